@@ -1,0 +1,32 @@
+# make run   - build and run the example program (on a private Xvfb when
+#              DISPLAY is not set, saving build/screenshot.png)
+# make test  - build the x86-64, sanitizer and i386 variants and run every
+#              suite in one ctest run
+# Both install the Debian packages they need first.
+
+JOBS ?= $(shell nproc)
+B := $(CURDIR)/build
+
+.PHONY: run test deps configure build clean
+
+deps:
+	@tools/install-deps.sh
+
+build: deps
+	cmake -S . -B $(B) -DKIT_VARIANT=native -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build $(B) -j $(JOBS)
+
+run: build
+	tools/run-example.sh $(B)/hello $(B)/screenshot.png
+
+test: deps
+	cmake -S . -B $(B)/asan -DKIT_VARIANT=asan -DCMAKE_BUILD_TYPE=Debug >/dev/null
+	cmake --build $(B)/asan -j $(JOBS)
+	cmake -S . -B $(B)/m32 -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/m32.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build $(B)/m32 -j $(JOBS)
+	cmake -S . -B $(B) -DKIT_VARIANT=native -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DKIT_OTHER_BUILDS=$(B)/asan;$(B)/m32" >/dev/null
+	cmake --build $(B) -j $(JOBS)
+	tools/with-services.sh ctest --test-dir $(B) -j $(JOBS) --output-on-failure
+
+clean:
+	rm -rf $(B)

@@ -1,0 +1,178 @@
+// Entering and redrawing 1000 objects through the registry, against the
+// same drawing done with raw Xlib calls in the same run.  Prints ratios
+// (toolkit time / Xlib time), never bare times.
+//
+// Kinds measured: filled rectangles (RECT style 0) and two-point lines
+// (LINE).  Each round ends with a round trip, so the server's work is
+// inside the measurement on both sides.
+#include "harness.h"
+#include "TK.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <functional>
+#include <vector>
+
+namespace {
+
+const int kObjects = 1000;
+const int kRounds = 15;
+
+char kWhite[] = "#255255255";
+char kBlack[] = "#000000000";
+char kColour[] = "#000000255";
+
+double now()
+{
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec + t.tv_nsec * 1e-9;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double timed(const std::function<void()> &f)
+{
+    double t0 = now();
+    f();
+    return now() - t0;
+}
+
+void pump(Ktroot *root)
+{
+    while (XPending(root->dis)) {
+        XEvent e;
+        XNextEvent(root->dis, &e);
+        TKevdispatch(root, &e);
+    }
+}
+
+struct Place {
+    int x, y;
+};
+
+Place place(int i)
+{
+    return {(i * 37) % 560, (i * 53) % 360};
+}
+
+}  // namespace
+
+int main()
+{
+    kt::display24();
+    Ktroot *root = TKinit();
+    if (!root) {
+        fprintf(stderr, "cannot open the display\n");
+        return 1;
+    }
+    Ktpanel desc;
+    memset(&desc, 0, sizeof desc);
+    desc.type = KWORK;
+    desc.wx = 0;
+    desc.wy = 0;
+    desc.ww = 640;
+    desc.wh = 440;
+    desc.bg = kWhite;
+    desc.bd = kBlack;
+    Ktcore *core = TKopen(root, 0, &desc);
+    if (!core || !kt::wait_for([&] {
+            pump(root);
+            return core->stat == 1 && core->inf->flv == 1;
+        })) {
+        fprintf(stderr, "cannot open the panel\n");
+        return 1;
+    }
+    Display *dis = root->dis;
+    Window win = core->kit;
+    GC gc = XCreateGC(dis, win, 0, NULL);
+    XColor c;
+    XParseColor(dis, root->cmap, "#0000ff", &c);
+    XAllocColor(dis, root->cmap, &c);
+    unsigned long pixel = c.pixel;
+
+    std::vector<Ktrect> rects(kObjects);
+    std::vector<Ktline> lines(kObjects);
+    std::vector<Ktptdt> points(2 * kObjects);
+    for (int i = 0; i < kObjects; i++) {
+        Place p = place(i);
+        Ktrect &r = rects[i];
+        memset(&r, 0, sizeof r);
+        r.hed.type = KORECT;
+        r.hed.flag = 1;
+        r.mode = 0;
+        r.x = p.x;
+        r.y = p.y;
+        r.w = 40;
+        r.h = 30;
+        r.c1 = r.c2 = r.c3 = kColour;
+        Ktline &l = lines[i];
+        memset(&l, 0, sizeof l);
+        l.hed.type = KOLINE;
+        l.hed.flag = 1;
+        l.func = GXcopy;
+        l.col = kColour;
+        l.pc = 2;
+        points[2 * i] = {(short)p.x, (short)p.y};
+        points[2 * i + 1] = {(short)(p.x + 40), (short)(p.y + 30)};
+        l.pt = &points[2 * i];
+    }
+
+    struct Kind {
+        const char *name;
+        std::function<Ktobj *(int)> obj;
+        std::function<void(int)> raw;
+    } kinds[] = {
+        {"RECT", [&](int i) { return &rects[i].hed; },
+         [&](int i) {
+             XSetFunction(dis, gc, GXcopy);
+             XSetFillStyle(dis, gc, FillSolid);
+             XSetForeground(dis, gc, pixel);
+             XFillRectangle(dis, win, gc, rects[i].x, rects[i].y, 40, 30);
+         }},
+        {"LINE", [&](int i) { return &lines[i].hed; },
+         [&](int i) {
+             XSetFunction(dis, gc, GXcopy);
+             XSetLineAttributes(dis, gc, 0, LineSolid, CapButt, JoinMiter);
+             XSetForeground(dis, gc, pixel);
+             XDrawLines(dis, win, gc, &points[2 * i], 2, CoordModeOrigin);
+         }},
+    };
+
+    printf("objects per round: %d, rounds: %d (medians)\n", kObjects, kRounds);
+    printf("%-6s %22s %22s\n", "kind", "enter / Xlib draw", "redraw all / Xlib");
+    for (auto &k : kinds) {
+        std::vector<double> raw, enter, redraw;
+        for (int round = 0; round < kRounds; round++) {
+            XClearWindow(dis, win);
+            raw.push_back(timed([&] {
+                for (int i = 0; i < kObjects; i++)
+                    k.raw(i);
+                XSync(dis, False);
+            }));
+            XClearWindow(dis, win);
+            enter.push_back(timed([&] {
+                for (int i = 0; i < kObjects; i++)
+                    TKentry(core, 0, k.obj(i));
+                XSync(dis, False);
+            }));
+            redraw.push_back(timed([&] {
+                TKdisplay(core, 2, NULL);
+                XSync(dis, False);
+            }));
+            TKdelete(core, 2, NULL);
+            pump(root);
+        }
+        double base = median(raw);
+        printf("%-6s %22.2f %22.2f\n", k.name, median(enter) / base, median(redraw) / base);
+    }
+    XFreeGC(dis, gc);
+    TKexit(root);
+    return 0;
+}

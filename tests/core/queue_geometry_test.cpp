@@ -1,0 +1,212 @@
+// Allocator, queues and hit geometry.
+#include <gtest/gtest.h>
+
+#include "TK.h"
+
+#include <cstring>
+#include <string>
+#include <sys/wait.h>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+std::vector<QID> order(const CQcnt &q)
+{
+    std::vector<QID> v;
+    for (QID e = q.top; e; e = e->fore)
+        v.push_back(e);
+    // the back links must mirror the forward ones
+    std::vector<QID> r;
+    for (QID e = q.end; e; e = e->back)
+        r.insert(r.begin(), e);
+    EXPECT_EQ(v, r);
+    EXPECT_EQ((int)v.size(), q.count);
+    return v;
+}
+
+TEST(Allocator, ZeroSizeGivesEightZeroBytes)
+{
+    unsigned char *p = (unsigned char *)TKmalloc(0);
+    ASSERT_NE(p, nullptr);
+    for (int i = 0; i < 8; i++)
+        EXPECT_EQ(p[i], 0);
+    free(p);
+    char *big = TKmalloc(1 << 20);
+    for (int i = 0; i < (1 << 20); i += 4093)
+        EXPECT_EQ(big[i], 0);
+    free(big);
+}
+
+// Running out of memory ends the program with the message and a failure
+// status (not 0); TKjmalloc returns NULL after the message instead.
+TEST(Allocator, ExhaustionEndsWithFailureStatus)
+{
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        dup2(fds[1], 2);
+        struct rlimit rl = {64 << 20, 64 << 20};
+        setrlimit(RLIMIT_AS, &rl);
+        char *j = TKjmalloc(256 << 20);
+        if (j != nullptr)
+            _exit(3);
+        TKmalloc(256 << 20);
+        _exit(0);   // not reached
+    }
+    close(fds[1]);
+    std::string err;
+    char buf[256];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0)
+        err.append(buf, n);
+    close(fds[0]);
+    int st;
+    waitpid(pid, &st, 0);
+    ASSERT_TRUE(WIFEXITED(st));
+    EXPECT_NE(WEXITSTATUS(st), 0);
+    EXPECT_NE(WEXITSTATUS(st), 3) << "TKjmalloc did not return NULL";
+    EXPECT_EQ(err, "### Memory empty error !! ###\n### Memory empty error !! ###\n");
+}
+
+TEST(Queue, InsertPositions)
+{
+    CQcnt q;
+    CQini(&q);
+    EXPECT_EQ(q.count, 0);
+    QID a = CQenq(&q, CQTAIL, 16);
+    QID b = CQenq(&q, CQTAIL, 16);
+    EXPECT_EQ(order(q), (std::vector<QID>{a, b}));
+
+    QID h = CQenq(&q, nullptr, 16);
+    EXPECT_EQ(order(q), (std::vector<QID>{h, a, b}));
+    EXPECT_EQ(q.top, h);
+
+    QID t = CQenq(&q, CQTAIL, 16);
+    EXPECT_EQ(order(q), (std::vector<QID>{h, a, b, t}));
+    EXPECT_EQ(q.end, t);
+
+    QID m = CQenq(&q, a, 16);
+    EXPECT_EQ(order(q), (std::vector<QID>{h, a, m, b, t}));
+    QID last = CQenq(&q, t, 16);
+    EXPECT_EQ(q.end, last);
+    EXPECT_EQ(m->cont, &q);
+
+    // element data after the header is zero-filled
+    unsigned char *d = (unsigned char *)m + sizeof(CQhed);
+    for (size_t i = 0; i < 16 - sizeof(CQhed) && sizeof(CQhed) < 16; i++)
+        EXPECT_EQ(d[i], 0);
+
+    while (QID e = CQdeq(&q, nullptr))
+        free(e);
+    EXPECT_EQ(q.count, 0);
+    EXPECT_EQ(q.top, nullptr);
+    EXPECT_EQ(q.end, nullptr);
+}
+
+TEST(Queue, ForeignElementsAreRefused)
+{
+    CQcnt q1, q2;
+    CQini(&q1);
+    CQini(&q2);
+    QID a = CQenq(&q1, CQTAIL, 32);
+    QID x = CQenq(&q2, CQTAIL, 32);
+    EXPECT_EQ(CQenq(&q1, x, 32), nullptr);
+    EXPECT_EQ(CQdeq(&q1, x), nullptr);
+    EXPECT_EQ(order(q1), (std::vector<QID>{a}));
+    EXPECT_EQ(order(q2), (std::vector<QID>{x}));
+    free(CQdeq(&q1, a));
+    free(CQdeq(&q2, x));
+}
+
+TEST(Queue, RemovalKeepsTheElementsOwnLinks)
+{
+    CQcnt q;
+    CQini(&q);
+    EXPECT_EQ(CQdeq(&q, nullptr), nullptr);
+    EXPECT_EQ(CQdeq(&q, CQTAIL), nullptr);
+
+    QID only = CQenq(&q, CQTAIL, 16);
+    EXPECT_EQ(CQdeq(&q, CQTAIL), only);
+    EXPECT_EQ(q.top, nullptr);
+    EXPECT_EQ(q.end, nullptr);
+    free(only);
+
+    QID a = CQenq(&q, CQTAIL, 16), b = CQenq(&q, CQTAIL, 16), c = CQenq(&q, CQTAIL, 16);
+    // a walker that removes as it goes can still step on
+    std::vector<QID> seen;
+    for (QID e = q.top; e;) {
+        QID got = CQdeq(&q, e);
+        ASSERT_EQ(got, e);
+        seen.push_back(e);
+        e = got->fore;
+        free(got);
+    }
+    EXPECT_EQ(seen, (std::vector<QID>{a, b, c}));
+    EXPECT_EQ(q.count, 0);
+}
+
+TEST(ByteOrder, ProbeMatchesHost)
+{
+    EXPECT_EQ(E_type(), __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? 1 : 0);
+}
+
+TEST(HitGeometry, Zones)
+{
+    struct { int px, py, want; } cases[] = {
+        {5, 5, 4}, {10, 5, 4}, {11, 5, 5}, {-1, 5, 3}, {0, 0, 4},
+        {-1, -1, 0}, {5, -1, 1}, {11, -1, 2}, {-1, 11, 6}, {5, 11, 7}, {11, 11, 8},
+    };
+    for (auto &c : cases)
+        EXPECT_EQ(pr_zone(c.px, c.py, 0, 0, 10, 10), c.want) << c.px << "," << c.py;
+}
+
+TEST(HitGeometry, SegmentsAgainstRectangles)
+{
+    struct { int x1, y1, x2, y2, want; const char *what; } cases[] = {
+        {-5, -5, 20, 20, 1, "diagonal through"},
+        {-5, -5, 20, -5, 0, "above, left to right"},
+        {-5, 5, 20, 5, 1, "horizontal through"},
+        {5, -5, 5, 20, 1, "vertical through"},
+        {-5, 8, 8, -5, 1, "cuts across the top-left corner"},
+        {-5, 1, 1, -5, 0, "passes the top-left corner outside"},
+        {5, 5, 50, 50, 1, "starts inside"},
+        {15, -5, 25, 5, 0, "right of it"},
+        {12, 20, -3, 5, 1, "bottom-right to left, through the corner"},
+        {-5, 15, 5, 25, 0, "below-left"},
+    };
+    for (auto &c : cases)
+        EXPECT_EQ(pr_chkzone(c.x1, c.y1, c.x2, c.y2, 0, 0, 10, 10), c.want) << c.what;
+    // a negative width and height describe the same rectangle from the other corner
+    EXPECT_EQ(pr_chkzone(-5, 5, 20, 5, 10, 10, -10, -10), 1);
+    EXPECT_EQ(pr_chkzone(-5, -5, 20, -5, 10, 10, -10, -10), 0);
+}
+
+TEST(HitGeometry, CrossingsAndOverlap)
+{
+    EXPECT_EQ(pr_chkcross(0, 0, 10, 10, 5, 0, 10), 1);
+    EXPECT_EQ(pr_chkcross(0, 0, 10, 10, 5, 6, 10), 0);
+    EXPECT_EQ(pr_chkcross(0, 3, 10, 3, 5, 0, 10), 0);   // parallel
+    EXPECT_EQ(pr_chkcross2(0, 0, 10, 10, 5, 0, 10), 1);
+    EXPECT_EQ(pr_chkcross2(4, 0, 4, 10, 5, 0, 10), 0);  // parallel
+
+    EXPECT_EQ(pr_chkcrip(0, 0, 10, 10, 10, 0, 10, 10), 0);
+    EXPECT_EQ(pr_chkcrip(0, 0, 10, 10, 9, 9, 10, 10), 1);
+    EXPECT_EQ(pr_chkcrip(0, 0, 10, 10, 0, 10, 10, 10), 0);
+}
+
+TEST(HitGeometry, SideOfLine)
+{
+    EXPECT_EQ(pr_chkline(5, 4, 0, 0, 10, 10), -1);
+    EXPECT_EQ(pr_chkline(5, 4, 10, 10, 0, 0), -1);
+    EXPECT_EQ(pr_chkline(5, 6, 0, 0, 10, 10), 1);
+    EXPECT_EQ(pr_chkline(5, 5, 0, 0, 10, 10), 0);
+    // the ordinate is rounded: at x 1 the line 0,0-3,2 is at 0.67 -> 0 + (20+5)/30 = 0
+    EXPECT_EQ(pr_chkline(1, 0, 0, 0, 3, 2), 0);
+    EXPECT_EQ(pr_chkline(1, 1, 0, 0, 3, 2), 1);
+}
+
+}  // namespace

@@ -1,0 +1,257 @@
+// Cursors of a display and of its panels, the border highlight and the
+// small window utilities.
+#include "gfx.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+int x_errors = 0;
+int last_error = 0;
+int count_errors(Display *, XErrorEvent *e)
+{
+    x_errors++;
+    last_error = e->error_code;
+    return 0;
+}
+
+struct Family : gfx::Screen {
+    Ktpanel sub{};
+    Ktcore *child = nullptr;
+    Family() : gfx::Screen(kt::display24(), 200, 150)
+    {
+        if (!core)
+            return;
+        sub.type = KSUBP;
+        sub.wx = 20;
+        sub.wy = 20;
+        sub.ww = 60;
+        sub.wh = 40;
+        sub.apl = (char *)"child";
+        sub.bg = (char *)"#255255255";
+        sub.bd = (char *)"#000000000";
+        sub.cid = 68;
+        child = TKopen(root, core->kit, &sub);
+        if (child)
+            kt::wait_viewable(root->dis, child->kit);
+    }
+};
+
+TEST(Cursors, FontCursorCacheAndFree)
+{
+    gfx::Screen s(kt::display24());
+    ASSERT_TRUE(s.core);
+    Ktroot *root = s.root;
+    Cursor c = TKCreateFontCursor(root, 150);
+    ASSERT_NE(c, 0u);
+    EXPECT_EQ(TKCreateFontCursor(root, 150), c);
+    EXPECT_EQ(root->id->fcur[150], c);
+    EXPECT_EQ(TKCreateFontCursor(root, 256), 0u);
+    EXPECT_EQ(TKCreateFontCursor(root, -1), 0u);
+    EXPECT_EQ(TKCreateFontCursor(root, 200), 0u) << "no such glyph in the cursor font";
+
+    TKsetxerrorhandler(count_errors);
+    x_errors = 0;
+    TKFreeCursor(root, c);                  // cached: kept
+    TKFreeCursor(root, 0);
+    XDefineCursor(s.dis(), s.win(), c);
+    XSync(s.dis(), False);
+    EXPECT_EQ(x_errors, 0);
+    Cursor own = XCreateFontCursor(s.dis(), 2);
+    TKFreeCursor(root, own);                // not cached: freed
+    XDefineCursor(s.dis(), s.win(), own);
+    XSync(s.dis(), False);
+    EXPECT_EQ(x_errors, 1);
+    EXPECT_EQ(last_error, BadCursor);
+    TKsetxerrorhandler(NULL);
+}
+
+TEST(Cursors, TemporaryCursorsAndTheUserCursor)
+{
+    Family f;
+    ASSERT_TRUE(f.core);
+    ASSERT_TRUE(f.child);
+    Ktroot *root = f.root;
+    TKchgcursor(f.core, 68);                 // also the child's
+    EXPECT_EQ(f.child->inf->ucursor, root->id->fcur[68]);
+    TKchgcursor(f.child, 34);
+    EXPECT_EQ(f.child->inf->ucursor, root->id->fcur[34]);
+    EXPECT_EQ(f.child->ucid, 34);
+    EXPECT_EQ(f.child->inf->cfid, 34);
+    EXPECT_EQ(f.child->inf->ctype, 0);
+
+    // a busy cursor on the parent reaches the child window too
+    Cursor busy = TKcursor(f.core, 150);
+    EXPECT_EQ(busy, root->id->fcur[150]);
+    EXPECT_EQ(f.core->cur, busy);
+    EXPECT_EQ(f.child->cur, busy);
+    EXPECT_EQ(f.core->inf->ucursor, root->id->fcur[68]) << "the user cursor survives";
+
+    // restoring skips a locked panel
+    f.child->mflg = 1;
+    TKusrcursor(f.core);
+    EXPECT_EQ(f.core->cur, root->id->fcur[68]);
+    EXPECT_EQ(f.child->cur, busy);
+    f.child->mflg = 0;
+    TKusrcursor(f.core);
+    EXPECT_EQ(f.child->cur, root->id->fcur[34]);
+
+    // nothing for a closed panel
+    int stat = f.child->stat;
+    f.child->stat = -1;
+    EXPECT_EQ(TKcursorset(f.child, 60, NULL, NULL), 0u);
+    EXPECT_EQ(f.child->cur, root->id->fcur[34]);
+    f.child->stat = stat;
+}
+
+TEST(Cursors, ColouredAndBitmapUserCursors)
+{
+    Family f;
+    ASSERT_TRUE(f.core);
+    Ktroot *root = f.root;
+    std::string longc(80, 'x');
+    TKchgcursor2(f.child, 60, (char *)"#255000000", (char *)longc.c_str());
+    Cursor u = f.child->inf->ucursor;
+    ASSERT_NE(u, 0u);
+    for (int i = 0; i < 256; i++)
+        EXPECT_NE(root->id->fcur[i], u) << "a coloured cursor is not the cached one";
+    EXPECT_STREQ(f.child->inf->fc, "#255000000");
+    EXPECT_EQ(strlen(f.child->inf->bc), 63u);
+
+    // a second change frees the first coloured cursor
+    TKsetxerrorhandler(count_errors);
+    x_errors = 0;
+    TKchgcursor(f.child, 68);
+    XDefineCursor(f.dis(), f.child->kit, u);
+    XSync(f.dis(), False);
+    EXPECT_EQ(x_errors, 1);
+    EXPECT_STREQ(f.child->inf->fc, "");
+    TKsetxerrorhandler(NULL);
+
+    // bitmap cursors from bits and from an X bitmap file
+    TKchgbcursor(f.core, &KTstop, &KTstopm, (char *)"#255000000", (char *)"#255255255");
+    EXPECT_EQ(f.core->inf->ctype, 1);
+    EXPECT_EQ(f.core->inf->fb.data, KTstop.data);
+    EXPECT_EQ(f.child->inf->ctype, 1) << "child panels follow";
+    Cursor b = f.core->inf->ucursor;
+    EXPECT_NE(b, 0u);
+    EXPECT_EQ(f.core->cur, b);
+
+    Ktbitmap file = {0, 0, 0, 0, 0, (char *)"/usr/include/X11/bitmaps/xlogo16"};
+    int w = 0, h = 0, hx = 5, hy = 5;
+    TKbitmapsize(f.core, &file, &w, &h, &hx, &hy);
+    EXPECT_EQ(w, 16);
+    EXPECT_EQ(h, 16);
+    EXPECT_EQ(TKbcursorset(f.core, &file, &file, NULL, NULL) != 0u, true);
+    Ktbitmap missing = {0, 0, 0, 0, 0, (char *)"/nonexistent/bitmap"};
+    Cursor before = f.core->cur;
+    EXPECT_EQ(TKbcursorset(f.core, &missing, NULL, NULL, NULL), 0u);
+    EXPECT_EQ(f.core->cur, before);
+    w = -7;
+    TKbitmapsize(f.core, &missing, &w, &h, &hx, &hy);
+    EXPECT_EQ(w, -7);
+
+    // a new panel takes its parent's user cursor
+    Ktpanel p{};
+    p.type = KSUBP;
+    p.wx = 100;
+    p.wy = 80;
+    p.ww = 30;
+    p.wh = 30;
+    p.apl = (char *)"other";
+    p.bg = (char *)"#255255255";
+    p.bd = (char *)"#000000000";
+    p.cid = 68;
+    Ktcore *other = TKopen(f.root, f.core->kit, &p);
+    ASSERT_TRUE(other);
+    TKparcursor(f.core, other);
+    EXPECT_EQ(other->inf->ctype, 1);
+    EXPECT_STREQ(other->inf->fc, "#255000000");
+}
+
+TEST(Border, HighlightFollowsThePointer)
+{
+    kt::display24();
+    Ktroot *root = TKinit();
+    ASSERT_TRUE(root);
+    Ktpanel p{};
+    p.type = KWORK;
+    p.wx = 100;
+    p.wy = 100;
+    p.ww = 100;
+    p.wh = 80;
+    p.bw = 4;
+    p.apl = (char *)"border";
+    p.bg = (char *)"#255255255";
+    p.bd = (char *)"#255000000";
+    p.cid = 68;
+    Ktcore *core = TKopen(root, 0, &p);
+    ASSERT_TRUE(core);
+    kt::wait_viewable(root->dis, core->kit);
+    unsigned long red = TKgetcolor(core, (char *)"#255000000");
+    unsigned long white = WhitePixel(root->dis, root->scr);
+    auto border = [&]() {
+        // the top border strip, read from the root window
+        return gfx::grab(root->dis, root->root, core->wx + 8, core->wy, 32, 4);
+    };
+    auto count = [](const std::vector<unsigned long> &v, unsigned long px) {
+        int n = 0;
+        for (unsigned long p : v)
+            n += p == px;
+        return n;
+    };
+    kt::move_to(root->dis, 600, 600);
+    TKsetborder(core, -1);
+    std::vector<unsigned long> b = border();
+    EXPECT_EQ(count(b, red), 64) << "half-tone: half red";
+    EXPECT_EQ(count(b, white), 64);
+
+    kt::move_to(root->dis, core->wx + 30, core->wy + 30);
+    TKsetborder(core, -1);
+    EXPECT_EQ(count(border(), red), 128);
+
+    kt::move_to(root->dis, 600, 600);
+    KTffix = 1;
+    TKsetborder(core, 0);
+    EXPECT_EQ(count(border(), red), 128) << "KTFFIX keeps the border highlighted";
+    KTffix = 0;
+    TKsetborder(core, 0);
+    EXPECT_EQ(count(border(), red), 64);
+    TKexit(root);
+}
+
+TEST(WindowUtilities, PointerViewableAndCutBuffer)
+{
+    gfx::Screen s(kt::display24());
+    ASSERT_TRUE(s.core);
+    EXPECT_EQ(TKviewable(s.dis(), s.win()), 1);
+    Window hidden = XCreateSimpleWindow(s.dis(), s.root->root, 0, 0, 10, 10, 0, 0, 0);
+    EXPECT_EQ(TKviewable(s.dis(), hidden), 0);
+    TKSetInputFocus(s.dis(), hidden, RevertToParent, CurrentTime);   // not viewable: nothing
+    XSync(s.dis(), False);
+
+    TKwarp(s.core, s.win(), 7, 9);
+    int x = -1, y = -1;
+    TKpointer(s.core, &x, &y);
+    EXPECT_EQ(x, 7);
+    EXPECT_EQ(y, 9);
+
+    XStoreBytes(s.dis(), "", 0);
+    EXPECT_EQ(TKgetbuff(s.core), nullptr);
+    XStoreBytes(s.dis(), "abc", 3);
+    char *b = TKgetbuff(s.core);
+    ASSERT_NE(b, nullptr);
+    EXPECT_STREQ(b, "abc");
+    free(b);
+
+    Window r;
+    int gx, gy;
+    unsigned int w, h, bw, dep;
+    TKGetGeometry(s.dis(), s.win(), &r, &gx, &gy, &w, &h, &bw, &dep);
+    EXPECT_EQ(gx, s.core->wx);
+    EXPECT_EQ((int)w, s.core->ww);
+    EXPECT_EQ((int)dep, s.root->dep);
+}
+
+}  // namespace

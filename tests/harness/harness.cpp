@@ -1,0 +1,577 @@
+/*
+ * harness.cpp - private X servers, XTest input and readback for the tests.
+ */
+#include "harness.h"
+
+#include <X11/extensions/XTest.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <memory>
+#include <signal.h>
+#include <stdexcept>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace kt {
+
+Xvfb::Xvfb(const std::string &screen, const std::vector<std::string> &extra)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        throw std::runtime_error("pipe");
+    pid_t parent = getpid();
+    pid_ = fork();
+    if (pid_ < 0)
+        throw std::runtime_error("fork");
+    if (pid_ == 0) {
+        /* the server ends with the test process, even when it crashes */
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent)
+            _exit(1);
+        close(fds[0]);
+        int null = open("/dev/null", O_RDWR);
+        if (null >= 0) {
+            dup2(null, 1);
+            dup2(null, 2);
+        }
+        std::string fd = std::to_string(fds[1]);
+        std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-screen", "0", screen,
+                                         "-nolisten", "tcp", "-noreset"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        std::vector<char *> argv;
+        for (auto &a : args)
+            argv.push_back(const_cast<char *>(a.c_str()));
+        argv.push_back(nullptr);
+        execvp("Xvfb", argv.data());
+        _exit(127);
+    }
+    close(fds[1]);
+    std::string num;
+    char c;
+    ssize_t n;
+    while ((n = read(fds[0], &c, 1)) == 1 || (n < 0 && errno == EINTR)) {
+        if (n == 1) {
+            if (c == '\n')
+                break;
+            num += c;
+        }
+    }
+    close(fds[0]);
+    if (num.empty()) {
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+        throw std::runtime_error("Xvfb did not start");
+    }
+    name_ = ":" + num;
+}
+
+Xvfb::~Xvfb()
+{
+    if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+}
+
+namespace {
+std::unique_ptr<Xvfb> s24, s1024, s8;
+
+const char *start(std::unique_ptr<Xvfb> &slot, const char *screen,
+                  const std::vector<std::string> &extra)
+{
+    if (!slot)
+        slot.reset(new Xvfb(screen, extra));
+    return slot->name().c_str();
+}
+}  // namespace
+
+const char *display24()
+{
+    const char *n = start(s24, "1280x1024x24", {});
+    setenv("DISPLAY", n, 1);
+    return n;
+}
+
+const char *display1024()
+{
+    return start(s1024, "1024x768x24", {});
+}
+
+const char *display8()
+{
+    return start(s8, "1024x768x8", {"-cc", "3"});
+}
+
+bool wait_for(const std::function<bool()> &cond, int timeout_ms)
+{
+    struct timespec t0, t;
+    clock_gettime(CLOCK_MONOTONIC, &t0);
+    for (;;) {
+        if (cond())
+            return true;
+        clock_gettime(CLOCK_MONOTONIC, &t);
+        long ms = (t.tv_sec - t0.tv_sec) * 1000 + (t.tv_nsec - t0.tv_nsec) / 1000000;
+        if (ms > timeout_ms)
+            return cond();
+        usleep(2000);
+    }
+}
+
+XWindowAttributes attributes(Display *d, Window w)
+{
+    XWindowAttributes a;
+    memset(&a, 0, sizeof a);
+    XGetWindowAttributes(d, w, &a);
+    return a;
+}
+
+bool wait_viewable(Display *d, Window w, int timeout_ms)
+{
+    return wait_for([&] { return attributes(d, w).map_state == IsViewable; }, timeout_ms);
+}
+
+void move_to(Display *d, int x, int y)
+{
+    XTestFakeMotionEvent(d, -1, x, y, CurrentTime);
+    XSync(d, False);
+}
+
+void button(Display *d, int b, bool press)
+{
+    XTestFakeButtonEvent(d, b, press, CurrentTime);
+    XSync(d, False);
+}
+
+void click(Display *d, int x, int y, int b)
+{
+    move_to(d, x, y);
+    button(d, b, true);
+    button(d, b, false);
+}
+
+void key(Display *d, KeySym sym, bool press)
+{
+    KeyCode kc = XKeysymToKeycode(d, sym);
+    XTestFakeKeyEvent(d, kc, press, CurrentTime);
+    XSync(d, False);
+}
+
+void tap(Display *d, KeySym sym)
+{
+    key(d, sym, true);
+    key(d, sym, false);
+}
+
+unsigned long pixel(Display *d, Drawable dr, int x, int y)
+{
+    XImage *im = XGetImage(d, dr, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!im)
+        return ~0UL;
+    unsigned long p = XGetPixel(im, 0, 0);
+    XDestroyImage(im);
+    return p;
+}
+
+void root_position(Display *d, Window w, int *x, int *y)
+{
+    Window child;
+    XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, x, y, &child);
+}
+
+TempDir::TempDir()
+{
+    char tmpl[] = "/tmp/kittest.XXXXXX";
+    if (!mkdtemp(tmpl))
+        throw std::runtime_error("mkdtemp");
+    path_ = tmpl;
+}
+
+TempDir::~TempDir()
+{
+    std::string cmd = "rm -rf '" + path_ + "'";
+    if (system(cmd.c_str()) != 0)
+        fprintf(stderr, "could not remove %s\n", path_.c_str());
+}
+
+std::string run(const std::string &cmd, int *status)
+{
+    std::string out;
+    FILE *p = popen(cmd.c_str(), "r");
+    if (!p) {
+        if (status)
+            *status = -1;
+        return out;
+    }
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+        out.append(buf, n);
+    int st = pclose(p);
+    if (status)
+        *status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return out;
+}
+
+void write_file(const std::string &path, const std::string &text)
+{
+    FILE *f = fopen(path.c_str(), "wb");
+    if (!f)
+        throw std::runtime_error("cannot write " + path);
+    fwrite(text.data(), 1, text.size(), f);
+    fclose(f);
+}
+
+std::string read_file(const std::string &path)
+{
+    std::string out;
+    FILE *f = fopen(path.c_str(), "rb");
+    if (!f)
+        return out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0)
+        out.append(buf, n);
+    fclose(f);
+    return out;
+}
+
+EnvVar::EnvVar(const char *name, const char *value) : name_(name)
+{
+    const char *o = getenv(name);
+    if (o) {
+        had_ = true;
+        old_ = o;
+    }
+    if (value)
+        setenv(name, value, 1);
+    else
+        unsetenv(name);
+}
+
+EnvVar::~EnvVar()
+{
+    if (had_)
+        setenv(name_.c_str(), old_.c_str(), 1);
+    else
+        unsetenv(name_.c_str());
+}
+
+}  // namespace kt
+
+/* ---- Wnn conversion server, bell events, private namespaces ---- */
+
+#include <X11/XKBlib.h>
+#include <dirent.h>
+#include <fstream>
+#include <sched.h>
+#include <sstream>
+#include <sys/mount.h>
+#include <sys/stat.h>
+
+namespace kt {
+
+namespace {
+
+/* The dictionaries a private server reads and the system holds. */
+const char kWnnDic[] = "/var/lib/wnn/ja_JP/dic";
+
+std::string sbin(const char *prog)
+{
+    std::string p = std::string("/usr/sbin/") + prog;
+    return access(p.c_str(), X_OK) == 0 ? p : std::string(prog);
+}
+
+/* Socket inodes listening on a TCP port. */
+std::vector<std::string> listening_inodes(int port)
+{
+    std::vector<std::string> out;
+    for (const char *f : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        std::ifstream in(f);
+        std::string line;
+        std::getline(in, line);
+        while (std::getline(in, line)) {
+            std::istringstream l(line);
+            std::string sl, local, remote, st, q, tr, rt, uid, timeout, inode;
+            l >> sl >> local >> remote >> st >> q >> tr >> rt >> uid >> timeout >> inode;
+            size_t colon = local.rfind(':');
+            if (colon == std::string::npos || st != "0A")
+                continue;
+            if (strtol(local.c_str() + colon + 1, nullptr, 16) == port)
+                out.push_back(inode);
+        }
+    }
+    return out;
+}
+
+/* Whether process pid holds a socket listening on port. */
+bool holds_port(pid_t pid, int port)
+{
+    std::vector<std::string> inodes = listening_inodes(port);
+    if (inodes.empty())
+        return false;
+    std::string fddir = "/proc/" + std::to_string(pid) + "/fd";
+    DIR *d = opendir(fddir.c_str());
+    if (!d)
+        return false;
+    bool found = false;
+    while (struct dirent *e = readdir(d)) {
+        char link[256];
+        std::string p = fddir + "/" + e->d_name;
+        ssize_t n = readlink(p.c_str(), link, sizeof link - 1);
+        if (n <= 0)
+            continue;
+        link[n] = 0;
+        for (auto &i : inodes)
+            if (std::string(link) == "socket:[" + i + "]")
+                found = true;
+    }
+    closedir(d);
+    return found;
+}
+
+class PrivateJserver {
+public:
+    PrivateJserver()
+    {
+        char tmpl[] = "/tmp/kitjserver.XXXXXX";
+        if (!mkdtemp(tmpl))
+            throw std::runtime_error("mkdtemp");
+        dir_ = tmpl;
+        std::string dic = dir_ + "/dic";
+        mkdir(dic.c_str(), 0700);
+        mkdir((dic + "/usr").c_str(), 0700);
+        for (const char *sub : {"pubdic", "gerodic"}) {
+            std::string src = std::string(kWnnDic) + "/" + sub;
+            if (symlink(src.c_str(), (dic + "/" + sub).c_str()) != 0)
+                throw std::runtime_error("cannot link " + src);
+        }
+        std::string rc = dir_ + "/jserverrc";
+        std::string text = "max_client 64\njserver_dir " + dic + "\n";
+        for (const char *f : {"pubdic/kihon.dic", "pubdic/setsuji.dic", "pubdic/koyuu.dic",
+                              "pubdic/chimei.dic", "pubdic/jinmei.dic", "pubdic/special.dic",
+                              "pubdic/computer.dic", "pubdic/symbol.dic", "pubdic/tankan.dic",
+                              "pubdic/bio.dic", "gerodic/g-jinmei.dic", "pubdic/full.fzk"})
+            text += std::string("readfile ") + f + "\n";
+        text += "def_param 2 10 2 45 100 200 5 1 40 -100 200 -100 200 80 200 200 200\n";
+        write_file(rc, text);
+
+        std::string jserver = sbin("jserver"), wnnstat = sbin("wnnstat");
+        for (int attempt = 0; attempt < 40 && name_.empty(); attempt++) {
+            int n = 100 + (int)((getpid() * 7 + attempt * 131) % 4000);
+            int port = 22273 + n;
+            if (!listening_inodes(port).empty())
+                continue;
+            std::string log = dir_ + "/log";
+            std::string num = std::to_string(n);
+            pid_t parent = getpid();
+            pid_ = fork();
+            if (pid_ < 0)
+                throw std::runtime_error("fork");
+            if (pid_ == 0) {
+                /* the server (kept in the foreground) ends with the test */
+                prctl(PR_SET_PDEATHSIG, SIGTERM);
+                if (getppid() != parent)
+                    _exit(1);
+                int null = open("/dev/null", O_RDWR);
+                if (null >= 0) {
+                    dup2(null, 0);
+                    dup2(null, 1);
+                    dup2(null, 2);
+                }
+                execl(jserver.c_str(), "jserver", "-D", "-f", rc.c_str(), "-s", log.c_str(),
+                      "-N", num.c_str(), (char *)nullptr);
+                _exit(127);
+            }
+            bool dead = false;
+            bool up = wait_for(
+                [&] {
+                    if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+                        dead = true;
+                        return true;
+                    }
+                    if (!holds_port(pid_, port))
+                        return false;
+                    int st;
+                    run(wnnstat + " localhost:" + num + " >/dev/null 2>&1", &st);
+                    return st == 0;
+                },
+                30000);
+            if (dead || !up) {
+                if (!dead) {
+                    kill(pid_, SIGTERM);
+                    waitpid(pid_, nullptr, 0);
+                }
+                pid_ = -1;
+                continue;
+            }
+            name_ = "localhost:" + num;
+        }
+        if (name_.empty())
+            throw std::runtime_error("no private jserver could be started");
+    }
+    ~PrivateJserver()
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (!dir_.empty()) {
+            std::string cmd = "rm -rf '" + dir_ + "'";
+            if (system(cmd.c_str()) != 0)
+                fprintf(stderr, "could not remove %s\n", dir_.c_str());
+        }
+    }
+    const std::string &name() const { return name_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string dir_;
+    std::string name_;
+};
+
+std::unique_ptr<PrivateJserver> s_jserver;
+
+}  // namespace
+
+std::string jserver()
+{
+    const char *e = getenv("JSERVER");
+    if (e && *e && !s_jserver)
+        return e;
+    if (!s_jserver)
+        s_jserver.reset(new PrivateJserver());
+    setenv("JSERVER", s_jserver->name().c_str(), 1);
+    return s_jserver->name();
+}
+
+BellWatch::BellWatch(const char *display)
+{
+    d_ = XOpenDisplay(display);
+    if (!d_)
+        throw std::runtime_error("cannot open display for bell events");
+    int opcode, error, major = XkbMajorVersion, minor = XkbMinorVersion;
+    if (!XkbQueryExtension(d_, &opcode, &event_, &error, &major, &minor))
+        throw std::runtime_error("no XKEYBOARD extension");
+    XkbSelectEvents(d_, XkbUseCoreKbd, XkbBellNotifyMask, XkbBellNotifyMask);
+    XSync(d_, False);
+}
+
+BellWatch::~BellWatch()
+{
+    if (d_)
+        XCloseDisplay(d_);
+}
+
+int BellWatch::count()
+{
+    XSync(d_, False);
+    while (XPending(d_)) {
+        XEvent ev;
+        XNextEvent(d_, &ev);
+        if (ev.type == event_ && ((XkbEvent *)&ev)->any.xkb_type == XkbBellNotify)
+            n_++;
+    }
+    return n_;
+}
+
+namespace {
+
+bool write_all(int fd, const std::string &s)
+{
+    size_t off = 0;
+    while (off < s.size()) {
+        ssize_t n = write(fd, s.data() + off, s.size() - off);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        off += n;
+    }
+    return true;
+}
+
+/* Enter new namespaces; with a user namespace when not privileged. */
+bool enter_namespaces(int flags)
+{
+    if (unshare(flags) == 0)
+        return true;
+    uid_t uid = getuid();
+    gid_t gid = getgid();
+    if (unshare(flags | CLONE_NEWUSER) != 0)
+        return false;
+    char map[64];
+    snprintf(map, sizeof map, "%u %u 1\n", (unsigned)uid, (unsigned)uid);
+    try {
+        write_file("/proc/self/uid_map", map);
+        write_file("/proc/self/setgroups", "deny");
+        snprintf(map, sizeof map, "%u %u 1\n", (unsigned)gid, (unsigned)gid);
+        write_file("/proc/self/gid_map", map);
+    } catch (...) {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+Isolated isolated(const std::function<std::string()> &body,
+                  const std::vector<std::pair<std::string, std::string>> &binds,
+                  const std::vector<std::string> &tmpfs, bool no_network)
+{
+    Isolated r;
+    int fds[2];
+    if (pipe(fds) != 0)
+        throw std::runtime_error("pipe");
+    fflush(stdout);
+    fflush(stderr);
+    pid_t pid = fork();
+    if (pid < 0)
+        throw std::runtime_error("fork");
+    if (pid == 0) {
+        close(fds[0]);
+        int flags = CLONE_NEWNS | (no_network ? CLONE_NEWNET : 0);
+        bool ok = enter_namespaces(flags) &&
+                  mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+        for (auto &b : binds)
+            ok = ok && mount(b.first.c_str(), b.second.c_str(), nullptr, MS_BIND, nullptr) == 0;
+        for (auto &t : tmpfs)
+            ok = ok && mount("tmpfs", t.c_str(), "tmpfs", 0, "mode=0755") == 0;
+        ok = ok && mount("tmpfs", "/tmp", "tmpfs", 0, "mode=1777") == 0;
+        if (!ok)
+            _exit(77);
+        std::string out;
+        try {
+            out = body();
+        } catch (std::exception &e) {
+            out = std::string("exception: ") + e.what();
+        }
+        fflush(stdout);
+        write_all(fds[1], out);
+        _exit(0);
+    }
+    close(fds[1]);
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) != 0) {
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            break;
+        r.out.append(buf, n);
+    }
+    close(fds[0]);
+    int st = 0;
+    while (waitpid(pid, &st, 0) < 0 && errno == EINTR) {
+    }
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    r.available = r.status != 77;
+    return r;
+}
+
+}  // namespace kt

@@ -1,0 +1,146 @@
+/*
+ * harness.h - what the toolkit's tests share: private X servers, XTest
+ * input, pixel readback and waiting for a condition with a deadline.
+ *
+ * A test process starts its own Xvfb the first time it asks for a display
+ * (display numbers come from -displayfd, never fixed) and stops it when the
+ * process ends.  The depth-8 PseudoColor server is a separate one.
+ */
+#ifndef BREVIX_TEST_HARNESS_H
+#define BREVIX_TEST_HARNESS_H
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <functional>
+#include <string>
+#include <vector>
+#include <sys/types.h>
+
+namespace kt {
+
+/* One private X server.  Stopped (SIGTERM, then reaped) by its destructor. */
+class Xvfb {
+public:
+    /* screen: the -screen 0 argument, e.g. "1280x1024x24"; extra: more args */
+    explicit Xvfb(const std::string &screen, const std::vector<std::string> &extra = {});
+    ~Xvfb();
+    Xvfb(const Xvfb &) = delete;
+    Xvfb &operator=(const Xvfb &) = delete;
+    const std::string &name() const { return name_; }   /* ":N" */
+    pid_t pid() const { return pid_; }
+private:
+    pid_t pid_ = -1;
+    std::string name_;
+};
+
+/* The process's 1280x1024x24 server, started on first use; DISPLAY is set
+   to it so that TKinit() finds it. */
+const char *display24();
+/* A 1024x768 depth-24 server (design-screen scaling tests). */
+const char *display1024();
+/* A 1024x768 depth-8 PseudoColor server. */
+const char *display8();
+
+/* Poll cond every few milliseconds, processing nothing else, until it holds
+   or timeout_ms has passed.  Returns the last value of cond. */
+bool wait_for(const std::function<bool()> &cond, int timeout_ms = 5000);
+
+/* Wait until the server has the window mapped and viewable. */
+bool wait_viewable(Display *d, Window w, int timeout_ms = 5000);
+
+/* XTest input; every call flushes and syncs. */
+void move_to(Display *d, int x, int y);
+void button(Display *d, int button, bool press);
+void click(Display *d, int x, int y, int button = 1);
+void key(Display *d, KeySym sym, bool press);
+void tap(Display *d, KeySym sym);
+
+/* Pixel readback from any drawable (window or pixmap). */
+unsigned long pixel(Display *d, Drawable dr, int x, int y);
+/* Root-relative position of a window's origin (inside its border). */
+void root_position(Display *d, Window w, int *x, int *y);
+/* Window attributes, synchronously. */
+XWindowAttributes attributes(Display *d, Window w);
+
+/* A temporary directory removed with its contents by the destructor. */
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::string &path() const { return path_; }
+    std::string file(const std::string &name) const { return path_ + "/" + name; }
+private:
+    std::string path_;
+};
+
+/* Run a shell command, capture its standard output; *status gets the
+   exit status when not NULL. */
+std::string run(const std::string &cmd, int *status = nullptr);
+
+/* Write text to a file (truncating). */
+void write_file(const std::string &path, const std::string &text);
+std::string read_file(const std::string &path);
+
+/* Sets an environment variable for the lifetime of the object, then puts
+   back the previous value (or unsets it). */
+class EnvVar {
+public:
+    EnvVar(const char *name, const char *value);   /* value NULL: unset */
+    ~EnvVar();
+private:
+    std::string name_;
+    bool had_ = false;
+    std::string old_;
+};
+
+}  // namespace kt
+
+/* ---- Wnn conversion server, bell events, private namespaces ---- */
+namespace kt {
+
+/* The Wnn server of this test run: JSERVER when it is set (tools/
+   with-services.sh starts one for the whole run), else a private jserver
+   started on first use for this process (a temporary jserver_dir with the
+   system dictionaries linked and an empty usr/, a free server number) and
+   stopped when the process ends.  JSERVER is set to the name returned,
+   e.g. "localhost:117".  Throws when no server can be started. */
+std::string jserver();
+
+/* Counts XKB bell notifications of a display, seen on a connection of
+   its own. */
+class BellWatch {
+public:
+    explicit BellWatch(const char *display);
+    ~BellWatch();
+    BellWatch(const BellWatch &) = delete;
+    BellWatch &operator=(const BellWatch &) = delete;
+    /* Bells received so far; syncs first, so every request that other
+       connections have flushed and synced has been counted. */
+    int count();
+private:
+    Display *d_ = nullptr;
+    int event_ = -1;
+    int n_ = 0;
+};
+
+/* What a body run by isolated() returned. */
+struct Isolated {
+    bool available = false;     /* namespaces could be made */
+    int status = -1;            /* exit status of the child */
+    std::string out;            /* the body's result */
+};
+
+/* Run body in a forked child that has a mount namespace of its own:
+   every (source, target) of binds is bind-mounted over target, a fresh
+   tmpfs is mounted over each directory of tmpfs, and /tmp is an empty
+   tmpfs.  With no_network the child also has its own network namespace
+   (loopback down: nothing is reachable).  Uses a user namespace when the
+   process is not privileged.  The result has available false when the
+   namespaces cannot be made here. */
+Isolated isolated(const std::function<std::string()> &body,
+                  const std::vector<std::pair<std::string, std::string>> &binds = {},
+                  const std::vector<std::string> &tmpfs = {}, bool no_network = false);
+
+}  // namespace kt
+
+#endif

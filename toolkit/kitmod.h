@@ -1,0 +1,79 @@
+/*
+ * kitmod.h - the toolkit's internal header.
+ *
+ * Every module includes this instead of TK.h.  The public declarations are
+ * read with default visibility, so that exactly the names TK.h declares
+ * leave the library; everything else stays hidden.  Cross-module helpers
+ * that are not part of the public interface live in namespace kit.
+ */
+#ifndef BREVIX_KITMOD_H
+#define BREVIX_KITMOD_H
+
+#pragma GCC visibility push(default)
+#include "TK.h"
+#pragma GCC visibility pop
+
+#include <cstddef>
+#include <cstdint>
+
+/* Each module defines one exported version text, <module>_vers. */
+#define KIT_MODULE_VERSION(module, text) \
+    extern "C" __attribute__((visibility("default"))) const char module##_vers[40] = text
+
+namespace kit {
+
+/* Debug trace ("@@@ ..." lines) when KTDEBUG was on at start-up. */
+void trace(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
+
+/* Group membership of an object (kitmod002): record, clear, and find the
+   group a member belongs to (NULL when it is not a member). */
+void comb_join(Ktcomb *comb, Ktobj *obj);
+void comb_leave(Ktobj *obj);
+Ktcomb *comb_of(const Ktobj *obj);
+
+}  // namespace kit
+
+/* kitmod001: graphics state and colour cache of a new display. */
+namespace kit {
+
+/* Create root->gc on root->root (dis, scr, root set) with the start values
+   and allocate and fill the mirror root->val. */
+void gc_create(Ktroot *root);
+
+/* Allocate root->color and root->cname with KTcc entries (the capacity is
+   remembered per display), entry 0 "custom" unallocated, ncolor 1. */
+void colour_cache_create(Ktroot *root);
+
+}  // namespace kit
+
+/* kitmod000/kitmod014: displays and environment switches. */
+namespace kit {
+
+/* Largest colour cache size KTCC may ask for. */
+constexpr int kColorCacheMax = 65536;
+
+/* Install TKerrorhand as the X error handler, keeping the handler it
+   replaces in KTdeferr while that is still empty. */
+void install_error_handler();
+
+}  // namespace kit
+
+/* kitmod005: the fill and outline rules that NRECT, NARC and NPOLY share. */
+namespace kit {
+
+/* Erase: solid "back"; draw: the record's tile or stipple in pf on pb
+   (swapped for pmode 1), a caller's bitmap anchored at (ox, oy).  fill(core,
+   arg) paints the shape; then solid filling and origin (0, 0) again. */
+void styled_fill(Ktcore *core, bool erase, int tile, int ptn, char *bit, int bw, int bh,
+                 int pmode, char *pf, char *pb, int ox, int oy,
+                 void (*fill)(Ktcore *, void *), void *arg);
+
+/* Outline state: erase solid width fw in "back"; draw solid for dash 0,
+   else dash limited to 4 (written back) with on-off (fmode 2) or double
+   dashes, ff on fb (swapped for fmode 1). */
+void styled_line(Ktcore *core, bool erase, int fw, int *dash, int fmode, char *ff,
+                 char *fb);
+
+}  // namespace kit
+
+#endif

@@ -1,0 +1,1128 @@
+/*
+ * kitmod002.cpp - the object registry and its type dispatch, groups, and
+ * the geometry services of the core.
+ *
+ * Each panel keeps the objects entered into it in its queue `data`, in
+ * entry order, which is also the order of a full redraw.  Every operation
+ * on an object is dispatched on the type code in the object's first word
+ * through the switches below; a type without a case is entered and kept
+ * like any other, but nothing is drawn or registered for it.
+ */
+#include "kitmod.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+
+
+KIT_MODULE_VERSION(kitmod002, "Version 3.0.13-081120  Update '08.11.20");
+
+/* ------------------------------------------------------------------ */
+/* Type words                                                          */
+/* ------------------------------------------------------------------ */
+
+/*
+ * TKotype --
+ *      The type code of an object's type word: its low 16 bits read as a
+ *      signed value.  The high half (a group address half) is ignored.
+ */
+int TKotype(int type)
+{
+    return (int)(int16_t)(uint16_t)((unsigned)type & 0xFFFFu);
+}
+
+/*
+ * TKsetotype --
+ *      The type word with its low 16 bits replaced by code and its high
+ *      16 bits kept.
+ */
+int TKsetotype(int type, int code)
+{
+    return (int)(((unsigned)type & 0xFFFF0000u) | ((unsigned)code & 0xFFFFu));
+}
+
+namespace {
+
+int code_of(const Ktobj *obj)
+{
+    return TKotype(obj->type);
+}
+
+bool is_comb(const Ktobj *obj)
+{
+    return code_of(obj) == KOCOMB;
+}
+
+/* Whether obj is entered in core (its element is one of core's list). */
+bool entered_in(Ktcore *core, const Ktobj *obj)
+{
+    return obj->id != NULL && obj->id->cont == &core->data;
+}
+
+/* The objects of core's list, first to last.  Walks that may remove
+   objects (a group takes its members with it) work on this copy and
+   check each object again before acting on it. */
+std::vector<Ktobj *> snapshot(Ktcore *core)
+{
+    std::vector<Ktobj *> v;
+    v.reserve(core->data.count > 0 ? core->data.count : 0);
+    for (QID e = core->data.top; e; e = e->fore)
+        v.push_back(((KtobjQ *)e)->obj);
+    return v;
+}
+
+/* Number of entries of a NULL-terminated object array. */
+size_t array_len(Ktobj **arr)
+{
+    size_t n = 0;
+    if (arr)
+        while (arr[n])
+            n++;
+    return n;
+}
+
+bool env_on(const char *name)
+{
+    const char *v = getenv(name);
+    return v && strcmp(v, "on") == 0;
+}
+
+}  // namespace
+
+/* ------------------------------------------------------------------ */
+/* Groups                                                              */
+/* ------------------------------------------------------------------ */
+
+namespace kit {
+
+/*
+ * comb_join --
+ *      Record in obj that it is a member of the group comb: the low half
+ *      of the group's address goes into the high half of the type word,
+ *      the rest of the address into the flag above bit 15, and bit 0x2 is
+ *      set.  The object's own code and low flag bits are kept.
+ */
+void comb_join(Ktcomb *comb, Ktobj *obj)
+{
+    uintptr_t a = (uintptr_t)comb;
+    obj->type = (int)((((unsigned)a & 0xFFFFu) << 16) | ((unsigned)obj->type & 0xFFFFu));
+    obj->flag = (long)(((uintptr_t)obj->flag & 0xFFFFu) | 0x2u | (a & ~(uintptr_t)0xFFFFu));
+}
+
+/*
+ * comb_leave --
+ *      Clear a membership: the type word becomes the code (sign-extended),
+ *      the flag keeps its low 16 bits without 0x2.
+ */
+void comb_leave(Ktobj *obj)
+{
+    obj->type = TKotype(obj->type);
+    obj->flag = (long)((uintptr_t)obj->flag & 0xFFFDu);
+}
+
+/*
+ * comb_of --
+ *      The group a member belongs to, or NULL when flag bit 0x2 is clear.
+ */
+Ktcomb *comb_of(const Ktobj *obj)
+{
+    if (!(obj->flag & 0x2))
+        return NULL;
+    uintptr_t a = ((uintptr_t)obj->flag & ~(uintptr_t)0xFFFFu) |
+                  (((unsigned)obj->type >> 16) & 0xFFFFu);
+    return (Ktcomb *)a;
+}
+
+}  // namespace kit
+
+/* ------------------------------------------------------------------ */
+/* Dispatch switches                                                   */
+/* ------------------------------------------------------------------ */
+
+namespace {
+
+/* The draw switch: mode 0 draw, 1 erase, 2 redraw. */
+void draw_type(Ktcore *core, int mode, Ktobj *obj)
+{
+    switch (code_of(obj)) {
+    case KOLINE: TKline(core, mode, (Ktline *)obj); break;
+    case KOKEI: TKkei(core, mode, (Ktkei *)obj); break;
+    case KORECT: TKrect(core, mode, (Ktrect *)obj); break;
+    case KOARC: TKarc(core, mode, (Ktarc *)obj); break;
+    case KOPOLY: TKpoly(core, mode, (Ktpoly *)obj); break;
+    case KOIMAG: TKimag(core, mode, (Ktimag *)obj); break;
+    case KOBARC: TKbarc(core, mode, (Ktbarc *)obj); break;
+    case KOBOXC: TKboxc(core, mode, (Ktboxc *)obj); break;
+    case KOBARG: TKbarg(core, mode, (Ktbarg *)obj); break;
+    case KOCOMB: TKcomb(core, mode, (Ktcomb *)obj); break;
+    case 33: TKmark(core, mode, (Ktmark *)obj); break;
+    case KONRECT: TKnrect(core, mode, (Ktnrect *)obj); break;
+    case KONARC: TKnarc(core, mode, (Ktnarc *)obj); break;
+    case KONPOLY: TKnpoly(core, mode, (Ktnpoly *)obj); break;
+    case 53: TKgline(core, mode, (Ktgline *)obj); break;
+    default:
+        break;
+    }
+}
+
+/* The hit-area switch: mode 0 register, 1 remove. */
+void hit_type(Ktcore *core, int mode, Ktobj *obj)
+{
+    switch (code_of(obj)) {
+    case KOCOMB:
+        TKentcomb(core, mode, (Ktcomb *)obj);
+        break;
+    default:
+        break;
+    }
+}
+
+/* Copy the visible part of an off-screen panel into the window it is
+   shown in. */
+void offscreen_copy(Ktcore *core)
+{
+    if (core->type != 5 || core->par == 0 || core->iw <= 0 || core->ih <= 0)
+        return;
+    TKfunctionset(core, GXcopy);
+    TKpatternset(core, 0);
+    XCopyArea(core->dis, core->kit, core->par, core->gc, core->ix, core->iy,
+              (unsigned)core->iw, (unsigned)core->ih, core->wx, core->wy);
+}
+
+/* Codes of the objects that the clear erases after the surface. */
+bool cleared_type(int code)
+{
+    switch (code) {
+    case KOTABLE: case KOTABLE2: case KOSTEXT: case KONTEXT: case -10: case -11:
+        return true;
+    default:
+        return false;
+    }
+}
+
+/* Codes that a full expose redraws (mode 2) instead of drawing. */
+bool expose_redraw_type(int code)
+{
+    switch (code) {
+    case KOTABLE: case KOTABLE2: case KOIDATA: case -8: case KODATA3: case -9:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+/*
+ * TKcomb --
+ *      Draw function of a group: stores the panel, and for each member in
+ *      array order records the membership (unless erasing) and draws the
+ *      member with the same mode.
+ */
+void TKcomb(Ktcore *core, int mode, Ktcomb *comb)
+{
+    if (!comb)
+        return;
+    comb->core = core;
+    if (!comb->obj)
+        return;
+    for (Ktobj **m = comb->obj; *m; m++) {
+        if (mode != 1)
+            kit::comb_join(comb, *m);
+        TKdisp(core, mode, *m);
+    }
+}
+
+/*
+ * TKentcomb --
+ *      Hit-area function of a group.  Mode 0 records the membership of
+ *      every member and enters it (after the group in the object list);
+ *      mode 1 removes each member, erasing it, clears its membership and
+ *      frees its list element.
+ */
+void TKentcomb(Ktcore *core, int mode, Ktcomb *comb)
+{
+    if (!comb)
+        return;
+    comb->core = core;
+    if (!comb->obj)
+        return;
+    for (Ktobj **m = comb->obj; *m; m++) {
+        if (mode == 0) {
+            kit::comb_join(comb, *m);
+            TKentr(core, 0, *m);
+        } else if (mode == 1) {
+            KtobjQ *e = TKentr(core, 1, *m);
+            kit::comb_leave(*m);
+            free(e);
+        }
+    }
+}
+
+/* ------------------------------------------------------------------ */
+/* Entering, removing, drawing one object                              */
+/* ------------------------------------------------------------------ */
+
+/*
+ * TKentr --
+ *      Mode 0: enter obj into core (appended to the object list), register
+ *      its hit areas and draw it; returns the new element, or NULL when
+ *      the object is already entered or inactive.  Mode 1: remove its hit
+ *      areas, take it out of the list and erase it; returns the element
+ *      for the caller to free, or NULL when nothing was done.
+ */
+KtobjQ *TKentr(Ktcore *core, int mode, Ktobj *obj)
+{
+    if (!core || !obj)
+        return NULL;
+    if (mode == 0) {
+        if (obj->id != NULL || !(obj->flag & 0x1))
+            return NULL;
+        KtobjQ *e = (KtobjQ *)CQenq(&core->data, CQTAIL, sizeof(KtobjQ));
+        e->obj = obj;
+        obj->id = (QID)e;
+        hit_type(core, 0, obj);
+        if (!is_comb(obj))
+            TKdisp(core, 0, obj);
+        return e;
+    }
+    if (mode == 1) {
+        if (obj->id == NULL || !(obj->flag & 0x1) || !entered_in(core, obj))
+            return NULL;
+        hit_type(core, 1, obj);
+        KtobjQ *e = (KtobjQ *)CQdeq(&core->data, obj->id);
+        obj->id = NULL;
+        if (!is_comb(obj))
+            TKdisp(core, 1, obj);
+        return e;
+    }
+    return NULL;
+}
+
+/*
+ * TKobjfree --
+ *      Unregister an entered object without erasing it, whatever its
+ *      flag (used when a panel closes).  An image first releases its
+ *      loaded picture through its draw function.  Returns the list
+ *      element for the caller to free, or NULL when obj is not entered in
+ *      core.
+ */
+KtobjQ *TKobjfree(Ktcore *core, Ktobj *obj)
+{
+    if (!core || !obj || !entered_in(core, obj))
+        return NULL;
+    if (code_of(obj) == KOIMAG)
+        draw_type(core, 1, obj);
+    hit_type(core, 1, obj);
+    KtobjQ *e = (KtobjQ *)CQdeq(&core->data, obj->id);
+    obj->id = NULL;
+    return e;
+}
+
+/*
+ * TKdisp --
+ *      Draw one object with mode (0 draw, 1 erase, 2 redraw).  Nothing for
+ *      an inactive object, or on a panel that is neither mapped nor backed
+ *      by a pixmap.  Afterwards the flush policy applies and an off-screen
+ *      panel shows its visible part in its parent window.
+ */
+void TKdisp(Ktcore *core, int mode, Ktobj *obj)
+{
+    if (!core || !obj || !(obj->flag & 0x1))
+        return;
+    if (core->stat != 1 && core->draw == 0)
+        return;
+    draw_type(core, mode, obj);
+    TKflush(core, 1);
+    offscreen_copy(core);
+}
+
+/*
+ * TKredisp --
+ *      Clean-up before a full redraw: objects drawn with a function other
+ *      than copy are erased first (so that the redraw does not cancel
+ *      them out), markers and bar graphs forget what they showed.  Then an
+ *      off-screen panel shows its visible part.
+ */
+void TKredisp(Ktcore *core)
+{
+    if (!core)
+        return;
+    for (Ktobj *obj : snapshot(core)) {
+        if (!entered_in(core, obj))
+            continue;
+        int func = GXcopy;
+        switch (code_of(obj)) {
+        case KOLINE: func = ((Ktline *)obj)->func; break;
+        case KOKEI: func = ((Ktkei *)obj)->func; break;
+        case KOPOLY: func = ((Ktpoly *)obj)->func; break;
+        case KONRECT: func = ((Ktnrect *)obj)->func; break;
+        case KONARC: func = ((Ktnarc *)obj)->func; break;
+        case KONPOLY: func = ((Ktnpoly *)obj)->func; break;
+        case 53: func = ((Ktgline *)obj)->func; break;
+        case KOBARC: TKbarcexp(core, (Ktbarc *)obj); break;
+        case KOBOXC: TKboxcexp(core, (Ktboxc *)obj); break;
+        case KOBARG: TKbargexp(core, (Ktbarg *)obj); break;
+        default:
+            break;
+        }
+        if (func != GXcopy)
+            TKdisp(core, 1, obj);
+    }
+    offscreen_copy(core);
+}
+
+/* ------------------------------------------------------------------ */
+/* The registry calls                                                  */
+/* ------------------------------------------------------------------ */
+
+/*
+ * TKentry --
+ *      Enter one object (mode 0) or a NULL-terminated array (mode 1, first
+ *      to last) and draw it; then show the back buffer.
+ */
+void TKentry(Ktcore *core, int mode, void *objs)
+{
+    KTerror = 0;
+    if (!core)
+        return;
+    if (mode == 0) {
+        TKentr(core, 0, (Ktobj *)objs);
+    } else if (mode == 1) {
+        Ktobj **arr = (Ktobj **)objs;
+        for (size_t i = 0; arr && arr[i]; i++)
+            TKentr(core, 0, arr[i]);
+    }
+    TKchdraw(core);
+}
+
+namespace {
+
+/* The common body of TKdisplay and TKredisplay. */
+void display_with(Ktcore *core, int mode, void *objs, int dmode)
+{
+    if (mode == 0) {
+        TKdisp(core, dmode, (Ktobj *)objs);
+    } else if (mode == 1) {
+        Ktobj **arr = (Ktobj **)objs;
+        for (size_t i = 0; arr && arr[i]; i++)
+            TKdisp(core, dmode, arr[i]);
+    } else if (mode == 2) {
+        TKredisp(core);
+        for (Ktobj *obj : snapshot(core))
+            if (entered_in(core, obj) && !is_comb(obj))
+                TKdisp(core, dmode, obj);
+    }
+    TKchdraw(core);
+}
+
+}  // namespace
+
+/*
+ * TKdisplay --
+ *      Draw one object (mode 0), an array (mode 1) or every entered object
+ *      but groups in list order after the pre-redraw clean-up (mode 2);
+ *      then show the back buffer.
+ */
+void TKdisplay(Ktcore *core, int mode, void *objs)
+{
+    KTerror = 0;
+    if (!core)
+        return;
+    display_with(core, mode, objs, 0);
+}
+
+/*
+ * TKredisplay --
+ *      As TKdisplay, with the types called to redraw (mode 2), or to draw
+ *      (mode 0) when KTTBREDSP is "on".
+ */
+void TKredisplay(Ktcore *core, int mode, void *objs)
+{
+    KTerror = 0;
+    if (!core)
+        return;
+    display_with(core, mode, objs, env_on("KTTBREDSP") ? 0 : 2);
+}
+
+/*
+ * TKexpose --
+ *      Redraw after an exposure: pre-redraw clean-up, then every entered
+ *      object but groups in list order; tables and data fields redraw
+ *      (mode 2, or 0 with KTTBREDSP "on"), everything else draws.  Then
+ *      the back buffer is shown.
+ */
+void TKexpose(Ktcore *core)
+{
+    KTerror = 0;
+    if (!core)
+        return;
+    int fmode = env_on("KTTBREDSP") ? 0 : 2;
+    TKredisp(core);
+    for (Ktobj *obj : snapshot(core)) {
+        if (!entered_in(core, obj) || is_comb(obj))
+            continue;
+        TKdisp(core, expose_redraw_type(code_of(obj)) ? fmode : 0, obj);
+    }
+    TKchdraw(core);
+}
+
+/*
+ * TKerase --
+ *      Erase one object (mode 0), an array from last to first (mode 1), or
+ *      every entered object from last to first (mode 2), where objects
+ *      flagged 0x8 are redrawn instead.  Groups are skipped by mode 2:
+ *      their members are in the list themselves, and erasing the group
+ *      would erase a kept member again.  Then the back buffer is shown.
+ */
+void TKerase(Ktcore *core, int mode, void *objs)
+{
+    KTerror = 0;
+    if (!core)
+        return;
+    if (mode == 0) {
+        TKdisp(core, 1, (Ktobj *)objs);
+    } else if (mode == 1) {
+        Ktobj **arr = (Ktobj **)objs;
+        for (size_t i = array_len(arr); i-- > 0;)
+            TKdisp(core, 1, arr[i]);
+    } else if (mode == 2) {
+        std::vector<Ktobj *> v = snapshot(core);
+        for (size_t i = v.size(); i-- > 0;) {
+            Ktobj *obj = v[i];
+            if (!entered_in(core, obj) || is_comb(obj))
+                continue;
+            TKdisp(core, (obj->flag & 0x8) ? 0 : 1, obj);
+        }
+    }
+    TKchdraw(core);
+}
+
+/*
+ * TKdelete --
+ *      Remove one object (mode 0), an array from last to first (mode 1),
+ *      every entered object from last to first except those flagged 0x8,
+ *      which stay and are redrawn (mode 2), or, from the last, every
+ *      object entered after the given one (mode 3; all of them when it is
+ *      not entered).  Removed objects are erased and their list elements
+ *      freed.  Then the back buffer is shown.
+ */
+void TKdelete(Ktcore *core, int mode, void *objs)
+{
+    KTerror = 0;
+    if (!core)
+        return;
+    if (mode == 0) {
+        free(TKentr(core, 1, (Ktobj *)objs));
+    } else if (mode == 1) {
+        Ktobj **arr = (Ktobj **)objs;
+        for (size_t i = array_len(arr); i-- > 0;)
+            free(TKentr(core, 1, arr[i]));
+    } else if (mode == 2 || mode == 3) {
+        Ktobj *stop = mode == 3 ? (Ktobj *)objs : NULL;
+        std::vector<Ktobj *> v = snapshot(core);
+        for (size_t i = v.size(); i-- > 0;) {
+            Ktobj *obj = v[i];
+            if (mode == 3 && obj == stop)
+                break;
+            if (!entered_in(core, obj))
+                continue;
+            if (mode == 2 && (obj->flag & 0x8))
+                TKdisp(core, 0, obj);
+            else
+                free(TKentr(core, 1, obj));
+        }
+    }
+    TKchdraw(core);
+}
+
+/*
+ * TKclear --
+ *      Clear the panel's drawing surface to its background (the back
+ *      buffer or the pixmap of an off-screen panel is filled, a window is
+ *      cleared), then TKclear2.  Objects stay entered.
+ */
+void TKclear(Ktcore *core)
+{
+    KTerror = 0;
+    if (!core)
+        return;
+    if (core->draw != 0 || core->type == 5) {
+        Drawable d = core->draw != 0 ? core->draw : core->kit;
+        TKfunctionset(core, GXcopy);
+        TKpatternset(core, 0);
+        TKcolorset(core, core->bg, core->bg);
+        XFillRectangle(core->dis, d, core->gc, 0, 0, (unsigned)core->ww, (unsigned)core->wh);
+    } else {
+        XClearWindow(core->dis, core->kit);
+    }
+    TKclear2(core);
+}
+
+/*
+ * TKclear2 --
+ *      Tell the tables, scrolling texts and multi-line texts of the panel
+ *      that their surface was cleared (their draw function with mode 1).
+ */
+void TKclear2(Ktcore *core)
+{
+    KTerror = 0;
+    if (!core)
+        return;
+    for (Ktobj *obj : snapshot(core))
+        if (entered_in(core, obj) && cleared_type(code_of(obj)))
+            draw_type(core, 1, obj);
+}
+
+/* TKsync -- flush the panel's display connection. */
+void TKsync(Ktcore *core)
+{
+    if (core && core->dis)
+        XFlush(core->dis);
+}
+
+/*
+ * TKflush --
+ *      Flush drawing under the policy KTflush: a mode-0 request flushes
+ *      unless KTflush is 0, a mode-1 request only when it is 2.  Flushing
+ *      shows the back buffer and flushes the connection.
+ */
+void TKflush(Ktcore *core, int mode)
+{
+    if (!core)
+        return;
+    if ((mode == 0 && KTflush != 0) || (mode == 1 && KTflush == 2)) {
+        TKchdraw(core);
+        if (core->dis)
+            XFlush(core->dis);
+    }
+}
+
+/*
+ * TKobjchk --
+ *      1 when obj is in core's object list and the panel is not closed,
+ *      else 0.
+ */
+int TKobjchk(Ktcore *core, Ktobj *obj)
+{
+    if (!core || !obj || core->stat < 0)
+        return 0;
+    for (QID e = core->data.top; e; e = e->fore)
+        if (((KtobjQ *)e)->obj == obj)
+            return 1;
+    return 0;
+}
+
+/*
+ * TKrobjchk --
+ *      1 when obj is entered in a panel, not closed, of any open display.
+ */
+int TKrobjchk(Ktobj *obj)
+{
+    if (!obj)
+        return 0;
+    for (QID r = KTrootQ.top; r; r = r->fore) {
+        Ktroot *root = ((Ktrootq *)r)->root;
+        if (!root)
+            continue;
+        for (QID p = root->panel.top; p; p = p->fore)
+            if (TKobjchk(((KtpanQ *)p)->core, obj))
+                return 1;
+    }
+    return 0;
+}
+
+/* ------------------------------------------------------------------ */
+/* Convenience wrappers                                                */
+/* ------------------------------------------------------------------ */
+
+void TKentryA(Ktcore *core, int mode, Ktobj **objs) { (void)mode; TKentry(core, 1, objs); }
+void TKentryArray(Ktcore *core, Ktobj **objs) { TKentry(core, 1, objs); }
+void TKentryS(Ktcore *core, int mode, Ktobj *obj) { (void)mode; TKentry(core, 0, obj); }
+void TKentrySingle(Ktcore *core, Ktobj *obj) { TKentry(core, 0, obj); }
+
+void TKdeleteA(Ktcore *core, int mode, Ktobj **objs) { (void)mode; TKdelete(core, 1, objs); }
+void TKdeleteArray(Ktcore *core, Ktobj **objs) { TKdelete(core, 1, objs); }
+void TKdeleteS(Ktcore *core, int mode, Ktobj *obj) { (void)mode; TKdelete(core, 0, obj); }
+void TKdeleteSingle(Ktcore *core, Ktobj *obj) { TKdelete(core, 0, obj); }
+void TKdeleteAll(Ktcore *core) { TKdelete(core, 2, NULL); }
+
+void TKdisplayA(Ktcore *core, int mode, Ktobj **objs) { (void)mode; TKdisplay(core, 1, objs); }
+void TKdisplayArray(Ktcore *core, Ktobj **objs) { TKdisplay(core, 1, objs); }
+void TKdisplayS(Ktcore *core, int mode, Ktobj *obj) { (void)mode; TKdisplay(core, 0, obj); }
+void TKdisplaySingle(Ktcore *core, Ktobj *obj) { TKdisplay(core, 0, obj); }
+void TKdisplayAll(Ktcore *core) { TKdisplay(core, 2, NULL); }
+
+void TKeraseA(Ktcore *core, int mode, Ktobj **objs) { (void)mode; TKerase(core, 1, objs); }
+void TKeraseArray(Ktcore *core, Ktobj **objs) { TKerase(core, 1, objs); }
+void TKeraseS(Ktcore *core, int mode, Ktobj *obj) { (void)mode; TKerase(core, 0, obj); }
+void TKeraseSingle(Ktcore *core, Ktobj *obj) { TKerase(core, 0, obj); }
+void TKeraseAll(Ktcore *core) { TKerase(core, 2, NULL); }
+
+/* ------------------------------------------------------------------ */
+/* Scaling                                                             */
+/* ------------------------------------------------------------------ */
+
+/*
+ * TKscale --
+ *      x scaled by k2 / k1, rounded half away from zero, in 32-bit
+ *      arithmetic (products wrap as on the machines the toolkit came
+ *      from).  x itself when x is 0, when k1 equals k2, or when k1 is 0
+ *      (no reference to scale from).
+ */
+int TKscale(int x, int k1, int k2)
+{
+    if (x == 0 || k1 == k2 || k1 == 0)
+        return x;
+    int32_t p = (int32_t)((uint32_t)x * (uint32_t)k2);
+    int32_t half = k1 / 2;
+    int32_t n = x > 0 ? (int32_t)((uint32_t)p + (uint32_t)half)
+                      : (int32_t)((uint32_t)p - (uint32_t)half);
+    if (k1 == -1)
+        return (int32_t)(0u - (uint32_t)n);
+    return n / k1;
+}
+
+namespace {
+
+Ktrootq *rootq_of(Ktcore *core)
+{
+    return core && core->root ? core->root->id : NULL;
+}
+
+}  // namespace
+
+/*
+ * TKrealtoorg --
+ *      Screen coordinates to design-screen coordinates; copied unchanged
+ *      when the display has no design screen.
+ */
+void TKrealtoorg(Ktcore *core, int rx, int ry, int *ox, int *oy)
+{
+    Ktrootq *q = rootq_of(core);
+    int x = rx, y = ry;
+    if (q && q->ORW != 0 && q->ORH != 0) {
+        x = TKscale(rx, core->root->rw, q->ORW);
+        y = TKscale(ry, core->root->rh, q->ORH);
+    }
+    if (ox)
+        *ox = x;
+    if (oy)
+        *oy = y;
+}
+
+/*
+ * TKorgtoreal --
+ *      Design-screen coordinates to screen coordinates; copied unchanged
+ *      when the display has no design screen.
+ */
+void TKorgtoreal(Ktcore *core, int ox, int oy, int *rx, int *ry)
+{
+    Ktrootq *q = rootq_of(core);
+    int x = ox, y = oy;
+    if (q && q->ORW != 0 && q->ORH != 0) {
+        x = TKscale(ox, q->ORW, core->root->rw);
+        y = TKscale(oy, q->ORH, core->root->rh);
+    }
+    if (rx)
+        *rx = x;
+    if (ry)
+        *ry = y;
+}
+
+/* TKgeomchg -- set the panel's reference size for size-following objects. */
+void TKgeomchg(Ktcore *core, int w, int h)
+{
+    if (!core || !core->inf)
+        return;
+    core->inf->OW = w;
+    core->inf->OH = h;
+}
+
+/* TKgeomget -- read the panel's reference size. */
+void TKgeomget(Ktcore *core, int *w, int *h)
+{
+    if (!core || !core->inf)
+        return;
+    if (w)
+        *w = core->inf->OW;
+    if (h)
+        *h = core->inf->OH;
+}
+
+/* ------------------------------------------------------------------ */
+/* Keyboard focus                                                      */
+/* ------------------------------------------------------------------ */
+
+/* Set to 1 whenever input was ended or cancelled from outside. */
+int KTkeyoff = 0;
+
+namespace {
+
+/*
+ * end_input --
+ *      End the input of root's holder with end code e, committing it: the
+ *      switch function of the holder's type is asked; a refusal (non-zero)
+ *      leaves the input where it was.  0 when nothing holds input.
+ */
+int end_input(Ktcore *core, int e)
+{
+    (void)e;
+    if (!core || !core->root)
+        return 0;
+    Ktroot *root = core->root;
+    if (!root->input)
+        return 0;
+    Ktcore *in = root->incore;
+    int r = 0;
+    switch (((Ktpevnt *)root->input)->type) {
+    default:
+        r = 0;
+        break;
+    }
+    if (in)
+        TKchdraw(in);
+    if (r == 0)
+        KTkeyoff = 1;
+    return r;
+}
+
+}  // namespace
+
+/*
+ * TKkeyoff --
+ *      End the current keyboard input of core's display and commit it (end
+ *      code 225).  The result is the field's (0 when ended).
+ */
+int TKkeyoff(Ktcore *core)
+{
+    return end_input(core, 225);
+}
+
+/*
+ * TKotherkeyoff --
+ *      As TKkeyoff, with end code 0: another object takes the input.
+ */
+int TKotherkeyoff(Ktcore *core)
+{
+    return end_input(core, 0);
+}
+
+/* ------------------------------------------------------------------ */
+/* Object geometry                                                     */
+/* ------------------------------------------------------------------ */
+
+namespace {
+
+/* How a type holds its geometry. */
+enum GeoKind {
+    GEO_NONE,       /* no geometry: results untouched */
+    GEO_XY,         /* position only */
+    GEO_PIX,        /* x, y, width and height in pixels */
+    GEO_TEXT,       /* width in columns, height in lines of a font pair */
+    GEO_INPUT,      /* width in columns of its own font slot, no height */
+    GEO_TABLE,      /* columns of width mw, lines of height mh */
+    GEO_LIST,       /* pixels inside a frame, lines of height h */
+    GEO_CALLER      /* values given by the caller */
+};
+
+/* A type's geometry read from its record: position X, Y, size W, H in
+   the type's units, and the units (uw, uh) the unit rules need. */
+struct Geo {
+    GeoKind kind = GEO_NONE;
+    int X = 0, Y = 0, W = 0, H = 0;
+    int uw = 0, uh = 0;
+};
+
+template <class T> void pix(Geo &g, const T *r)
+{
+    g.kind = GEO_PIX;
+    g.X = r->x;
+    g.Y = r->y;
+    g.W = r->w;
+    g.H = r->h;
+}
+
+/* Cell width and line height (cell height + 1) of an object's font pair. */
+template <class T> void text(Geo &g, Ktcore *core, const T *r)
+{
+    g.kind = GEO_TEXT;
+    g.X = r->x;
+    g.Y = r->y;
+    g.W = r->c;
+    g.H = r->l;
+    int slot = r->font / 2 * 2;
+    if (core->fnt && slot >= 0 && slot < 256) {
+        g.uw = core->fnt[slot].w;
+        g.uh = core->fnt[slot].h + 1;
+    }
+}
+
+template <class T> void table(Geo &g, const T *r)
+{
+    g.kind = GEO_TABLE;
+    g.X = r->x;
+    g.Y = r->y;
+    g.W = r->vw;
+    g.H = r->vh;
+    g.uw = r->mw;
+    g.uh = r->mh;
+}
+
+/* Read the geometry of obj; all4 tells whether the caller wants every
+   result (a general line then has pixel geometry). */
+Geo describe(Ktcore *core, Ktobj *obj, bool all4)
+{
+    Geo g;
+    switch (code_of(obj)) {
+    case KORECT: pix(g, (Ktrect *)obj); break;
+    case KOARC: pix(g, (Ktarc *)obj); break;
+    case KOIMAG: pix(g, (Ktimag *)obj); break;
+    case KOBUTN: case 111: case 211: case 711: case -4: case -5: case -6: case -7:
+        pix(g, (Ktbutn *)obj);
+        break;
+    case KOSBAR: pix(g, (Ktsbar *)obj); break;
+    case KOPOIT: pix(g, (Ktpoit *)obj); break;
+    case KOMOVE: pix(g, (Ktmove *)obj); break;
+    case KOMENU: pix(g, (Ktmenu *)obj); break;
+    case KOBARG: pix(g, (Ktbarg *)obj); break;
+    case KORAST: pix(g, (Ktrast *)obj); break;
+    case KOIDATA: case -8: pix(g, (Ktidata *)obj); break;
+    case KONMENU: pix(g, (Ktnmenu *)obj); break;
+    case KOCANV: pix(g, (Ktcanv *)obj); break;
+    case KODATA3: case -9: pix(g, (Ktdata3 *)obj); break;
+    case 33: pix(g, (Ktmark *)obj); break;
+    case KONRECT: pix(g, (Ktnrect *)obj); break;
+    case KONARC: pix(g, (Ktnarc *)obj); break;
+    case -3: case -12: pix(g, (Ktnsbar *)obj); break;
+    case KOTEXT: text(g, core, (Kttext *)obj); break;
+    case KOITEXT: text(g, core, (Ktitext *)obj); break;
+    case KOSTEXT: text(g, core, (Ktstext *)obj); break;
+    case KONTEXT: case -10: case -11: text(g, core, (Ktntext *)obj); break;
+    case KOINPUT: {
+        Ktinput *r = (Ktinput *)obj;
+        g.kind = GEO_INPUT;
+        g.X = r->x;
+        g.Y = r->y;
+        g.W = r->len;
+        if (core->fnt && r->font >= 0 && r->font < 256)
+            g.uw = core->fnt[r->font].w;
+        break;
+    }
+    case KOTABLE: table(g, (Kttable *)obj); break;
+    case KOTABLE2: table(g, (Kttable2 *)obj); break;
+    case KOLIST: {
+        Ktlist *r = (Ktlist *)obj;
+        g.kind = GEO_LIST;
+        g.X = r->x;
+        g.Y = r->y;
+        g.W = r->w;
+        g.H = r->hl;
+        g.uw = r->wh;
+        g.uh = r->h;
+        break;
+    }
+    case KORTEXT:
+        g.kind = GEO_XY;
+        g.X = ((Ktrtxt *)obj)->x;
+        g.Y = ((Ktrtxt *)obj)->y;
+        break;
+    case KOCOMB:
+        g.kind = GEO_XY;
+        g.X = ((Ktcomb *)obj)->x;
+        g.Y = ((Ktcomb *)obj)->y;
+        break;
+    case 53:
+        if (all4)
+            pix(g, (Ktgline *)obj);
+        else
+            g.kind = GEO_CALLER;
+        break;
+    case KOLINE: case KOKEI: case KOPOLY: case KOBARC: case KOBOXC: case KONPOLY:
+        g.kind = GEO_CALLER;
+        break;
+    default:
+        g.kind = GEO_NONE;
+        break;
+    }
+    return g;
+}
+
+/* A width through the scale f, by the unit rule of the kind. */
+template <class F> int scale_w(const Geo &g, int W, F f)
+{
+    switch (g.kind) {
+    case GEO_TEXT: case GEO_INPUT: case GEO_TABLE:
+        return g.uw != 0 ? f(W * g.uw) / g.uw : W;
+    case GEO_LIST:
+        return std::max(0, f(W + 2 * g.uw) - 2 * g.uw);
+    default:
+        return f(W);
+    }
+}
+
+/* A height through the scale f, by the unit rule of the kind. */
+template <class F> int scale_h(const Geo &g, int H, F f)
+{
+    switch (g.kind) {
+    case GEO_TEXT: case GEO_TABLE:
+        return g.uh != 0 ? f(H * g.uh) / g.uh : H;
+    case GEO_LIST:
+        return g.uh != 0 ? std::max(1, (f(g.uh * H + 2 * g.uw) - 2 * g.uw) / g.uh) : H;
+    default:
+        return f(H);
+    }
+}
+
+bool has_size(GeoKind k)
+{
+    return k == GEO_PIX || k == GEO_TEXT || k == GEO_INPUT || k == GEO_TABLE || k == GEO_LIST;
+}
+
+bool has_height(GeoKind k)
+{
+    return has_size(k) && k != GEO_INPUT;
+}
+
+/* Whether the design-screen scaling applies to obj in core. */
+bool design_scaled(Ktcore *core, Ktobj *obj)
+{
+    Ktrootq *q = rootq_of(core);
+    int kind = core->type % 100;
+    return !(obj->flag & 0x100) && core->inf && core->inf->flfix == 0 && q &&
+           q->ORW != 0 && q->ORH != 0 && kind != -1 && kind != 6;
+}
+
+/*
+ * design_geometry --
+ *      The design geometry of obj scaled to the real screen, into g (the
+ *      caller values x, y, w, h in place for the caller-value kinds), and
+ *      the panel's reference size scaled the same way.
+ */
+void design_geometry(Ktcore *core, Ktobj *obj, Geo &g, int *x, int *y, int *w, int *h,
+                     int *ow, int *oh)
+{
+    bool scaled = design_scaled(core, obj);
+    int OW = core->inf ? core->inf->OW : 0;
+    int OH = core->inf ? core->inf->OH : 0;
+    if (!scaled) {
+        *ow = OW;
+        *oh = OH;
+        return;
+    }
+    Ktrootq *q = rootq_of(core);
+    int ORW = q->ORW, ORH = q->ORH, rw = core->root->rw, rh = core->root->rh;
+    auto sx = [=](int v) { return TKscale(v, ORW, rw); };
+    auto sy = [=](int v) { return TKscale(v, ORH, rh); };
+    *ow = sx(OW);
+    *oh = sy(OH);
+    if (g.kind == GEO_CALLER) {
+        if (x)
+            *x = sx(*x);
+        if (w)
+            *w = sx(*w);
+        if (y)
+            *y = sy(*y);
+        if (h)
+            *h = sy(*h);
+        return;
+    }
+    if (g.kind == GEO_NONE)
+        return;
+    g.X = sx(g.X);
+    g.Y = sy(g.Y);
+    if (has_size(g.kind))
+        g.W = scale_w(g, g.W, sx);
+    if (has_height(g.kind))
+        g.H = scale_h(g, g.H, sy);
+}
+
+}  // namespace
+
+/*
+ * TKorggeometry --
+ *      The object's design geometry scaled to the real screen (unchanged
+ *      without a design screen, for objects flagged 0x100, on fixed panels
+ *      and on pop-ups and clip windows), and the panel's reference size
+ *      scaled the same way.  Caller-value types (lines, ruled lines,
+ *      polygons, markers) scale the values given in place.  Results a
+ *      type does not have are left untouched; any pointer may be NULL.
+ */
+void TKorggeometry(Ktcore *core, Ktobj *obj, int *x, int *y, int *w, int *h, int *ow, int *oh)
+{
+    if (!core || !obj)
+        return;
+    Geo g = describe(core, obj, x && y && w && h);
+    int rw = 0, rh = 0;
+    design_geometry(core, obj, g, x, y, w, h, &rw, &rh);
+    if (ow)
+        *ow = rw;
+    if (oh)
+        *oh = rh;
+    if (g.kind == GEO_NONE || g.kind == GEO_CALLER)
+        return;
+    if (x)
+        *x = g.X;
+    if (y)
+        *y = g.Y;
+    if (has_size(g.kind) && w)
+        *w = g.W;
+    if (has_height(g.kind) && h)
+        *h = g.H;
+}
+
+/*
+ * TKgeometry --
+ *      The object's current geometry in its panel's window: the design
+ *      geometry scaled to the real screen, then, for each of x, y, width
+ *      and height flagged 0x10, 0x20, 0x40, 0x80, scaled from the panel's
+ *      reference size to its current size, and moved by the position of
+ *      the group the object belongs to.  w and h may be NULL.
+ */
+void TKgeometry(Ktcore *core, Ktobj *obj, int *x, int *y, int *w, int *h)
+{
+    if (!core || !obj)
+        return;
+    Geo g = describe(core, obj, x && y && w && h);
+    if (g.kind == GEO_NONE)
+        return;
+    int ox = 0, oy = 0;
+    if (obj->flag & 0x2)
+        TKoffset(obj, &ox, &oy);
+    int OW = 0, OH = 0;
+    design_geometry(core, obj, g, x, y, w, h, &OW, &OH);
+    int ww = core->ww, wh = core->wh;
+    auto px = [=](int v) { return TKscale(v, OW, ww); };
+    auto py = [=](int v) { return TKscale(v, OH, wh); };
+    long f = obj->flag;
+    if (g.kind == GEO_CALLER) {
+        if (f & 0x10) {
+            if (x)
+                *x = px(*x);
+            if (w)
+                *w = px(*w);
+        }
+        if (f & 0x20) {
+            if (y)
+                *y = py(*y);
+            if (h)
+                *h = py(*h);
+        }
+        if (x)
+            *x += ox;
+        if (y)
+            *y += oy;
+        return;
+    }
+    if (x)
+        *x = ((f & 0x10) ? px(g.X) : g.X) + ox;
+    if (y)
+        *y = ((f & 0x20) ? py(g.Y) : g.Y) + oy;
+    if (has_size(g.kind) && w)
+        *w = (f & 0x40) ? scale_w(g, g.W, px) : g.W;
+    if (has_height(g.kind) && h)
+        *h = (f & 0x80) ? scale_h(g, g.H, py) : g.H;
+}

@@ -1,0 +1,340 @@
+/*
+ * kitmod004.cpp - lines: the LINE object (polyline, segments or a graph
+ * with gaps), the ruled lines KEI and the general line GLINE clipped to
+ * its rectangle and drawn in colour bands; the conversion of point lists
+ * through an object's geometry, and the request splitting that keeps any
+ * list of points within what every X server accepts.
+ */
+#include "kitmod.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+KIT_MODULE_VERSION(kitmod004, "Version 3.0.15-180731  Update '18.07.31");
+
+namespace {
+
+char kBack[] = "back";
+char kBlack[] = "#000000000";
+
+/* Most points of one polyline request and most segments of one request. */
+const int kLinePiece = 256;
+const int kSegPiece = 128;
+
+Drawable target(Ktcore *core)
+{
+    return core->draw ? core->draw : core->kit;
+}
+
+short clamp16(int v)
+{
+    return (short)(v < -32768 ? -32768 : v > 32767 ? 32767 : v);
+}
+
+/* One design point to window coordinates through obj's geometry. */
+void map_point(Ktcore *core, Ktobj *obj, int x, int y, short *ox, short *oy)
+{
+    int gx = x, gy = y;
+    TKgeometry(core, obj, &gx, &gy, NULL, NULL);
+    *ox = clamp16(gx);
+    *oy = clamp16(gy);
+}
+
+/* Draw a graph, polyline or segment list of a LINE or GLINE record. */
+void draw_points(Ktcore *core, Ktobj *obj, int lmode, int relative, int pc, Ktptdt *pt)
+{
+    Display *dis = core->dis;
+    Drawable d = target(core);
+    if (!pt)
+        return;
+    if (lmode == 0 && pc > 1) {
+        Ktptdt *p = TKptoffset(core, obj, relative ? 1 : 0, pt, pc);
+        TXDrawLines(dis, d, core->gc, p, pc, CoordModeOrigin);
+        free(p);
+    } else if (lmode == 1 && pc > 0) {
+        Ktptdt *p = TKptoffset(core, obj, 0, pt, 2 * pc);
+        std::vector<XSegment> segs((size_t)pc);
+        for (int i = 0; i < pc; i++) {
+            segs[(size_t)i].x1 = p[2 * i].x;
+            segs[(size_t)i].y1 = p[2 * i].y;
+            segs[(size_t)i].x2 = p[2 * i + 1].x;
+            segs[(size_t)i].y2 = p[2 * i + 1].y;
+        }
+        free(p);
+        TXDrawSegments(dis, d, core->gc, segs.data(), pc);
+    } else if (lmode == 2 && pc > 1) {
+        Ktptgr *g = TKpgoffset(core, obj, (Ktptgr *)pt, pc);
+        DrawGraph(dis, d, core->gc, g, pc);
+        free(g);
+    }
+}
+
+}  // namespace
+
+/*
+ * TKptoffset --
+ *      A new array (the caller frees it) of the n points converted to
+ *      window coordinates through line's geometry.  Mode 1 takes every
+ *      point after the first as a step from the one before; the sums are
+ *      formed in design coordinates, so steps scale like absolute points.
+ */
+Ktptdt *TKptoffset(Ktcore *core, Ktobj *line, int mode, Ktptdt *pts, int n)
+{
+    Ktptdt *out = (Ktptdt *)TKmalloc((int)sizeof(Ktptdt) * (n > 0 ? n : 1));
+    if (!core || !line || !pts)
+        return out;
+    int sx = 0, sy = 0;
+    for (int i = 0; i < n; i++) {
+        if (mode == 1 && i > 0) {
+            sx += pts[i].x;
+            sy += pts[i].y;
+        } else {
+            sx = pts[i].x;
+            sy = pts[i].y;
+        }
+        map_point(core, line, sx, sy, &out[i].x, &out[i].y);
+    }
+    return out;
+}
+
+/*
+ * TKpgoffset --
+ *      The same for graph points (absolute only), keeping each flag.
+ */
+Ktptgr *TKpgoffset(Ktcore *core, Ktobj *line, Ktptgr *pts, int n)
+{
+    Ktptgr *out = (Ktptgr *)TKmalloc((int)sizeof(Ktptgr) * (n > 0 ? n : 1));
+    if (!core || !line || !pts)
+        return out;
+    for (int i = 0; i < n; i++) {
+        map_point(core, line, pts[i].x, pts[i].y, &out[i].x, &out[i].y);
+        out[i].flg = pts[i].flg;
+    }
+    return out;
+}
+
+/*
+ * TXDrawLines --
+ *      A polyline of any length, in requests of at most 256 points that
+ *      overlap by one point so that the line stays continuous; a single
+ *      point is drawn as a point.  Points given relative to the previous
+ *      one are made absolute first, since every piece starts afresh.
+ */
+void TXDrawLines(Display *dis, Drawable d, GC gc, XPoint *pts, int n, int coordmode)
+{
+    if (!dis || !pts || n <= 0)
+        return;
+    std::vector<XPoint> abs;
+    if (coordmode == CoordModePrevious && n > kLinePiece) {
+        abs.assign(pts, pts + n);
+        for (int i = 1; i < n; i++) {
+            abs[(size_t)i].x = (short)(abs[(size_t)i].x + abs[(size_t)i - 1].x);
+            abs[(size_t)i].y = (short)(abs[(size_t)i].y + abs[(size_t)i - 1].y);
+        }
+        pts = abs.data();
+        coordmode = CoordModeOrigin;
+    }
+    if (n == 1) {
+        XDrawPoint(dis, d, gc, pts[0].x, pts[0].y);
+        return;
+    }
+    for (int start = 0; start < n - 1; start += kLinePiece - 1) {
+        int cnt = n - start < kLinePiece ? n - start : kLinePiece;
+        XDrawLines(dis, d, gc, pts + start, cnt, coordmode);
+    }
+}
+
+/*
+ * TXDrawSegments --
+ *      Segments in requests of at most 128.
+ */
+void TXDrawSegments(Display *dis, Drawable d, GC gc, XSegment *segs, int n)
+{
+    if (!dis || !segs)
+        return;
+    for (int start = 0; start < n; start += kSegPiece) {
+        int cnt = n - start < kSegPiece ? n - start : kSegPiece;
+        XDrawSegments(dis, d, gc, segs + start, cnt);
+    }
+}
+
+/*
+ * DrawGraph --
+ *      A graph from flagged points: points flagged 1 or 2 are collected,
+ *      a point flagged 2 ends the current polyline, which is drawn, and
+ *      what is left at the end is drawn too; other flags are skipped.
+ */
+void DrawGraph(Display *dis, Drawable d, GC gc, Ktptgr *pts, int n)
+{
+    if (!dis || !pts || n <= 0)
+        return;
+    std::vector<XPoint> run;
+    for (int i = 0; i < n; i++) {
+        if (pts[i].flg != 1 && pts[i].flg != 2)
+            continue;
+        XPoint p;
+        p.x = pts[i].x;
+        p.y = pts[i].y;
+        run.push_back(p);
+        if (pts[i].flg == 2) {
+            TXDrawLines(dis, d, gc, run.data(), (int)run.size(), CoordModeOrigin);
+            run.clear();
+        }
+    }
+    if (!run.empty())
+        TXDrawLines(dis, d, gc, run.data(), (int)run.size(), CoordModeOrigin);
+}
+
+/*
+ * TKline --
+ *      Draw (modes 0, 2) or erase (mode 1) a LINE object: a polyline
+ *      (absolute or relative points), segments or a graph, in the record's
+ *      line pattern and raster function; a mode whose high half is 1 draws
+ *      with the XOR rubber-band colours.  Lines are back to solid width 0
+ *      afterwards.
+ */
+void TKline(Ktcore *core, int mode, Ktline *line)
+{
+    if (!core || !line)
+        return;
+    TKpatternset(core, 0);
+    TKdashset(core, line->ptn);
+    if (mode == 1) {
+        TKfunctionset(core, GXcopy);
+        TKcolorset(core, kBack, kBack);
+    } else {
+        TKfunctionset(core, line->func);
+        if (((unsigned)line->mode >> 16) == 1)
+            TKrubberColorset(core, line->col, kBack);
+        else
+            TKcolorset(core, line->col, kBack);
+    }
+    draw_points(core, &line->hed, line->mode & 0xFFFF, line->pmode, line->pc, line->pt);
+    TKdashset(core, 0);
+}
+
+/*
+ * TKkei --
+ *      Draw (modes 0, 2) or erase (mode 1) ruled lines: lc parallel rules
+ *      of length len, vertical when bit 0 of mode is set, spaced by the
+ *      constant delta (mode -1, 0, 1) or by the steps of the int table at
+ *      delta.  All rules go out in one request.
+ */
+void TKkei(Ktcore *core, int mode, Ktkei *kei)
+{
+    if (!core || !kei)
+        return;
+    TKpatternset(core, 0);
+    TKdashset(core, kei->ptn);
+    if (mode == 1) {
+        TKfunctionset(core, GXcopy);
+        TKcolorset(core, kBack, kBack);
+    } else {
+        TKfunctionset(core, kei->func);
+        TKcolorset(core, kei->col, kBack);
+    }
+    int lc = kei->lc;
+    bool table = kei->mode < -1 || kei->mode > 1;
+    const int *steps = table ? (const int *)(intptr_t)kei->delta : NULL;
+    if (lc > 0 && (!table || steps)) {
+        bool vertical = (kei->mode & 1) != 0;
+        std::vector<XSegment> segs((size_t)lc);
+        int x = kei->x, y = kei->y;
+        for (int i = 0; i < lc; i++) {
+            int ex = vertical ? x : x + kei->len;
+            int ey = vertical ? y + kei->len : y;
+            XSegment &s = segs[(size_t)i];
+            map_point(core, &kei->hed, x, y, &s.x1, &s.y1);
+            map_point(core, &kei->hed, ex, ey, &s.x2, &s.y2);
+            int step = table ? steps[i] : (int)kei->delta;
+            /* a horizontal set of zero length steps along x */
+            if (vertical || kei->len == 0)
+                x += step;
+            else
+                y += step;
+        }
+        XDrawSegments(core->dis, target(core), core->gc, segs.data(), lc);
+    }
+    TKdashset(core, 0);
+}
+
+/*
+ * TKgline --
+ *      Draw (modes 0, 2) or erase (mode 1) a general line: a LINE-like
+ *      graph clipped to the record's rectangle, in one colour or in bands
+ *      side by side along x (pmode 1) or one above the other (any other
+ *      non-zero pmode); what the bands leave is drawn in black.  The clip
+ *      is removed and the line style reset before returning.
+ */
+void TKgline(Ktcore *core, int mode, Ktgline *gline)
+{
+    if (!core || !gline)
+        return;
+    Display *dis = core->dis;
+    GC gc = core->gc;
+    int x = 0, y = 0, w = 0, h = 0;
+    TKgeometry(core, &gline->hed, &x, &y, &w, &h);
+    TKpatternset(core, 0);
+    TKdashset2(core, LineOnOffDash, gline->lw, gline->ptn);
+
+    auto clip = [&](int cx, int cy, int cw, int ch) {
+        XRectangle r;
+        r.x = clamp16(cx);
+        r.y = clamp16(cy);
+        r.width = (unsigned short)(cw > 0 ? (cw > 65535 ? 65535 : cw) : 0);
+        r.height = (unsigned short)(ch > 0 ? (ch > 65535 ? 65535 : ch) : 0);
+        XSetClipRectangles(dis, gc, 0, 0, &r, 1, Unsorted);
+    };
+    auto draw = [&]() {
+        draw_points(core, &gline->hed, gline->lmode, gline->amode, gline->pc, gline->pt);
+    };
+
+    clip(x, y, w, h);
+    if (mode == 1) {
+        TKfunctionset(core, GXcopy);
+        TKcolorset(core, gline->bc, kBack);
+        draw();
+    } else {
+        TKfunctionset(core, gline->func);
+        if (gline->pmode == 0) {
+            TKcolorset(core, gline->fc, kBack);
+            draw();
+        } else if (!gline->cldt) {
+            TKcolorset(core, kBlack, kBack);
+            draw();
+        } else {
+            bool across = gline->pmode == 1;
+            int px = 0, py = 0;
+            for (Ktcldt *b = gline->cldt; b->col && px < w && py < h; b++) {
+                if (across) {
+                    int bw = b->w < w - px ? b->w : w - px;
+                    if (bw > 0) {
+                        clip(x + px, y, bw, h);
+                        TKcolorset(core, b->col, kBack);
+                        draw();
+                    }
+                    px += b->w;
+                } else {
+                    int bh = b->w < h - py ? b->w : h - py;
+                    if (bh > 0) {
+                        clip(x, y + py, w, bh);
+                        TKcolorset(core, b->col, kBack);
+                        draw();
+                    }
+                    py += b->w;
+                }
+            }
+            if (across ? px < w : py < h) {
+                if (across)
+                    clip(x + (px > 0 ? px : 0), y, w - (px > 0 ? px : 0), h);
+                else
+                    clip(x, y + (py > 0 ? py : 0), w, h - (py > 0 ? py : 0));
+                TKcolorset(core, kBlack, kBack);
+                draw();
+            }
+        }
+    }
+    TKdashset(core, 0);
+    XSetClipMask(dis, gc, None);
+}

@@ -1,0 +1,6 @@
+/*
+ * kitmod032.cpp - a module without code: only its version text.
+ */
+#include "kitmod.h"
+
+KIT_MODULE_VERSION(kitmod032, "Version 3.0.13-071227  Update '07.12.27");
