@@ -24,7 +24,9 @@ test: deps
 	cmake --build $(B)/asan -j $(JOBS)
 	cmake -S . -B $(B)/m32 -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/m32.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	cmake --build $(B)/m32 -j $(JOBS)
-	cmake -S . -B $(B) -DKIT_VARIANT=native -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DKIT_OTHER_BUILDS=$(B)/asan;$(B)/m32" >/dev/null
+	cmake -S fuzz -B $(B)/fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build $(B)/fuzz -j $(JOBS)
+	cmake -S . -B $(B) -DKIT_VARIANT=native -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DKIT_OTHER_BUILDS=$(B)/asan;$(B)/m32;$(B)/fuzz" >/dev/null
 	cmake --build $(B) -j $(JOBS)
 	tools/with-services.sh ctest --test-dir $(B) -j $(JOBS) --output-on-failure
 

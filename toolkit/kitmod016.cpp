@@ -65,17 +65,9 @@ void outline_points(Ktcore *core, std::vector<XPoint> &p)
     XDrawLines(core->dis, target(core), core->gc, p.data(), (int)p.size(), CoordModeOrigin);
 }
 
-}  // namespace
-
-/*
- * TKdrawpoly --
- *      Draw the pc points pt as a polygon with poly's mode and origin:
- *      low mode 0 filled in c1, 1 outlined in c2, 2 both; a high half of
- *      1 sets the colours as XOR rubber-band colours against the
- *      background.  Raster function func.  Nothing for no points.
- */
-void TKdrawpoly(Ktcore *core, Ktpoly *poly, int func, int pc, Ktptdt *pt, char *c1,
-                char *c2)
+/* The polygon in low mode of poly->mode; rubber: XOR rubber-band colours. */
+void draw_poly(Ktcore *core, Ktpoly *poly, int func, int pc, Ktptdt *pt, char *c1, char *c2,
+               bool rubber)
 {
     if (!core || !poly || !pt || pc <= 0)
         return;
@@ -83,7 +75,6 @@ void TKdrawpoly(Ktcore *core, Ktpoly *poly, int func, int pc, Ktptdt *pt, char *
     TKpatternset(core, 0);
     std::vector<XPoint> p = window_points(core, &poly->hed, poly->x, poly->y, pc, pt);
     int low = poly->mode & 0xFFFF;
-    bool rubber = ((unsigned)poly->mode >> 16) == 1;
     if (low == 0 || low == 2) {
         if (rubber)
             TKrubberColorset(core, c1, kBack);
@@ -101,17 +92,37 @@ void TKdrawpoly(Ktcore *core, Ktpoly *poly, int func, int pc, Ktptdt *pt, char *
     }
 }
 
+}  // namespace
+
+/*
+ * TKdrawpoly --
+ *      Draw the pc points pt as a polygon with poly's mode and origin:
+ *      low mode 0 filled in c1, 1 outlined in c2, 2 both; a high half of
+ *      1 sets the colours as XOR rubber-band colours against the
+ *      background.  Raster function func.  Nothing for no points.
+ */
+void TKdrawpoly(Ktcore *core, Ktpoly *poly, int func, int pc, Ktptdt *pt, char *c1,
+                char *c2)
+{
+    if (!poly)
+        return;
+    draw_poly(core, poly, func, pc, pt, c1, c2, ((unsigned)poly->mode >> 16) == 1);
+}
+
 /*
  * TKpoly --
  *      Draw (modes 0, 2) a POLY object with its function and colours, or
- *      erase it (mode 1) with the copy function in the background.
+ *      erase it (mode 1) with the copy function in the background, also
+ *      when it is drawn in rubber-band colours.
  */
 void TKpoly(Ktcore *core, int mode, Ktpoly *poly)
 {
     if (!core || !poly)
         return;
+    /* erasing paints the background itself: rubber-band colours of the
+       background against itself would leave every plane untouched */
     if (mode == 1)
-        TKdrawpoly(core, poly, GXcopy, poly->pc, poly->pt, kBack, kBack);
+        draw_poly(core, poly, GXcopy, poly->pc, poly->pt, kBack, kBack, false);
     else
         TKdrawpoly(core, poly, poly->func, poly->pc, poly->pt, poly->c1, poly->c2);
 }

@@ -438,5 +438,6 @@ void TKkeyload(Ktroot *root)
         tab[count].type = -1;
     fclose(fp);
     fflush(stdout);
+    free(root->key);           /* a table of an earlier load */
     root->key = tab;
 }

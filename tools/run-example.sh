@@ -29,7 +29,7 @@ export DISPLAY=":$num"
 # the example prints "ready" once its panel is shown, then waits for its
 # standard input to close
 exec 4<>"$tmp/ready"
-KIT_EXAMPLE_ONESHOT=1 "$prog" <"$tmp/ready" >"$tmp/out" &
+KIT_EXAMPLE_ONESHOT=1 "$prog" <"$tmp/ready" >"$tmp/out" 4>&- &
 prog_pid=$!
 i=0
 until grep -q ready "$tmp/out" 2>/dev/null; do

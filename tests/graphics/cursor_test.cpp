@@ -254,4 +254,44 @@ TEST(WindowUtilities, PointerViewableAndCutBuffer)
     EXPECT_EQ((int)dep, s.root->dep);
 }
 
+TEST(WindowUtilities, GroupOffsetAndScrollPosition)
+{
+    gfx::Screen s(kt::display24());
+    ASSERT_TRUE(s.core);
+    // an outer group at (5, 7) holding an inner group at (30, 40) holding a
+    // rectangle, membership recorded as the registry records it
+    Ktcomb outer{}, inner{};
+    outer.hed.type = KOCOMB;
+    outer.hed.flag = 1;
+    outer.x = 5;
+    outer.y = 7;
+    outer.core = s.core;
+    inner.hed.flag = 1;
+    inner.x = 30;
+    inner.y = 40;
+    inner.core = s.core;
+    Ktrect rect{};
+    rect.hed.flag = 1;
+    auto join = [](Ktobj *member, int code, Ktcomb *group) {
+        uintptr_t a = (uintptr_t)group;
+        member->type = (int)(((a & 0xffff) << 16) | (unsigned)(code & 0xffff));
+        member->flag = (long)((a & ~(uintptr_t)0xffff) | 0x2 | 0x1);
+    };
+    join(&inner.hed, KOCOMB, &outer);
+    join(&rect.hed, KORECT, &inner);
+    int ox = -1, oy = -1;
+    TKoffset(&rect.hed, &ox, &oy);
+    EXPECT_EQ(ox, 35);
+    EXPECT_EQ(oy, 47);
+    Ktrect alone{};
+    alone.hed.type = KORECT;
+    alone.hed.flag = 1;
+    TKoffset(&alone.hed, &ox, &oy);
+    EXPECT_EQ(ox, 0);
+    EXPECT_EQ(oy, 0);
+    TKdispposi(&alone.hed, &ox, &oy);
+    EXPECT_EQ(ox, 0);
+    EXPECT_EQ(oy, 0);
+}
+
 }  // namespace

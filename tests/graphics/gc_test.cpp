@@ -252,4 +252,23 @@ TEST(GraphicsState, Tiles)
         }
 }
 
+// The built-in tiles belong to the display that made them: after it is
+// closed, the next display makes its own.
+TEST(GraphicsState, TilesOutliveNoDisplay)
+{
+    for (int round = 0; round < 2; round++) {
+        gfx::Screen s(kt::display24(), 40, 40);
+        ASSERT_TRUE(s.core);
+        unsigned long white = WhitePixel(s.dis(), s.root->scr);
+        unsigned long black = BlackPixel(s.dis(), s.root->scr);
+        gfx::clear(s.core, white);
+        TKfunctionset(s.core, GXcopy);
+        TKcolorset(s.core, (char *)"#000000000", (char *)"#255255255");
+        TKtileset(s.core, 1, 2, 3, NULL, 0, 0);
+        XFillRectangle(s.dis(), s.win(), s.root->gc, 0, 0, 16, 16);
+        EXPECT_EQ(kt::pixel(s.dis(), s.win(), 3, 4), black) << "round " << round;
+        EXPECT_EQ(kt::pixel(s.dis(), s.win(), 3, 5), white) << "round " << round;
+    }
+}
+
 }  // namespace

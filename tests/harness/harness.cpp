@@ -25,6 +25,7 @@ Xvfb::Xvfb(const std::string &screen, const std::vector<std::string> &extra)
     if (pipe(fds) != 0)
         throw std::runtime_error("pipe");
     pid_t parent = getpid();
+    owner_ = parent;
     pid_ = fork();
     if (pid_ < 0)
         throw std::runtime_error("fork");
@@ -73,7 +74,8 @@ Xvfb::Xvfb(const std::string &screen, const std::vector<std::string> &extra)
 
 Xvfb::~Xvfb()
 {
-    if (pid_ > 0) {
+    /* a forked child that ends through exit() must not stop its parent's server */
+    if (pid_ > 0 && getpid() == owner_) {
         kill(pid_, SIGTERM);
         waitpid(pid_, nullptr, 0);
     }
@@ -335,108 +337,115 @@ bool holds_port(pid_t pid, int port)
     return found;
 }
 
-class PrivateJserver {
-public:
-    PrivateJserver()
-    {
-        char tmpl[] = "/tmp/kitjserver.XXXXXX";
-        if (!mkdtemp(tmpl))
-            throw std::runtime_error("mkdtemp");
-        dir_ = tmpl;
-        std::string dic = dir_ + "/dic";
-        mkdir(dic.c_str(), 0700);
-        mkdir((dic + "/usr").c_str(), 0700);
-        for (const char *sub : {"pubdic", "gerodic"}) {
-            std::string src = std::string(kWnnDic) + "/" + sub;
-            if (symlink(src.c_str(), (dic + "/" + sub).c_str()) != 0)
-                throw std::runtime_error("cannot link " + src);
-        }
-        std::string rc = dir_ + "/jserverrc";
-        std::string text = "max_client 64\njserver_dir " + dic + "\n";
-        for (const char *f : {"pubdic/kihon.dic", "pubdic/setsuji.dic", "pubdic/koyuu.dic",
-                              "pubdic/chimei.dic", "pubdic/jinmei.dic", "pubdic/special.dic",
-                              "pubdic/computer.dic", "pubdic/symbol.dic", "pubdic/tankan.dic",
-                              "pubdic/bio.dic", "gerodic/g-jinmei.dic", "pubdic/full.fzk"})
-            text += std::string("readfile ") + f + "\n";
-        text += "def_param 2 10 2 45 100 200 5 1 40 -100 200 -100 200 80 200 200 200\n";
-        write_file(rc, text);
+}  // namespace
 
-        std::string jserver = sbin("jserver"), wnnstat = sbin("wnnstat");
-        for (int attempt = 0; attempt < 40 && name_.empty(); attempt++) {
-            int n = 100 + (int)((getpid() * 7 + attempt * 131) % 4000);
-            int port = 22273 + n;
-            if (!listening_inodes(port).empty())
-                continue;
-            std::string log = dir_ + "/log";
-            std::string num = std::to_string(n);
-            pid_t parent = getpid();
-            pid_ = fork();
-            if (pid_ < 0)
-                throw std::runtime_error("fork");
-            if (pid_ == 0) {
-                /* the server (kept in the foreground) ends with the test */
-                prctl(PR_SET_PDEATHSIG, SIGTERM);
-                if (getppid() != parent)
-                    _exit(1);
-                int null = open("/dev/null", O_RDWR);
-                if (null >= 0) {
-                    dup2(null, 0);
-                    dup2(null, 1);
-                    dup2(null, 2);
-                }
-                execl(jserver.c_str(), "jserver", "-D", "-f", rc.c_str(), "-s", log.c_str(),
-                      "-N", num.c_str(), (char *)nullptr);
-                _exit(127);
-            }
-            bool dead = false;
-            bool up = wait_for(
-                [&] {
-                    if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
-                        dead = true;
-                        return true;
-                    }
-                    if (!holds_port(pid_, port))
-                        return false;
-                    int st;
-                    run(wnnstat + " localhost:" + num + " >/dev/null 2>&1", &st);
-                    return st == 0;
-                },
-                30000);
-            if (dead || !up) {
-                if (!dead) {
-                    kill(pid_, SIGTERM);
-                    waitpid(pid_, nullptr, 0);
-                }
-                pid_ = -1;
-                continue;
-            }
-            name_ = "localhost:" + num;
-        }
-        if (name_.empty())
-            throw std::runtime_error("no private jserver could be started");
-    }
-    ~PrivateJserver()
-    {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-        if (!dir_.empty()) {
-            std::string cmd = "rm -rf '" + dir_ + "'";
-            if (system(cmd.c_str()) != 0)
-                fprintf(stderr, "could not remove %s\n", dir_.c_str());
+Jserver::Jserver(int number)
+{
+    char tmpl[] = "/tmp/kitjserver.XXXXXX";
+    if (!mkdtemp(tmpl))
+        throw std::runtime_error("mkdtemp");
+    dir_ = tmpl;
+    std::string dic = dir_ + "/dic";
+    mkdir(dic.c_str(), 0700);
+    mkdir((dic + "/usr").c_str(), 0700);
+    for (const char *sub : {"pubdic", "gerodic"}) {
+        std::string src = std::string(kWnnDic) + "/" + sub;
+        if (symlink(src.c_str(), (dic + "/" + sub).c_str()) != 0) {
+            stop();
+            throw std::runtime_error("cannot link " + src);
         }
     }
-    const std::string &name() const { return name_; }
+    std::string rc = dir_ + "/jserverrc";
+    std::string text = "max_client 64\njserver_dir " + dic + "\n";
+    for (const char *f : {"pubdic/kihon.dic", "pubdic/setsuji.dic", "pubdic/koyuu.dic",
+                          "pubdic/chimei.dic", "pubdic/jinmei.dic", "pubdic/special.dic",
+                          "pubdic/computer.dic", "pubdic/symbol.dic", "pubdic/tankan.dic",
+                          "pubdic/bio.dic", "gerodic/g-jinmei.dic", "pubdic/full.fzk"})
+        text += std::string("readfile ") + f + "\n";
+    text += "def_param 2 10 2 45 100 200 5 1 40 -100 200 -100 200 80 200 200 200\n";
+    write_file(rc, text);
 
-private:
-    pid_t pid_ = -1;
-    std::string dir_;
-    std::string name_;
-};
+    std::string jserver = sbin("jserver"), wnnstat = sbin("wnnstat");
+    for (int attempt = 0; attempt < 40 && name_.empty(); attempt++) {
+        if (number >= 0 && attempt > 0)
+            break;
+        int n = number >= 0 ? number : 100 + (int)((getpid() * 7 + attempt * 131) % 4000);
+        int port = 22273 + n;
+        if (!listening_inodes(port).empty())
+            continue;
+        std::string log = dir_ + "/log";
+        std::string num = std::to_string(n);
+        pid_t parent = getpid();
+        pid_ = fork();
+        if (pid_ < 0)
+            throw std::runtime_error("fork");
+        if (pid_ == 0) {
+            /* the server (kept in the foreground) ends with the test */
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (getppid() != parent)
+                _exit(1);
+            int null = open("/dev/null", O_RDWR);
+            if (null >= 0) {
+                dup2(null, 0);
+                dup2(null, 1);
+                dup2(null, 2);
+            }
+            execl(jserver.c_str(), "jserver", "-D", "-f", rc.c_str(), "-s", log.c_str(),
+                  "-N", num.c_str(), (char *)nullptr);
+            _exit(127);
+        }
+        bool dead = false;
+        bool up = wait_for(
+            [&] {
+                if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+                    dead = true;
+                    return true;
+                }
+                if (!holds_port(pid_, port))
+                    return false;
+                int st;
+                run(wnnstat + " localhost:" + num + " >/dev/null 2>&1", &st);
+                return st == 0;
+            },
+            30000);
+        if (dead || !up) {
+            if (!dead) {
+                kill(pid_, SIGTERM);
+                waitpid(pid_, nullptr, 0);
+            }
+            pid_ = -1;
+            continue;
+        }
+        name_ = "localhost:" + num;
+    }
+    if (name_.empty()) {
+        stop();
+        throw std::runtime_error("no private jserver could be started");
+    }
+}
 
-std::unique_ptr<PrivateJserver> s_jserver;
+void Jserver::stop()
+{
+    if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+    if (!dir_.empty()) {
+        std::string cmd = "rm -rf '" + dir_ + "'";
+        if (system(cmd.c_str()) != 0)
+            fprintf(stderr, "could not remove %s\n", dir_.c_str());
+        dir_.clear();
+    }
+}
 
+Jserver::~Jserver()
+{
+    stop();
+}
+
+namespace {
+std::unique_ptr<Jserver> s_jserver;
 }  // namespace
 
 std::string jserver()
@@ -445,7 +454,7 @@ std::string jserver()
     if (e && *e && !s_jserver)
         return e;
     if (!s_jserver)
-        s_jserver.reset(new PrivateJserver());
+        s_jserver.reset(new Jserver());
     setenv("JSERVER", s_jserver->name().c_str(), 1);
     return s_jserver->name();
 }

@@ -30,6 +30,7 @@ public:
     pid_t pid() const { return pid_; }
 private:
     pid_t pid_ = -1;
+    pid_t owner_ = -1;
     std::string name_;
 };
 
@@ -105,6 +106,24 @@ namespace kt {
    stopped when the process ends.  JSERVER is set to the name returned,
    e.g. "localhost:117".  Throws when no server can be started. */
 std::string jserver();
+
+/* A private jserver of its own (what jserver() uses): started by the
+   constructor on the given server number (TCP port 22273 + number; a free
+   one when negative), which throws when it cannot start one; stopped by
+   stop() or the destructor, and in any case when the test process ends. */
+class Jserver {
+public:
+    explicit Jserver(int number = -1);
+    ~Jserver();
+    Jserver(const Jserver &) = delete;
+    Jserver &operator=(const Jserver &) = delete;
+    const std::string &name() const { return name_; }   /* "localhost:N" */
+    void stop();
+private:
+    pid_t pid_ = -1;
+    std::string dir_;
+    std::string name_;
+};
 
 /* Counts XKB bell notifications of a display, seen on a connection of
    its own. */

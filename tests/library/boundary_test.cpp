@@ -71,7 +71,7 @@ TEST(Library, ExportsOnlyTheToolkitsNames)
 
 TEST(Library, ModuleDataAndVersionTexts)
 {
-    void *self = dlopen(nullptr, RTLD_NOW);
+    void *self = dlopen(KIT_LIBRARY, RTLD_NOW);
     ASSERT_NE(self, nullptr);
     for (const char *zero : {"lib006", "lib007", "kitmod033"}) {
         int *p = (int *)dlsym(self, zero);

@@ -1,0 +1,571 @@
+// X bitmaps and Sun raster images from files and memory, on 24-, 16- and
+// 8-bit visuals; the header checks that refuse malformed rasters; the
+// IMAG object.
+#include "../drawing/canvas.h"
+
+#include <cstdint>
+#include <fstream>
+#include <sys/stat.h>
+
+using cv::Canvas;
+using cv::S;
+
+namespace {
+
+const unsigned long W = cv::kWhite, R = cv::kRed;
+
+// A Sun raster built field by field.
+struct Ras {
+    uint32_t width = 0, height = 0, depth = 8, length = 0, type = 1, maptype = 0,
+             maplength = 0;
+    uint32_t magic = 0x59A66A95u;
+    std::vector<unsigned char> map, data;
+    // The file bytes, header big-endian or little-endian.
+    std::string bytes(bool big = true) const
+    {
+        uint32_t w[8] = {magic, width, height, depth, length, type, maptype, maplength};
+        std::string s;
+        for (uint32_t v : w)
+            for (int i = 0; i < 4; i++)
+                s += (char)(big ? (v >> (24 - 8 * i)) & 0xFF : (v >> (8 * i)) & 0xFF);
+        s.append(map.begin(), map.end());
+        s.append(data.begin(), data.end());
+        return s;
+    }
+};
+
+// An 8-bit colour-mapped raster of odd width (rows padded to 16 bits):
+// 3 x 2 pixels, colours red, green, blue, white.
+Ras mapped8()
+{
+    Ras r;
+    r.width = 3;
+    r.height = 2;
+    r.depth = 8;
+    r.maptype = 1;
+    r.map = {255, 0, 0, 255, /* red */ 0, 255, 0, 255, /* green */ 0, 0, 255, 255 /* blue */};
+    r.maplength = 12;
+    r.data = {0, 1, 2, 0xEE, 3, 2, 1, 0xEE};   // the pad byte lies outside the map
+    r.length = 8;
+    return r;
+}
+
+// A 1-bit raster 20 pixels wide: rows of 4 bytes.
+Ras bits20()
+{
+    Ras r;
+    r.width = 20;
+    r.height = 3;
+    r.depth = 1;
+    r.data = {0xF0, 0x00, 0x10, 0xFF, 0x0F, 0xFF, 0xF0, 0x00, 0x80, 0x00, 0x00, 0x00};
+    r.length = 12;
+    return r;
+}
+
+// A 24-bit raster, blue-green-red, 2 x 2 pixels, rows padded to 16 bits.
+Ras true24()
+{
+    Ras r;
+    r.width = 2;
+    r.height = 2;
+    r.depth = 24;
+    r.data = {0, 0, 255, 0, 255, 0, 0, 0,      // red, green, pad
+              255, 0, 0, 0x30, 0x20, 0x10, 0, 0};  // blue, 0x102030, pad
+    r.length = 16;
+    return r;
+}
+
+std::string write(const kt::TempDir &d, const std::string &name, const std::string &bytes)
+{
+    std::string p = d.file(name);
+    std::ofstream(p, std::ios::binary) << bytes;
+    return p;
+}
+
+std::vector<unsigned long> pixels(XImage *im)
+{
+    std::vector<unsigned long> v;
+    for (int y = 0; y < im->height; y++)
+        for (int x = 0; x < im->width; x++)
+            v.push_back(XGetPixel(im, x, y));
+    return v;
+}
+
+// Both byte orders of each kind of raster give the same image, from a
+// file and from memory.
+TEST(Images, RasterByteOrdersAgree)
+{
+    Canvas c;
+    ASSERT_TRUE(c.ok());
+    kt::TempDir d;
+    struct K {
+        const char *name;
+        Ras r;
+        std::vector<unsigned long> want;
+    };
+    std::vector<K> kinds = {
+        {"8-bit mapped, odd width", mapped8(),
+         {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x0000FF, 0x00FF00}},
+        {"24-bit", true24(), {0xFF0000, 0x00FF00, 0x0000FF, 0x102030}},
+    };
+    for (auto &k : kinds) {
+        SCOPED_TRACE(k.name);
+        std::string big = k.r.bytes(true), little = k.r.bytes(false);
+        std::string pb = write(d, "big.ras", big), pl = write(d, "little.ras", little);
+        XImage *a = TKmkrast(c.core, S(pb.c_str()), 0);
+        XImage *b = TKmkrast(c.core, S(pl.c_str()), 0);
+        XImage *m = TKmkrast(c.core, &little[0], 1);
+        ASSERT_TRUE(a && b && m);
+        EXPECT_EQ(pixels(a), k.want);
+        EXPECT_EQ(pixels(b), k.want);
+        EXPECT_EQ(pixels(m), k.want);
+        EXPECT_EQ(a->depth, 24);
+        XDestroyImage(a);
+        XDestroyImage(b);
+        XDestroyImage(m);
+    }
+    // the 1-bit raster: an XYBitmap whose rows are 4 bytes apart
+    Ras r = bits20();
+    for (bool big : {true, false}) {
+        std::string bytes = r.bytes(big);
+        XImage *im = TKmkrast(c.core, S(write(d, "b.ras", bytes).c_str()), 0);
+        ASSERT_NE(im, nullptr);
+        EXPECT_EQ(im->depth, 1);
+        EXPECT_EQ(im->format, XYBitmap);
+        EXPECT_EQ(im->bytes_per_line, 4);
+        std::string row;
+        for (int y = 0; y < 3; y++) {
+            for (int x = 0; x < 20; x++)
+                row += XGetPixel(im, x, y) ? '#' : '.';
+            row += '\n';
+        }
+        EXPECT_EQ(row, "####...............#\n"
+                       "....################\n"
+                       "#...................\n");
+        XDestroyImage(im);
+    }
+}
+
+// A raster that ImageMagick wrote (24-bit, type 3, red-green-blue) shows
+// the colours of the picture it was made from.
+TEST(Images, ImageMagickRaster)
+{
+    struct stat st;
+    if (stat("/usr/bin/convert", &st) != 0)
+        GTEST_SKIP() << "ImageMagick is not installed";
+    Canvas c;
+    ASSERT_TRUE(c.ok());
+    kt::TempDir d;
+    // 3 x 2 pixels: odd width, so the rows are padded
+    const unsigned char px[] = {255, 0, 0, 0, 255, 0, 0, 0, 255,
+                                16, 32, 48, 255, 255, 255, 0, 0, 0};
+    std::string ppm = "P6\n3 2\n255\n" + std::string((const char *)px, sizeof px);
+    std::string in = write(d, "in.ppm", ppm), out = d.file("out.ras");
+    int status = -1;
+    kt::run("/usr/bin/convert " + in + " SUN:" + out, &status);
+    ASSERT_EQ(status, 0);
+    int w = 0, h = 0;
+    Ktim *im = TKmkimag(c.core, S(out.c_str()), 0, &w, &h);
+    ASSERT_NE(im, nullptr);
+    EXPECT_EQ(im->type, 1);
+    EXPECT_EQ(w, 3);
+    EXPECT_EQ(h, 2);
+    EXPECT_EQ(pixels(im->imag), (std::vector<unsigned long>{0xFF0000, 0x00FF00, 0x0000FF,
+                                                            0x102030, 0xFFFFFF, 0x000000}));
+    // drawn through an image object
+    c.clear();
+    Ktimag obj;
+    memset(&obj, 0, sizeof obj);
+    obj.hed.type = KOIMAG;
+    obj.hed.flag = 1;
+    obj.x = 10;
+    obj.y = 10;
+    obj.name = S(out.c_str());
+    TKimag(c.core, 0, &obj);
+    EXPECT_EQ(c.pixel(10, 10), 0xFF0000u);
+    EXPECT_EQ(c.pixel(12, 11), 0x000000u);
+    EXPECT_EQ(c.pixel(13, 10), W);
+    TKimag(c.core, 1, &obj);
+    TKdelimag(c.core, im);
+}
+
+// KTCWT: the top n bits of each true-colour channel, and "m" for grey.
+TEST(Images, ColourWeight)
+{
+    Canvas c;
+    ASSERT_TRUE(c.ok());
+    Ras r;
+    r.width = 1;
+    r.height = 1;
+    r.depth = 24;
+    r.data = {0xFF, 0x80, 0x7F, 0};   // blue, green, red
+    r.length = 4;
+    std::string bytes = r.bytes();
+    struct Case {
+        const char *env;
+        unsigned long want;
+    };
+    for (Case k : {Case{nullptr, 0x7F80FF}, Case{"3", 0x6080E0}, Case{"m3", 0x808080},
+                   Case{"m", 0xAAAAAA}, Case{"0", 0x7F80FF}, Case{"9", 0x7F80FF},
+                   Case{"x", 0x7F80FF}}) {
+        SCOPED_TRACE(k.env ? k.env : "unset");
+        kt::EnvVar e("KTCWT", k.env);
+        XImage *im = TKmkrast(c.core, &bytes[0], 1);
+        ASSERT_NE(im, nullptr);
+        EXPECT_EQ(XGetPixel(im, 0, 0), k.want);
+        XDestroyImage(im);
+    }
+}
+
+// Malformed rasters are refused, from a file and from memory, without
+// reading out of bounds (the suite runs under AddressSanitizer too).
+TEST(Images, MalformedRastersFailCleanly)
+{
+    Canvas c;
+    ASSERT_TRUE(c.ok());
+    kt::TempDir d;
+    struct Bad {
+        const char *name;
+        std::function<void(Ras &)> spoil;
+        bool memory;   // the memory form can be tried (the buffer holds what it says)
+    };
+    std::vector<Bad> bad = {
+        {"zero width", [](Ras &r) { r.width = 0; }, true},
+        {"zero height", [](Ras &r) { r.height = 0; }, true},
+        {"negative height", [](Ras &r) { r.height = 0xFFFFFFFEu; }, true},
+        {"huge product", [](Ras &r) { r.width = 30000; r.height = 30000; }, true},
+        {"map not whole entries", [](Ras &r) { r.maplength = 11; }, true},
+        {"map above 768 bytes", [](Ras &r) { r.maplength = 771; }, true},
+        {"rows too short", [](Ras &r) { r.length = 5; }, true},
+        {"length zero", [](Ras &r) { r.length = 0; }, true},
+        {"negative length", [](Ras &r) { r.length = 0x80000000u; }, true},
+        {"index outside the map", [](Ras &r) { r.data[4] = 4; }, true},
+        {"bad magic", [](Ras &r) { r.magic = 0x59A66A96u; }, true},
+        {"run-length encoded", [](Ras &r) { r.type = 2; }, true},
+        {"data cut short", [](Ras &r) { r.data.resize(5); }, false},
+        {"map cut short", [](Ras &r) { r.data.clear(); r.map.resize(7); }, false},
+        {"length beyond the file", [](Ras &r) { r.length = 1 << 24; }, false},
+    };
+    for (auto &b : bad) {
+        SCOPED_TRACE(b.name);
+        Ras r = mapped8();
+        b.spoil(r);
+        for (bool big : {true, false}) {
+            std::string bytes = r.bytes(big);
+            std::string p = write(d, "bad.ras", bytes);
+            EXPECT_EQ(TKmkrast(c.core, S(p.c_str()), 0), nullptr);
+            int w = 0, h = 0;
+            Ktim *im = TKmkimag(c.core, S(p.c_str()), 0, &w, &h);
+            EXPECT_EQ(im, nullptr);
+            if (b.memory) {
+                EXPECT_EQ(TKmkrast(c.core, &bytes[0], 1), nullptr);
+            }
+        }
+    }
+    // files too short for a header or a kind, and missing files
+    for (std::string bytes : {std::string(""), std::string("\x59\xA6", 2),
+                              Ras().bytes().substr(0, 20)}) {
+        std::string p = write(d, "short.ras", bytes);
+        int w = 0, h = 0;
+        EXPECT_EQ(TKmkrast(c.core, S(p.c_str()), 0), nullptr);
+        EXPECT_EQ(TKmkimag(c.core, S(p.c_str()), 0, &w, &h), nullptr);
+    }
+    int w = 0, h = 0;
+    EXPECT_EQ(TKmkimag(c.core, S("/nonexistent/x.ras"), 0, &w, &h), nullptr);
+    EXPECT_EQ(TKmkrast(c.core, S("/nonexistent/x.ras"), 0), nullptr);
+    // a directory opens but cannot be read
+    EXPECT_EQ(TKmkrast(c.core, S(d.path().c_str()), 0), nullptr);
+    EXPECT_EQ(TKmkimag(c.core, S(d.path().c_str()), 0, &w, &h), nullptr);
+    // a broken X bitmap file
+    w = h = 0;
+    EXPECT_EQ(TKmkimag(c.core, S(KIT_TEST_DATA "/broken.xbm"), 0, &w, &h), nullptr);
+    EXPECT_EQ(TKmkbmap(c.core, S(KIT_TEST_DATA "/broken.xbm"), 0, &w, &h), 0u);
+}
+
+// Bits of an X bitmap file as Xlib's reader sees them.
+std::vector<std::string> xbm_rows(const std::string &path, int *w, int *h)
+{
+    unsigned bw, bh;
+    unsigned char *data = nullptr;
+    int xh, yh;
+    std::vector<std::string> rows;
+    if (XReadBitmapFileData(path.c_str(), &bw, &bh, &data, &xh, &yh) != BitmapSuccess)
+        return rows;
+    int stride = (int)(bw + 7) / 8;
+    for (unsigned y = 0; y < bh; y++) {
+        std::string s;
+        for (unsigned x = 0; x < bw; x++)
+            s += (data[y * stride + x / 8] >> (x % 8)) & 1 ? '#' : '.';
+        rows.push_back(s);
+    }
+    XFree(data);
+    *w = (int)bw;
+    *h = (int)bh;
+    return rows;
+}
+
+std::vector<std::string> drawn_rows(Canvas &c, int x0, int y0, int w, int h)
+{
+    auto reg = c.grab(x0, y0, w, h);
+    std::vector<std::string> rows;
+    for (int y = y0; y < y0 + h; y++) {
+        std::string s;
+        for (int x = x0; x < x0 + w; x++)
+            s += reg.at(x, y) == R ? '#' : reg.at(x, y) == W ? '.' : '?';
+        rows.push_back(s);
+    }
+    return rows;
+}
+
+Ktimag imag_obj(int x, int y, int w, int h, const char *name)
+{
+    Ktimag o;
+    memset(&o, 0, sizeof o);
+    o.hed.type = KOIMAG;
+    o.hed.flag = 1;
+    o.x = x;
+    o.y = y;
+    o.w = w;
+    o.h = h;
+    o.fc = S("#255000000");
+    o.bc = S("#255255255");
+    o.name = S(name);
+    return o;
+}
+
+// X bitmaps of the system: loaded whole, drawn with set bits in fc and
+// clear bits in bc, pixel for pixel as Xlib reads the file.
+TEST(Images, SystemBitmaps)
+{
+    Canvas c(400, 300);
+    ASSERT_TRUE(c.ok());
+    for (const char *name : {"xlogo32", "escherknot", "star", "weird_size", "1x1"}) {
+        std::string path = std::string("/usr/include/X11/bitmaps/") + name;
+        SCOPED_TRACE(path);
+        int fw = 0, fh = 0;
+        auto want = xbm_rows(path, &fw, &fh);
+        ASSERT_FALSE(want.empty());
+        int w = 0, h = 0;
+        Ktim *im = TKmkimag(c.core, S(path.c_str()), 0, &w, &h);
+        ASSERT_NE(im, nullptr);
+        EXPECT_EQ(im->type, 0);
+        EXPECT_EQ(w, fw);
+        EXPECT_EQ(h, fh);
+        TKdelimag(c.core, im);
+        c.clear(0x123456);
+        Ktimag o = imag_obj(7, 9, 0, 0, path.c_str());
+        TKimag(c.core, 0, &o);
+        EXPECT_EQ(o.flg, 1);
+        EXPECT_EQ(drawn_rows(c, 7, 9, fw, fh), want);
+        EXPECT_EQ(c.pixel(7 + fw, 9), 0x123456u);
+        EXPECT_EQ(c.pixel(7, 9 + fh), 0x123456u);
+        TKimag(c.core, 1, &o);
+        EXPECT_EQ(o.flg, 0);
+        EXPECT_EQ(o.pix, nullptr);
+    }
+}
+
+// The size asked for: 0 x 0 gives the file's 32 x 20; 16 x 16 gives 16 x 16
+// and draws the top-left part; memory bitmaps take exactly the size given.
+TEST(Images, BitmapSizes)
+{
+    Canvas c;
+    ASSERT_TRUE(c.ok());
+    std::string path = KIT_TEST_DATA "/pattern32x20.xbm";
+    int fw = 0, fh = 0;
+    auto rows = xbm_rows(path, &fw, &fh);
+    ASSERT_EQ(fw, 32);
+    ASSERT_EQ(fh, 20);
+    int w = 0, h = 0;
+    Pixmap p = TKmkbmap(c.core, S(path.c_str()), 0, &w, &h);
+    ASSERT_NE(p, 0u);
+    EXPECT_EQ(w, 32);
+    EXPECT_EQ(h, 20);
+    XFreePixmap(c.dis(), p);
+    w = 16;
+    h = 16;
+    Ktim *im = TKmkimag(c.core, S(path.c_str()), 0, &w, &h);
+    ASSERT_NE(im, nullptr);
+    EXPECT_EQ(w, 16);
+    EXPECT_EQ(h, 16);
+    TKdelimag(c.core, im);
+    w = 40;
+    h = 10;
+    p = TKmkbmap(c.core, S(path.c_str()), 0, &w, &h);
+    EXPECT_EQ(w, 32);
+    EXPECT_EQ(h, 10);
+    XFreePixmap(c.dis(), p);
+
+    c.clear(0x123456);
+    Ktimag o = imag_obj(20, 20, 16, 16, path.c_str());
+    TKimag(c.core, 0, &o);
+    std::vector<std::string> part;
+    for (int y = 0; y < 16; y++)
+        part.push_back(rows[(size_t)y].substr(0, 16));
+    EXPECT_EQ(drawn_rows(c, 20, 20, 16, 16), part);
+    EXPECT_EQ(c.pixel(36, 20), 0x123456u);
+    EXPECT_EQ(c.pixel(20, 36), 0x123456u);
+    // later draws use the object's geometry, never beyond the image
+    o.w = 100;
+    o.h = 100;
+    TKimag(c.core, 2, &o);
+    EXPECT_EQ(c.pixel(36, 20), 0x123456u);
+    // erasing fills the object's rectangle with the background
+    TKimag(c.core, 1, &o);
+    EXPECT_EQ(c.grab(20, 20, 100, 100).count(W), 10000);
+
+    // memory bitmap: a 12 x 12 face whatever the data's length
+    static char face[64];
+    memset(face, 0xFF, sizeof face);
+    w = 12;
+    h = 12;
+    im = TKmkimag(c.core, face, 1, &w, &h);
+    ASSERT_NE(im, nullptr);
+    Window root;
+    int x, y;
+    unsigned pw, ph, bw, depth;
+    XGetGeometry(c.dis(), im->pix, &root, &x, &y, &pw, &ph, &bw, &depth);
+    EXPECT_EQ(pw, 12u);
+    EXPECT_EQ(ph, 12u);
+    EXPECT_EQ(depth, 1u);
+    TKdelimag(c.core, im);
+    w = 0;
+    EXPECT_EQ(TKmkimag(c.core, face, 1, &w, &h), nullptr);
+}
+
+// An image object whose file does not exist draws nothing and tries again
+// at each redraw, so it appears once the file is there.
+TEST(Images, ObjectRetriesMissingFile)
+{
+    Canvas c;
+    ASSERT_TRUE(c.ok());
+    kt::TempDir d;
+    std::string p = d.file("later.ras");
+    c.clear();
+    Ktimag o = imag_obj(30, 30, 0, 0, p.c_str());
+    TKimag(c.core, 0, &o);
+    EXPECT_EQ(o.flg, 0);
+    EXPECT_EQ(c.grab().count(W), 320 * 240);
+    TKimag(c.core, 2, &o);
+    EXPECT_EQ(o.flg, 0);
+    Ras r = true24();
+    write(d, "later.ras", r.bytes(false));
+    TKimag(c.core, 2, &o);
+    EXPECT_EQ(o.flg, 1);
+    ASSERT_NE(o.pix, nullptr);
+    EXPECT_EQ(o.pix->type, 1);
+    EXPECT_EQ(c.pixel(30, 30), 0xFF0000u);
+    EXPECT_EQ(c.pixel(31, 31), 0x102030u);
+    EXPECT_EQ(c.pixel(32, 30), W);
+    // erasing only frees a loaded image; a second erase does nothing
+    TKimag(c.core, 1, &o);
+    EXPECT_EQ(c.grab().count(W), 320 * 240);
+    TKimag(c.core, 1, &o);
+    // a 1-bit raster is drawn in fc and bc
+    Ras b = bits20();
+    std::string bytes = b.bytes();
+    Ktimag m = imag_obj(50, 50, 0, 0, "");
+    m.name = &bytes[0];
+    m.mode = 1;
+    m.fc = S("#000000255");
+    m.bc = S("#000255000");
+    TKimag(c.core, 0, &m);
+    EXPECT_EQ(c.pixel(50, 50), cv::kBlue);
+    EXPECT_EQ(c.pixel(54, 50), cv::kGreen);
+    EXPECT_EQ(c.pixel(69, 51), cv::kBlue);
+    EXPECT_EQ(c.pixel(70, 51), W);
+    TKimag(c.core, 1, &m);
+    // no name: nothing at all
+    Ktimag none = imag_obj(0, 0, 10, 10, "");
+    none.name = nullptr;
+    TKimag(c.core, 0, &none);
+    EXPECT_EQ(none.flg, 0);
+}
+
+TEST(Images, ChannelShifts)
+{
+    Canvas c;
+    ASSERT_TRUE(c.ok());
+    int s[6];
+    TKpixpara(c.root, &s[0], &s[1], &s[2], &s[3], &s[4], &s[5]);
+    EXPECT_EQ(std::vector<int>(s, s + 6), (std::vector<int>{0, 0, 0, 16, 8, 0}));
+    TKxword(s, 5);   // one word reversed, the rest of a partial word left
+    EXPECT_EQ(s[0], 0);
+    int v[2] = {0x11223344, 0x55667788};
+    TKxword(v, 8);
+    EXPECT_EQ((unsigned)v[0], 0x44332211u);
+    EXPECT_EQ((unsigned)v[1], 0x88776655u);
+}
+
+// A 16-bit TrueColor server: 5, 6 and 5 bits at bits 11, 5 and 0.
+TEST(Images, SixteenBitVisual)
+{
+    kt::Xvfb x16("640x480x16");
+    Canvas c(100, 100, x16.name().c_str());
+    ASSERT_TRUE(c.ok());
+    ASSERT_EQ(c.root->vis->c_class, TrueColor);
+    int s[6];
+    TKpixpara(c.root, &s[0], &s[1], &s[2], &s[3], &s[4], &s[5]);
+    EXPECT_EQ(std::vector<int>(s, s + 6), (std::vector<int>{3, 2, 3, 11, 5, 0}));
+    Ras r = true24();
+    std::string bytes = r.bytes();
+    XImage *im = TKmkrast(c.core, &bytes[0], 1);
+    ASSERT_NE(im, nullptr);
+    EXPECT_EQ(im->depth, 16);
+    EXPECT_EQ(pixels(im), (std::vector<unsigned long>{0xF800, 0x07E0, 0x001F,
+                                                      (0x10 >> 3) << 11 | (0x20 >> 2) << 5 |
+                                                          (0x30 >> 3)}));
+    XDestroyImage(im);
+    // drawn, the server shows the same values
+    Ras m = mapped8();
+    std::string mb = m.bytes(false);
+    Ktimag o = imag_obj(10, 10, 0, 0, "");
+    o.name = &mb[0];
+    o.mode = 1;
+    TKimag(c.core, 0, &o);
+    XSync(c.dis(), False);
+    XImage *back = XGetImage(c.dis(), c.buf(), 10, 10, 3, 2, AllPlanes, ZPixmap);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(pixels(back), (std::vector<unsigned long>{0xF800, 0x07E0, 0x001F, 0xFFFF,
+                                                        0x001F, 0x07E0}));
+    XDestroyImage(back);
+    TKimag(c.core, 1, &o);
+}
+
+// An 8-bit PseudoColor server: the colours come from the toolkit's colour
+// cache, one per colour that pixels use.
+TEST(Images, EightBitVisual)
+{
+    Canvas c(100, 100, kt::display8());
+    ASSERT_TRUE(c.ok());
+    ASSERT_EQ(c.root->vis->c_class, PseudoColor);
+    for (bool mapped : {true, false}) {
+        SCOPED_TRACE(mapped ? "colour map" : "true colour");
+        Ras r = mapped ? mapped8() : true24();
+        std::string bytes = r.bytes();
+        XImage *im = TKmkrast(c.core, &bytes[0], 1);
+        ASSERT_NE(im, nullptr);
+        EXPECT_EQ(im->depth, 8);
+        std::vector<std::string> want = mapped
+            ? std::vector<std::string>{"#255000000", "#000255000", "#000000255", "#255255255",
+                                       "#000000255", "#000255000"}
+            : std::vector<std::string>{"#255000000", "#000255000", "#000000255",
+                                       "#016032048"};
+        auto got = pixels(im);
+        ASSERT_EQ(got.size(), want.size());
+        for (size_t i = 0; i < got.size(); i++) {
+            EXPECT_EQ(got[i], TKgetcolor(c.core, S(want[i].c_str()))) << i;
+            XColor xc;
+            xc.pixel = got[i];
+            XQueryColor(c.dis(), c.core->cmap, &xc);
+            int rr, gg, bb;
+            sscanf(want[i].c_str(), "#%3d%3d%3d", &rr, &gg, &bb);
+            EXPECT_EQ(xc.red >> 8, rr) << i;
+            EXPECT_EQ(xc.green >> 8, gg) << i;
+            EXPECT_EQ(xc.blue >> 8, bb) << i;
+        }
+        XDestroyImage(im);
+    }
+}
+
+}  // namespace
