@@ -2,8 +2,9 @@
 // same drawing done with raw Xlib calls in the same run.  Prints ratios
 // (toolkit time / Xlib time), never bare times.
 //
-// Kinds measured: filled rectangles (RECT style 0) and two-point lines
-// (LINE).  Each round ends with a round trip, so the server's work is
+// Kinds measured: filled rectangles (RECT style 0), two-point lines
+// (LINE), filled ellipses (ARC mode 0), filled triangles (POLY mode 0) and
+// filled circle marks (MARK).  Each round ends with a round trip, so the server's work is
 // inside the measurement on both sides.
 #include "harness.h"
 #include "TK.h"
@@ -100,6 +101,11 @@ int main()
     std::vector<Ktrect> rects(kObjects);
     std::vector<Ktline> lines(kObjects);
     std::vector<Ktptdt> points(2 * kObjects);
+    std::vector<Ktarc> arcs(kObjects);
+    std::vector<Ktpoly> polys(kObjects);
+    std::vector<Ktmark> marks(kObjects);
+    Ktptdt triangle[3] = {{0, 0}, {40, 0}, {20, 30}};
+    std::vector<XPoint> tripts(3 * kObjects);
     for (int i = 0; i < kObjects; i++) {
         Place p = place(i);
         Ktrect &r = rects[i];
@@ -122,6 +128,45 @@ int main()
         points[2 * i] = {(short)p.x, (short)p.y};
         points[2 * i + 1] = {(short)(p.x + 40), (short)(p.y + 30)};
         l.pt = &points[2 * i];
+
+        Ktarc &a = arcs[i];
+        memset(&a, 0, sizeof a);
+        a.hed.type = KOARC;
+        a.hed.flag = 1;
+        a.mode = 0;
+        a.x = p.x;
+        a.y = p.y;
+        a.w = 40;
+        a.h = 30;
+        a.as = 0;
+        a.ae = 360;
+        a.c1 = a.c2 = kColour;
+
+        Ktpoly &g = polys[i];
+        memset(&g, 0, sizeof g);
+        g.hed.type = KOPOLY;
+        g.hed.flag = 1;
+        g.mode = 0;
+        g.func = GXcopy;
+        g.x = p.x;
+        g.y = p.y;
+        g.pc = 3;
+        g.pt = triangle;
+        g.c1 = g.c2 = kColour;
+        for (int k = 0; k < 3; k++)
+            tripts[3 * i + k] = {(short)(p.x + triangle[k].x), (short)(p.y + triangle[k].y)};
+
+        Ktmark &m = marks[i];
+        memset(&m, 0, sizeof m);
+        m.hed.type = 33;   /* MARK */
+        m.hed.flag = 1;
+        m.type = 0;
+        m.mode = 1;
+        m.x = p.x + 20;
+        m.y = p.y + 15;
+        m.w = 20;
+        m.h = 20;
+        m.cl = kColour;
     }
 
     struct Kind {
@@ -142,6 +187,28 @@ int main()
              XSetLineAttributes(dis, gc, 0, LineSolid, CapButt, JoinMiter);
              XSetForeground(dis, gc, pixel);
              XDrawLines(dis, win, gc, &points[2 * i], 2, CoordModeOrigin);
+         }},
+        {"ARC", [&](int i) { return &arcs[i].hed; },
+         [&](int i) {
+             XSetFunction(dis, gc, GXcopy);
+             XSetFillStyle(dis, gc, FillSolid);
+             XSetArcMode(dis, gc, ArcChord);
+             XSetForeground(dis, gc, pixel);
+             XFillArc(dis, win, gc, arcs[i].x, arcs[i].y, 40, 30, 0, 360 * 64);
+         }},
+        {"POLY", [&](int i) { return &polys[i].hed; },
+         [&](int i) {
+             XSetFunction(dis, gc, GXcopy);
+             XSetFillStyle(dis, gc, FillSolid);
+             XSetForeground(dis, gc, pixel);
+             XFillPolygon(dis, win, gc, &tripts[3 * i], 3, Complex, CoordModeOrigin);
+         }},
+        {"MARK", [&](int i) { return &marks[i].hed; },
+         [&](int i) {
+             XSetFunction(dis, gc, GXcopy);
+             XSetFillStyle(dis, gc, FillSolid);
+             XSetForeground(dis, gc, pixel);
+             XFillArc(dis, win, gc, marks[i].x - 10, marks[i].y - 10, 20, 20, 0, 360 * 64);
          }},
     };
 

@@ -71,8 +71,11 @@ TEST(Library, ExportsOnlyTheToolkitsNames)
 
 TEST(Library, ModuleDataAndVersionTexts)
 {
+    // the libraries an application links beside kitwin come first
+    for (const char *dep : {"libX11.so.6", "libXext.so.6", "libwnn.so.0", "libm.so.6"})
+        ASSERT_NE(dlopen(dep, RTLD_NOW | RTLD_GLOBAL), nullptr) << dlerror();
     void *self = dlopen(KIT_LIBRARY, RTLD_NOW);
-    ASSERT_NE(self, nullptr);
+    ASSERT_NE(self, nullptr) << dlerror();
     for (const char *zero : {"lib006", "lib007", "kitmod033"}) {
         int *p = (int *)dlsym(self, zero);
         ASSERT_NE(p, nullptr) << zero;
