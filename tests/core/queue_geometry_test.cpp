@@ -43,18 +43,26 @@ TEST(Allocator, ZeroSizeGivesEightZeroBytes)
 // status (not 0); TKjmalloc returns NULL after the message instead.
 TEST(Allocator, ExhaustionEndsWithFailureStatus)
 {
+    if (std::string(KIT_VARIANT_NAME) == "asan")
+        GTEST_SKIP() << "the sanitizer reserves more address space than the limit allows";
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
         dup2(fds[1], 2);
+        // a 64-bit process is held to 64 MiB; a 32-bit one (also under
+        // qemu, which keeps its own limits) runs out of address space
         struct rlimit rl = {64 << 20, 64 << 20};
-        setrlimit(RLIMIT_AS, &rl);
-        char *j = TKjmalloc(256 << 20);
-        if (j != nullptr)
+        if (sizeof(void *) == 8)
+            setrlimit(RLIMIT_AS, &rl);
+        bool refused = false;
+        for (int i = 0; i < 8 && !refused; i++)
+            refused = TKjmalloc(1 << 30) == nullptr;
+        if (!refused)
             _exit(3);
-        TKmalloc(256 << 20);
+        for (int i = 0; i < 8; i++)
+            TKmalloc(1 << 30);
         _exit(0);   // not reached
     }
     close(fds[1]);
