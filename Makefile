@@ -6,6 +6,8 @@
 
 JOBS ?= $(shell nproc)
 B := $(CURDIR)/build
+# the toolkit reads its data files from the source tree in these builds
+DATA := -DKIT_TABLE_DIR=$(CURDIR)/data
 
 .PHONY: run test deps configure build clean
 
@@ -13,20 +15,20 @@ deps:
 	@tools/install-deps.sh
 
 build: deps
-	cmake -S . -B $(B) -DKIT_VARIANT=native -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake -S . -B $(B) -DKIT_VARIANT=native -DCMAKE_BUILD_TYPE=RelWithDebInfo $(DATA) >/dev/null
 	cmake --build $(B) -j $(JOBS)
 
 run: build
 	tools/run-example.sh $(B)/hello $(B)/screenshot.png
 
 test: deps
-	cmake -S . -B $(B)/asan -DKIT_VARIANT=asan -DCMAKE_BUILD_TYPE=Debug >/dev/null
+	cmake -S . -B $(B)/asan -DKIT_VARIANT=asan -DCMAKE_BUILD_TYPE=Debug $(DATA) >/dev/null
 	cmake --build $(B)/asan -j $(JOBS)
-	cmake -S . -B $(B)/m32 -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/m32.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake -S . -B $(B)/m32 -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/m32.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo $(DATA) >/dev/null
 	cmake --build $(B)/m32 -j $(JOBS)
-	cmake -S fuzz -B $(B)/fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake -S fuzz -B $(B)/fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo $(DATA) >/dev/null
 	cmake --build $(B)/fuzz -j $(JOBS)
-	cmake -S . -B $(B) -DKIT_VARIANT=native -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DKIT_OTHER_BUILDS=$(B)/asan;$(B)/m32;$(B)/fuzz" >/dev/null
+	cmake -S . -B $(B) -DKIT_VARIANT=native -DCMAKE_BUILD_TYPE=RelWithDebInfo $(DATA) "-DKIT_OTHER_BUILDS=$(B)/asan;$(B)/m32;$(B)/fuzz" >/dev/null
 	cmake --build $(B) -j $(JOBS)
 	tools/with-services.sh ctest --test-dir $(B) -j $(JOBS) --output-on-failure
 

@@ -17,7 +17,7 @@
 /* Sizes of the engine's work buffers. */
 #define TK_JPN_INDT     1024    /* typed input, 16-bit units */
 #define TK_JPN_MAXIN    512     /* typed characters accepted */
-#define TK_JPN_HKANA    512     /* half-width kana, 16-bit units */
+#define TK_JPN_HKANA    512     /* half-width kana, 16-bit units (and a 0) */
 #define TK_JPN_YOMI     2048    /* display text of the typed input, bytes */
 #define TK_JPN_GROUPS   512     /* groups of a group map */
 #define TK_JPN_CLAUSES  128     /* clauses used */

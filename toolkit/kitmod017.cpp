@@ -626,7 +626,7 @@ int romaji_match(const TK_naibu *p, unsigned short *out, int *consumed)
 
 /*
  * pr_getromaji --
- *      Compose the typed 16-bit string into half-width kana (at most 511
+ *      Compose the typed 16-bit string into half-width kana (at most 512
  *      units and a 0 unit) through the kana table and the n and
  *      double-consonant rules; g_alp gets one group {typed units, kana
  *      units} per step.  Composition stops where the kana or the groups
@@ -640,7 +640,7 @@ int pr_getromaji(unsigned short *typed, unsigned short *kana, TK_G_ALP *g_alp)
     bool full = false;
 
     auto emit = [&](const unsigned short *u, int n, int consumed) {
-        if (kn + n > TK_JPN_HKANA - 1 || gn >= TK_JPN_GROUPS) {
+        if (kn + n > TK_JPN_HKANA || gn >= TK_JPN_GROUPS) {
             full = true;
             return;
         }
@@ -1131,7 +1131,7 @@ void clear_typed(Wjpn *jpn)
 {
     Wdata *c = jpn->comn;
     memset(c->indt, 0, TK_JPN_INDT * sizeof c->indt[0]);
-    memset(c->hkana, 0, TK_JPN_HKANA * sizeof c->hkana[0]);
+    memset(c->hkana, 0, (TK_JPN_HKANA + 1) * sizeof c->hkana[0]);
     memset(c->yomi_e, 0, TK_JPN_YOMI);
     c->g_alp->cnt = 0;
     c->g_han->cnt = 0;
@@ -1247,7 +1247,7 @@ int TKjpn_00SJS(Wjpn *jpn)
     if (!c)
         return -1;
     c->indt = (unsigned short *)TKjmalloc(TK_JPN_INDT * 2);
-    c->hkana = c->indt ? (unsigned short *)TKjmalloc(TK_JPN_HKANA * 2) : NULL;
+    c->hkana = c->indt ? (unsigned short *)TKjmalloc((TK_JPN_HKANA + 1) * 2) : NULL;
     c->yomi_e = c->hkana ? TKjmalloc(TK_JPN_YOMI) : NULL;
     c->g_alp = c->yomi_e ? (TK_G_ALP *)TKjmalloc(sizeof(TK_G_ALP)) : NULL;
     c->g_han = c->g_alp ? (TK_G_HAN *)TKjmalloc(sizeof(TK_G_HAN)) : NULL;
@@ -1516,8 +1516,8 @@ static int clause_form(Wjpn *jpn, int key)
         else
             len = to_display_code(scratch, getalpha_n(units, scratch, sizeof scratch));
     } else {
-        if (kofs + klen > TK_JPN_HKANA - 1)
-            klen = TK_JPN_HKANA - 1 - kofs;
+        if (kofs + klen > TK_JPN_HKANA)
+            klen = TK_JPN_HKANA - kofs;
         pr_set_kanadat(units, c->hkana, kofs, klen);
         if (key == 247) {
             len = pr_handat_convert(units, scratch, sizeof scratch);

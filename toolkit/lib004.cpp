@@ -426,23 +426,26 @@ int sjis_to_eujis(char *eujis, char *sjis, int size)
 int eujis_to_sjis(char *sjis, char *eujis, int size)
 {
     const unsigned char *in = (const unsigned char *)eujis;
-    out_p = (unsigned char *)sjis;
-    for (int i = 0; i < size;) {
+    unsigned char *o = (unsigned char *)sjis;
+    int i = 0;
+    while (i < size) {
         unsigned char c = in[i];
         if (c < 0x80) {
-            put(c);
+            *o++ = c;
             i++;
         } else if (i + 1 >= size) {
             break;
         } else if (c == 0x8E) {
-            put(in[i + 1] | 0x80);
+            *o++ = in[i + 1] | 0x80;
             i += 2;
         } else {
-            putsj(c, in[i + 1]);
+            int s = jtosj(c & 0x7F, in[i + 1] & 0x7F);
+            *o++ = (unsigned char)(s >> 8);
+            *o++ = (unsigned char)s;
             i += 2;
         }
     }
-    return (int)(out_p - (unsigned char *)sjis);
+    return (int)(o - (unsigned char *)sjis);
 }
 
 int iujis_to_sjis(char *sjis, unsigned short *iujis, int size)

@@ -273,6 +273,7 @@ EnvVar::~EnvVar()
 #include <fstream>
 #include <sched.h>
 #include <sstream>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 
@@ -457,6 +458,22 @@ std::string jserver()
         s_jserver.reset(new Jserver());
     setenv("JSERVER", s_jserver->name().c_str(), 1);
     return s_jserver->name();
+}
+
+WnnLock::WnnLock()
+{
+    const char *path = access("/dev/shm", W_OK) == 0 ? "/dev/shm/brevix-wnn-open.lock"
+                                                     : "/tmp/brevix-wnn-open.lock";
+    fd_ = open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd_ >= 0)
+        while (flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+        }
+}
+
+WnnLock::~WnnLock()
+{
+    if (fd_ >= 0)
+        close(fd_);
 }
 
 BellWatch::BellWatch(const char *display)

@@ -118,11 +118,29 @@ public:
     Jserver(const Jserver &) = delete;
     Jserver &operator=(const Jserver &) = delete;
     const std::string &name() const { return name_; }   /* "localhost:N" */
+    std::string log() const { return dir_ + "/log"; }    /* the server's log */
     void stop();
 private:
     pid_t pid_ = -1;
     std::string dir_;
     std::string name_;
+};
+
+/* Held while a test opens or closes a Wnn environment.  jserver shares an
+   environment among the clients that name it and sets it up (dictionaries,
+   frequency files) only for the first, so a client that opens it while
+   another is still setting it up, or taking it down, gets a half-made one;
+   and every test names it after the same user.  The lock (flock on a file
+   in /dev/shm, else /tmp) is shared by all test processes on the machine,
+   also those with a private /tmp. */
+class WnnLock {
+public:
+    WnnLock();
+    ~WnnLock();
+    WnnLock(const WnnLock &) = delete;
+    WnnLock &operator=(const WnnLock &) = delete;
+private:
+    int fd_ = -1;
 };
 
 /* Counts XKB bell notifications of a display, seen on a connection of

@@ -41,8 +41,17 @@ void reset_streams()
    descriptors are opened once per pair of encodings. */
 bool glibc(const char *from, const char *to, const Bytes &in, Bytes *out)
 {
-    static std::map<std::pair<std::string, std::string>, iconv_t> open;
-    iconv_t &cd = open[{from, to}];
+    struct Cache {
+        std::map<std::pair<std::string, std::string>, iconv_t> open;
+        ~Cache()
+        {
+            for (auto &e : open)
+                if (e.second && e.second != (iconv_t)-1)
+                    iconv_close(e.second);
+        }
+    };
+    static Cache cache;
+    iconv_t &cd = cache.open[{from, to}];
     if (!cd)
         cd = iconv_open(to, from);
     if (cd == (iconv_t)-1)
