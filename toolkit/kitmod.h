@@ -76,4 +76,12 @@ void styled_line(Ktcore *core, bool erase, int fw, int *dash, int fmode, char *f
 
 }  // namespace kit
 
+/* kitmod020: sending messages (TKsend with check, TKsend2 without); *made
+   gets the payload segment handed to the receiver, -1 when none was. */
+namespace kit {
+
+int send_message(Ktcore *core, Window d, int id, char *info, int len, bool check, int *made);
+
+}  // namespace kit
+
 #endif

@@ -762,30 +762,454 @@ void TKRexit(void)
 /* Title bar and icon window                                           */
 /* ------------------------------------------------------------------ */
 
+namespace {
+
+/* Where the default panel icon is installed. */
+#ifndef KIT_ICON_FILE
+#ifdef KIT_LIBDIR
+#define KIT_ICON_FILE KIT_LIBDIR "/icon"
+#else
+#define KIT_ICON_FILE "/usr/lib/KITWIN/icon"
+#endif
+#endif
+
+char kTitleLight[] = "#255255255";
+char kTitleDark[] = "#084084084";
+char kTitleText[] = "#000000000";
+char kOutlineWhite[] = "#255255255";
+char kOutlineBlack[] = "#000000000";
+
+typedef int (*ButtonCallback)(Ktcore *, Ktbutn *, int, int, int, int);
+
+/* TKend and TKicon read only the first three of the callback arguments;
+   the calling convention lets them stand in the six-argument slot. */
+ButtonCallback as_callback(int (*fn)(Ktcore *, Ktbutn *, int))
+{
+    return (ButtonCallback)(void (*)(void))fn;
+}
+
+/* Height of the title bar: font slot 0 and 6 pixels. */
+int title_height(Ktcore *core)
+{
+    Ktfinf *f = core->fnt ? core->fnt : (core->root ? core->root->fnt : NULL);
+    return (f ? f[0].h : 0) + 6;
+}
+
+Ktbutn *title_button(Ktcore *core, int x, int w, int font, char *sym, char *tl, char *sc,
+                     ButtonCallback on)
+{
+    Ktbutn *b = (Ktbutn *)TKmalloc(sizeof(Ktbutn));
+    b->hed.type = 711;
+    b->hed.flag = 269;
+    b->x = x;
+    b->y = 0;
+    b->w = w;
+    b->h = title_height(core);
+    b->wh = 2;
+    b->font = font;
+    b->sym = sym;
+    b->pc1 = b->pc2 = tl;
+    b->hc1 = kTitleLight;
+    b->hc2 = kTitleDark;
+    b->sc1 = b->sc2 = sc;
+    b->subon = on;
+    return b;
+}
+
+/* The two motion areas of a title-bar drag and the panel they are in;
+   one drag runs at a time. */
+Ktmove *drag_size = NULL;
+Ktmove *drag_move = NULL;
+
+/* Take a drag area out of whichever open panel still holds it, free it. */
+void drop_drag_area(Ktmove **slot)
+{
+    Ktmove *m = *slot;
+    if (!m)
+        return;
+    if (m->hed.id && TKrobjchk((Ktobj *)m)) {
+        for (QID r = KTrootQ.top; r; r = r->fore) {
+            Ktroot *root = ((Ktrootq *)r)->root;
+            for (QID p = root ? root->panel.top : NULL; p; p = p->fore) {
+                Ktcore *c = ((KtpanQ *)p)->core;
+                if (TKobjchk(c, (Ktobj *)m))
+                    TKdelete(c, 0, m);
+            }
+        }
+    }
+    free(m);
+    *slot = NULL;
+}
+
+Ktmove *drag_area(Ktroot *root, int mask, int (*sub)(Ktcore *, int, int, Ktmove *))
+{
+    Ktmove *m = (Ktmove *)TKmalloc(sizeof(Ktmove));
+    m->hed.type = KOMOVE;
+    m->hed.flag = 261;
+    m->mask = mask;
+    m->x = -root->rw;
+    m->y = -root->rh;
+    m->w = root->rw + 32767;
+    m->h = root->rh + 32767;
+    m->sub = sub;
+    return m;
+}
+
+/* Draw (or, drawn again, remove) the drag outline on the root window:
+   XOR of white or black, whichever is not pixel 0, over every window. */
+void drag_outline(Ktcore *core)
+{
+    Ktinf *inf = core->inf;
+    Ktroot *root = core->root;
+    char *c = BlackPixel(core->dis, root->scr) != 0 ? kOutlineBlack : kOutlineWhite;
+    TKfunctionset(core, GXxor);
+    TKpatternset(core, 0);
+    TKcolorset(core, c, c);
+    XSetSubwindowMode(core->dis, core->gc, IncludeInferiors);
+    int w = inf->ww + 2 * inf->bw - 1, h = inf->wh + 2 * inf->bw - 1;
+    XDrawRectangle(core->dis, root->root, core->gc, inf->wx - inf->bw, inf->wy - inf->bw,
+                   (unsigned)(w < 0 ? 0 : w), (unsigned)(h < 0 ? 0 : h));
+    XSetSubwindowMode(core->dis, core->gc, ClipByChildren);
+    TKfunctionset(core, GXcopy);
+}
+
+/* Position of the window's inside on the screen, and its size. */
+bool window_inside(Ktcore *core, int *x, int *y, int *w, int *h, int *bw)
+{
+    Window r = 0;
+    int gx = 0, gy = 0;
+    unsigned int gw = 0, gh = 0, gb = 0, gd = 0;
+    TKGetGeometry(core->dis, core->kit, &r, &gx, &gy, &gw, &gh, &gb, &gd);
+    if (r == 0)
+        return false;
+    *x = gx + (int)gb;
+    *y = gy + (int)gb;
+    *w = (int)gw;
+    *h = (int)gh;
+    if (bw)
+        *bw = (int)gb;
+    return true;
+}
+
+}  // namespace
+
 /*
  * TKtitle --
- *      Make the title-bar buttons of a panel.  The toolkit draws no title
- *      bar yet: no buttons are made and core->titl stays empty.
+ *      Make and enter the title-bar buttons of a panel of kind 0, 1, 2, -1
+ *      or -2 as its description asks: close button (fle, not for pop-ups),
+ *      iconify button (fli, kind 0 only) and title button (flt), each as
+ *      high as font slot 0 plus 6.  They are kept in core->titl.
  */
 void TKtitle(Ktcore *core, Ktpanel *panel)
 {
-    (void)panel;
-    (void)core;
+    if (!core || !panel)
+        return;
+    int kind = kind_of(core->type);
+    if (kind != 0 && kind != 1 && kind != 2 && kind != -1 && kind != -2)
+        return;
+    int th = title_height(core);
+    Ktbutn *clos = NULL, *icon = NULL, *titl = NULL;
+    if (panel->fle && kind != -1)
+        clos = title_button(core, 0, th, -4, NULL, panel->tl, kTitleDark, as_callback(TKend));
+    if (kind == 0 && panel->fli)
+        icon = title_button(core, core->ww - th, th, -3, NULL, panel->tl, kTitleDark,
+                            as_callback(TKicon));
+    if (panel->flt) {
+        int x = clos ? th : 0;
+        int w = core->ww - (clos ? th : 0) - (icon ? th : 0);
+        titl = title_button(core, x, w, 0, panel->title, panel->tl, kTitleText, TKtbar);
+    }
+    core->titl.clos = (Ktobj *)clos;
+    core->titl.icon = (Ktobj *)icon;
+    core->titl.titl = (Ktobj *)titl;
+    if (clos)
+        TKentry(core, 0, clos);
+    if (icon)
+        TKentry(core, 0, icon);
+    if (titl)
+        TKentry(core, 0, titl);
 }
 
 /*
  * TKiconmk --
- *      Make the toolkit icon window of a kind-0 panel.  No icon window is
- *      made yet: core->ico is 0 and the panel cannot be iconified by the
- *      toolkit (the description's isym is left as it is).
+ *      Make the toolkit icon window of a kind-0 panel from the image file
+ *      isym (NULL: the installed default icon): at ix, iy in mode 1, else
+ *      at the panel's top right corner, held on the screen.  When the
+ *      image cannot be read, isym becomes NULL and the panel has no icon
+ *      window (core->ico 0).  The window is created unmapped.
  */
 void TKiconmk(int mode, Ktcore *core, Ktpanel *panel, int ix, int iy)
 {
-    (void)mode;
-    (void)panel;
-    (void)ix;
-    (void)iy;
+    if (!core)
+        return;
     core->ico = 0;
+    if (!panel || kind_of(core->type) != 0 || !core->root)
+        return;
+    Ktroot *root = core->root;
+    Display *dis = core->dis;
+    int w = 0, h = 0;
+    Ktim *im = TKmkimag(core, panel->isym ? panel->isym : (char *)KIT_ICON_FILE, 0, &w, &h);
+    if (!im || w <= 0 || h <= 0) {
+        if (im)
+            TKdelimag(core, im);
+        panel->isym = NULL;
+        return;
+    }
+    int x, y;
+    if (mode == 1) {
+        x = ix;
+        y = iy;
+    } else {
+        x = core->wx + core->ww - w;
+        y = core->wy;
+    }
+    if (x > root->rw - w)
+        x = root->rw - w;
+    if (x < 0)
+        x = 0;
+    if (y > root->rh - h)
+        y = root->rh - h;
+    if (y < 0)
+        y = 0;
+
+    int depth = DefaultDepth(dis, root->scr);
+    GC dgc = DefaultGC(dis, root->scr);
+    Pixmap pm = XCreatePixmap(dis, root->root, (unsigned)w, (unsigned)h, (unsigned)depth);
+    if (im->type == 0 && im->pix) {
+        XCopyPlane(dis, im->pix, pm, dgc, 0, 0, (unsigned)w, (unsigned)h, 0, 0, 1);
+    } else if (im->type != 0 && im->imag &&
+               (im->imag->format == XYBitmap || im->imag->depth == depth)) {
+        XPutImage(dis, pm, dgc, im->imag, 0, 0, 0, 0, (unsigned)w, (unsigned)h);
+    } else {
+        /* an image of another visual's depth cannot be shown: a white icon */
+        XGCValues v;
+        v.foreground = WhitePixel(dis, root->scr);
+        GC g = XCreateGC(dis, pm, GCForeground, &v);
+        XFillRectangle(dis, pm, g, 0, 0, (unsigned)w, (unsigned)h);
+        XFreeGC(dis, g);
+    }
+    TKdelimag(core, im);
+
+    XSetWindowAttributes a;
+    memset(&a, 0, sizeof a);
+    a.override_redirect = True;
+    a.border_pixel = BlackPixel(dis, root->scr);
+    a.background_pixmap = pm;
+    a.cursor = TKCreateFontCursor(root, 152);
+    a.event_mask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
+                   EnterWindowMask | LeaveWindowMask | PointerMotionMask | ExposureMask |
+                   StructureNotifyMask | ResizeRedirectMask;
+    unsigned long am = CWOverrideRedirect | CWBorderPixel | CWBackPixmap | CWEventMask;
+    if (a.cursor)
+        am |= CWCursor;
+    core->ico = XCreateWindow(dis, root->root, x, y, (unsigned)w, (unsigned)h, 2, CopyFromParent,
+                              InputOutput, CopyFromParent, am, &a);
+    XFreePixmap(dis, pm);
+    core->ix = x;
+    core->iy = y;
+    core->iw = w;
+    core->ih = h;
+}
+
+/*
+ * TKend --
+ *      Press callback of the close button: at the release the panel's
+ *      close callback is asked, and the panel is closed unless it returns
+ *      non-zero.  The close callback's result, else 0.
+ */
+int TKend(Ktcore *core, Ktbutn *butn, int event)
+{
+    (void)butn;
+    if (!core || event != ButtonRelease)
+        return 0;
+    int r = 0;
+    if (core->esub)
+        r = core->esub(core);
+    if (!core->esub || r == 0)
+        TKclose(core);
+    return r;
+}
+
+/*
+ * TKicon --
+ *      Press callback of the iconify button: at the release the button is
+ *      drawn released and the panel iconified.  Always 0.
+ */
+int TKicon(Ktcore *core, Ktbutn *butn, int event)
+{
+    if (!core || event != ButtonRelease)
+        return 0;
+    if (butn) {
+        butn->flg = 0;
+        TKbutn(core, 2, butn);
+    }
+    TKiconning(core, 1);
+    return 0;
+}
+
+/*
+ * TKtbar --
+ *      Press callback of the title button.  A press starts a drag: an
+ *      outline of the window is drawn on the screen and motion areas over
+ *      the whole plane follow the pointer (button 1, 4, 5 move; button 2
+ *      resizes when the panel's flt is 1).  The release removes them and
+ *      either raises (buttons 1, 4, 5) or lowers (button 3, not for
+ *      dialogs and pop-ups) the window when the outline stayed within 4
+ *      pixels, or moves and resizes the window to the outline.  Button 3
+ *      does nothing while KTnolower is 1.  Always 0.
+ */
+int TKtbar(Ktcore *core, Ktbutn *butn, int type, int mask, int x, int y)
+{
+    if (!core || !core->inf || !core->root)
+        return 0;
+    if (mask == 1024 && KTnolower == 1)
+        return 0;
+    Ktinf *inf = core->inf;
+    Ktroot *root = core->root;
+    if (type == ButtonPress) {
+        int wx, wy, ww, wh, bw;
+        if (!window_inside(core, &wx, &wy, &ww, &wh, &bw))
+            return 0;
+        drop_drag_area(&drag_size);
+        drop_drag_area(&drag_move);
+        inf->wx = wx;
+        inf->wy = wy;
+        inf->ww = ww;
+        inf->wh = wh;
+        inf->bw = bw;
+        inf->ox = x;
+        inf->oy = y;
+        inf->bx = x > ww / 2 ? 0 : ww;
+        inf->by = 0;
+        inf->fram = 0;
+        drag_outline(core);
+        if (inf->flt == 1) {
+            drag_size = drag_area(root, Button2Mask, TKtsiz);
+            TKentry(core, 0, drag_size);
+        }
+        drag_move = drag_area(root, Button1Mask | Button4Mask | Button5Mask, TKtmov);
+        TKentry(core, 0, drag_move);
+        XFlush(core->dis);
+        return 0;
+    }
+
+    /* the release: only after a press that started a drag here */
+    bool mine = (drag_move && TKobjchk(core, (Ktobj *)drag_move)) ||
+                (drag_size && TKobjchk(core, (Ktobj *)drag_size));
+    if (!mine)
+        return 0;
+    drop_drag_area(&drag_size);
+    drop_drag_area(&drag_move);
+    drag_outline(core);
+    if (butn)
+        TKbutn(core, 2, butn);
+
+    int nx = inf->wx - inf->bw, ny = inf->wy - inf->bw;
+    int nw = inf->ww, nh = inf->wh;
+    if (abs(nx - core->wx) <= 4 && abs(ny - core->wy) <= 4 && abs(nw - core->ww) <= 4 &&
+        abs(nh - core->wh) <= 4) {
+        if (mask == 256 || mask == 2048 || mask == 4096)
+            XRaiseWindow(core->dis, core->kit);
+        else if (mask == 1024 && core->type != 1 && core->type != 2 && core->type != -1)
+            XLowerWindow(core->dis, core->kit);
+    } else {
+        int th = title_height(core);
+        Ktbutn *clos = (Ktbutn *)core->titl.clos, *icon = (Ktbutn *)core->titl.icon;
+        Ktbutn *titl = (Ktbutn *)core->titl.titl;
+        int minw = th + (clos ? th : 0) + (icon ? th : 0);
+        if (nw < minw)
+            nw = minw;
+        if (nh < th)
+            nh = th;
+        if (titl) {
+            titl->w = nw - (clos ? th : 0) - (icon ? th : 0);
+            if (titl->event)
+                titl->event->w = titl->w;
+        }
+        if (icon) {
+            icon->x = nw - th;
+            if (icon->event)
+                icon->event->x = icon->x;
+        }
+        XMoveResizeWindow(core->dis, core->kit, nx, ny, (unsigned)nw, (unsigned)nh);
+        if (nw != core->ww || nh != core->wh) {
+            core->ww = nw;
+            core->wh = nh;
+            TKchsize(core, nw, nh);
+            inf->flsz = 1;
+        }
+    }
+    core->wx = nx;
+    core->wy = ny;
+    core->ww = nw;
+    core->wh = nh;
+    XFlush(core->dis);
+    return 0;
+}
+
+/*
+ * TKtmov --
+ *      Motion callback of a title-bar move: the outline follows the
+ *      pointer.  Always 0.
+ */
+int TKtmov(Ktcore *core, int x, int y, Ktmove *move)
+{
+    (void)move;
+    if (!core || !core->inf || !core->root)
+        return 0;
+    Ktinf *inf = core->inf;
+    drag_outline(core);
+    inf->wx += x - inf->ox;
+    inf->wy += y - inf->oy;
+    inf->ox = x;
+    inf->oy = y;
+    drag_outline(core);
+    XFlush(core->dis);
+    return 0;
+}
+
+/*
+ * TKtsiz --
+ *      Motion callback of a title-bar resize: the outline spans from the
+ *      fixed edges to the pointer, the fixed edge changing sides when the
+ *      pointer passes the window's opposite edge.  Nothing for pop-ups.
+ *      Always 0.
+ */
+int TKtsiz(Ktcore *core, int x, int y, Ktmove *move)
+{
+    (void)move;
+    if (!core || !core->inf || !core->root || kind_of(core->type) == -1)
+        return 0;
+    Ktinf *inf = core->inf;
+    int wx, wy, ww, wh;
+    if (!window_inside(core, &wx, &wy, &ww, &wh, NULL))
+        return 0;
+    drag_outline(core);
+    if (x < 0)
+        inf->bx = ww;
+    else if (x > ww)
+        inf->bx = 0;
+    if (y < 0)
+        inf->by = wh;
+    else if (y > wh)
+        inf->by = 0;
+    if (x < inf->bx) {
+        inf->wx = wx + x;
+        inf->ww = inf->bx - x;
+    } else {
+        inf->wx = wx;
+        inf->ww = x - inf->bx;
+    }
+    if (y < inf->by) {
+        inf->wy = wy + y;
+        inf->wh = inf->by - y;
+    } else {
+        inf->wy = wy;
+        inf->wh = y - inf->by;
+    }
+    drag_outline(core);
+    XFlush(core->dis);
+    return 0;
 }
 
 /*

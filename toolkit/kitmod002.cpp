@@ -163,6 +163,12 @@ void draw_type(Ktcore *core, int mode, Ktobj *obj)
     case KONARC: TKnarc(core, mode, (Ktnarc *)obj); break;
     case KONPOLY: TKnpoly(core, mode, (Ktnpoly *)obj); break;
     case 53: TKgline(core, mode, (Ktgline *)obj); break;
+    case KOBUTN: case 111: case 211: case 711: case -4: case -5: case -6: case -7:
+        TKbutn(core, mode, (Ktbutn *)obj);
+        break;
+    case KOPOIT: TKpoit(core, mode, (Ktpoit *)obj); break;
+    case KOMOVE: TKmove(core, mode, (Ktmove *)obj); break;
+    case -3: case -12: TKnsbar(core, mode, (Ktnsbar *)obj); break;
     default:
         break;
     }
@@ -175,6 +181,12 @@ void hit_type(Ktcore *core, int mode, Ktobj *obj)
     case KOCOMB:
         TKentcomb(core, mode, (Ktcomb *)obj);
         break;
+    case KOBUTN: case 111: case 211: case 711: case -4: case -5: case -6: case -7:
+        TKentbutn(core, mode, (Ktbutn *)obj);
+        break;
+    case KOPOIT: TKentpoit(core, mode, (Ktpoit *)obj); break;
+    case KOMOVE: TKentmove(core, mode, (Ktmove *)obj); break;
+    case -3: case -12: TKentnsbar(core, mode, (Ktnsbar *)obj); break;
     default:
         break;
     }
@@ -809,6 +821,188 @@ int TKkeyoff(Ktcore *core)
 int TKotherkeyoff(Ktcore *core)
 {
     return end_input(core, 0);
+}
+
+/*
+ * TKkeydel --
+ *      Cancel the current keyboard input of core's display: the field
+ *      goes back to its old value and is redrawn.  0 when nothing holds
+ *      input; the field's result otherwise (0 sets KTkeyoff).
+ */
+int TKkeydel(Ktcore *core)
+{
+    if (!core || !core->root || !core->root->input)
+        return 0;
+    Ktroot *root = core->root;
+    int r = 0;
+    switch (((Ktpevnt *)root->input)->type) {
+    /* the input types add their cancel here (switch mode -1, end code 0) */
+    default:
+        r = 0;
+        break;
+    }
+    if (r == 0)
+        KTkeyoff = 1;
+    return r;
+}
+
+/*
+ * TKkeysw --
+ *      Give keyboard input to obj (mode 1) at line and column, or take it
+ *      away (any other mode).  The result is that of the type's switch;
+ *      0 for an object that is not entered in core or takes no input.
+ */
+int TKkeysw(Ktcore *core, Ktobj *obj, int mode, int line, int clum)
+{
+    (void)mode;
+    (void)line;
+    (void)clum;
+    if (!core || !obj || !TKobjchk(core, obj))
+        return 0;
+    switch (code_of(obj)) {
+    /* the input types add their switch here */
+    default:
+        return 0;
+    }
+}
+
+/*
+ * TKareaoff --
+ *      Clear the display's text selection: the selecting object, when it
+ *      is still entered somewhere, takes its selection away; the display
+ *      then has no selection.
+ */
+void TKareaoff(Ktroot *root)
+{
+    if (!root)
+        return;
+    if (root->aobj && root->acore && TKrobjchk(root->aobj)) {
+        switch (code_of(root->aobj)) {
+        /* the text-entry types add their clear function here */
+        default:
+            break;
+        }
+    }
+    root->aobj = NULL;
+    root->acore = NULL;
+}
+
+/*
+ * TKkeyposi --
+ *      Caret of an input-capable object entered in core: character
+ *      position, line position, table line and column, each stored when
+ *      its pointer is not NULL.  -1 for an object not entered in core or
+ *      without caret; a non-zero result of the type leaves them untouched.
+ */
+int TKkeyposi(Ktcore *core, Ktobj *obj, int *cp, int *lp, int *line, int *clum)
+{
+    (void)cp;
+    (void)lp;
+    (void)line;
+    (void)clum;
+    if (!core || !obj || !TKobjchk(core, obj))
+        return -1;
+    switch (code_of(obj)) {
+    /* the input types add their caret query here */
+    default:
+        return -1;
+    }
+}
+
+/*
+ * TKkeyobj --
+ *      The object that holds keyboard input on core's display, seen from
+ *      the outside: a field itself, the table or second-form table whose
+ *      cell it is, the multi-line text whose viewport it is, or the input
+ *      or item text that wraps that text, in *iobj with its panel in
+ *      *icore (either may be NULL).  The result is the public type code of
+ *      that object, or -1 (nothing stored) when nothing holds input or the
+ *      viewport's text has an unexpected code.
+ */
+int TKkeyobj(Ktcore *core, Ktobj **iobj, Ktcore **icore)
+{
+    if (!core || !core->root || !core->root->input)
+        return -1;
+    Ktroot *root = core->root;
+    Ktpevnt *in = (Ktpevnt *)root->input;
+    Ktobj *obj = NULL;
+    Ktcore *panel = root->incore;
+    int code = -1;
+    switch (in->type) {
+    case KOIDATA:
+        obj = &((Ktevid *)in)->idata->hed;
+        code = KOIDATA;
+        break;
+    case KODATA3:
+        obj = &((Ktevd3 *)in)->idata->hed;
+        code = KODATA3;
+        break;
+    case -8: {
+        Kttable *t = (Kttable *)((Ktevid *)in)->idata->id;
+        obj = &t->hed;
+        if (t->inf && ((Kttbinf *)t->inf)->bscore)
+            panel = ((Kttbinf *)t->inf)->bscore;
+        code = KOTABLE;
+        break;
+    }
+    case -9: {
+        Kttable2 *t = (Kttable2 *)((Ktevd3 *)in)->idata->id;
+        obj = &t->hed;
+        if (t->inf && ((Kttb2inf *)t->inf)->bscore)
+            panel = ((Kttb2inf *)t->inf)->bscore;
+        code = KOTABLE2;
+        break;
+    }
+    case -2: {
+        Ktntext *text = ((Ktevvt *)in)->vtext->ntext;
+        if (text->inf && text->inf->core)
+            panel = text->inf->core;
+        switch (code_of(&text->hed)) {
+        case KONTEXT:
+            obj = &text->hed;
+            code = KONTEXT;
+            break;
+        case -10:
+            obj = (Ktobj *)text->id;
+            code = KOINPUT;
+            break;
+        case -11:
+            obj = (Ktobj *)text->id;
+            code = KOITEXT;
+            break;
+        default:
+            return -1;
+        }
+        break;
+    }
+    default:
+        return -1;
+    }
+    if (iobj)
+        *iobj = obj;
+    if (icore)
+        *icore = panel;
+    return code;
+}
+
+/*
+ * TKimode --
+ *      Set insert (0) or replace (1) mode on every open display; other
+ *      values mean 0.  Where the mode changes and an object holds input,
+ *      that object is told first (key code 1).
+ */
+void TKimode(int mode)
+{
+    if (mode != 1)
+        mode = 0;
+    for (QID q = KTrootQ.top; q; q = q->fore) {
+        Ktroot *root = ((Ktrootq *)q)->root;
+        if (!root || root->im == mode)
+            continue;
+        if (root->input && root->incore)
+            TKkeysim(root->incore, 1);
+        root->im = mode;
+    }
 }
 
 /* ------------------------------------------------------------------ */

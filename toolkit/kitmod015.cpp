@@ -19,6 +19,11 @@
 
 KIT_MODULE_VERSION(kitmod015, "Version 3.0.13-081120  Update '08.11.20");
 
+/* The key consumers of the text-entry modules (see key_to_input). */
+#pragma weak TKevidata
+#pragma weak TKevdata3
+#pragma weak TKkeyvtext
+
 /* Input events that TKevmask can block. */
 #define Mask1 0x277FL   /* keys and pointer */
 #define Mask2 0x277CL   /* pointer: buttons, crossing, motion */
@@ -100,9 +105,16 @@ bool wheel(unsigned button)
    declines it. */
 int pointer_handler(Ktcore *core, Ktpevnt *area, XButtonEvent *ev)
 {
-    (void)core;
-    (void)ev;
     switch (area->type) {
+    case KOBUTN: case 111: case 211: case 711: case -4: case -5: case -6: case -7:
+        /* buttons leave the wheel to the areas below them */
+        if (wheel(ev->button))
+            return -1;
+        return TKevbutn(core, ev, (Ktevbt *)area);
+    case KOPOIT:
+        return TKevpoit(core, ev, (Ktevpt *)area);
+    case -3: case -12:
+        return TKevnsbpt(core, ev, (Ktevnsb *)area);
     default:
         return -1;
     }
@@ -112,10 +124,18 @@ int pointer_handler(Ktcore *core, Ktpevnt *area, XButtonEvent *ev)
    Sets *taken when the type handles it. */
 int pressed_motion(Ktcore *core, Ktpevnt *area, XMotionEvent *ev, bool *taken)
 {
-    (void)core;
-    (void)ev;
     *taken = false;
     switch (area->type) {
+    case KOBUTN: case 111: case 211: case 711: case -4: case -5: case -6: case -7: {
+        int r = TKmvbutn(core, ev, (Ktevbt *)area);
+        *taken = r >= 0;
+        return r;
+    }
+    case -3: case -12:
+        if (!KTmotif && core->mask != 2)
+            return 0;
+        *taken = true;
+        return TKevnsbmv(core, ev, (Ktevnsb *)area);
     default:
         return 0;
     }
@@ -125,6 +145,10 @@ int pressed_motion(Ktcore *core, Ktpevnt *area, XMotionEvent *ev, bool *taken)
 unsigned long tracking_buttons(Ktpevnt *area)
 {
     switch (area->type) {
+    case KOMOVE:
+        return (unsigned long)(unsigned)((Ktevmv *)area)->move->mask;
+    case KOPOIT:
+        return (unsigned long)(unsigned)((Ktevpt *)area)->poit->butn & 0x7FFFFFFFUL;
     default:
         return 0;
     }
@@ -134,16 +158,21 @@ unsigned long tracking_buttons(Ktpevnt *area)
 bool tracking_type(int type)
 {
     switch (type) {
+    case KOMOVE: case KOPOIT:
+        return true;
     default:
         return false;
     }
 }
 
-/* The pointer left a tracking area. */
-void leave_area(Ktcore *core, Ktpevnt *area)
+/* The pointer left a tracking area; ev is the motion or crossing event
+   that took it out (NULL when there is none). */
+void leave_area(Ktcore *core, Ktpevnt *area, XEvent *ev)
 {
-    (void)core;
     switch (area->type) {
+    case KOPOIT:
+        TKmvpoit(core, ev ? &ev->xmotion : NULL, (Ktevpt *)area, 2);
+        break;
     default:
         break;
     }
@@ -153,10 +182,17 @@ void leave_area(Ktcore *core, Ktpevnt *area)
    not the tracked area before. */
 int track_area(Ktcore *core, Ktpevnt *area, XMotionEvent *ev, bool entering)
 {
-    (void)core;
-    (void)ev;
-    (void)entering;
     switch (area->type) {
+    case KOMOVE:
+        return TKevmove(core, ev, (Ktevmv *)area);
+    case KOPOIT: {
+        int r = 0;
+        if (entering)
+            r = TKmvpoit(core, ev, (Ktevpt *)area, 0);
+        if (r == 0)
+            r = TKmvpoit(core, ev, (Ktevpt *)area, 1);
+        return r;
+    }
     default:
         return -1;
     }
@@ -170,25 +206,47 @@ void raster_motion(Ktcore *core, Ktpevnt *area, XMotionEvent *ev)
     (void)ev;
 }
 
-/* Hand a toolkit key code to the object that holds keyboard input. */
+/*
+ * key_to_input --
+ *      Hand a toolkit key code to the object that holds keyboard input, by
+ *      the type of its hit area: the data field and its table-cell form,
+ *      the typed data field and its cell form, and the viewport of a
+ *      multi-line text.  The consumer's result is returned; other types
+ *      keep result.  The consumers live in the text-entry modules; while a
+ *      build lacks one, its keys are dropped.
+ */
 int key_to_input(Ktcore *core, int code, Ktpevnt *input, unsigned state, int result)
 {
-    (void)core;
-    (void)code;
-    (void)state;
     switch (input->type) {
+    case KOIDATA:
+    case -8:
+        return TKevidata ? TKevidata(core, code, (Ktevid *)input, state) : result;
+    case KODATA3:
+    case -9:
+        return TKevdata3 ? TKevdata3(core, code, (Ktevd3 *)input, state) : result;
+    case -2:
+        return TKkeyvtext ? TKkeyvtext(core, code, (Ktevvt *)input, state) : result;
     default:
         return result;
     }
 }
 
-/* Turn a key into a toolkit key code (0: the key is dropped). */
+/* Turn a key into a toolkit key code (0: the key is dropped) with the
+   translator of the display's X server vendor. */
 int translate_key(Ktcore *core, XKeyEvent *ev, KeySym sym)
 {
-    (void)core;
-    (void)ev;
-    (void)sym;
-    return 0;
+    typedef unsigned char (*Translator)(Ktcore *, XKeyEvent *, KeySym);
+    static const Translator by_vendor[26] = {
+        TKkey_default,   TKkey_news,    TKkey_sun,       TKkey_hp,     TKkey_sun,
+        TKkey_jcc,       TKkey_cit,     TKkey_ncd,       TKkey_me,     TKkey_3050,
+        TKkey_3050,      TKkey_luna,    TKkey_ibm,       TKkey_ncr,    TKkey_j3100,
+        TKkey_sgi,       TKkey_vds,     TKkey_g200,      TKkey_lynx,   TKkey_ews4800,
+        TKkey_Tektronix, TKkey_MetroX,  TKkey_ds90,      TKkey_bsd386, TKkey_default,
+        TKkey_Xfree86,
+    };
+    int vendor = TKvendor(core->root);
+    Translator t = vendor >= 0 && vendor < 26 ? by_vendor[vendor] : TKkey_default;
+    return t(core, ev, sym);
 }
 
 }  // namespace
@@ -577,7 +635,7 @@ int TKeventMotion(Ktcore *core, XMotionEvent *ev)
         if (cond != 0 && !(cond & ev->state))
             continue;
         if (core->move && core->move != e) {
-            leave_area(core, (Ktpevnt *)core->move);
+            leave_area(core, (Ktpevnt *)core->move, (XEvent *)ev);
             core->move = NULL;
         }
         r = track_area(core, a, ev, core->move != e);
@@ -588,7 +646,7 @@ int TKeventMotion(Ktcore *core, XMotionEvent *ev)
         r = 0;
     }
     if (!took && core->move) {
-        leave_area(core, (Ktpevnt *)core->move);
+        leave_area(core, (Ktpevnt *)core->move, (XEvent *)ev);
         core->move = NULL;
     }
     core->move = took;
@@ -599,21 +657,68 @@ int TKeventMotion(Ktcore *core, XMotionEvent *ev)
 /* Keys                                                                */
 /* ------------------------------------------------------------------ */
 
+namespace {
+
+/*
+ * key_sym --
+ *      The KeySym of a key press.  With an input method and an input
+ *      context on the panel the key goes through the input method: text
+ *      it commits is left in the display's input-method buffer and handed
+ *      on as key code 4, and *done is set (the result is then 0).
+ *      Otherwise the KeySym comes from XLookupString.
+ */
+KeySym key_sym(Ktcore *core, XKeyEvent *ev, bool *done)
+{
+    *done = false;
+    KeySym sym = NoSymbol;
+    Ktroot *root = core->root;
+    XIC ic = core->stat >= 0 && core->inf ? core->inf->ic : NULL;
+    if (root && root->xim && ic) {
+        Ktxim *x = root->xim;
+        Status st = XLookupNone;
+        int n = XmbLookupString(ic, ev, x->buff, x->size, &sym, &st);
+        if (st == XBufferOverflow) {
+            free(x->buff);
+            x->buff = TKmalloc(n);
+            x->size = n;
+            n = XmbLookupString(ic, ev, x->buff, x->size, &sym, &st);
+            st = XLookupChars;
+        }
+        if (st == XLookupNone) {
+            *done = true;
+        } else if (st == XLookupChars) {
+            x->len = n;
+            TKkeysim(core, 4);
+            *done = true;
+        }
+        return sym;
+    }
+    char buf[32];
+    XLookupString(ev, buf, sizeof buf, &sym, NULL);
+    return sym;
+}
+
+}  // namespace
+
 /*
  * TKeventKey --
- *      A key press on the panel that holds keyboard input: the key
- *      callback of the panel (or of the nearest ancestor with one, for a
- *      child panel) sees the KeySym first and consumes the key with a
- *      non-zero result; otherwise the key becomes a toolkit key code for
- *      the object that holds input.
+ *      A key press on the panel that holds keyboard input.  The input
+ *      method sees it first (committed text goes on as key code 4); then
+ *      the key callback of the panel (or of the nearest ancestor with one,
+ *      for a child panel) sees the KeySym and consumes the key with a
+ *      non-zero result.  Otherwise the key map, or else the translator of
+ *      the server's vendor, makes it a toolkit key code for the object
+ *      that holds input, whose result is returned.  A key that gives code
+ *      0 is dropped.
  */
 int TKeventKey(Ktcore *core, XKeyEvent *ev)
 {
     if (!core || !ev)
         return 0;
-    char buf[32];
-    KeySym sym = NoSymbol;
-    XLookupString(ev, buf, sizeof buf, &sym, NULL);
+    bool done = false;
+    KeySym sym = key_sym(core, ev, &done);
+    if (done)
+        return 0;
 
     int r = 0;
     if (core->ksub) {
@@ -631,10 +736,395 @@ int TKeventKey(Ktcore *core, XKeyEvent *ev)
     Ktroot *root = core->root;
     if (!root || !root->input || root->incore != core)
         return r;
-    int code = translate_key(core, ev, sym) & 0xFF;
+    unsigned char code = 0;
+    if (TKkeymodmap(root, ev, sym, &code))
+        r = 0;
+    else
+        code = (unsigned char)translate_key(core, ev, sym);
     if (code == 0)
         return r;
     return key_to_input(core, code, (Ktpevnt *)root->input, ev->state, r);
+}
+
+/*
+ * TKkeymodmap --
+ *      Look the key up in the display's key map.  A KeySym entry matches
+ *      its KeySym with any modifiers (cntl 0) or with exactly the modifiers
+ *      cntl among Shift, Lock, Control and Mod1; a key-code entry matches
+ *      its key code with exactly those modifiers (cntl 0: none held).  The
+ *      last matching entry wins.  1 and its code in *code when one
+ *      matched, else 0.
+ */
+int TKkeymodmap(Ktroot *root, XKeyEvent *event, KeySym sym, unsigned char *code)
+{
+    if (!root || !root->key || !event)
+        return 0;
+    unsigned mods = event->state & 0xF;
+    int found = 0;
+    unsigned char c = 0;
+    for (int i = 0; i < 128; i++) {
+        const Ktkey &k = root->key[i];
+        if (k.type == -1)
+            break;
+        bool match = false;
+        if (k.type == 0)
+            match = (KeySym)(unsigned int)k.sym == sym &&
+                    (k.cntl == 0 || (unsigned)k.cntl == mods);
+        else if (k.type == 1)
+            match = (unsigned)k.sym == event->keycode && (unsigned)k.cntl == mods;
+        if (match) {
+            found = 1;
+            c = (unsigned char)(k.code & 0xFF);
+        }
+    }
+    if (found && code)
+        *code = c;
+    return found;
+}
+
+/*
+ * TKkeysim --
+ *      Deliver code to the object that holds keyboard input on core's
+ *      display, as if it had been typed (no modifiers), on the panel that
+ *      holds the input.  -1 when no object holds input, else the object's
+ *      result (0 for input types without a key handler).
+ */
+int TKkeysim(Ktcore *core, int code)
+{
+    if (!core || !core->root)
+        return -1;
+    Ktroot *root = core->root;
+    if (!root->input)
+        return -1;
+    Ktcore *in = root->incore ? root->incore : core;
+    return key_to_input(in, code & 0xFF, (Ktpevnt *)root->input, 0, 0);
+}
+
+/* ------------------------------------------------------------------ */
+/* Key translators, one per X server vendor                            */
+/* ------------------------------------------------------------------ */
+
+namespace {
+
+/* Kana lock of the HP translator, shared by every display. */
+int KTkana = 0;
+
+bool shifted(const XKeyEvent *ev)
+{
+    return ev && (ev->state & ShiftMask);
+}
+
+bool has_im(const Ktcore *core)
+{
+    return core && core->root && core->root->xim;
+}
+
+/* The code that switches Japanese input: the input method's toggle when
+   the display has one, else the toolkit's own. */
+unsigned char toggle(const Ktcore *core)
+{
+    return has_im(core) ? 251 : 2;
+}
+
+/*
+ * rules --
+ *      The default translation.  base leaves out ISO_Left_Tab,
+ *      Zenkaku_Hankaku, Muhenkan, Henkan_Mode and Mode_switch (they give
+ *      0), the common ground the vendor translators build on.
+ */
+unsigned char rules(const Ktcore *core, const XKeyEvent *ev, KeySym sym, bool base)
+{
+    if (sym <= 0xFF)
+        return (unsigned char)sym;                 /* Latin-1 */
+    if (sym >= 0x401 && sym <= 0x4FF)
+        return (unsigned char)(sym & 0xFF);        /* kana */
+    if (sym >= 0xFF81 && sym <= 0xFFBD)
+        return (unsigned char)((sym - 128) & 0xFF);    /* keypad */
+    if (sym >= 0xFFBE && sym <= 0xFFC7)
+        return (unsigned char)((sym + 50) & 0xFF);     /* F1 to F10 */
+    switch (sym) {
+    case XK_BackSpace: return 8;
+    case XK_Tab: return shifted(ev) ? 11 : 9;
+    case XK_ISO_Left_Tab: return base ? 0 : 11;
+    case XK_Return: return 13;
+    case XK_Escape: return 27;
+    case XK_Kanji: return shifted(ev) ? toggle(core) : 250;
+    case XK_Zenkaku_Hankaku: return base ? 0 : toggle(core);
+    case XK_F12: return toggle(core);
+    case XK_Muhenkan: return base ? 0 : 251;
+    case XK_Cancel: return 251;
+    case XK_Henkan_Mode: return base ? 0 : 250;
+    case XK_Left: return 252;
+    case XK_Up: return 253;
+    case XK_Right: return 254;
+    case XK_Down: return 255;
+    case XK_Insert: return 1;
+    case XK_Mode_switch: return base ? 0 : 2;
+    case XK_F11: return 240;
+    case XK_Delete: return 127;
+    default: return 0;
+    }
+}
+
+unsigned char base(const Ktcore *core, const XKeyEvent *ev, KeySym sym)
+{
+    return rules(core, ev, sym, true);
+}
+
+}  // namespace
+
+/*
+ * TKkey_default --
+ *      The default translation (MIT, SCO and unknown servers): Latin-1 and
+ *      kana KeySyms give their byte, the keypad its ASCII character, F1 to
+ *      F10 240 to 249, and the editing, arrow and Japanese keys their
+ *      toolkit codes.  Anything else gives 0.
+ */
+unsigned char TKkey_default(Ktcore *core, XKeyEvent *event, KeySym sym)
+{
+    return rules(core, event, sym, false);
+}
+
+/*
+ * TKkey_Xfree86 --
+ *      XFree86 and X.Org servers: the default translation, and Shift+Space
+ *      (Control+Space for GB and Big5 text) switches Japanese input when
+ *      the display has no input method.
+ */
+unsigned char TKkey_Xfree86(Ktcore *core, XKeyEvent *event, KeySym sym)
+{
+    if (sym == XK_space && event && !has_im(core)) {
+        unsigned mod = KTwchar == 10 || KTwchar == 11 ? ControlMask : ShiftMask;
+        if (event->state & mod)
+            return 2;
+    }
+    return rules(core, event, sym, false);
+}
+
+/* Servers whose keys need nothing beyond the common ground. */
+unsigned char TKkey_j3100(Ktcore *core, XKeyEvent *event, KeySym sym)
+{
+    return base(core, event, sym);
+}
+
+unsigned char TKkey_sgi(Ktcore *core, XKeyEvent *event, KeySym sym)
+{
+    return base(core, event, sym);
+}
+
+unsigned char TKkey_vds(Ktcore *core, XKeyEvent *event, KeySym sym)
+{
+    return base(core, event, sym);
+}
+
+unsigned char TKkey_g200(Ktcore *core, XKeyEvent *event, KeySym sym)
+{
+    return base(core, event, sym);
+}
+
+unsigned char TKkey_lynx(Ktcore *core, XKeyEvent *event, KeySym sym)
+{
+    return base(core, event, sym);
+}
+
+unsigned char TKkey_ews4800(Ktcore *core, XKeyEvent *event, KeySym sym)
+{
+    return base(core, event, sym);
+}
+
+unsigned char TKkey_MetroX(Ktcore *core, XKeyEvent *event, KeySym sym)
+{
+    return base(core, event, sym);
+}
+
+/* TKkey_news -- Sony: Kanji toggles, Select converts, Execute commits, F11
+   to F20 are the ten function codes. */
+unsigned char TKkey_news(Ktcore *core, XKeyEvent *event, KeySym sym)
+{
+    switch (sym) {
+    case XK_Kanji: return toggle(core);
+    case XK_Select: return 250;
+    case XK_Execute: return 243;
+    default: break;
+    }
+    if (sym >= XK_F11 && sym <= XK_F20)
+        return (unsigned char)(240 + (sym - XK_F11));
+    return base(core, event, sym);
+}
+
+/* TKkey_sun -- Sun and Solbourne. */
+unsigned char TKkey_sun(Ktcore *core, XKeyEvent *event, KeySym sym)
+{
+    switch (sym) {
+    case 0xFFFB: return 8;
+    case XK_Henkan_Mode: case 0x1000FF11: case 0x1005FF11: return toggle(core);
+    case XK_Execute: return 243;
+    case XK_Help: case 0xFFFA: case 0x1000FF10: case 0x1005FF10: return 240;
+    default: return base(core, event, sym);
+    }
+}
+
+/*
+ * TKkey_hp --
+ *      Hewlett-Packard.  With the JIS keyboard switch on, Kana_Lock,
+ *      Kana_Shift and Meta_R toggle the kana lock (they give 0 in any
+ *      case), and while the lock is on the KeySym is read from the kana
+ *      columns of the key (2, or 3 with Shift when it has one).
+ */
+unsigned char TKkey_hp(Ktcore *core, XKeyEvent *event, KeySym sym)
+{
+    if (sym == XK_Kana_Lock || sym == XK_Kana_Shift || sym == XK_Meta_R) {
+        if (KTjiskbd)
+            KTkana = !KTkana;
+        return 0;
+    }
+    if (KTjiskbd && KTkana && event) {
+        KeySym k = NoSymbol;
+        if (shifted(event))
+            k = XLookupKeysym(event, 3);
+        if (k == NoSymbol)
+            k = XLookupKeysym(event, 2);
+        sym = k;
+    }
+    switch (sym) {
+    case 0x1000FF74: case 0x1000FF75: return 11;
+    case XK_Kanji: case XK_F11: return 250;
+    case XK_Henkan_Mode: case XK_Zenkaku_Hankaku: return toggle(core);
+    case XK_Muhenkan: case 0x1000FF76: return 251;
+    case XK_Meta_L: return KTjiskbd ? 0 : toggle(core);
+    case 0x1000FF77: return KTjiskbd ? 0 : 250;
+    case 0x1000FF72: return 1;
+    case 0x1000FF73: return 127;
+    default: return base(core, event, sym);
+    }
+}
+
+/* TKkey_jcc -- Japan Computer Corp. */
+unsigned char TKkey_jcc(Ktcore *core, XKeyEvent *event, KeySym sym)
+{
+    switch (sym) {
+    case XK_Henkan_Mode: return toggle(core);
+    case XK_Execute: return 243;
+    case XK_Help: return 240;
+    default: return base(core, event, sym);
+    }
+}
+
+/* TKkey_cit -- C. Itoh. */
+unsigned char TKkey_cit(Ktcore *core, XKeyEvent *event, KeySym sym)
+{
+    switch (sym) {
+    case XK_Henkan_Mode: case 0xFFFB: case 0x1000FF11: return toggle(core);
+    case XK_Select: case XK_Help: case 0xFFFA: case 0x1000FF10: return 240;
+    case XK_Execute: return 243;
+    case XK_F13: return 1;
+    default: return base(core, event, sym);
+    }
+}
+
+/* TKkey_ncd -- Network Computing Devices. */
+unsigned char TKkey_ncd(Ktcore *core, XKeyEvent *event, KeySym sym)
+{
+    switch (sym) {
+    case XK_Henkan_Mode: case XK_F20: case XK_Meta_L: return toggle(core);
+    case XK_Execute: return 243;
+    case XK_Help: case XK_F19: case XK_Alt_L: return 240;
+    default: return base(core, event, sym);
+    }
+}
+
+/* TKkey_me -- Mitsubishi Electric. */
+unsigned char TKkey_me(Ktcore *core, XKeyEvent *event, KeySym sym)
+{
+    switch (sym) {
+    case 0xFFFB: case 0x1000FF11: return toggle(core);
+    case 0xFFFA: case 0x1000FF10: return 240;
+    default: return base(core, event, sym);
+    }
+}
+
+/* TKkey_3050 -- Hitachi 3050. */
+unsigned char TKkey_3050(Ktcore *core, XKeyEvent *event, KeySym sym)
+{
+    switch (sym) {
+    case XK_Tab: return 9;
+    case 0xFF7C: return 11;
+    case XK_Kanji: return 0;
+    case XK_Henkan_Mode: return shifted(event) ? toggle(core) : 250;
+    case 0xFF75: case 0xFFFB: return toggle(core);
+    case XK_Muhenkan: return 251;
+    case XK_Cancel: return 0;
+    case XK_Hiragana: return 249;
+    case XK_Katakana: return 248;
+    case 0xFFFA: return 240;
+    default: return base(core, event, sym);
+    }
+}
+
+/* TKkey_luna -- OMRON: no Insert key; Shift+Delete switches insert and
+   replace. */
+unsigned char TKkey_luna(Ktcore *core, XKeyEvent *event, KeySym sym)
+{
+    switch (sym) {
+    case XK_Insert: return 0;
+    case XK_Delete: return shifted(event) ? 1 : 127;
+    default: return base(core, event, sym);
+    }
+}
+
+/* TKkey_ibm -- IBM. */
+unsigned char TKkey_ibm(Ktcore *core, XKeyEvent *event, KeySym sym)
+{
+    switch (sym) {
+    case XK_Zenkaku_Hankaku: case 0x1800FF04: return toggle(core);
+    case XK_Hiragana: return 249;
+    default: return base(core, event, sym);
+    }
+}
+
+/* TKkey_ncr -- NCR: Alt_L and the key without symbol convert (toggle with
+   Shift). */
+unsigned char TKkey_ncr(Ktcore *core, XKeyEvent *event, KeySym sym)
+{
+    switch (sym) {
+    case NoSymbol: case XK_Alt_L: return shifted(event) ? toggle(core) : 250;
+    case 1: return 0;
+    case XK_Kanji: return toggle(core);
+    case XK_Henkan_Mode: return 240;
+    default: return base(core, event, sym);
+    }
+}
+
+/* TKkey_Tektronix -- Tektronix: F12 is always the toolkit's own toggle. */
+unsigned char TKkey_Tektronix(Ktcore *core, XKeyEvent *event, KeySym sym)
+{
+    switch (sym) {
+    case XK_Kanji: return toggle(core);
+    case XK_Henkan_Mode: return 250;
+    case XK_F12: return 2;
+    default: return base(core, event, sym);
+    }
+}
+
+/* TKkey_ds90 -- Fujitsu: Henkan_Mode and F12 are no-convert while an
+   input method is open. */
+unsigned char TKkey_ds90(Ktcore *core, XKeyEvent *event, KeySym sym)
+{
+    switch (sym) {
+    case XK_Kanji: return toggle(core);
+    case XK_Henkan_Mode: case XK_F12: return has_im(core) ? 251 : 250;
+    default: return base(core, event, sym);
+    }
+}
+
+/* TKkey_bsd386 -- Xi Graphics. */
+unsigned char TKkey_bsd386(Ktcore *core, XKeyEvent *event, KeySym sym)
+{
+    switch (sym) {
+    case XK_Zenkaku_Hankaku: return toggle(core);
+    case XK_Henkan_Mode: return 240;
+    default: return base(core, event, sym);
+    }
 }
 
 /* ------------------------------------------------------------------ */
@@ -859,7 +1349,7 @@ void TKeventLeave(Ktcore *core, XCrossingEvent *ev)
     if (!core || core->stat < 0)
         return;
     if (core->move) {
-        leave_area(core, (Ktpevnt *)core->move);
+        leave_area(core, (Ktpevnt *)core->move, (XEvent *)ev);
         core->move = NULL;
     }
     int k = kind_of(core);

@@ -3,20 +3,37 @@
  *
  * A message is an X ClientMessage of type "_ZRN_MESSAGE", format 32, whose
  * data words are the sender's window, the message id, the payload length
- * and the payload's shared-memory id.  This module sends messages without
- * payload (the panels' child-window bookkeeping, show, hide, close and lock
- * messages) and checks that windows exist.  Messages that carry a payload
- * are refused, and messages that arrive are not acted on yet.
+ * and the payload's shared-memory id.  The payload travels in a System V
+ * segment that the sender creates and the receiver removes.  Negative ids
+ * are the toolkit's own (child windows, close, hide, show, locks and the
+ * scroll-bar repeat tick); the others go to the panel's message callback.
+ *
+ * Segments are private to their user (mode 0600).  A receiver touches a
+ * segment only when it belongs to its own user, grants nothing to group or
+ * others and is at least as large as announced; anything else is treated
+ * as a message without payload and left alone.
  */
 #include "kitmod.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <unistd.h>
 
 KIT_MODULE_VERSION(kitmod020, "Version 3.0.13-071227  Update '07.12.27");
+
+/*
+ * The scroll-bar repeat tick is handed to the scroll-bar module, which
+ * looks the value up among its own repeat elements.  A library built
+ * without that module drops the tick.
+ */
+#pragma weak TKsbrpt_recv
 
 namespace {
 
@@ -47,7 +64,299 @@ bool below(Display *dis, Window wid, Window cid)
     return found;
 }
 
+/* The four words of a toolkit message. */
+struct Words {
+    Window from;
+    int id;
+    int len;
+    int smid;
+};
+
+Words words_of(const XClientMessageEvent *ev)
+{
+    Words w;
+    w.from = (Window)(unsigned long)(unsigned int)(int)ev->data.l[0];
+    w.id = (int)ev->data.l[1];
+    w.len = (int)ev->data.l[2];
+    w.smid = (int)ev->data.l[3];
+    return w;
+}
+
+/*
+ * segment_trusted --
+ *      Whether segment smid may be attached or removed by this process for
+ *      a payload of len bytes: it must belong to this user, grant nothing
+ *      to group or others, and hold at least len bytes.
+ */
+bool segment_trusted(int smid, int len)
+{
+    struct shmid_ds ds;
+    if (len <= 0 || shmctl(smid, IPC_STAT, &ds) != 0)
+        return false;
+    return ds.shm_perm.uid == geteuid() && (ds.shm_perm.mode & 077) == 0 &&
+           ds.shm_segsz >= (size_t)len;
+}
+
+/*
+ * name_is --
+ *      Whether the message type of ev is the atom named name.  The panel's
+ *      message atom is compared without asking the server.
+ */
+bool name_is(Display *dis, Atom known, const XClientMessageEvent *ev, const char *name)
+{
+    if (known != None && ev->message_type == known)
+        return strcmp(name, "_ZRN_MESSAGE") == 0;
+    char *n = XGetAtomName(dis, ev->message_type);
+    if (!n)
+        return false;
+    bool same = strcmp(n, name) == 0;
+    XFree(n);
+    return same;
+}
+
+/*
+ * drop_undelivered --
+ *      Remove the payload segment of a toolkit message that will not be
+ *      delivered (panel closed, display shutting down).
+ */
+void drop_undelivered(Display *dis, XClientMessageEvent *ev)
+{
+    if (!dis || !ev || ev->type != ClientMessage || ev->format != 32)
+        return;
+    if (!name_is(dis, None, ev, "_ZRN_MESSAGE"))
+        return;
+    Words w = words_of(ev);
+    if (w.len > 0 && segment_trusted(w.smid, w.len))
+        shmctl(w.smid, IPC_RMID, NULL);
+}
+
+/*
+ * take_payload --
+ *      Copy the payload of a message into private memory that ends with a
+ *      NUL byte beyond the announced length, then detach and remove the
+ *      segment.  NULL when there is no payload or the segment cannot be
+ *      used; an untrusted or unattachable segment is left where it is.  A
+ *      payload too large for memory is reported and dropped.
+ */
+char *take_payload(const Words &w)
+{
+    if (w.len <= 0 || !segment_trusted(w.smid, w.len))
+        return NULL;
+    void *at = shmat(w.smid, NULL, SHM_RDONLY);
+    if (at == (void *)-1)
+        return NULL;
+    char *copy = (char *)malloc((size_t)w.len + 1);
+    if (copy) {
+        memcpy(copy, at, (size_t)w.len);
+        copy[w.len] = '\0';
+    }
+    shmdt(at);
+    shmctl(w.smid, IPC_RMID, NULL);
+    if (!copy)
+        fprintf(stderr, "### Memory empty error !! ###\n");
+    return copy;
+}
+
+/* Close request of a window-manager-managed panel (WM_DELETE_WINDOW). */
+int close_request(Ktcore *core, XClientMessageEvent *ev)
+{
+    if (core->type % 100 != -2)
+        return 0;
+    Atom del = XInternAtom(core->dis, "WM_DELETE_WINDOW", False);
+    if ((Atom)(unsigned long)ev->data.l[0] != del)
+        return 0;
+    if (!core->esub)
+        return 0;
+    Ktroot *root = core->root;
+    TKflush(core, 0);
+    int r = core->esub(core);
+    if (r != 0)
+        return r;
+    /* the callback may have taken the panel or the display down itself */
+    if (!TKchkroot(root))
+        return r;
+    QID e = NULL;
+    for (QID p = root->panel.top; p && !e; p = p->fore)
+        if (((KtpanQ *)p)->core == core)
+            e = p;
+    if (!e)
+        return r;
+    TKclose(core);
+    CQdeq(&root->panel, e);
+    free(e);
+    free(core);
+    return r;
+}
+
+/* The toolkit's own messages.  Always 0. */
+int toolkit_message(Ktcore *core, const Words &w, const char *payload)
+{
+    switch (w.id) {
+    case -1: {
+        KtwidQ *e = (KtwidQ *)CQenq(&core->child, CQTAIL, sizeof(KtwidQ));
+        e->wid = w.from;
+        break;
+    }
+    case -2:
+        for (QID e = core->child.top; e; e = e->fore) {
+            if (((KtwidQ *)e)->wid == w.from) {
+                CQdeq(&core->child, e);
+                free(e);
+                break;
+            }
+        }
+        break;
+    case -3:
+        TKchildkill(core);
+        core->par = 0;
+        TKclose(core);
+        break;
+    case -4:
+        if (core->stat == 1) {
+            XUnmapWindow(core->dis, core->kit);
+            TKchildunmap(core);
+        } else if (core->stat == 2 && core->ico) {
+            XUnmapWindow(core->dis, core->ico);
+        }
+        XFlush(core->dis);
+        break;
+    case -5:
+        if (core->stat == 0) {
+            XMapWindow(core->dis, core->kit);
+            TKchildmap(core);
+        } else if (core->stat == 2 && core->ico) {
+            XMapWindow(core->dis, core->ico);
+        }
+        XFlush(core->dis);
+        break;
+    case -6:
+        if (core->stat == 1) {
+            if (core->mflg == 0) {
+                bool small = TKvendor(core->root) == 18;
+                TKbcursor(core, small ? &KTstops : &KTstop, small ? &KTstopms : &KTstopm,
+                          (char *)"#255000000", (char *)"#255255255");
+                XFlush(core->dis);
+            }
+            core->mflg++;
+        }
+        break;
+    case -7:
+        if (core->mflg > 0) {
+            core->mflg--;
+            if (core->mflg == 0) {
+                TKusrcursor(core);
+                XFlush(core->dis);
+            }
+        }
+        break;
+    case -10:
+        if (payload && w.len >= (int)sizeof(long) && TKsbrpt_recv) {
+            long value;
+            memcpy(&value, payload, sizeof value);
+            TKsbrpt_recv(core->root, value);
+        }
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
 }  // namespace
+
+namespace kit {
+
+/*
+ * send_message --
+ *      TKsend (check true) or TKsend2 (check false); *made gets the id of
+ *      the payload segment handed to the receiver, or -1 when none was.
+ */
+int send_message(Ktcore *core, Window d, int id, char *info, int len, bool check, int *made)
+{
+    int saved = errno;
+    int r = 0;
+    int smid = -1;
+    if (made)
+        *made = -1;
+
+    if (len > 0 && info) {
+        smid = shmget(IPC_PRIVATE, (size_t)len, IPC_CREAT | 0600);
+        if (smid < 0) {
+            r = errno;
+        } else {
+            void *at = shmat(smid, NULL, 0);
+            if (at == (void *)-1) {
+                r = errno;
+            } else {
+                memcpy(at, info, (size_t)len);
+                if (shmdt(at) != 0)
+                    r = errno;
+            }
+        }
+    } else {
+        len = 0;
+    }
+
+    if (r == 0) {
+        Display *dis;
+        Window from;
+        Atom atom = None;
+        bool own = false;
+        if (core) {
+            dis = core->dis;
+            from = core->kit;
+            if (!core->inf)
+                core->inf = (Ktinf *)TKmalloc(sizeof(Ktinf));
+            if (!core->inf->m_type)
+                core->inf->m_type = XInternAtom(dis, "_ZRN_MESSAGE", False);
+            atom = core->inf->m_type;
+        } else {
+            dis = XOpenDisplay(NULL);
+            from = 0;
+            if (dis)
+                atom = XInternAtom(dis, "_ZRN_MESSAGE", False);
+            own = true;
+        }
+        if (!dis) {
+            r = -1;
+        } else if (check && TKchkw(dis, d) != 0) {
+            r = -1;
+        } else {
+            XEvent ev;
+            memset(&ev, 0, sizeof ev);
+            ev.xclient.type = ClientMessage;
+            ev.xclient.send_event = True;
+            ev.xclient.display = dis;
+            ev.xclient.window = d;
+            ev.xclient.message_type = atom;
+            ev.xclient.format = 32;
+            ev.xclient.data.l[0] = (long)(int)from;
+            ev.xclient.data.l[1] = id;
+            ev.xclient.data.l[2] = len;
+            ev.xclient.data.l[3] = smid >= 0 ? smid : 0;
+            ev.xclient.data.l[4] = 0;
+            r = XSendEvent(dis, d, True, StructureNotifyMask, &ev) ? 0 : -1;
+            XFlush(dis);
+        }
+        if (own && dis)
+            XCloseDisplay(dis);
+    }
+
+    if (smid >= 0) {
+        if (r != 0)
+            shmctl(smid, IPC_RMID, NULL);
+        else if (made)
+            *made = smid;
+    }
+    if (r != 0 && KTdebug) {
+        printf("### TKsend error [%d] id : %d ###\n", r, id);
+        fflush(stdout);
+    }
+    errno = saved;
+    return r;
+}
+
+}  // namespace kit
 
 /*
  * TKchkw --
@@ -85,103 +394,88 @@ int TKchkwind(Display *disp, Window wid, Window cid)
 /*
  * TKsend --
  *      Send message id to window d from panel core (from no panel, window
- *      0, on a connection of its own to DISPLAY, when core is NULL).
- *      Returns 0 when sent, -1 when d does not exist, the display cannot be
- *      opened, XSendEvent fails, or a payload (info with len > 0) is asked
- *      for: payloads are not carried.  errno is the same after the call as
- *      before it.
+ *      0, on a connection of its own to DISPLAY, when core is NULL), with
+ *      len bytes of info as payload (none when len is 0 or info NULL).
+ *      Results: 0 sent; the errno of a failing shared-memory call; -1 when
+ *      d does not exist, the display cannot be opened or XSendEvent fails.
+ *      A payload that was not sent is removed again.  errno is the same
+ *      after the call as before it.
  */
 int TKsend(Ktcore *core, Window d, int id, char *info, int len)
 {
-    int saved = errno;
-    int r = 0;
-    if (info && len > 0) {
-        r = -1;
-    } else {
-        Display *dis;
-        Window from;
-        Atom atom;
-        bool own = false;
-        if (core) {
-            dis = core->dis;
-            from = core->kit;
-            if (!core->inf)
-                core->inf = (Ktinf *)TKmalloc(sizeof(Ktinf));
-            if (!core->inf->m_type)
-                core->inf->m_type = XInternAtom(dis, "_ZRN_MESSAGE", False);
-            atom = core->inf->m_type;
-        } else {
-            dis = XOpenDisplay(NULL);
-            from = 0;
-            atom = dis ? XInternAtom(dis, "_ZRN_MESSAGE", False) : None;
-            own = true;
-        }
-        if (!dis) {
-            r = -1;
-        } else if (TKchkw(dis, d) != 0) {
-            r = -1;
-        } else {
-            XEvent ev;
-            memset(&ev, 0, sizeof ev);
-            ev.xclient.type = ClientMessage;
-            ev.xclient.send_event = True;
-            ev.xclient.display = dis;
-            ev.xclient.window = d;
-            ev.xclient.message_type = atom;
-            ev.xclient.format = 32;
-            ev.xclient.data.l[0] = (long)from;
-            ev.xclient.data.l[1] = id;
-            ev.xclient.data.l[2] = 0;
-            ev.xclient.data.l[3] = 0;
-            ev.xclient.data.l[4] = 0;
-            r = XSendEvent(dis, d, True, StructureNotifyMask, &ev) ? 0 : -1;
-            XFlush(dis);
-        }
-        if (own && dis)
-            XCloseDisplay(dis);
-    }
-    if (r != 0 && KTdebug) {
-        printf("### TKsend error [%d] id : %d ###\n", r, id);
-        fflush(stdout);
-    }
-    errno = saved;
-    return r;
+    return kit::send_message(core, d, id, info, len, true, NULL);
+}
+
+/*
+ * TKsend2 --
+ *      TKsend without the check that d exists: a message to a vanished
+ *      window is reported by the server (and ignored by the toolkit's
+ *      error handler) while the call itself succeeds.
+ */
+int TKsend2(Ktcore *core, Window d, int id, char *info, int len)
+{
+    return kit::send_message(core, d, id, info, len, false, NULL);
 }
 
 /*
  * TKmsgfree --
  *      Release the payload of a message event taken off the queue without
- *      being delivered.  Messages sent by this library carry no payload
- *      segment, so there is nothing to release.
+ *      being delivered (at shut-down).
  */
 void TKmsgfree(Display *disp, XClientMessageEvent *event)
 {
-    (void)disp;
-    (void)event;
-}
-
-/*
- * TKeventMessage --
- *      The receiver of ClientMessage events of a live panel, called by the
- *      event loop.  Messages are not acted on yet (neither the toolkit's
- *      own ids nor the application's): the result is 0.
- */
-int TKeventMessage(Ktcore *core, XClientMessageEvent *event)
-{
-    (void)core;
-    (void)event;
-    return 0;
+    drop_undelivered(disp, event);
 }
 
 /*
  * TKeventMessagedel --
  *      Release the payload of a message that reached a closed panel.
- *      Messages carry no payload segment yet, so there is nothing to
- *      release; the result is 0.
+ *      Always 0.
  */
 int TKeventMessagedel(Ktcore *core, XClientMessageEvent *event)
 {
-    (void)core;
-    (void)event;
+    if (core)
+        drop_undelivered(core->dis, event);
     return 0;
+}
+
+/*
+ * TKeventMessage --
+ *      The receiver of ClientMessage events of a live panel.
+ *
+ *      WM_PROTOCOLS with WM_DELETE_WINDOW to a window-manager-managed panel
+ *      is its close request: the close callback decides, and a result of 0
+ *      closes the panel and frees it at once.
+ *
+ *      "_ZRN_MESSAGE": the payload is copied out of its segment (the copy
+ *      ends with a NUL byte beyond the announced length) and the segment
+ *      removed; toolkit ids (negative) are acted on here with result 0,
+ *      the others go to the message callback, whose result is returned.
+ *      Other messages give 0.
+ */
+int TKeventMessage(Ktcore *core, XClientMessageEvent *event)
+{
+    if (!core || !event)
+        return 0;
+    if (core->stat < 0)
+        return TKeventMessagedel(core, event);
+    Atom mine = core->inf ? core->inf->m_type : None;
+    bool message = event->format == 32 && name_is(core->dis, mine, event, "_ZRN_MESSAGE");
+    if (!message) {
+        if (event->format == 32 && name_is(core->dis, None, event, "WM_PROTOCOLS"))
+            return close_request(core, event);
+        return 0;
+    }
+
+    Words w = words_of(event);
+    char *payload = take_payload(w);
+    int r = 0;
+    if (w.id < 0) {
+        r = toolkit_message(core, w, payload);
+    } else if (core->msub) {
+        TKflush(core, 0);
+        r = core->msub(core, w.id, w.from, payload);
+    }
+    free(payload);
+    return r;
 }

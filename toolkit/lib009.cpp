@@ -1,20 +1,376 @@
 /*
- * lib009.cpp - the timer process.
+ * lib009.cpp - the timer process and the message-queue calls it uses.
  *
- * So far only the call that display shut-down makes: no timer process is
- * started by this library yet, so there is never a handle to stop.
+ * A timer is a child process that owns a private System V message queue.
+ * The program sends it commands (one-shot, periodic, stop, exit) through
+ * the queue; on each SIGALRM of its ITIMER_REAL interval timer the child
+ * sends an inter-window message with a long value to a window over a
+ * display connection of its own, so that ticks reach the program's event
+ * loop like any other message.
+ *
+ * Queues are created with mode 0600, and only queues this code created are
+ * ever removed.  The child never returns into the program, never runs the
+ * program's exit handlers and never flushes its stdio buffers.
  */
 #include "kitmod.h"
 
+#include <X11/Xlib.h>
+#include <X11/Xproto.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sys/ipc.h>
+#include <sys/msg.h>
+#include <sys/shm.h>
+#include <sys/time.h>
+#include <unistd.h>
+#include <vector>
+
 KIT_MODULE_VERSION(lib009, "Version 3.0.13-071227  Update '07.12.27");
+
+namespace {
+
+/* Longest text taken from the queue: 1024 bytes and one native long. */
+constexpr int kReceiveLimit = 1024 + (int)sizeof(long);
+
+/* A queue message: its type, then the text. */
+struct QueueMessage {
+    long mtype;
+    char mtext[kReceiveLimit];
+};
+
+/* The state of the timer process (one per process). */
+Ktm_timer KTtimer;
+
+/* BadWindow of the last tick's send, seen by the timer's error handler. */
+volatile sig_atomic_t KTtickLost = 0;
+
+int tick_errors(Display *dis, XErrorEvent *err)
+{
+    (void)dis;
+    if (err->error_code == BadWindow && err->request_code == X_SendEvent)
+        KTtickLost = 1;
+    return 0;
+}
+
+void disarm()
+{
+    struct itimerval off;
+    memset(&off, 0, sizeof off);
+    setitimer(ITIMER_REAL, &off, NULL);
+}
+
+/* End the timer process: timer off, queue removed, connection closed. */
+[[noreturn]] void timer_end()
+{
+    KTtimer.fl_tm = 0;
+    disarm();
+    TKmsg_del(KTtimer.msfd);
+    if (KTtimer.dcore)
+        TKDMfree(KTtimer.dcore);
+    KTtimer.dcore = NULL;
+    _exit(0);
+}
+
+Ktm_tminf *handle_of(XID id)
+{
+    return (Ktm_tminf *)(uintptr_t)id;
+}
+
+int command(XID id, int type)
+{
+    if (id == 0)
+        return -1;
+    Ktm_tmset set;
+    memset(&set, 0, sizeof set);
+    set.type = type;
+    return TKmsg_snd(handle_of(id)->msfd, (char *)&set, (int)sizeof set);
+}
+
+}  // namespace
+
+/* ------------------------------------------------------------------ */
+/* Message queues                                                      */
+/* ------------------------------------------------------------------ */
+
+/*
+ * TKmsg_get --
+ *      Create a queue under key id (IPC_PRIVATE: always a new one), mode
+ *      0600, and put its id in *msfd.  A queue that already exists under
+ *      a public key belongs to someone else: it is left alone and the
+ *      result is EEXIST.  0 or the errno of the failing call; *msfd is
+ *      negative on failure.
+ */
+int TKmsg_get(int id, int *msfd)
+{
+    int q = msgget((key_t)id, IPC_CREAT | IPC_EXCL | 0600);
+    int r = q < 0 ? errno : 0;
+    if (msfd)
+        *msfd = q;
+    return r;
+}
+
+/*
+ * TKmsg_at --
+ *      The id of the existing queue under key id, in *msfd (negative when
+ *      there is none).  0 or the errno of msgget.
+ */
+int TKmsg_at(int id, int *msfd)
+{
+    int q = msgget((key_t)id, 0);
+    int r = q < 0 ? errno : 0;
+    if (msfd)
+        *msfd = q;
+    return r;
+}
+
+/* TKmsg_del -- remove a queue; 0 or the errno of msgctl. */
+int TKmsg_del(int msfd)
+{
+    return msgctl(msfd, IPC_RMID, NULL) == 0 ? 0 : errno;
+}
+
+/*
+ * TKmsg_snd --
+ *      Send len bytes of msg as one message of type 1, waiting while the
+ *      queue is full.  0 or the errno of msgsnd (EINVAL for a negative
+ *      length).
+ */
+int TKmsg_snd(int msfd, char *msg, int len)
+{
+    if (len < 0 || (len > 0 && !msg))
+        return EINVAL;
+    std::vector<char> buf(sizeof(long) + (size_t)len);
+    long type = 1;
+    memcpy(buf.data(), &type, sizeof type);
+    if (len > 0)
+        memcpy(buf.data() + sizeof type, msg, (size_t)len);
+    for (;;) {
+        if (msgsnd(msfd, buf.data(), (size_t)len, 0) == 0)
+            return 0;
+        if (errno != EINTR)
+            return errno;
+    }
+}
+
+/*
+ * TKmsg_rcv --
+ *      Wait for the first message of type 1 and copy its text (cut to
+ *      1024 bytes and a long) to msg, its length to *len.  A wait
+ *      interrupted by a signal is repeated.  0, or the errno of msgrcv with
+ *      *len 0.
+ */
+int TKmsg_rcv(int msfd, char *msg, int *len)
+{
+    QueueMessage m;
+    for (;;) {
+        ssize_t n = msgrcv(msfd, &m, sizeof m.mtext, 1, MSG_NOERROR);
+        if (n >= 0) {
+            if (n > 0 && msg)
+                memcpy(msg, m.mtext, (size_t)n);
+            if (len)
+                *len = (int)n;
+            return 0;
+        }
+        if (errno != EINTR) {
+            int r = errno;
+            if (len)
+                *len = 0;
+            return r;
+        }
+    }
+}
+
+/* ------------------------------------------------------------------ */
+/* Timers                                                              */
+/* ------------------------------------------------------------------ */
+
+/*
+ * TKtm_create --
+ *      Start a timer process with a private queue.  Returns its handle, or
+ *      0 when the queue or the process could not be made (nothing is left
+ *      behind then).
+ */
+XID TKtm_create(void)
+{
+    int msfd = -1;
+    if (TKmsg_get(IPC_PRIVATE, &msfd) != 0)
+        return 0;
+    fflush(NULL);
+    pid_t pid = fork();
+    if (pid < 0) {
+        TKmsg_del(msfd);
+        return 0;
+    }
+    if (pid == 0) {
+        /*
+         * The program's display connections stay the program's: holding
+         * them open here would keep its windows alive after it ended.
+         */
+        for (QID q = KTrootQ.top; q; q = q->fore)
+            close(((Ktrootq *)q)->fd);
+        TKtm_main(msfd);
+    }
+    Ktm_tminf *h = (Ktm_tminf *)TKmalloc(sizeof(Ktm_tminf));
+    h->pid = pid;
+    h->msfd = msfd;
+    return (XID)(uintptr_t)h;
+}
+
+/*
+ * TKtm_set --
+ *      Arm the timer: mode 0 one tick after *time, mode 1 a tick every
+ *      *time; each tick sends message mid with the long data to window wid.
+ *      -1 for handle 0, else 0 or the errno of the send.
+ */
+int TKtm_set(XID id, int mode, Window wid, int mid, struct timeval *time, long data)
+{
+    if (id == 0)
+        return -1;
+    Ktm_tmset set;
+    memset(&set, 0, sizeof set);
+    set.type = mode;
+    set.wid = wid;
+    set.mid = mid;
+    set.data = data;
+    if (time)
+        set.time = *time;
+    return TKmsg_snd(handle_of(id)->msfd, (char *)&set, (int)sizeof set);
+}
+
+/* TKtm_stop -- disarm the timer; -1 for handle 0, else the send result. */
+int TKtm_stop(XID id)
+{
+    return command(id, 2);
+}
+
+/* TKtm_exit -- end the timer process; -1 for handle 0, else the send
+   result. */
+int TKtm_exit(XID id)
+{
+    return command(id, 3);
+}
 
 /*
  * TKtm_delete --
- *      Stop a timer process and free its handle.  No timer process can
- *      have been started yet, so no handle is valid: the result is -1.
+ *      End the timer process and free the handle.  The queue is removed
+ *      here too, so that it does not outlive a timer process that died
+ *      before it could read the command (a live one ends either way).  The
+ *      process is not waited for.  The result is that of TKtm_exit.
  */
 int TKtm_delete(XID id)
 {
-    (void)id;
-    return -1;
+    if (id == 0)
+        return -1;
+    int r = TKtm_exit(id);
+    Ktm_tminf *h = handle_of(id);
+    TKmsg_del(h->msfd);
+    free(h);
+    return r;
+}
+
+/*
+ * TKtm_sig_timer --
+ *      SIGALRM of the timer process: send the armed message with its long
+ *      value, unless a send is already running (that tick is dropped).  A
+ *      tick whose window is gone removes its payload and disarms the timer.
+ */
+void TKtm_sig_timer(int sig)
+{
+    (void)sig;
+    if (KTtimer.fl_tm != 1)
+        return;
+    int saved = errno;
+    if (KTtimer.mode == 1)
+        signal(SIGALRM, TKtm_sig_timer);
+    if (KTtimer.fl_sd != 1 && KTtimer.dcore) {
+        KTtimer.fl_sd = 1;
+        long data = KTtimer.data;
+        int smid = -1;
+        KTtickLost = 0;
+        int r = kit::send_message(KTtimer.dcore, KTtimer.wid, KTtimer.mid, (char *)&data,
+                                  (int)sizeof data, false, &smid);
+        if (r == 0) {
+            XSync(KTtimer.dcore->dis, False);
+            if (KTtickLost) {
+                if (smid >= 0)
+                    shmctl(smid, IPC_RMID, NULL);
+                KTtimer.fl_tm = 0;
+                disarm();
+            }
+        }
+        KTtimer.fl_sd = 0;
+    }
+    if (KTtimer.mode == 0)
+        KTtimer.fl_tm = 0;
+    errno = saved;
+}
+
+/*
+ * TKtm_main --
+ *      The loop of the timer process: take commands from queue msfd until
+ *      command 3 or a receive error, then end the process.  Never returns.
+ */
+void TKtm_main(int msfd)
+{
+    memset(&KTtimer, 0, sizeof KTtimer);
+    KTtimer.msfd = msfd;
+    KTtimer.dcore = TKDMcore(NULL);
+    if (KTtimer.dcore)
+        XSetErrorHandler(tick_errors);
+
+    static char buf[kReceiveLimit];
+    for (;;) {
+        int len = 0;
+        int r = TKmsg_rcv(msfd, buf, &len);
+        if (r != 0) {
+            if (KTdebug) {
+                char line[64];
+                int n = snprintf(line, sizeof line, "timer recv error (%d)\n", r);
+                if (write(STDOUT_FILENO, line, (size_t)n) < 0) {
+                    /* nothing to do about it */
+                }
+            }
+            timer_end();
+        }
+        if (len == 0)
+            continue;
+        Ktm_tmset set;
+        memset(&set, 0, sizeof set);
+        memcpy(&set, buf, (size_t)len < sizeof set ? (size_t)len : sizeof set);
+        switch (set.type) {
+        case 0:
+        case 1: {
+            if (KTtimer.fl_tm == 1) {
+                KTtimer.fl_tm = 0;
+                disarm();
+            }
+            KTtimer.wid = set.wid;
+            KTtimer.mid = set.mid;
+            KTtimer.data = set.data;
+            KTtimer.mode = set.type;
+            KTtimer.fl_tm = 1;
+            struct itimerval it;
+            it.it_value = set.time;
+            if (set.type == 1)
+                it.it_interval = set.time;
+            else
+                memset(&it.it_interval, 0, sizeof it.it_interval);
+            signal(SIGALRM, TKtm_sig_timer);
+            setitimer(ITIMER_REAL, &it, NULL);
+            break;
+        }
+        case 2:
+            KTtimer.fl_tm = 0;
+            disarm();
+            break;
+        case 3:
+            timer_end();
+        default:
+            break;
+        }
+    }
 }

@@ -17,6 +17,7 @@
 #include <set>
 #include <string>
 #include <vector>
+#include <sys/shm.h>
 
 namespace {
 
@@ -849,9 +850,14 @@ TEST_F(Panels, SendingAndWindowChecks)
     // without a panel: a connection of its own, sender 0
     EXPECT_EQ(TKsend(nullptr, to, 8, nullptr, 10), 0);
     expect_message(to, 0, 8);
-    // payloads are not carried
-    EXPECT_EQ(TKsend(nullptr, to, 9, (char *)"abc", 4), -1);
-    EXPECT_EQ(TKsend(dm, to, 9, (char *)"abc", 4), -1);
+    // a payload travels in a segment that the receiver removes; this
+    // window has no panel, so the test removes it
+    EXPECT_EQ(TKsend(dm, to, 9, (char *)"abc", 4), 0);
+    XClientMessageEvent pm;
+    ASSERT_TRUE(message(to, &pm));
+    EXPECT_EQ(pm.data.l[1], 9);
+    EXPECT_EQ(pm.data.l[2], 4);
+    EXPECT_EQ(shmctl((int)pm.data.l[3], IPC_RMID, nullptr), 0);
     EXPECT_TRUE(no_message(to));
 
     Window gone = foreign();

@@ -1,0 +1,140 @@
+// What the control tests share: a display with one or more panels, XTest
+// input on the toolkit's own connection (so that every event the input
+// causes is queued before the call returns), dispatching what is queued,
+// and a log of callbacks.
+#ifndef BREVIX_TESTS_CTL_H
+#define BREVIX_TESTS_CTL_H
+
+#include <gtest/gtest.h>
+
+#include "harness.h"
+#include "TK.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace ctl {
+
+inline char *str(const char *s) { return const_cast<char *>(s); }
+
+inline Ktpanel panel(int type, int x, int y, int w, int h, const char *bg = "#255255255")
+{
+    Ktpanel p;
+    memset(&p, 0, sizeof p);
+    p.type = type;
+    p.wx = x;
+    p.wy = y;
+    p.ww = w;
+    p.wh = h;
+    p.bg = str(bg);
+    p.bd = str("#000000000");
+    p.tl = str("#160160160");
+    return p;
+}
+
+// Dispatch what is queued; the last non-zero result.
+inline int pump(Ktroot *root)
+{
+    int r = 0;
+    while (XPending(root->dis)) {
+        XEvent e;
+        XNextEvent(root->dis, &e);
+        int x = TKevdispatch(root, &e);
+        if (x)
+            r = x;
+    }
+    return r;
+}
+
+// A test display: the toolkit's root and panels opened and waited for.
+class Screen {
+public:
+    Screen()
+    {
+        kt::display24();
+        root = TKinit();
+    }
+    ~Screen()
+    {
+        if (root)
+            TKexit(root);
+    }
+    Screen(const Screen &) = delete;
+    Screen &operator=(const Screen &) = delete;
+
+    // Open a panel and wait until it is mapped and has had its first
+    // exposure.
+    Ktcore *open(Ktpanel *d)
+    {
+        Ktcore *c = TKopen(root, 0, d);
+        if (!c)
+            return nullptr;
+        bool ok = kt::wait_for([&] {
+            pump(root);
+            return c->stat == 1 && c->inf && c->inf->flv == 1;
+        });
+        EXPECT_TRUE(ok) << "panel mapped and exposed";
+        return c;
+    }
+
+    // XTest input in panel coordinates of c, each followed by a dispatch
+    // of everything it caused.
+    int move(Ktcore *c, int x, int y) { return at(c, x, y, 0, false); }
+    int press(Ktcore *c, int x, int y, int b = 1) { return at(c, x, y, b, true); }
+    int release(Ktcore *c, int x, int y, int b = 1)
+    {
+        move(c, x, y);
+        kt::button(root->dis, b, false);
+        return pump(root);
+    }
+    int click(Ktcore *c, int x, int y, int b = 1)
+    {
+        int r = press(c, x, y, b);
+        int s = release(c, x, y, b);
+        return s ? s : r;
+    }
+    // Screen coordinates of a panel point (inside its border).
+    void to_root(Ktcore *c, int x, int y, int *rx, int *ry)
+    {
+        int ox = 0, oy = 0;
+        kt::root_position(root->dis, c->kit, &ox, &oy);
+        *rx = ox + x;
+        *ry = oy + y;
+    }
+    unsigned long pixel(Ktcore *c, int x, int y) { return kt::pixel(root->dis, c->kit, x, y); }
+    unsigned long colour(Ktcore *c, const char *name) { return TKgetcolor(c, str(name)); }
+
+    Ktroot *root = nullptr;
+
+private:
+    int at(Ktcore *c, int x, int y, int b, bool press)
+    {
+        int rx, ry;
+        to_root(c, x, y, &rx, &ry);
+        kt::move_to(root->dis, rx, ry);
+        if (b)
+            kt::button(root->dis, b, press);
+        return pump(root);
+    }
+};
+
+// One callback as a test saw it.
+struct Call {
+    std::string who;
+    int type;
+    int mask;
+    bool operator==(const Call &o) const
+    {
+        return who == o.who && type == o.type && mask == o.mask;
+    }
+};
+
+inline std::ostream &operator<<(std::ostream &os, const Call &c)
+{
+    return os << c.who << ":" << c.type << "/" << c.mask;
+}
+
+}  // namespace ctl
+
+#endif

@@ -1,0 +1,624 @@
+// Inter-window messages: payloads between processes, what happens to
+// segments that are not delivered, segments the receiver must not trust,
+// the toolkit's own message ids and the window manager's close request.
+#include <gtest/gtest.h>
+
+#include "msgtest.h"
+
+#include <X11/Xatom.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <string>
+#include <sys/ipc.h>
+#include <sys/resource.h>
+#include <sys/shm.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+// The scroll-bar module's receiver of repeat ticks, recorded here.
+std::vector<mt::Tick> &mt::ticks()
+{
+    static std::vector<mt::Tick> seen;
+    return seen;
+}
+
+extern "C" void TKsbrpt_recv(Ktroot *root, long data)
+{
+    mt::ticks().push_back({root, data});
+}
+
+namespace {
+
+using mt::inbox;
+
+class Messages : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        name_ = kt::display24();
+        root = TKRinit(const_cast<char *>(name_));
+        ASSERT_NE(root, nullptr);
+        watch = XOpenDisplay(name_);
+        ASSERT_NE(watch, nullptr);
+        msg = XInternAtom(watch, "_ZRN_MESSAGE", False);
+        inbox() = mt::Inbox();
+        mt::ticks().clear();
+        panel = open(KWORK, 40, 40, 120, 90);
+        ASSERT_NE(panel, nullptr);
+    }
+    void TearDown() override
+    {
+        if (root)
+            TKexit(root);
+        if (watch)
+            XCloseDisplay(watch);
+        EXPECT_TRUE(mt::segments_of_me().empty()) << "a segment of this test was left";
+    }
+
+    Ktcore *open(int type, int x, int y, int w, int h, Window parent = 0, bool map = true)
+    {
+        Ktpanel d = mt::describe(type, x, y, w, h);
+        Ktcore *c = map ? TKopen(root, parent, &d) : TKuopen(root, parent, &d);
+        if (!c)
+            return nullptr;
+        TKnotify(c, KMESG, (KTfunc)mt::record);
+        if (map) {
+            EXPECT_TRUE(mt::pump_until(root, [&] { return c->stat == 1; }));
+        }
+        return c;
+    }
+
+    // A toolkit message written by hand on the other connection.
+    void post(Window to, Window from, long id, long len = 0, long smid = 0)
+    {
+        XEvent e;
+        memset(&e, 0, sizeof e);
+        e.xclient.type = ClientMessage;
+        e.xclient.window = to;
+        e.xclient.message_type = msg;
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = (long)from;
+        e.xclient.data.l[1] = id;
+        e.xclient.data.l[2] = len;
+        e.xclient.data.l[3] = smid;
+        XSendEvent(watch, to, True, StructureNotifyMask, &e);
+        XSync(watch, False);
+    }
+
+    // Post and dispatch until the server has delivered it.
+    int deliver(Window to, Window from, long id, long len = 0, long smid = 0)
+    {
+        post(to, from, id, len, smid);
+        XSync(root->dis, False);
+        return mt::pump(root);
+    }
+
+    // A window of the other connection that hears StructureNotify.
+    Window foreign()
+    {
+        Window w = XCreateSimpleWindow(watch, DefaultRootWindow(watch), 900, 10, 30, 30, 0, 0, 0);
+        XSelectInput(watch, w, StructureNotifyMask);
+        XSync(watch, False);
+        return w;
+    }
+
+    // The toolkit messages that reached w on the other connection, in order.
+    std::vector<long> heard(Window w)
+    {
+        XSync(root->dis, False);
+        XSync(watch, False);
+        std::vector<long> ids;
+        XEvent e;
+        while (XCheckTypedWindowEvent(watch, w, ClientMessage, &e))
+            if (e.xclient.message_type == msg)
+                ids.push_back(e.xclient.data.l[1]);
+        return ids;
+    }
+
+    bool segment_exists(int smid)
+    {
+        struct shmid_ds ds;
+        return shmctl(smid, IPC_STAT, &ds) == 0;
+    }
+
+    const char *name_ = nullptr;
+    Ktroot *root = nullptr;
+    Display *watch = nullptr;
+    Atom msg = None;
+    Ktcore *panel = nullptr;
+};
+
+std::string pattern(size_t n)
+{
+    std::string s(n, '\0');
+    for (size_t i = 0; i < n; i++)
+        s[i] = (char)((i * 7 + i / 251) & 0xFF);    // zeros included
+    return s;
+}
+
+// ------------------------------------------------------------ payloads
+
+// Another process sends from a panel of its own and from no panel: the
+// callback gets the exact bytes, NUL-terminated, the sender's window (0
+// without panel) and no payload where none was given; no segment of
+// either process is left.
+TEST_F(Messages, PayloadsBetweenProcesses)
+{
+    const std::string big = pattern(70000);
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    Window target = panel->kit;
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        close(fds[0]);
+        Ktroot *mine = TKRinit(const_cast<char *>(name_));
+        if (!mine)
+            _exit(1);
+        Ktpanel d = mt::describe(KWORK, 0, 0, 20, 20);
+        Ktcore *q = TKuopen(mine, 0, &d);
+        if (!q)
+            _exit(2);
+        int r = TKsend(q, target, 11, const_cast<char *>(big.data()), (int)big.size());
+        r |= TKsend(q, target, 12, (char *)"hello", 5);
+        r |= TKsend(q, target, 13, nullptr, 10);
+        r |= TKsend(nullptr, target, 14, (char *)"abc", 4);
+        long w = (long)q->kit;
+        if (write(fds[1], &w, sizeof w) != sizeof w)
+            _exit(3);
+        _exit(r == 0 ? 0 : 4);
+    }
+    close(fds[1]);
+    long sender = 0;
+    ASSERT_EQ(read(fds[0], &sender, sizeof sender), (ssize_t)sizeof sender);
+    close(fds[0]);
+    int st = -1;
+    ASSERT_EQ(waitpid(pid, &st, 0), pid);
+    ASSERT_TRUE(WIFEXITED(st)) << st;
+    ASSERT_EQ(WEXITSTATUS(st), 0);
+
+    ASSERT_TRUE(mt::pump_until(root, [] { return inbox().got.size() >= 4; }));
+    auto &got = inbox().got;
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_EQ(got[0].core, panel);
+    EXPECT_EQ(got[0].id, 11);
+    EXPECT_EQ(got[0].from, (Window)sender);
+    ASSERT_TRUE(got[0].payload);
+    EXPECT_TRUE(got[0].bytes == big) << "payload differs";
+    EXPECT_TRUE(got[0].nul_after);
+    EXPECT_EQ(got[1].id, 12);
+    EXPECT_EQ(got[1].bytes, "hello");
+    EXPECT_TRUE(got[1].nul_after) << "string payloads are safe to read";
+    EXPECT_EQ(got[2].id, 13);
+    EXPECT_FALSE(got[2].payload);
+    EXPECT_EQ(got[3].id, 14);
+    EXPECT_EQ(got[3].from, 0u);
+    EXPECT_EQ(got[3].bytes, std::string("abc", 4));
+    EXPECT_TRUE(mt::segments({getpid(), pid}).empty());
+}
+
+// What a sender puts on the wire: no segment without payload, a segment
+// private to its user with the payload in it.
+TEST_F(Messages, SegmentsArePrivate)
+{
+    Window w = foreign();
+    EXPECT_EQ(TKsend(panel, w, 5, (char *)"xyz", 0), 0);
+    EXPECT_EQ(TKsend(panel, w, 6, nullptr, 10), 0);
+    EXPECT_EQ(TKsend(panel, w, 7, (char *)"payload", 8), 0);
+    XSync(root->dis, False);
+    std::vector<XClientMessageEvent> evs;
+    XEvent e;
+    while (XCheckTypedWindowEvent(watch, w, ClientMessage, &e))
+        evs.push_back(e.xclient);
+    ASSERT_EQ(evs.size(), 3u);
+    for (int i = 0; i < 2; i++) {
+        EXPECT_EQ(evs[i].data.l[0], (long)panel->kit);
+        EXPECT_EQ(evs[i].data.l[2], 0) << "no payload, no length";
+        EXPECT_EQ(evs[i].data.l[3], 0) << "no payload, no segment";
+        EXPECT_EQ(evs[i].data.l[4], 0);
+    }
+    EXPECT_EQ(evs[2].data.l[2], 8);
+    int smid = (int)evs[2].data.l[3];
+    struct shmid_ds ds;
+    ASSERT_EQ(shmctl(smid, IPC_STAT, &ds), 0);
+    EXPECT_EQ(ds.shm_perm.mode & 0777, 0600);
+    EXPECT_EQ(ds.shm_perm.uid, geteuid());
+    void *p = shmat(smid, nullptr, SHM_RDONLY);
+    ASSERT_NE(p, (void *)-1);
+    EXPECT_EQ(memcmp(p, "payload", 8), 0);
+    shmdt(p);
+    // a window without a panel never removes it: the test does
+    EXPECT_EQ(shmctl(smid, IPC_RMID, nullptr), 0);
+}
+
+// A send that fails takes its segment back: a vanished window, a display
+// that cannot be opened, a segment that cannot be attached.
+TEST_F(Messages, FailedSendsLeaveNoSegment)
+{
+    Window gone = foreign();
+    XDestroyWindow(watch, gone);
+    XSync(watch, False);
+    errno = 4321;
+    EXPECT_EQ(TKsend(panel, gone, 3, (char *)"lost", 5), -1);
+    EXPECT_EQ(errno, 4321);
+    EXPECT_EQ(TKsend(nullptr, gone, 3, (char *)"lost", 5), -1);
+    EXPECT_TRUE(mt::segments_of_me().empty());
+    {
+        kt::EnvVar nowhere("DISPLAY", "unix:4095");
+        EXPECT_EQ(TKsend(nullptr, panel->kit, 3, (char *)"lost", 5), -1);
+    }
+    EXPECT_TRUE(mt::segments_of_me().empty());
+
+    // TKsend2 sends without looking: the payload is then the receiver's
+    EXPECT_EQ(TKsend2(panel, gone, 3, nullptr, 0), 0);
+
+    // no room to attach the segment: the errno of shmat, nothing left
+    if (std::string(KIT_VARIANT_NAME) == "native") {
+        const int len = 256 << 20;
+        Window target = panel->kit;
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            // the payload itself fits (untouched pages), its segment does not
+            char *data = (char *)malloc(len);
+            if (!data)
+                _exit(89);
+            long pages = 0;
+            FILE *f = fopen("/proc/self/statm", "r");
+            if (!f || fscanf(f, "%ld", &pages) != 1)
+                _exit(90);
+            fclose(f);
+            struct rlimit rl;
+            rl.rlim_cur = rl.rlim_max = (rlim_t)pages * sysconf(_SC_PAGESIZE) + (64 << 20);
+            if (setrlimit(RLIMIT_AS, &rl) != 0)
+                _exit(91);
+            int r = TKsend(nullptr, target, 3, data, len);
+            _exit(r == ENOMEM ? 0 : (r & 0x3F) + 1);
+        }
+        int st = -1;
+        ASSERT_EQ(waitpid(pid, &st, 0), pid);
+        EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << "status " << st;
+        EXPECT_TRUE(mt::segments({pid}).empty());
+    }
+}
+
+// A message for a panel that is already closed, and one still queued when
+// the display shuts down, lose their payload with them.
+TEST_F(Messages, UndeliveredPayloadsAreRemoved)
+{
+    EXPECT_EQ(TKsend(nullptr, panel->kit, 30, (char *)"closed", 7), 0);
+    ASSERT_TRUE(kt::wait_for([&] { return XPending(root->dis) > 0; }));
+    XSync(root->dis, False);
+    ASSERT_EQ(mt::segments_of_me().size(), 1u);
+    TKclose(panel);
+    EXPECT_EQ(panel->stat, -1);
+    mt::pump(root);
+    EXPECT_TRUE(inbox().got.empty());
+    EXPECT_TRUE(mt::segments_of_me().empty()) << "message to a closed panel";
+
+    Ktcore *other = open(KWORK, 200, 40, 50, 50);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(TKsend(nullptr, other->kit, 31, (char *)"exit", 5), 0);
+    EXPECT_EQ(TKsend(nullptr, other->kit, 32, (char *)"exit too", 9), 0);
+    XSync(root->dis, False);
+    ASSERT_TRUE(kt::wait_for([&] { return XPending(root->dis) > 0; }));
+    ASSERT_EQ(mt::segments_of_me().size(), 2u);
+    TKexit(root);
+    root = nullptr;
+    EXPECT_TRUE(inbox().got.empty());
+    EXPECT_TRUE(mt::segments_of_me().empty()) << "messages drained at shut-down";
+}
+
+// A segment is used only when it belongs to this user, grants nothing to
+// group or others and is as large as announced.  Anything else arrives
+// without payload and is left alone, delivered or not.
+TEST_F(Messages, UntrustedSegmentsAreLeftAlone)
+{
+    struct Case {
+        const char *name;
+        int mode;
+        size_t size;
+        long announced;
+        bool foreign_owner;
+    } cases[] = {
+        {"readable by others", 0644, 64, 64, false},
+        {"writable by the group", 0620, 64, 64, false},
+        {"smaller than announced", 0600, 16, 64, false},
+        {"owned by another user", 0600, 64, 64, true},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.foreign_owner && geteuid() != 0)
+            continue;   // only root can give a segment away
+        int smid = shmget(IPC_PRIVATE, c.size, IPC_CREAT | c.mode);
+        ASSERT_GE(smid, 0);
+        char *p = (char *)shmat(smid, nullptr, 0);
+        ASSERT_NE(p, (char *)-1);
+        strcpy(p, "do not touch");
+        shmdt(p);
+        if (c.foreign_owner) {
+            struct shmid_ds ds;
+            ASSERT_EQ(shmctl(smid, IPC_STAT, &ds), 0);
+            ds.shm_perm.uid = 65534;
+            ASSERT_EQ(shmctl(smid, IPC_SET, &ds), 0);
+        }
+        inbox().got.clear();
+        deliver(panel->kit, 0, 40, c.announced, smid);
+        ASSERT_EQ(inbox().got.size(), 1u);
+        EXPECT_FALSE(inbox().got[0].payload);
+        EXPECT_TRUE(segment_exists(smid));
+
+        // undelivered: to a closed panel, and at shut-down
+        Ktcore *gone = open(KWORK, 300, 40, 40, 40);
+        ASSERT_NE(gone, nullptr);
+        post(gone->kit, 0, 41, c.announced, smid);
+        XSync(root->dis, False);
+        TKclose(gone);
+        mt::pump(root);
+        EXPECT_TRUE(segment_exists(smid));
+        XEvent e;
+        memset(&e, 0, sizeof e);
+        e.xclient.type = ClientMessage;
+        e.xclient.message_type = msg;
+        e.xclient.format = 32;
+        e.xclient.data.l[1] = 42;
+        e.xclient.data.l[2] = c.announced;
+        e.xclient.data.l[3] = smid;
+        TKmsgfree(root->dis, &e.xclient);
+        EXPECT_TRUE(segment_exists(smid));
+        EXPECT_EQ(shmctl(smid, IPC_RMID, nullptr), 0);
+    }
+    // a segment that does not exist
+    inbox().got.clear();
+    deliver(panel->kit, 0, 43, 10, INT_MAX);
+    ASSERT_EQ(inbox().got.size(), 1u);
+    EXPECT_FALSE(inbox().got[0].payload);
+}
+
+// ------------------------------------------------------------ toolkit ids
+
+// -1 registers a child window at the tail, -2 forgets the first equal one.
+TEST_F(Messages, ChildWindowRegistry)
+{
+    Window a = foreign(), b = foreign();
+    for (Window w : {a, b, a})
+        EXPECT_EQ(deliver(panel->kit, w, -1), 0);
+    std::vector<Window> kids;
+    for (QID e = panel->child.top; e; e = e->fore)
+        kids.push_back(((KtwidQ *)e)->wid);
+    EXPECT_EQ(kids, (std::vector<Window>{a, b, a}));
+    deliver(panel->kit, a, -2);
+    deliver(panel->kit, 12345, -2);     // not registered: nothing
+    kids.clear();
+    for (QID e = panel->child.top; e; e = e->fore)
+        kids.push_back(((KtwidQ *)e)->wid);
+    EXPECT_EQ(kids, (std::vector<Window>{b, a}));
+    EXPECT_TRUE(inbox().got.empty()) << "toolkit ids never reach the callback";
+}
+
+// -3 closes the panel's own child windows first, then the panel, without
+// telling its parent.
+TEST_F(Messages, CloseYourselfClosesChildrenFirst)
+{
+    Window parent = foreign();
+    XMapWindow(watch, parent);
+    XSync(watch, False);
+    Ktcore *c = open(KPROC, 10, 10, 80, 60, parent);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(heard(parent), std::vector<long>{-1});
+    Window kid = foreign();
+    deliver(c->kit, kid, -1);
+    Window cw = c->kit;
+    XSelectInput(watch, cw, StructureNotifyMask);
+    XSync(watch, False);
+
+    deliver(cw, 0, -3);
+    XSync(root->dis, False);
+    XSync(watch, False);
+    // the child window hears -3 before the panel's window goes
+    std::vector<std::string> order;
+    XEvent e;
+    while (XPending(watch)) {
+        XNextEvent(watch, &e);
+        if (e.type == ClientMessage && e.xclient.window == kid && e.xclient.message_type == msg)
+            order.push_back("child " + std::to_string(e.xclient.data.l[1]));
+        else if (e.type == DestroyNotify && e.xdestroywindow.window == cw)
+            order.push_back("destroyed");
+        else if (e.type == ClientMessage && e.xclient.window == parent)
+            order.push_back("parent " + std::to_string(e.xclient.data.l[1]));
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"child -3", "destroyed"}));
+    mt::pump(root);     // the DestroyNotify frees the core
+    bool listed = false;
+    for (QID p = root->panel.top; p; p = p->fore)
+        listed |= ((KtpanQ *)p)->core == c;
+    EXPECT_FALSE(listed);
+}
+
+// -4 hides a mapped panel and its child windows, -5 shows an unmapped one;
+// either does nothing in the other state.
+TEST_F(Messages, HideAndShow)
+{
+    Window kid = foreign();
+    deliver(panel->kit, kid, -1);
+    heard(kid);
+    deliver(panel->kit, 0, -4);
+    ASSERT_TRUE(mt::pump_until(root, [&] { return panel->stat == 0; }));
+    EXPECT_EQ(kt::attributes(watch, panel->kit).map_state, IsUnmapped);
+    std::vector<long> ids = heard(kid);
+    ASSERT_FALSE(ids.empty());
+    for (long id : ids)
+        EXPECT_EQ(id, -4);
+
+    deliver(panel->kit, 0, -4);     // already hidden
+    EXPECT_TRUE(heard(kid).empty());
+    EXPECT_EQ(panel->stat, 0);
+
+    deliver(panel->kit, 0, -5);
+    ASSERT_TRUE(mt::pump_until(root, [&] { return panel->stat == 1; }));
+    EXPECT_TRUE(kt::wait_viewable(watch, panel->kit));
+    ids = heard(kid);
+    ASSERT_FALSE(ids.empty());
+    for (long id : ids)
+        EXPECT_EQ(id, -5);
+    deliver(panel->kit, 0, -5);     // already shown
+    EXPECT_TRUE(heard(kid).empty());
+}
+
+// -6 and -7 count locks of a mapped panel; the lock cursor comes with the
+// first lock and goes with the last unlock.  An unmapped panel ignores -6.
+TEST_F(Messages, LockCounting)
+{
+    Cursor user = panel->inf->ucursor;
+    ASSERT_EQ(panel->cur, user);
+    deliver(panel->kit, 0, -6);
+    EXPECT_EQ(panel->mflg, 1);
+    Cursor lock = panel->cur;
+    EXPECT_NE(lock, user);
+    deliver(panel->kit, 0, -6);
+    EXPECT_EQ(panel->mflg, 2);
+    EXPECT_EQ(panel->cur, lock) << "a second lock only counts";
+    deliver(panel->kit, 0, -7);
+    EXPECT_EQ(panel->mflg, 1);
+    EXPECT_EQ(panel->cur, lock);
+    deliver(panel->kit, 0, -7);
+    EXPECT_EQ(panel->mflg, 0);
+    EXPECT_EQ(panel->cur, user);
+    deliver(panel->kit, 0, -7);
+    EXPECT_EQ(panel->mflg, 0) << "never below 0";
+
+    Ktcore *hidden = open(KWORK, 300, 300, 40, 40, 0, false);
+    ASSERT_NE(hidden, nullptr);
+    Cursor before = hidden->cur;
+    deliver(hidden->kit, 0, -6);
+    EXPECT_EQ(hidden->mflg, 0);
+    EXPECT_EQ(hidden->cur, before);
+    deliver(hidden->kit, 0, -7);
+    EXPECT_EQ(hidden->mflg, 0);
+}
+
+// -8, -9 and ids below -10 are accepted and their payload removed; -10
+// hands one native long to the scroll-bar module when the payload holds
+// one.  Application ids reach the callback, whose result is the
+// dispatch result.
+TEST_F(Messages, OtherIdsAndResults)
+{
+    for (int id : {-8, -9, -11, -100}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(TKsend(nullptr, panel->kit, id, (char *)"junk", 5), 0);
+        XSync(root->dis, False);
+        ASSERT_TRUE(mt::pump_until(root, [] { return mt::segments_of_me().empty(); }));
+    }
+    EXPECT_TRUE(inbox().got.empty());
+    EXPECT_TRUE(mt::ticks().empty());
+
+    long value = (long)0x6d2c1b0aL;
+    EXPECT_EQ(TKsend(nullptr, panel->kit, -10, (char *)&value, (int)sizeof value), 0);
+    ASSERT_TRUE(mt::pump_until(root, [] { return !mt::ticks().empty(); }));
+    ASSERT_EQ(mt::ticks().size(), 1u);
+    EXPECT_EQ(mt::ticks()[0].root, root);
+    EXPECT_EQ(mt::ticks()[0].value, value);
+    EXPECT_TRUE(mt::segments_of_me().empty());
+    // too short for a long, or no payload: no tick
+    EXPECT_EQ(TKsend(nullptr, panel->kit, -10, (char *)&value, (int)sizeof value - 1), 0);
+    EXPECT_EQ(TKsend(nullptr, panel->kit, -10, nullptr, 0), 0);
+    XSync(root->dis, False);
+    ASSERT_TRUE(mt::pump_until(root, [] { return mt::segments_of_me().empty(); }));
+    EXPECT_EQ(mt::ticks().size(), 1u);
+
+    inbox().result = 1;
+    EXPECT_EQ(deliver(panel->kit, 0, 0), 1);
+    inbox().result = -5;
+    EXPECT_EQ(deliver(panel->kit, 0, 1), 0) << "negative results count as 0";
+    TKnotify(panel, KMESG, nullptr);
+    EXPECT_EQ(TKsend(nullptr, panel->kit, 2, (char *)"nobody", 7), 0);
+    XSync(root->dis, False);
+    ASSERT_TRUE(mt::pump_until(root, [] { return mt::segments_of_me().empty(); }));
+    EXPECT_EQ(inbox().got.size(), 2u);
+}
+
+// ------------------------------------------------------------ close request
+
+struct Closes {
+    int calls = 0;
+    int result = 0;
+} g_close;
+
+int on_close(Ktcore *)
+{
+    g_close.calls++;
+    return g_close.result;
+}
+
+// WM_PROTOCOLS closes a window-manager-managed panel only with
+// WM_DELETE_WINDOW, and only when the close callback returns 0: the panel
+// is then gone from its display at once.
+TEST_F(Messages, WindowManagerCloseRequest)
+{
+    Atom protocols = XInternAtom(watch, "WM_PROTOCOLS", False);
+    Atom del = XInternAtom(watch, "WM_DELETE_WINDOW", False);
+    Atom save = XInternAtom(watch, "WM_SAVE_YOURSELF", False);
+    auto request = [&](Ktcore *c, Atom what) {
+        XEvent e;
+        memset(&e, 0, sizeof e);
+        e.xclient.type = ClientMessage;
+        e.xclient.window = c->kit;
+        e.xclient.message_type = protocols;
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = (long)what;
+        e.xclient.data.l[1] = CurrentTime;
+        XSendEvent(watch, c->kit, False, NoEventMask, &e);
+        XSync(watch, False);
+        XSync(root->dis, False);
+        return mt::pump(root);
+    };
+    auto listed = [&](Ktcore *c) {
+        for (QID p = root->panel.top; p; p = p->fore)
+            if (((KtpanQ *)p)->core == c)
+                return true;
+        return false;
+    };
+    g_close = Closes();
+    Ktcore *managed = open(-2, 100, 100, 80, 60);
+    ASSERT_NE(managed, nullptr);
+    EXPECT_EQ(request(managed, del), 0) << "no close callback: nothing";
+    EXPECT_TRUE(listed(managed));
+
+    TKnotify(managed, KEXIT, (KTfunc)on_close);
+    EXPECT_EQ(request(managed, save), 0);
+    EXPECT_EQ(g_close.calls, 0) << "WM_SAVE_YOURSELF is no close request";
+    EXPECT_EQ(managed->stat, 1);
+
+    g_close.result = 7;
+    EXPECT_EQ(request(managed, del), 7);
+    EXPECT_EQ(g_close.calls, 1);
+    EXPECT_TRUE(listed(managed));
+    EXPECT_EQ(managed->stat, 1);
+
+    Ktcore *plain = open(KPROC, 200, 100, 80, 60);
+    ASSERT_NE(plain, nullptr);
+    TKnotify(plain, KEXIT, (KTfunc)on_close);
+    g_close.result = 0;
+    EXPECT_EQ(request(plain, del), 0);
+    EXPECT_EQ(g_close.calls, 1) << "only window-manager-managed panels";
+
+    int before = root->panel.count;
+    Window w = managed->kit;
+    EXPECT_EQ(request(managed, del), 0);
+    EXPECT_EQ(g_close.calls, 2);
+    EXPECT_FALSE(listed(managed));
+    EXPECT_EQ(root->panel.count, before - 1);
+    // its window is gone; later events for it find no panel
+    XSync(root->dis, False);
+    mt::pump(root);
+    XErrorHandler old = XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
+    XWindowAttributes a;
+    EXPECT_FALSE(XGetWindowAttributes(watch, w, &a));
+    XSync(watch, False);
+    XSetErrorHandler(old);
+}
+
+}  // namespace
