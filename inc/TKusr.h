@@ -25,50 +25,10 @@
 /* ---- Ktbitmap.type: data holds bitmap bits in memory --------------- */
 #define KBDATA      1
 
-/* ---- object type words --------------------------------------------- */
+/* ---- object type words: KO<TYPE> and WINDOW come from TK.h -------- */
+#include "TK.h"
 #ifndef KONOP
 #define KONOP       0
-#endif
-#ifndef WINDOW
-#define WINDOW      0
-#endif
-#ifndef KOTEXT
-#define KOTEXT      1
-#define KORTEXT     2
-#define KOLINE      3
-#define KOKEI       4
-#define KORECT      5
-#define KOARC       6
-#define KOPOLY      7
-#define KOIMAG      8
-#define KOBARC      9
-#define KOBOXC      10
-#define KOBUTN      11
-#define KOINPUT     12
-#define KOSBAR      13
-#define KOPOIT      14
-#define KOMOVE      15
-#define KOMENU      16
-#define KOBARG      17
-#define KOITEXT     18
-#define KORAST      19
-#define KOCOMB      20
-#define KOTABLE     21
-#define KOIDATA     22
-#define KOSTEXT     23
-#define KONTEXT     24
-#define KONMENU     25
-#define KOCANV      26
-#define KOOMENU     27
-#define KODATA2     28
-#define KOLIST      29
-#define KOOSBAR     30
-#define KOTABLE2    31
-#define KODATA3     32
-#define KOMPANE     49
-#define KONRECT     50
-#define KONARC      51
-#define KONPOLY     52
 #endif
 
 /* ---- font slots (font members) ------------------------------------- */
