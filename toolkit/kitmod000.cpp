@@ -691,6 +691,9 @@ void TKexit(Ktroot *root)
         free(e);
     }
 
+    /* what the server holds for us now is read too, so that no payload of
+       an unread message is left behind */
+    XSync(dis, False);
     XEvent ev;
     while (XCheckTypedEvent(dis, ClientMessage, &ev))
         TKmsgfree(dis, &ev.xclient);

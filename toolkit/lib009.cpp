@@ -25,6 +25,7 @@
 #include <sys/ipc.h>
 #include <sys/msg.h>
 #include <sys/shm.h>
+#include <sys/prctl.h>
 #include <sys/time.h>
 #include <unistd.h>
 #include <vector>
@@ -194,18 +195,36 @@ int TKmsg_rcv(int msfd, char *msg, int *len)
  *      0 when the queue or the process could not be made (nothing is left
  *      behind then).
  */
+/* The queue of a timer process whose program has gone: removed on the way
+   out, so that no queue is left behind. */
+static volatile int orphan_queue = -1;
+
+static void timer_orphaned(int)
+{
+    if (orphan_queue >= 0)
+        msgctl(orphan_queue, IPC_RMID, NULL);
+    _exit(0);
+}
+
 XID TKtm_create(void)
 {
     int msfd = -1;
     if (TKmsg_get(IPC_PRIVATE, &msfd) != 0)
         return 0;
     fflush(NULL);
+    pid_t parent = getpid();
     pid_t pid = fork();
     if (pid < 0) {
         TKmsg_del(msfd);
         return 0;
     }
     if (pid == 0) {
+        /* the timer ends with its program, even when that one is killed */
+        orphan_queue = msfd;
+        signal(SIGTERM, timer_orphaned);
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent)
+            timer_orphaned(0);
         /*
          * The program's display connections stay the program's: holding
          * them open here would keep its windows alive after it ended.

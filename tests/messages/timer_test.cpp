@@ -232,6 +232,40 @@ TEST_F(Timer, DeleteAfterTheProcessDied)
     EXPECT_FALSE(mt::queue(msfd));
 }
 
+// A program killed outright takes its timer process and queue with it.
+TEST(TimerOrphan, KilledProgramLeavesNoTimerOrQueue)
+{
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t prog = fork();
+    ASSERT_GE(prog, 0);
+    if (prog == 0) {
+        close(fds[0]);
+        XID id = TKtm_create();
+        if (id == 0)
+            _exit(2);
+        Ktm_tminf *h = (Ktm_tminf *)id;
+        int words[2] = {(int)h->pid, h->msfd};
+        if (write(fds[1], words, sizeof words) != (ssize_t)sizeof words)
+            _exit(3);
+        pause();
+        _exit(0);
+    }
+    close(fds[1]);
+    int words[2] = {-1, -1};
+    ASSERT_EQ(read(fds[0], words, sizeof words), (ssize_t)sizeof words);
+    close(fds[0]);
+    ASSERT_TRUE(mt::queue(words[1]));
+    ASSERT_EQ(kill(prog, SIGKILL), 0);
+    int st;
+    ASSERT_EQ(waitpid(prog, &st, 0), prog);
+    // the timer was the killed program's child: it is not ours to reap
+    EXPECT_TRUE(kt::wait_for([&] { return kill(words[0], 0) != 0 && errno == ESRCH; }, 5000))
+        << "the timer process outlived its program";
+    EXPECT_TRUE(kt::wait_for([&] { return !mt::queue(words[1]); }, 5000))
+        << "the timer's queue was left";
+}
+
 // A display shut-down ends the display's timer.
 TEST_F(Timer, ExitDeletesTheDisplaysTimer)
 {
