@@ -564,11 +564,55 @@ Isolated isolated(const std::function<std::string()> &body,
         int flags = CLONE_NEWNS | (no_network ? CLONE_NEWNET : 0);
         bool ok = enter_namespaces(flags) &&
                   mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-        for (auto &b : binds)
-            ok = ok && mount(b.first.c_str(), b.second.c_str(), nullptr, MS_BIND, nullptr) == 0;
+        /*
+         * The fresh /tmp must not hide the trees the test runs from (a
+         * checkout may well live under /tmp), nor the sources of the bind
+         * mounts: both are held open here and mounted again through
+         * /proc/self/fd once /tmp is replaced.
+         */
+        auto top_in_tmp = [](const std::string &path) -> std::string {
+            if (path.compare(0, 5, "/tmp/") != 0)
+                return "";
+            size_t slash = path.find('/', 5);
+            return slash == std::string::npos ? path : path.substr(0, slash);
+        };
+        std::vector<std::string> keep;
+        char here[4096];
+        ssize_t len = readlink("/proc/self/exe", here, sizeof here - 1);
+        if (len > 0) {
+            here[len] = 0;
+            keep.push_back(top_in_tmp(here));
+        }
+        if (getcwd(here, sizeof here))
+            keep.push_back(top_in_tmp(here));
+        std::vector<std::pair<int, std::string>> kept;
+        for (auto &k : keep) {
+            if (k.empty())
+                continue;
+            int fd = open(k.c_str(), O_PATH | O_DIRECTORY);
+            if (fd >= 0)
+                kept.push_back({fd, k});
+        }
+        std::vector<std::pair<int, std::string>> sources;
+        for (auto &b : binds) {
+            int fd = open(b.first.c_str(), O_PATH);
+            ok = ok && fd >= 0;
+            sources.push_back({fd, b.second});
+        }
+        ok = ok && mount("tmpfs", "/tmp", "tmpfs", 0, "mode=1777") == 0;
+        for (auto &k : kept) {
+            std::string via = "/proc/self/fd/" + std::to_string(k.first);
+            ok = ok && mkdir(k.second.c_str(), 0755) == 0 &&
+                 mount(via.c_str(), k.second.c_str(), nullptr, MS_BIND | MS_REC, nullptr) == 0;
+            close(k.first);
+        }
+        for (auto &b : sources) {
+            std::string via = "/proc/self/fd/" + std::to_string(b.first);
+            ok = ok && mount(via.c_str(), b.second.c_str(), nullptr, MS_BIND, nullptr) == 0;
+            close(b.first);
+        }
         for (auto &t : tmpfs)
             ok = ok && mount("tmpfs", t.c_str(), "tmpfs", 0, "mode=0755") == 0;
-        ok = ok && mount("tmpfs", "/tmp", "tmpfs", 0, "mode=1777") == 0;
         if (!ok)
             _exit(77);
         std::string out;

@@ -178,6 +178,7 @@ TEST_F(DrawTest, FullRedrawFollowsTheList)
     TKerase(c, 0, &g);
     EXPECT_EQ(at(c, 102, 102), WHITE) << "erasing a group erases its members";
     EXPECT_EQ(at(c, 20, 20), RED);
+    TKclose(c);   // the records end with this test
 }
 
 // A panel with a back buffer receives drawing while unmapped; clearing
@@ -199,6 +200,7 @@ TEST_F(DrawTest, BackBuffer)
         pump(root);
         return kt::pixel(root->dis, c->kit, 20, 20) == RED;
     })) << "a map redraws a back buffer and shows it";
+    TKclose(c);   // the records end with this test
 }
 
 // Without a back buffer an unmapped panel is not drawn; mapping it
@@ -219,6 +221,7 @@ TEST_F(DrawTest, UnmappedPanelDrawsAtExposure)
     EXPECT_EQ(at(c, 20, 20), RED);
     TKclear(c);
     EXPECT_EQ(at(c, 20, 20), WHITE);
+    TKclose(c);   // the records end with this test
 }
 
 // An off-screen panel shows the visible part of its pixmap in the window

@@ -255,6 +255,7 @@ TEST_F(PanelTest, UnregisterAndNullPanel)
     TKclear(NULL);
     EXPECT_EQ(TKobjchk(NULL, &b), 0);
     EXPECT_EQ(TKrobjchk(NULL), 0);
+    TKdelete(core, 0, &b);   // the record ends with this test
 }
 
 // A closed panel no longer counts for TKobjchk.
