@@ -3,6 +3,8 @@
  */
 #include "harness.h"
 
+#include <algorithm>
+
 #include <X11/extensions/XTest.h>
 #include <cerrno>
 #include <cstdio>
@@ -586,6 +588,8 @@ Isolated isolated(const std::function<std::string()> &body,
         if (getcwd(here, sizeof here))
             keep.push_back(top_in_tmp(here));
         std::vector<std::pair<int, std::string>> kept;
+        std::sort(keep.begin(), keep.end());
+        keep.erase(std::unique(keep.begin(), keep.end()), keep.end());
         for (auto &k : keep) {
             if (k.empty())
                 continue;
@@ -602,7 +606,7 @@ Isolated isolated(const std::function<std::string()> &body,
         ok = ok && mount("tmpfs", "/tmp", "tmpfs", 0, "mode=1777") == 0;
         for (auto &k : kept) {
             std::string via = "/proc/self/fd/" + std::to_string(k.first);
-            ok = ok && mkdir(k.second.c_str(), 0755) == 0 &&
+            ok = ok && (mkdir(k.second.c_str(), 0755) == 0 || errno == EEXIST) &&
                  mount(via.c_str(), k.second.c_str(), nullptr, MS_BIND | MS_REC, nullptr) == 0;
             close(k.first);
         }
