@@ -30,7 +30,7 @@ test: deps
 	cmake --build $(B)/fuzz -j $(JOBS)
 	cmake -S . -B $(B) -DKIT_VARIANT=native -DCMAKE_BUILD_TYPE=RelWithDebInfo $(DATA) "-DKIT_OTHER_BUILDS=$(B)/asan;$(B)/m32;$(B)/fuzz" >/dev/null
 	cmake --build $(B) -j $(JOBS)
-	tools/with-services.sh ctest --test-dir $(B) -j $(JOBS) --output-on-failure
+	tools/with-services.sh tools/run-suite.sh $(B) $(JOBS)
 
 clean:
 	rm -rf $(B)
