@@ -100,18 +100,17 @@ bool segment_trusted(int smid, int len)
 /*
  * name_is --
  *      Whether the message type of ev is the atom named name.  The panel's
- *      message atom is compared without asking the server.
+ *      message atom is compared without asking the server.  The type comes
+ *      from another client and need not be an atom at all, so the name is
+ *      looked up (never created) rather than the type's name fetched: a
+ *      BadAtom would end the program.
  */
 bool name_is(Display *dis, Atom known, const XClientMessageEvent *ev, const char *name)
 {
     if (known != None && ev->message_type == known)
         return strcmp(name, "_ZRN_MESSAGE") == 0;
-    char *n = XGetAtomName(dis, ev->message_type);
-    if (!n)
-        return false;
-    bool same = strcmp(n, name) == 0;
-    XFree(n);
-    return same;
+    Atom a = XInternAtom(dis, name, True);
+    return a != None && ev->message_type == a;
 }
 
 /*

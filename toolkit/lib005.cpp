@@ -21,7 +21,9 @@ KIT_MODULE_VERSION(lib005, "Version 3.0.13-071227  Update '07.12.27");
  *      with the next one, without the backslash and that newline.  The
  *      last newline stays.  A line longer than the buffer ends without a
  *      newline and its rest comes with the next call.  Returns the length,
- *      0 at end of file.
+ *      0 at end of file.  A line that starts with a NUL byte gives an empty
+ *      text without newline and the result 1, so that the caller reports
+ *      it as a broken line instead of taking it for the end of the file.
  */
 int TK_getl(FILE *fp, char *buff, int size)
 {
@@ -32,7 +34,10 @@ int TK_getl(FILE *fp, char *buff, int size)
     while (size - n > 1) {
         if (!fgets(buff + n, size - n, fp))
             break;
-        n += (int)strlen(buff + n);
+        int got = (int)strlen(buff + n);
+        if (got == 0 && n == 0)
+            return 1;       /* a NUL byte first: no end of file */
+        n += got;
         if (n >= 2 && buff[n - 1] == '\n' && buff[n - 2] == '\\') {
             n -= 2;
             buff[n] = '\0';
@@ -231,8 +236,10 @@ bool in(const Range &r, char c)
     return r.lo <= v && v <= r.hi;
 }
 
+int match(const char *t, const char *p);
+
 /* 0 when text t matches pattern p (stars already reduced), else -1. */
-int match(const char *t, const char *p)
+int match_here(const char *t, const char *p)
 {
     bool star = false;
     while (*t && *p) {
@@ -311,6 +318,31 @@ int match(const char *t, const char *p)
     return (*p == '\0' || strcmp(p, "*") == 0) ? 0 : -1;
 }
 
+/*
+ * The outcome depends only on where in the text and where in the pattern
+ * a try starts, so a start that failed once is not tried again: patterns
+ * with many stars would otherwise take exponential time.
+ */
+struct MatchMemo {
+    const char *text, *pat;
+    size_t plen;
+    std::vector<bool> failed;
+};
+MatchMemo *memo = NULL;
+
+int match(const char *t, const char *p)
+{
+    if (!memo)
+        return match_here(t, p);
+    size_t key = (size_t)(t - memo->text) * (memo->plen + 1) + (size_t)(p - memo->pat);
+    if (memo->failed[key])
+        return -1;
+    int r = match_here(t, p);
+    if (r != 0)
+        memo->failed[key] = true;
+    return r;
+}
+
 }  // namespace
 
 /*
@@ -328,5 +360,14 @@ int TKwildchk(char *text, char *wild)
             continue;
         pat += *p;
     }
-    return match(text, pat.c_str());
+    MatchMemo m;
+    m.text = text;
+    m.pat = pat.c_str();
+    m.plen = pat.size();
+    m.failed.assign((strlen(text) + 1) * (pat.size() + 1), false);
+    MatchMemo *outer = memo;
+    memo = &m;
+    int r = match(text, pat.c_str());
+    memo = outer;
+    return r;
 }

@@ -116,6 +116,24 @@ TEST(KeyMap, AtMost128Entries)
     free(r2.key);
 }
 
+// A NUL byte at the start of a line is a broken line, reported like an
+// overlong one; the lines after it are still read.
+TEST(KeyMap, NulByteDoesNotEndTheFile)
+{
+    Isolated iso;
+    kt::write_file(iso.dir.file("TK_KEYMAP"), std::string("Tab : keycode 1\n") +
+                                                  std::string(1, '\0') + "Up : keycode 2\n" +
+                                                  "Escape : keycode 3\n");
+    Ktroot root{};
+    EXPECT_EQ(load(&root), "@@ Keymap file (line 2) overflow\n");
+    ASSERT_NE(root.key, nullptr);
+    EXPECT_EQ(root.key[0].code, 9);
+    EXPECT_EQ(root.key[1].code, 27);
+    EXPECT_EQ(root.key[1].sym, 3);
+    EXPECT_EQ(root.key[2].type, -1);
+    free(root.key);
+}
+
 TEST(KeyMap, WhereTheFileIsFound)
 {
     Isolated iso;

@@ -34,6 +34,18 @@ TEST(Parsers, LogicalLines)
     EXPECT_STREQ(buf, "last");
     EXPECT_EQ(TK_getl(fp, buf, sizeof buf), 0);
     fclose(fp);
+
+    // a line that starts with a NUL byte is not the end of the file
+    kt::write_file(path, std::string("a\n") + std::string(1, '\0') + "b\nc\n");
+    fp = fopen(path.c_str(), "r");
+    ASSERT_NE(fp, nullptr);
+    EXPECT_EQ(TK_getl(fp, buf, sizeof buf), 2);
+    EXPECT_GT(TK_getl(fp, buf, sizeof buf), 0);
+    EXPECT_STREQ(buf, "");
+    EXPECT_EQ(TK_getl(fp, buf, sizeof buf), 2);
+    EXPECT_STREQ(buf, "c\n");
+    EXPECT_EQ(TK_getl(fp, buf, sizeof buf), 0);
+    fclose(fp);
 }
 
 TEST(Parsers, SeparatorsWordsAndBlanks)
@@ -133,6 +145,31 @@ TEST(Parsers, Wildcards)
     for (auto &c : cases)
         EXPECT_EQ(TKwildchk(S(c.text), S(c.pattern)), c.result)
             << c.text << " against " << c.pattern;
+}
+
+// Many stars against a long text that almost matches: every way of
+// spreading the stars fails, and a matcher that retries them all does not
+// finish within the test's time limit.
+TEST(Parsers, WildcardsWithManyStarsEnd)
+{
+    std::string text(200, 'a');
+    std::string miss, hit;
+    for (int i = 0; i < 16; i++) {
+        miss += "*a";
+        hit += "*a";
+    }
+    miss += "*b";
+    hit += "*";
+    EXPECT_EQ(TKwildchk(S(text.c_str()), S(miss.c_str())), -1);
+    EXPECT_EQ(TKwildchk(S(text.c_str()), S(hit.c_str())), 0);
+    std::string set_miss, brace_miss;
+    for (int i = 0; i < 12; i++) {
+        set_miss += "*[a]";
+        brace_miss += "*{a,aa}";
+    }
+    EXPECT_EQ(TKwildchk(S(text.c_str()), S((set_miss + "b").c_str())), -1);
+    EXPECT_EQ(TKwildchk(S(text.c_str()), S((brace_miss + "b").c_str())), -1);
+    EXPECT_EQ(TKwildchk(S((text + "b").c_str()), S((brace_miss + "b").c_str())), 0);
 }
 
 }  // namespace

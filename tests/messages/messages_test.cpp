@@ -378,6 +378,33 @@ TEST_F(Messages, UntrustedSegmentsAreLeftAlone)
     EXPECT_FALSE(inbox().got[0].payload);
 }
 
+// Any client may send a ClientMessage whose type is an atom the server
+// never handed out.  The panel ignores it (and the shut-down release of
+// such an event does nothing) instead of dying of a BadAtom; messages
+// after it still arrive.
+TEST_F(Messages, UnknownMessageTypesAreIgnored)
+{
+    const Atom bogus = 0x1ffffff0;
+    XEvent e;
+    memset(&e, 0, sizeof e);
+    e.xclient.type = ClientMessage;
+    e.xclient.window = panel->kit;
+    e.xclient.message_type = bogus;
+    e.xclient.format = 32;
+    e.xclient.data.l[1] = 44;
+    XSendEvent(watch, panel->kit, True, StructureNotifyMask, &e);
+    XSync(watch, False);
+    XSync(root->dis, False);
+    mt::pump(root);
+    EXPECT_TRUE(inbox().got.empty());
+    TKmsgfree(root->dis, &e.xclient);
+
+    deliver(panel->kit, 0, 45);
+    ASSERT_EQ(inbox().got.size(), 1u);
+    EXPECT_EQ(inbox().got[0].id, 45);
+    EXPECT_EQ(panel->stat, 1);
+}
+
 // ------------------------------------------------------------ toolkit ids
 
 // -1 registers a child window at the tail, -2 forgets the first equal one.
