@@ -84,4 +84,24 @@ int send_message(Ktcore *core, Window d, int id, char *info, int len, bool check
 
 }  // namespace kit
 
+/* kitmod000/kitmod015: panel and display records that a callback takes
+   down while the event loop dispatches through them are freed only when
+   the outermost dispatch returns, so that the loop never touches freed
+   memory on its way back out. */
+namespace kit {
+
+void dispatch_enter();
+void dispatch_leave();
+void free_after_dispatch(void *p);
+
+/* Holds the dispatch open for the lifetime of a scope. */
+struct DispatchScope {
+    DispatchScope() { dispatch_enter(); }
+    ~DispatchScope() { dispatch_leave(); }
+    DispatchScope(const DispatchScope &) = delete;
+    DispatchScope &operator=(const DispatchScope &) = delete;
+};
+
+}  // namespace kit
+
 #endif

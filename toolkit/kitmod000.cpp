@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <vector>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -669,11 +670,66 @@ int TKvendor(Ktroot *root)
     return root->id->vendor;
 }
 
+namespace {
+
+/* Dispatches in progress, and what waits for the outermost to end. */
+int dispatch_depth = 0;
+std::vector<void *> *kept_records = NULL;
+
+}  // namespace
+
+namespace kit {
+
+void dispatch_enter()
+{
+    dispatch_depth++;
+}
+
+/*
+ * dispatch_leave --
+ *      End one dispatch; when it was the outermost, free the records kept
+ *      by free_after_dispatch.
+ */
+void dispatch_leave()
+{
+    if (dispatch_depth > 0)
+        dispatch_depth--;
+    if (dispatch_depth > 0 || !kept_records)
+        return;
+    std::vector<void *> *v = kept_records;
+    kept_records = NULL;
+    for (void *p : *v)
+        free(p);
+    delete v;
+}
+
+/*
+ * free_after_dispatch --
+ *      Free p now when no dispatch is in progress, else when the outermost
+ *      dispatch ends.
+ */
+void free_after_dispatch(void *p)
+{
+    if (!p)
+        return;
+    if (dispatch_depth <= 0) {
+        free(p);
+        return;
+    }
+    if (!kept_records)
+        kept_records = new std::vector<void *>;
+    kept_records->push_back(p);
+}
+
+}  // namespace kit
+
 /*
  * TKexit --
  *      Close every panel of the display (last opened first) and free
  *      everything of it; closes the connection.  Nothing for a root that is
- *      not open, so a second call on the same root does nothing.
+ *      not open, so a second call on the same root does nothing.  Called
+ *      from a callback, the records the event loop is dispatching through
+ *      (panels, root) are freed when the dispatch returns.
  */
 void TKexit(Ktroot *root)
 {
@@ -687,7 +743,7 @@ void TKexit(Ktroot *root)
         Ktcore *core = e->core;
         TKclose(core);
         CQdeq(&root->panel, (QID)e);
-        free(core);
+        kit::free_after_dispatch(core);
         free(e);
     }
 
@@ -739,11 +795,11 @@ void TKexit(Ktroot *root)
     for (int i = 0; i < 256; i++)
         if (q->fcur[i])
             XFreeCursor(dis, q->fcur[i]);
-    free(q);
+    kit::free_after_dispatch(q);
 
     XSetCloseDownMode(dis, DestroyAll);
     XCloseDisplay(dis);
-    free(root);
+    kit::free_after_dispatch(root);
 }
 
 void TKquit(Ktroot *root)
@@ -1025,10 +1081,9 @@ int TKend(Ktcore *core, Ktbutn *butn, int event)
     (void)butn;
     if (!core || event != ButtonRelease)
         return 0;
-    int r = 0;
-    if (core->esub)
-        r = core->esub(core);
-    if (!core->esub || r == 0)
+    int (*esub)(Ktcore *) = core->esub;
+    int r = esub ? esub(core) : 0;
+    if (r == 0)
         TKclose(core);
     return r;
 }
@@ -2064,6 +2119,14 @@ void TKpan_close(Ktcore *core)
     TKchildkill(core);
     if (core->par && TKchkwind(dis, root->root, core->par))
         TKsend(core, core->par, -2, NULL, 0);
+    /* a title-bar drag of this panel ends with it: its outline is taken
+       off the screen and its motion areas freed */
+    if ((drag_move && TKobjchk(core, (Ktobj *)drag_move)) ||
+        (drag_size && TKobjchk(core, (Ktobj *)drag_size))) {
+        drag_outline(core);
+        drop_drag_area(&drag_size);
+        drop_drag_area(&drag_move);
+    }
     unregister_objects(core);
     if (alive)
         TKsubkill(core);

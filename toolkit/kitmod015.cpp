@@ -81,7 +81,8 @@ bool descendant(Display *dis, Window top, Window win)
     return false;
 }
 
-/* Take a panel that is gone off its display's list and free it. */
+/* Take a panel that is gone off its display's list and free it (once the
+   dispatch that may still hold it has returned). */
 void free_panel(Ktcore *core)
 {
     Ktroot *root = core->root;
@@ -89,7 +90,7 @@ void free_panel(Ktcore *core)
         QID e = CQdeq(&root->panel, core->panel);
         free(e);
     }
-    free(core);
+    kit::free_after_dispatch(core);
 }
 
 /* ------------------------------------------------------------------ */
@@ -189,7 +190,8 @@ int track_area(Ktcore *core, Ktpevnt *area, XMotionEvent *ev, bool entering)
         int r = 0;
         if (entering)
             r = TKmvpoit(core, ev, (Ktevpt *)area, 0);
-        if (r == 0)
+        /* the enter callback may have removed the region */
+        if (r == 0 && queue_has(&core->evpt, (QID)area))
             r = TKmvpoit(core, ev, (Ktevpt *)area, 1);
         return r;
     }
@@ -336,6 +338,7 @@ int TKevdispatch(Ktroot *root, XEvent *event)
         return 0;
     if (root->panel.count <= 0)
         return 1;
+    kit::DispatchScope scope;
     int r = dispatch_panels(root, event);
     if (!root_open(root) || root->panel.count <= 0)
         return 1;
@@ -362,6 +365,7 @@ int TKdispatch(Ktroot *root, XEvent *event)
         XFlush(dis);
         return 0;
     }
+    kit::DispatchScope scope;
     int r = dispatch_panels(root, event);
     if (!root_open(root))
         return r;
@@ -450,6 +454,7 @@ int TKevchk(Ktcore *core, XEvent *event)
 {
     if (!core || !event)
         return 0;
+    kit::DispatchScope scope;
     if (core->stat < 0) {
         if (event->type == DestroyNotify && event->xdestroywindow.window == core->kit)
             free_panel(core);
@@ -638,7 +643,16 @@ int TKeventMotion(Ktcore *core, XMotionEvent *ev)
             leave_area(core, (Ktpevnt *)core->move, (XEvent *)ev);
             core->move = NULL;
         }
+        /* a callback that removes this area (or closes the panel) ends
+           the search: nothing of the area is touched again */
+        if (!queue_has(&core->evpt, e))
+            break;
         r = track_area(core, a, ev, core->move != e);
+        if (!queue_has(&core->evpt, e)) {
+            if (r < 0)
+                r = 0;
+            break;
+        }
         if (r >= 0) {
             took = e;
             break;

@@ -303,6 +303,39 @@ TEST_F(BarTest, CallbackTiming)
     TKdelete(core, 0, &b);
 }
 
+int deleting(Ktcore *core, int bp, Ktnsbar *sb)
+{
+    positions.push_back(bp);
+    TKdelete(core, 0, sb);
+    return 0;
+}
+
+// A callback that deletes its own bar, at the press, during a drag and at
+// the release: the bar takes nothing more and nothing freed is touched.
+TEST_F(BarTest, CallbackDeletesTheBar)
+{
+    kt::display24();
+    open(100, 100, 300, 300);
+    for (int mode : {4, 0, 2}) {
+        SCOPED_TRACE(mode);
+        Ktnsbar &b = keep(bar(-3, mode, 20, 20, 16, 200, 100, 10, 0));
+        b.sub = deleting;
+        TKentry(core, 0, &b);
+        positions.clear();
+        int x, y, x2, y2;
+        at(b, 100, &x, &y);
+        at(b, 150, &x2, &y2);
+        scr->press(core, x, y, 2);
+        scr->move(core, x2, y2);
+        scr->move(core, x2, y2 + 5);
+        scr->release(core, x2, y2 + 5, 2);
+        scr->click(core, x, y, 2);
+        EXPECT_EQ(positions.size(), 1u);
+        EXPECT_EQ(b.event, nullptr);
+        EXPECT_EQ(core->point, nullptr);
+    }
+}
+
 // Single repeat steps: line steps by the line step, pages by the visible
 // length, nothing at the end (and the chain would stop there).
 TEST_F(BarTest, RepeatSteps)
