@@ -291,6 +291,7 @@ TEST_F(Panels, KindsMakeTheirWindows)
 
         EXPECT_EQ(core->draw != 0, k.back_buffer);
         if (k.back_buffer) {
+            XSync(root->dis, False);
             EXPECT_EQ(kt::pixel(watch, core->draw, 3, 3), 0xff0000u);
         }
 
@@ -321,6 +322,7 @@ TEST_F(Panels, PixmapSwitchGivesBackBuffers)
     KTpix = 0;
     ASSERT_TRUE(ca && cb);
     EXPECT_NE(ca->draw, 0u);
+    XSync(root->dis, False);
     EXPECT_EQ(kt::pixel(watch, ca->draw, 1, 1), 0x00ff00u);
     EXPECT_EQ(cb->draw, 0u);
     // shown once mapped: the buffer becomes the window's background
@@ -715,6 +717,7 @@ TEST_F(Panels, ChangingTheDescription)
     bigger.ww = 90;
     bigger.wh = 70;
     TKchginf(b, &bigger);
+    XSync(root->dis, False);   // the new pixmap exists before another client looks
     Window r;
     int x, y;
     unsigned w, h, bw, dep;
