@@ -1,7 +1,8 @@
 # make run   - build and run the example program (on a private Xvfb when
 #              DISPLAY is not set, saving build/screenshot.png)
-# make test  - build the x86-64, sanitizer and i386 variants and run every
-#              suite in one ctest run
+# make test  - build the x86-64, sanitizer and i386 variants and the
+#              image-reader fuzz targets, and run every suite in one ctest
+#              run, with a private Wnn server for the run
 # Both install the Debian packages they need first.
 
 JOBS ?= $(shell nproc)
@@ -9,7 +10,7 @@ B := $(CURDIR)/build
 # the toolkit reads its data files from the source tree in these builds
 DATA := -DKIT_TABLE_DIR=$(CURDIR)/data
 
-.PHONY: run test deps configure build clean
+.PHONY: run test deps build clean
 
 deps:
 	@tools/install-deps.sh
