@@ -1,6 +1,7 @@
 // Throughput of the toolkit's EUC-JP to Shift-JIS conversion against glibc
 // iconv on the same text, measured in the same run.  Prints ratios only.
 #include "TK.h"
+#include "bench.h"
 
 #include <cstdio>
 #include <cstring>
@@ -11,12 +12,7 @@
 
 namespace {
 
-double now()
-{
-    struct timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec + t.tv_nsec / 1e9;
-}
+using bench::now;
 
 /* About size bytes of Japanese text: mostly kanji and kana, with ASCII
    words, punctuation and some half-width katakana, in EUC-JP. */

@@ -7,6 +7,7 @@
 // answers A with the same payload, A's callback sees the answer.  Each
 // message creates, fills, attaches, copies and removes a shared-memory
 // segment besides the X traffic.
+#include "bench.h"
 #include "harness.h"
 #include "TK.h"
 
@@ -26,25 +27,8 @@ const int kPayload = 256;
 char kWhite[] = "#255255255";
 char kBlack[] = "#000000000";
 
-double now()
-{
-    struct timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec + t.tv_nsec * 1e-9;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double timed(const std::function<void()> &f)
-{
-    double t0 = now();
-    f();
-    return now() - t0;
-}
+using bench::median;
+using bench::timed;
 
 char g_payload[kPayload];
 Ktcore *g_a = nullptr;

@@ -6,6 +6,7 @@
 // (LINE), filled ellipses (ARC mode 0), filled triangles (POLY mode 0) and
 // filled circle marks (MARK).  Each round ends with a round trip, so the server's work is
 // inside the measurement on both sides.
+#include "bench.h"
 #include "harness.h"
 #include "TK.h"
 
@@ -25,25 +26,8 @@ char kWhite[] = "#255255255";
 char kBlack[] = "#000000000";
 char kColour[] = "#000000255";
 
-double now()
-{
-    struct timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec + t.tv_nsec * 1e-9;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double timed(const std::function<void()> &f)
-{
-    double t0 = now();
-    f();
-    return now() - t0;
-}
+using bench::median;
+using bench::timed;
 
 void pump(Ktroot *root)
 {

@@ -3,7 +3,6 @@
 // image and mark faces, and the label measure.
 #include "ctl.h"
 
-#include <deque>
 
 #include <X11/Xutil.h>
 #include <sys/wait.h>
@@ -65,36 +64,13 @@ Ktbutn make_button(int type, int mode, int x, int y, int w, int h, const char *n
 
 Ktpoit make_region(int butn, int x, int y, int w, int h, const char *name)
 {
-    Ktpoit p;
-    memset(&p, 0, sizeof p);
-    p.hed.type = KOPOIT;
-    p.hed.flag = 1;
-    p.butn = butn;
-    p.x = x;
-    p.y = y;
-    p.w = w;
-    p.h = h;
-    p.pid = (XID)name;
-    p.sub = region;
-    return p;
+    return ctl::region(butn, x, y, w, h, name, region);
 }
 
 class ButtonTest : public ::testing::Test {
 protected:
-    // Entered objects live as long as the panels (declared before scr, so
-    // destroyed after it).
-    std::deque<Ktbutn> butns;
-    std::deque<Ktpoit> poits;
-    Ktbutn &keep(const Ktbutn &b)
-    {
-        butns.push_back(b);
-        return butns.back();
-    }
-    Ktpoit &keep(const Ktpoit &p)
-    {
-        poits.push_back(p);
-        return poits.back();
-    }
+    ctl::Records records;   // before scr: outlives the panels
+    template <class T> T &keep(const T &v) { return records.keep(v); }
     void SetUp() override
     {
         calls.clear();

@@ -11,12 +11,47 @@
 #include "TK.h"
 
 #include <cstring>
+#include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace ctl {
 
 inline char *str(const char *s) { return const_cast<char *>(s); }
+
+// Records entered into panels must stay at their addresses while the panels
+// hold them: a fixture declares its Records before its Screen, so that the
+// records are destroyed after the panels.
+class Records {
+public:
+    template <class T> T &keep(const T &v)
+    {
+        std::shared_ptr<T> p = std::make_shared<T>(v);
+        items_.push_back(p);
+        return *p;
+    }
+private:
+    std::deque<std::shared_ptr<void>> items_;
+};
+
+// A pointer region with button mask butn, named by pid.
+inline Ktpoit region(int butn, int x, int y, int w, int h, const char *name,
+                     int (*sub)(Ktcore *, int, int, int, Ktpoit *))
+{
+    Ktpoit p;
+    memset(&p, 0, sizeof p);
+    p.hed.type = KOPOIT;
+    p.hed.flag = 1;
+    p.butn = butn;
+    p.x = x;
+    p.y = y;
+    p.w = w;
+    p.h = h;
+    p.pid = (XID)name;
+    p.sub = sub;
+    return p;
+}
 
 inline Ktpanel panel(int type, int x, int y, int w, int h, const char *bg = "#255255255")
 {

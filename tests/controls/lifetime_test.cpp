@@ -7,7 +7,6 @@
 
 #include <X11/extensions/XTest.h>
 
-#include <deque>
 
 using ctl::str;
 
@@ -98,18 +97,7 @@ Ktbutn make_button(int mode, int x, int y, int w, int h)
 
 Ktpoit region(int butn, int x, int y, int w, int h)
 {
-    Ktpoit p;
-    memset(&p, 0, sizeof p);
-    p.hed.type = KOPOIT;
-    p.hed.flag = 1;
-    p.butn = butn;
-    p.x = x;
-    p.y = y;
-    p.w = w;
-    p.h = h;
-    p.pid = (XID) "r";
-    p.sub = poit_cb;
-    return p;
+    return ctl::region(butn, x, y, w, h, "r", poit_cb);
 }
 
 bool on_list(Ktroot *root, Ktcore *core)
@@ -122,9 +110,7 @@ bool on_list(Ktroot *root, Ktcore *core)
 
 class LifetimeTest : public ::testing::Test {
 protected:
-    // Objects outlive the panels (declared before scr).
-    std::deque<Ktbutn> butns;
-    std::deque<Ktpoit> poits;
+    ctl::Records records;   // before scr: outlives the panels
     void SetUp() override
     {
         plan = Plan();
@@ -203,8 +189,7 @@ TEST_F(LifetimeTest, ButtonCallbackClosesPanelOrDeletesButton)
             ASSERT_NE(p, nullptr);
             kt::root_position(scr.root->dis, p->kit, &ox, &oy);
         }
-        butns.push_back(make_button(c.mode, 40, 40, 60, 30));
-        Ktbutn &b = butns.back();
+        Ktbutn &b = records.keep(make_button(c.mode, 40, 40, 60, 30));
         TKentry(p, 0, &b);
         plan.act = c.act;
         plan.when = c.when;
@@ -254,8 +239,7 @@ TEST_F(LifetimeTest, ButtonCallbackExitsTheDisplay)
             ASSERT_NE(core, nullptr);
             kt::root_position(scr.root->dis, core->kit, &ox, &oy);
         }
-        butns.push_back(make_button(c.mode, 40, 40, 60, 30));
-        TKentry(core, 0, &butns.back());
+        TKentry(core, 0, &records.keep(make_button(c.mode, 40, 40, 60, 30)));
         plan = Plan();
         plan.root = scr.root;
         plan.act = EXIT_DISPLAY;
@@ -395,11 +379,9 @@ TEST_F(LifetimeTest, RegionCallbackDeletesRegionOrClosesPanel)
         move(290, 190);
         ctl::pump(scr.root);
         // a second region below, so that a declined motion goes on
-        poits.push_back(region(TRACK, 0, 0, 200, 150));
-        Ktpoit &below = poits.back();
+        Ktpoit &below = records.keep(region(TRACK, 0, 0, 200, 150));
         below.sub = nullptr;
-        poits.push_back(region(TRACK, 40, 40, 100, 60));
-        Ktpoit &r = poits.back();
+        Ktpoit &r = records.keep(region(TRACK, 40, 40, 100, 60));
         TKentry(p, 0, &below);
         TKentry(p, 0, &r);
         plan.act = c.act;

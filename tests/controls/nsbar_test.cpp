@@ -4,7 +4,6 @@
 // timing, the line step and single repeat steps.
 #include "ctl.h"
 
-#include <deque>
 #include <memory>
 
 using ctl::str;
@@ -54,14 +53,8 @@ struct Motif {
 
 class BarTest : public ::testing::Test {
 protected:
-    // Entered bars live as long as the panels (declared before scr, so
-    // destroyed after it).
-    std::deque<Ktnsbar> bars;
-    Ktnsbar &keep(const Ktnsbar &b)
-    {
-        bars.push_back(b);
-        return bars.back();
-    }
+    ctl::Records records;   // before scr: outlives the panels
+    template <class T> T &keep(const T &v) { return records.keep(v); }
     void open(int x, int y, int w, int h)
     {
         positions.clear();

@@ -3,7 +3,6 @@
 // overlapping hit areas and across panels.
 #include "ctl.h"
 
-#include <deque>
 
 using ctl::Call;
 using ctl::str;
@@ -30,18 +29,7 @@ int move_cb(Ktcore *, int x, int y, Ktmove *m)
 
 Ktpoit region(int butn, int x, int y, int w, int h, const char *name)
 {
-    Ktpoit p;
-    memset(&p, 0, sizeof p);
-    p.hed.type = KOPOIT;
-    p.hed.flag = 1;
-    p.butn = butn;
-    p.x = x;
-    p.y = y;
-    p.w = w;
-    p.h = h;
-    p.pid = (XID)name;
-    p.sub = poit_cb;
-    return p;
+    return ctl::region(butn, x, y, w, h, name, poit_cb);
 }
 
 Ktmove motion(int mask, int x, int y, int w, int h)
@@ -61,20 +49,8 @@ Ktmove motion(int mask, int x, int y, int w, int h)
 
 class RegionTest : public ::testing::Test {
 protected:
-    // Entered objects live as long as the panels (declared before scr, so
-    // destroyed after it).
-    std::deque<Ktpoit> poits;
-    std::deque<Ktmove> moves;
-    Ktpoit &keep(const Ktpoit &p)
-    {
-        poits.push_back(p);
-        return poits.back();
-    }
-    Ktmove &keep(const Ktmove &m)
-    {
-        moves.push_back(m);
-        return moves.back();
-    }
+    ctl::Records records;   // before scr: outlives the panels
+    template <class T> T &keep(const T &v) { return records.keep(v); }
     void SetUp() override
     {
         calls.clear();
