@@ -8,6 +8,7 @@
 // inside the measurement on both sides.
 #include "bench.h"
 #include "harness.h"
+#include "toolkit.h"
 #include "TK.h"
 
 #include <algorithm>
@@ -29,14 +30,7 @@ char kColour[] = "#000000255";
 using bench::median;
 using bench::timed;
 
-void pump(Ktroot *root)
-{
-    while (XPending(root->dis)) {
-        XEvent e;
-        XNextEvent(root->dis, &e);
-        TKevdispatch(root, &e);
-    }
-}
+using kt::pump;
 
 struct Place {
     int x, y;

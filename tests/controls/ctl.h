@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "harness.h"
+#include "toolkit.h"
 #include "TK.h"
 
 #include <cstring>
@@ -68,19 +69,7 @@ inline Ktpanel panel(int type, int x, int y, int w, int h, const char *bg = "#25
     return p;
 }
 
-// Dispatch what is queued; the last non-zero result.
-inline int pump(Ktroot *root)
-{
-    int r = 0;
-    while (XPending(root->dis)) {
-        XEvent e;
-        XNextEvent(root->dis, &e);
-        int x = TKevdispatch(root, &e);
-        if (x)
-            r = x;
-    }
-    return r;
-}
+using kt::pump;
 
 // A test display: the toolkit's root and panels opened and waited for.
 class Screen {

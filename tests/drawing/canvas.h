@@ -8,6 +8,7 @@
 
 #include "TK.h"
 #include "harness.h"
+#include "toolkit.h"
 
 #include <cstring>
 #include <functional>
@@ -24,15 +25,7 @@ const unsigned long kWhite = 0xFFFFFF, kBlack = 0x000000, kRed = 0xFF0000,
                     kGreen = 0x00FF00, kBlue = 0x0000FF, kYellow = 0xFFFF00,
                     kGrey = 0x808080;
 
-// Pump events so that the panel reaches its mapped state.
-inline void pump(Ktroot *root)
-{
-    while (XPending(root->dis)) {
-        XEvent e;
-        XNextEvent(root->dis, &e);
-        TKevdispatch(root, &e);
-    }
-}
+using kt::pump;
 
 // A mapped work panel with a back buffer (stored type 104) and a white
 // background, on the process's 24-bit server or on a given one.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "harness.h"
+#include "toolkit.h"
 #include "TK.h"
 
 #include <X11/Xatom.h>
@@ -34,19 +35,7 @@ Ktpanel work(int type, int x, int y, int w, int h)
     return p;
 }
 
-// Dispatch what the server has sent so far; the last non-zero result.
-int pump(Ktroot *root)
-{
-    int r = 0;
-    while (XPending(root->dis)) {
-        XEvent e;
-        XNextEvent(root->dis, &e);
-        int x = TKevdispatch(root, &e);
-        if (x)
-            r = x;
-    }
-    return r;
-}
+using kt::pump;
 
 // A client message from another connection, so that it arrives as an event
 // of the panel's window; `tag` is its first data word.

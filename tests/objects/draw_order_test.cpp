@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "harness.h"
+#include "toolkit.h"
 #include "TK.h"
 
 #include <cstring>
@@ -18,14 +19,7 @@ char kGreen[] = "#000255000";
 
 const unsigned long WHITE = 0xFFFFFF, RED = 0xFF0000, BLUE = 0x0000FF, GREEN = 0x00FF00;
 
-void pump(Ktroot *root)
-{
-    while (XPending(root->dis)) {
-        XEvent e;
-        XNextEvent(root->dis, &e);
-        TKevdispatch(root, &e);
-    }
-}
+using kt::pump;
 
 // A filled rectangle (RECT style 0).
 Ktrect box(int x, int y, int w, int h, char *colour, long flag = 1)

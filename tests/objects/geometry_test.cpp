@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "harness.h"
+#include "toolkit.h"
 #include "TK.h"
 
 #include <cstring>
@@ -10,14 +11,7 @@
 
 namespace {
 
-void pump(Ktroot *root)
-{
-    while (XPending(root->dis)) {
-        XEvent e;
-        XNextEvent(root->dis, &e);
-        TKevdispatch(root, &e);
-    }
-}
+using kt::pump;
 
 char kWhite[] = "#255255255";
 char kBlack[] = "#000000000";
