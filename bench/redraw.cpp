@@ -4,8 +4,9 @@
 //
 // Kinds measured: filled rectangles (RECT style 0), two-point lines
 // (LINE), filled ellipses (ARC mode 0), filled triangles (POLY mode 0) and
-// filled circle marks (MARK).  Each round ends with a round trip, so the server's work is
-// inside the measurement on both sides.
+// filled circle marks (MARK) and one-line image texts (TEXT mode 1).  Each
+// round ends with a round trip, so the server's work is inside the
+// measurement on both sides.
 #include "bench.h"
 #include "harness.h"
 #include "toolkit.h"
@@ -26,6 +27,7 @@ const int kRounds = 15;
 char kWhite[] = "#255255255";
 char kBlack[] = "#000000000";
 char kColour[] = "#000000255";
+char kLabel[] = "Brevix 123";
 
 using bench::median;
 using bench::timed;
@@ -82,6 +84,11 @@ int main()
     std::vector<Ktarc> arcs(kObjects);
     std::vector<Ktpoly> polys(kObjects);
     std::vector<Ktmark> marks(kObjects);
+    std::vector<Kttext> texts(kObjects);
+    Ktfinf *font = &root->fnt[0];
+    XColor white;
+    XParseColor(dis, root->cmap, "#ffffff", &white);
+    XAllocColor(dis, root->cmap, &white);
     Ktptdt triangle[3] = {{0, 0}, {40, 0}, {20, 30}};
     std::vector<XPoint> tripts(3 * kObjects);
     for (int i = 0; i < kObjects; i++) {
@@ -145,6 +152,20 @@ int main()
         m.w = 20;
         m.h = 20;
         m.cl = kColour;
+
+        Kttext &t = texts[i];
+        memset(&t, 0, sizeof t);
+        t.hed.type = KOTEXT;
+        t.hed.flag = 1;
+        t.mode = 1;
+        t.x = p.x;
+        t.y = p.y;
+        t.c = 10;
+        t.l = 1;
+        t.fc = kColour;
+        t.bc = kWhite;
+        t.font = 0;
+        t.text = kLabel;
     }
 
     struct Kind {
@@ -187,6 +208,16 @@ int main()
              XSetFillStyle(dis, gc, FillSolid);
              XSetForeground(dis, gc, pixel);
              XFillArc(dis, win, gc, marks[i].x - 10, marks[i].y - 10, 20, 20, 0, 360 * 64);
+         }},
+        {"TEXT", [&](int i) { return &texts[i].hed; },
+         [&](int i) {
+             XSetFunction(dis, gc, GXcopy);
+             XSetFillStyle(dis, gc, FillSolid);
+             XSetFont(dis, gc, font->fid);
+             XSetForeground(dis, gc, pixel);
+             XSetBackground(dis, gc, white.pixel);
+             XDrawImageString(dis, win, gc, texts[i].x + font->ox, texts[i].y + font->oy, kLabel,
+                              (int)strlen(kLabel));
          }},
     };
 

@@ -148,6 +148,8 @@ namespace {
 void draw_type(Ktcore *core, int mode, Ktobj *obj)
 {
     switch (code_of(obj)) {
+    case KOTEXT: TKtext(core, mode, (Kttext *)obj); break;
+    case KORTEXT: TKrtext(core, mode, (Ktrtxt *)obj); break;
     case KOLINE: TKline(core, mode, (Ktline *)obj); break;
     case KOKEI: TKkei(core, mode, (Ktkei *)obj); break;
     case KORECT: TKrect(core, mode, (Ktrect *)obj); break;

@@ -1,5 +1,5 @@
 /*
- * kitmod003.cpp - text encodings and text drawing.
+ * kitmod003.cpp - text encodings, text drawing and the text objects.
  *
  * Text is held as byte strings in one process-wide encoding (KTwchar).
  * Widths are display columns: a double-width character takes two columns
@@ -7,6 +7,12 @@
  * in runs of one kind: single-byte runs with the even slot of a font pair,
  * two-byte runs with the odd slot, converted for the 16-bit font.  The
  * column grid is always the single-byte font's cell width.
+ *
+ * The text objects lay text out on that grid: TEXT (a block of lines of a
+ * given width), RTEXT (strings placed at equal steps) and STEXT (a
+ * read-only text in a sunken frame that scrolls through a child window
+ * with new-style scroll bars).  Every label of the kit, the button faces
+ * among them, is laid out through TEXT.
  */
 #include "kitmod.h"
 
@@ -610,5 +616,88 @@ void TKwtext(Ktcore *core, int type, char *fc, char *bc, int x, int y, int font,
             x += cols * cw;
         p += run;
         len -= run;
+    }
+}
+
+/* ------------------------------------------------------------------ */
+/* TEXT and RTEXT                                                      */
+/* ------------------------------------------------------------------ */
+
+namespace {
+
+/* Cell width and height of the even slot of font's pair. */
+void cell_of(Ktcore *core, int font, int *fw, int *fh)
+{
+    *fw = 0;
+    *fh = 0;
+    TKfontset(core, font / 2 * 2, fw, fh, NULL, NULL);
+}
+
+}  // namespace
+
+/*
+ * TKtext --
+ *      Draw (mode 0 or 2) or erase (mode 1) a TEXT: up to l lines of c
+ *      columns (2c when font is the odd, multi-byte slot of its pair),
+ *      each line ending after a newline or where the next character no
+ *      longer fits; lines are fh + 1 pixels apart, rightwards for the
+ *      counterclockwise mode 3 (whose text starts at the bottom of its
+ *      block), downwards otherwise.  Erasing draws the same text in bc.
+ *      Nothing is drawn when the block is not visible.
+ */
+void TKtext(Ktcore *core, int mode, Kttext *text)
+{
+    if (!core || !text)
+        return;
+    int x = text->x, y = text->y, c = text->c, l = text->l;
+    TKgeometry(core, &text->hed, &x, &y, &c, &l);
+    if (c <= 0 || l <= 0 || !text->text)
+        return;
+    int even = text->font / 2 * 2;
+    int clmx = (text->font & 1) ? 2 * c : c;
+    int fw, fh;
+    cell_of(core, text->font, &fw, &fh);
+    if (!TKcripchk(core, x, y, clmx * fw, l * fh - 1))
+        return;
+    if (text->mode == 3)
+        y += fw * clmx;
+    char *fc = mode == 1 ? text->bc : text->fc;
+    char *p = text->text;
+    for (int i = 0; i < l && *p; i++) {
+        int n = TKltext(p, clmx);
+        if (n > 0)
+            TKwtext(core, text->mode, fc, text->bc, x, y, even, p, n);
+        p += n;
+        if (text->mode == 3)
+            x += fh + 1;
+        else
+            y += fh + 1;
+    }
+}
+
+/*
+ * TKrtext --
+ *      Draw (mode 0 or 2) or erase (mode 1) an RTEXT: each of its l
+ *      strings in its own mode and colour (bc when erasing) from the
+ *      object's position, the position stepping by dx, dy pixels (not
+ *      scaled) from one string to the next.
+ */
+void TKrtext(Ktcore *core, int mode, Ktrtxt *rtext)
+{
+    if (!core || !rtext)
+        return;
+    TKfunctionset(core, GXcopy);
+    TKpatternset(core, 0);
+    int x = rtext->x, y = rtext->y;
+    TKgeometry(core, &rtext->hed, &x, &y, NULL, NULL);
+    if (!rtext->tdat)
+        return;
+    for (int i = 0; i < rtext->l; i++) {
+        Ktrtdt *d = &rtext->tdat[i];
+        if (d->text)
+            TKwtext(core, d->mode, mode == 1 ? rtext->bc : d->fc, rtext->bc, x, y, rtext->font,
+                    d->text, (int)strlen(d->text));
+        x += rtext->dx;
+        y += rtext->dy;
     }
 }

@@ -16,10 +16,6 @@
 
 KIT_MODULE_VERSION(kitmod009, "Version 3.0.13-071227  Update '07.12.27");
 
-/* Text objects draw the labels when their module is linked in; until then
-   a label is drawn line by line here, the same way. */
-extern "C" void TKtext(Ktcore *core, int mode, Kttext *text) __attribute__((weak));
-
 namespace {
 
 char kBack[] = "back";
@@ -147,7 +143,8 @@ bool layout_label(Ktcore *core, const Ktbutn *b, int x, int y, int w, int h, Lab
     return true;
 }
 
-/* Draw a laid-out label: foreground only, over the body's face. */
+/* Draw a laid-out label as a transient TEXT: foreground only, over the
+   body's face. */
 void draw_label(Ktcore *core, Ktbutn *b, const Label &lab)
 {
     Kttext t;
@@ -163,22 +160,7 @@ void draw_label(Ktcore *core, Ktbutn *b, const Label &lab)
     t.bc = face_colour(b);
     t.font = lab.font;
     t.text = b->sym;
-    if (TKtext) {
-        TKtext(core, 0, &t);
-        return;
-    }
-    int fh = 0;
-    TKfontset(core, lab.font, NULL, &fh, NULL, NULL);
-    char *p = b->sym;
-    int top = lab.top;
-    for (int i = 0; i < lab.l && *p; i++) {
-        int n = TKltext(p, lab.c);
-        if (n <= 0)
-            break;
-        TKwtext(core, 0, t.fc, t.bc, lab.left, top, lab.font, p, n);
-        p += n;
-        top += fh + 1;
-    }
+    TKtext(core, 0, &t);
 }
 
 /*
