@@ -4,9 +4,11 @@
 //
 // Kinds measured: filled rectangles (RECT style 0), two-point lines
 // (LINE), filled ellipses (ARC mode 0), filled triangles (POLY mode 0) and
-// filled circle marks (MARK) and one-line image texts (TEXT mode 1).  Each
-// round ends with a round trip, so the server's work is inside the
-// measurement on both sides.
+// filled circle marks (MARK), one-line image texts (TEXT mode 1) and
+// scrolling texts (STEXT: frame, child-window viewport and horizontal
+// scroll bar, against raw Xlib drawing the string they show).  Each round
+// ends with a round trip, so the server's work is inside the measurement
+// on both sides.
 #include "bench.h"
 #include "harness.h"
 #include "toolkit.h"
@@ -28,6 +30,9 @@ char kWhite[] = "#255255255";
 char kBlack[] = "#000000000";
 char kColour[] = "#000000255";
 char kLabel[] = "Brevix 123";
+char kLong[] = "Brevix 1234567890";
+char kLight[] = "#230230230";
+char kDark[] = "#100100100";
 
 using bench::median;
 using bench::timed;
@@ -85,6 +90,7 @@ int main()
     std::vector<Ktpoly> polys(kObjects);
     std::vector<Ktmark> marks(kObjects);
     std::vector<Kttext> texts(kObjects);
+    std::vector<Ktstext> stexts(kObjects);
     Ktfinf *font = &root->fnt[0];
     XColor white;
     XParseColor(dis, root->cmap, "#ffffff", &white);
@@ -166,12 +172,29 @@ int main()
         t.bc = kWhite;
         t.font = 0;
         t.text = kLabel;
+
+        Ktstext &st = stexts[i];
+        memset(&st, 0, sizeof st);
+        st.hed.type = KOSTEXT;
+        st.hed.flag = 1;
+        st.mode = 1;
+        st.x = p.x;
+        st.y = p.y;
+        st.c = 10;
+        st.l = 1;
+        st.fc = kColour;
+        st.bc = kWhite;
+        st.hc = kLight;
+        st.sc = kDark;
+        st.font = 0;
+        st.text = kLong;
     }
 
     struct Kind {
         const char *name;
         std::function<Ktobj *(int)> obj;
         std::function<void(int)> raw;
+        std::function<bool()> settled = nullptr;     /* ready for the redraw */
     } kinds[] = {
         {"RECT", [&](int i) { return &rects[i].hed; },
          [&](int i) {
@@ -219,6 +242,25 @@ int main()
              XDrawImageString(dis, win, gc, texts[i].x + font->ox, texts[i].y + font->oy, kLabel,
                               (int)strlen(kLabel));
          }},
+        {"STEXT", [&](int i) { return &stexts[i].hed; },
+         [&](int i) {
+             XSetFunction(dis, gc, GXcopy);
+             XSetFillStyle(dis, gc, FillSolid);
+             XSetFont(dis, gc, font->fid);
+             XSetForeground(dis, gc, pixel);
+             XSetBackground(dis, gc, white.pixel);
+             XDrawImageString(dis, win, gc, stexts[i].x + 1 + font->ox,
+                              stexts[i].y + 1 + font->oy, kLong, 10);
+         },
+         [&] {
+             /* every viewport mapped and shown once */
+             for (auto &st : stexts) {
+                 Ktstinf *inf = (Ktstinf *)st.inf;
+                 if (!inf || !inf->vcore || inf->vcore->stat != 1 || !inf->vcore->inf->flv)
+                     return false;
+             }
+             return true;
+         }},
     };
 
     printf("objects per round: %d, rounds: %d (medians)\n", kObjects, kRounds);
@@ -238,6 +280,11 @@ int main()
                     TKentry(core, 0, k.obj(i));
                 XSync(dis, False);
             }));
+            if (k.settled)
+                kt::wait_for([&] {
+                    pump(root);
+                    return k.settled();
+                }, 60000);
             redraw.push_back(timed([&] {
                 TKdisplay(core, 2, NULL);
                 XSync(dis, False);

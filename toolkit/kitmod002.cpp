@@ -150,6 +150,7 @@ void draw_type(Ktcore *core, int mode, Ktobj *obj)
     switch (code_of(obj)) {
     case KOTEXT: TKtext(core, mode, (Kttext *)obj); break;
     case KORTEXT: TKrtext(core, mode, (Ktrtxt *)obj); break;
+    case KOSTEXT: TKstext(core, mode, (Ktstext *)obj); break;
     case KOLINE: TKline(core, mode, (Ktline *)obj); break;
     case KOKEI: TKkei(core, mode, (Ktkei *)obj); break;
     case KORECT: TKrect(core, mode, (Ktrect *)obj); break;
@@ -188,6 +189,7 @@ void hit_type(Ktcore *core, int mode, Ktobj *obj)
         break;
     case KOPOIT: TKentpoit(core, mode, (Ktpoit *)obj); break;
     case KOMOVE: TKentmove(core, mode, (Ktmove *)obj); break;
+    case KOSTEXT: TKentstext(core, mode, (Ktstext *)obj); break;
     case -3: case -12: TKentnsbar(core, mode, (Ktnsbar *)obj); break;
     default:
         break;

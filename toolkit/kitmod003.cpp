@@ -16,6 +16,9 @@
  */
 #include "kitmod.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -700,4 +703,569 @@ void TKrtext(Ktcore *core, int mode, Ktrtxt *rtext)
         x += rtext->dx;
         y += rtext->dy;
     }
+}
+
+/* ------------------------------------------------------------------ */
+/* STEXT                                                               */
+/* ------------------------------------------------------------------ */
+
+/*
+ * A scrolling text keeps a runtime record (Ktstinf) while it is entered:
+ * a child window (the viewport, a kind-6 panel) inside the sunken frame,
+ * an inner TEXT in that window showing the visible part of the text from
+ * a buffer, and a horizontal and a vertical new-style scroll bar in the
+ * parent panel when the text is wider or taller than the frame.  The
+ * inner text starts one column left of the viewport's edge: that column
+ * is never seen, and lets a double-width character cut by the left edge
+ * show its right half.
+ */
+
+namespace {
+
+char kBlackBorder[] = "#000000000";
+char kViewportName[] = "table";
+char kBarTrough[] = "#168168168";
+char kBarThumb[] = "#192192192";
+char kBarLight[] = "#255255255";
+char kBarDark[] = "#084084084";
+
+/* The viewport: an X child of the parent panel, not scaled. */
+const Ktpanel vport_org = {6, 0, 0, 0, 0, 0, 0, 0, 0, kViewportName, NULL, NULL,
+                           NULL, kBlackBorder, NULL, 0};
+/* The inner text: active and not scaled, image text. */
+const Kttext textorg = {{KOTEXT, NULL, 261}, 1, 0, 0, 0, 0, NULL, NULL, 0, NULL};
+/* The scroll bars, owned by the STEXT (their id). */
+const Ktnsbar v_sbar = {{-12, NULL, 261}, 16, 0, 0, 16, 0, 100, 100, 0, kBarTrough, kBarThumb,
+                        kBarLight, kBarDark, 0, TKst_vsb, NULL};
+const Ktnsbar h_sbar = {{-12, NULL, 261}, 17, 0, 0, 0, 16, 100, 100, 0, kBarTrough, kBarThumb,
+                        kBarLight, kBarDark, 0, TKst_hsb, NULL};
+
+Ktstinf *inf_of(const Ktstext *st)
+{
+    return (Ktstinf *)st->inf;
+}
+
+/* Current geometry of a STEXT and the cell of its font's even slot. */
+struct StGeo {
+    int x, y, c, l, fw, fh;
+    int vw() const { return c * fw; }               /* viewport width */
+    int vh() const { return (fh + 1) * l - 1; }     /* viewport height */
+};
+
+StGeo st_geometry(Ktcore *core, Ktstext *st)
+{
+    StGeo g;
+    g.x = st->x;
+    g.y = st->y;
+    g.c = st->c;
+    g.l = st->l;
+    TKgeometry(core, &st->hed, &g.x, &g.y, &g.c, &g.l);
+    cell_of(core, st->font, &g.fw, &g.fh);
+    return g;
+}
+
+bool is_back(const char *c)
+{
+    return c && strcmp(c, "back") == 0;
+}
+
+/*
+ * TKstmax --
+ *      Width in columns of the widest line of the text and its number of
+ *      lines (a final newline starts no line), at least nc and nl.
+ */
+static void TKstmax(Ktstext *stext, int nc, int nl, int *mc, int *ml)
+{
+    int wide = 0, lines = 0, col = 0;
+    bool open = false;      /* a line has begun and not yet ended */
+    for (const char *p = stext->text ? stext->text : ""; *p;) {
+        if (*p == '\n') {
+            wide = std::max(wide, col);
+            col = 0;
+            lines++;
+            open = false;
+            p++;
+            continue;
+        }
+        Step s = step(p);
+        col += s.cls == 2 ? 2 : 1;
+        p += s.bytes;
+        open = true;
+    }
+    if (open) {
+        wide = std::max(wide, col);
+        lines++;
+    }
+    *mc = std::max(nc, wide);
+    *ml = std::max(nl, lines);
+}
+
+/* Whether core is still an open panel of an open display. */
+bool panel_open(Ktcore *core)
+{
+    for (QID r = KTrootQ.top; r; r = r->fore) {
+        Ktroot *root = ((Ktrootq *)r)->root;
+        if (!root)
+            continue;
+        for (QID p = root->panel.top; p; p = p->fore)
+            if (((KtpanQ *)p)->core == core)
+                return core->stat >= 0;
+    }
+    return false;
+}
+
+/* The viewport's description for layout g: inside the frame, in bc or,
+   for "back", in a copy of the parent panel's background. */
+Ktpanel viewport_desc(Ktcore *core, Ktstext *st, Ktstinf *inf, const StGeo &g, int cid)
+{
+    Ktpanel p = vport_org;
+    p.wx = g.x + 1;
+    p.wy = g.y + 1;
+    p.ww = g.vw();
+    p.wh = g.vh();
+    p.cid = cid;
+    p.bg = st->bc;
+    if (is_back(st->bc)) {
+        snprintf(inf->back, sizeof inf->back, "%s", core->bg ? core->bg : "back");
+        p.bg = inf->back;
+    }
+    return p;
+}
+
+/* Colours of a bar from the record, with the environment's overrides. */
+void bar_colours(Ktnsbar *b, Ktstext *st)
+{
+    b->bc = b->pc = st->bc;
+    b->hc1 = st->hc;
+    b->hc2 = st->sc;
+    TKsbcolor(&b->bc, &b->pc);
+}
+
+/* Place a bar under (horizontal) or beside (vertical) the frame. */
+void place_bar(Ktnsbar *b, bool vertical, const StGeo &g, const Ktstinf *inf)
+{
+    if (vertical) {
+        b->x = g.x + g.vw() + 2;
+        b->y = g.y;
+        b->w = TKsbwidth(16);
+        b->h = g.vh() + 2;
+        b->ll = inf->ml;
+        b->bl = g.l;
+    } else {
+        b->x = g.x;
+        b->y = g.y + g.vh() + 2;
+        b->w = g.vw() + 2;
+        b->h = TKsbwidth(16);
+        b->ll = inf->mc;
+        b->bl = g.c;
+    }
+}
+
+Ktnsbar *new_bar(Ktstext *st, bool vertical, const StGeo &g, const Ktstinf *inf)
+{
+    Ktnsbar *b = (Ktnsbar *)TKmalloc(sizeof(Ktnsbar));
+    *b = vertical ? v_sbar : h_sbar;
+    bar_colours(b, st);
+    place_bar(b, vertical, g, inf);
+    b->bp = 0;
+    b->id = (XID)(uintptr_t)st;
+    return b;
+}
+
+/* Size of the inner text's buffer for c columns and l lines. */
+size_t buffer_size(int c, int l)
+{
+    return ((size_t)(c + 2) * (size_t)l + 1) * 2;
+}
+
+/* Shape the inner text for layout g: the record's mode and colours,
+   c + 2 columns of the even slot, l lines. */
+void shape_text(Kttext *t, Ktstext *st, Ktstinf *inf, const StGeo &g)
+{
+    t->mode = st->mode;
+    t->fc = st->fc;
+    t->bc = st->bc;
+    t->font = st->font / 2 * 2;
+    t->c = g.c + 2;
+    t->l = g.l;
+    if (inf->vcore) {
+        t->x = -g.fw;
+        t->y = 0;
+        t->text = inf->buff;
+    } else {
+        t->x = g.x + 1;
+        t->y = g.y + 1;
+        t->text = st->text;
+    }
+}
+
+/* Keep a scroll position within 0 .. max - visible. */
+int clamp_position(int pos, int max, int vis)
+{
+    return std::max(0, std::min(pos, max - vis));
+}
+
+/* Bring one bar up to date: update, create or remove it as needed. */
+void update_bar(Ktcore *core, Ktstext *st, Ktstinf *inf, bool vertical, const StGeo &g)
+{
+    Ktnsbar **bar = vertical ? &inf->vsbar : &inf->hsbar;
+    int *pos = vertical ? &inf->sl : &inf->sc;
+    bool need = vertical ? g.l < inf->ml : g.c < inf->mc;
+    if (need && *bar) {
+        bar_colours(*bar, st);
+        place_bar(*bar, vertical, g, inf);
+        *pos = clamp_position(*pos, (*bar)->ll, (*bar)->bl);
+        (*bar)->bp = *pos;
+    } else if (need) {
+        *bar = new_bar(st, vertical, g, inf);
+        *pos = 0;
+    } else {
+        if (*bar) {
+            TKdelete(core, 0, *bar);
+            free(*bar);
+            *bar = NULL;
+        }
+        *pos = 0;
+    }
+}
+
+/* Show the inner text and the bars: drawn when entered, entered (and
+   so drawn) the first time, with the runtime's arrow steps. */
+void show_parts(Ktcore *core, Ktstinf *inf)
+{
+    Ktcore *vc = inf->vcore ? inf->vcore : core;
+    if (inf->vtext->hed.id)
+        TKdisplay(vc, 0, inf->vtext);
+    else
+        TKentry(vc, 0, inf->vtext);
+    Ktnsbar *bars[2] = {inf->vsbar, inf->hsbar};
+    for (int i = 0; i < 2; i++) {
+        Ktnsbar *b = bars[i];
+        if (!b)
+            continue;
+        if (b->hed.id) {
+            TKdisplay(core, 0, b);
+        } else {
+            TKentry(core, 0, b);
+            TKnsbarinc(b, i == 0 ? inf->ih : inf->iw);
+        }
+    }
+}
+
+/* Free a runtime record and what it holds: the bars (removed from the
+   panel), the inner text (removed from the viewport, which is closed,
+   or from the panel), its buffer. */
+void free_runtime(Ktcore *core, Ktstext *st)
+{
+    Ktstinf *inf = inf_of(st);
+    if (!inf)
+        return;
+    st->inf = NULL;
+    Ktnsbar *bars[2] = {inf->vsbar, inf->hsbar};
+    for (Ktnsbar *b : bars) {
+        if (!b)
+            continue;
+        if (core)
+            TKdelete(core, 0, b);
+        free(b);
+    }
+    if (inf->vtext) {
+        if (!inf->vcore) {
+            if (core)
+                TKdelete(core, 0, inf->vtext);
+        } else if (panel_open(inf->vcore)) {
+            TKdelete(inf->vcore, 0, inf->vtext);
+            TKclose(inf->vcore);
+        }
+    }
+    free(inf->vtext);
+    free(inf->buff);
+    free(inf);
+}
+
+/* A scroll-bar callback: show the text from position bp. */
+int scroll_to(int bp, Ktnsbar *sbar, bool vertical)
+{
+    Ktstext *st = sbar ? (Ktstext *)sbar->id : NULL;
+    Ktstinf *inf = st ? inf_of(st) : NULL;
+    if (!inf)
+        return 0;
+    int *pos = vertical ? &inf->sl : &inf->sc;
+    if (bp == *pos)
+        return 0;
+    *pos = bp;
+    /* without a viewport the whole text is shown unscrolled */
+    if (!inf->vcore || !inf->vtext)
+        return 0;
+    TKdisp(inf->vcore, 1, &inf->vtext->hed);
+    TKstedit(st);
+    TKdisp(inf->vcore, 0, &inf->vtext->hed);
+    return 0;
+}
+
+}  // namespace
+
+/*
+ * TKstinf --
+ *      Mode 0: lay out a new runtime record for stext in core and return
+ *      it: the text's extent, the viewport (not for an off-screen panel,
+ *      which can have no child window), the bars the extent needs and the
+ *      inner text; nothing is entered yet.  Mode 1: free stext's runtime
+ *      record with everything it holds; returns NULL.
+ */
+int *TKstinf(Ktcore *core, int mode, Ktstext *stext)
+{
+    if (!stext)
+        return NULL;
+    if (mode == 1) {
+        free_runtime(core, stext);
+        return NULL;
+    }
+    if (mode != 0 || !core || !core->root)
+        return NULL;
+    StGeo g = st_geometry(core, stext);
+    Ktstinf *inf = (Ktstinf *)TKmalloc(sizeof(Ktstinf));
+    inf->x = g.x;
+    inf->y = g.y;
+    inf->c = g.c;
+    inf->l = g.l;
+    inf->iw = inf->ih = 1;
+    TKstmax(stext, g.c, g.l, &inf->mc, &inf->ml);
+    if (core->type % 100 != 5) {
+        Ktpanel p = viewport_desc(core, stext, inf, g, core->ucid);
+        inf->vcore = TKopen(core->root, core->kit, &p);
+    }
+    if (g.c < inf->mc)
+        inf->hsbar = new_bar(stext, false, g, inf);
+    if (g.l < inf->ml)
+        inf->vsbar = new_bar(stext, true, g, inf);
+    inf->vtext = (Kttext *)TKmalloc(sizeof(Kttext));
+    *inf->vtext = textorg;
+    if (inf->vcore)
+        inf->buff = (char *)TKmalloc(buffer_size(g.c, g.l));
+    shape_text(inf->vtext, stext, inf, g);
+    return (int *)inf;
+}
+
+/*
+ * TKstchg --
+ *      Lay out an existing runtime record again after a change of
+ *      geometry, text or colours: the viewport is moved and resized, the
+ *      bars are updated (keeping their positions, within the new range),
+ *      made or removed, and the inner text takes the record's mode,
+ *      colours and size with a new buffer.
+ */
+void TKstchg(Ktcore *core, Ktstext *stext)
+{
+    Ktstinf *inf = stext ? inf_of(stext) : NULL;
+    if (!core || !inf)
+        return;
+    StGeo g = st_geometry(core, stext);
+    inf->x = g.x;
+    inf->y = g.y;
+    inf->c = g.c;
+    inf->l = g.l;
+    TKstmax(stext, g.c, g.l, &inf->mc, &inf->ml);
+    if (inf->vcore) {
+        Ktpanel p = viewport_desc(core, stext, inf, g, -1);
+        TKchgpanel(inf->vcore, &p);
+    }
+    update_bar(core, stext, inf, false, g);
+    update_bar(core, stext, inf, true, g);
+    if (inf->vcore) {
+        free(inf->buff);
+        inf->buff = (char *)TKmalloc(buffer_size(g.c, g.l));
+    }
+    shape_text(inf->vtext, stext, inf, g);
+}
+
+/*
+ * TKstedit --
+ *      Rebuild the visible part of the text into the inner buffer: from
+ *      line sl, l lines, each from column sc.  Every line starts with the
+ *      hidden column (a space) unless a double-width character crosses
+ *      column sc, which then starts the line so that its right half shows;
+ *      a line that ends before sc is only a newline.
+ */
+void TKstedit(Ktstext *stext)
+{
+    Ktstinf *inf = stext ? inf_of(stext) : NULL;
+    if (!inf || !inf->buff || !stext->text)
+        return;
+    int c = inf->c, mc = inf->mc, sc = inf->sc;
+    char *out = inf->buff;
+    char *end = inf->buff + buffer_size(c, inf->l) - 1;
+    char *p = stext->text;
+    for (int i = 0; i < inf->sl && *p; i++)
+        p += TKltext(p, mc + 1);
+    auto put = [&](const char *s, int n) {
+        n = std::min(n, (int)(end - out));
+        memcpy(out, s, (size_t)std::max(n, 0));
+        out += std::max(n, 0);
+    };
+    for (int i = 0; i < inf->l; i++) {
+        int ct = TKltext(p, mc + 1);
+        const char *from = p;
+        int limit;
+        bool space;
+        if (sc == 0) {
+            limit = c + 1;
+            space = true;
+        } else if (chrnlen(p, ct) <= sc) {
+            put("\n", 1);
+            *out = '\0';
+            p += ct;
+            continue;
+        } else {
+            char *q = TKcchar(p, sc);
+            from = q;
+            space = chrnlen(p, (int)(q - p)) >= sc;
+            limit = space ? c + 1 : c + 2;
+        }
+        if (space)
+            put(" ", 1);
+        int n = TKltext(const_cast<char *>(from), limit);
+        put(from, n);
+        /* a line that does not fill the inner text's width ends here */
+        if (n > 0 ? from[n - 1] != '\n' && chrnlen(const_cast<char *>(from), n) < limit
+                  : true)
+            put("\n", 1);
+        *out = '\0';
+        p += ct;
+    }
+    *out = '\0';
+}
+
+/*
+ * TKstext --
+ *      Draw (mode 0 or 2) or erase (mode 1) a STEXT.  Drawing paints the
+ *      sunken frame, lays the object out (making its runtime record at
+ *      the first draw), rebuilds the visible text and shows the inner
+ *      text and the bars.  Erasing fills the frame with bc and erases the
+ *      inner text and the bars of an entered object; the runtime record
+ *      of an object that is not entered is freed.
+ */
+void TKstext(Ktcore *core, int mode, Ktstext *stext)
+{
+    if (!core || !stext)
+        return;
+    StGeo g = st_geometry(core, stext);
+    if (g.c <= 0 || g.l <= 0 || !stext->text)
+        return;
+    int fw = g.vw() + 2, fh = (g.fh + 1) * g.l + 1;
+    if (!TKcripchk(core, g.x, g.y, fw + 14, fh + 14))
+        return;
+    Ktstinf *inf = inf_of(stext);
+    if (mode == 1) {
+        TKdrawbox(core, 0, g.x, g.y, fw, fh, 0, stext->bc, stext->bc, stext->bc);
+        if (!inf)
+            return;
+        if (!stext->hed.id) {
+            free_runtime(core, stext);
+            return;
+        }
+        if (inf->vtext)
+            TKdisp(inf->vcore ? inf->vcore : core, 1, &inf->vtext->hed);
+        if (inf->vsbar)
+            TKdisp(core, 1, &inf->vsbar->hed);
+        if (inf->hsbar)
+            TKdisp(core, 1, &inf->hsbar->hed);
+        return;
+    }
+    TKdrawbtn(core, 5, g.x, g.y, fw, fh, 1, stext->bc, stext->hc, stext->sc);
+    if (inf)
+        TKstchg(core, stext);
+    else
+        stext->inf = TKstinf(core, 0, stext);
+    inf = inf_of(stext);
+    if (!inf)
+        return;
+    TKstedit(stext);
+    show_parts(core, inf);
+}
+
+/*
+ * TKentstext --
+ *      Mode 0: make the runtime record of a STEXT being entered and fill
+ *      its buffer (its parts are entered at the first draw).  Mode 1:
+ *      free the runtime record, with the viewport and the bars.
+ */
+void TKentstext(Ktcore *core, int mode, Ktstext *stext)
+{
+    if (!core || !stext)
+        return;
+    if (mode == 1) {
+        free_runtime(core, stext);
+        return;
+    }
+    if (mode != 0)
+        return;
+    StGeo g = st_geometry(core, stext);
+    if (g.c <= 0 || g.l <= 0 || !stext->text)
+        return;
+    if (!stext->inf)
+        stext->inf = TKstinf(core, 0, stext);
+    TKstedit(stext);
+}
+
+/* TKst_vsb -- callback of the vertical bar: show from line bp.  0. */
+int TKst_vsb(Ktcore *core, int bp, Ktnsbar *sbar)
+{
+    (void)core;
+    return scroll_to(bp, sbar, true);
+}
+
+/* TKst_hsb -- callback of the horizontal bar: show from column bp.  0. */
+int TKst_hsb(Ktcore *core, int bp, Ktnsbar *sbar)
+{
+    (void)core;
+    return scroll_to(bp, sbar, false);
+}
+
+/*
+ * TKstextinc --
+ *      Set the arrow steps of the bars: iw columns for the horizontal,
+ *      ih lines for the vertical one (each at most the bar's visible
+ *      length); the runtime record keeps them for bars made later.
+ *      Returns the runtime record, NULL when there is none.
+ */
+int *TKstextinc(Ktstext *stext, int iw, int ih)
+{
+    Ktstinf *inf = stext ? inf_of(stext) : NULL;
+    if (!inf)
+        return NULL;
+    inf->iw = iw;
+    inf->ih = ih;
+    if (inf->vsbar)
+        TKnsbarinc(inf->vsbar, ih);
+    if (inf->hsbar)
+        TKnsbarinc(inf->hsbar, iw);
+    return (int *)inf;
+}
+
+/*
+ * TKstextsbar --
+ *      The vertical bar for modes 0 to 3, the horizontal one for 4 to 7;
+ *      NULL for other modes, without a runtime or when the bar is absent.
+ */
+Ktnsbar *TKstextsbar(Ktstext *stext, int mode)
+{
+    Ktstinf *inf = stext ? inf_of(stext) : NULL;
+    if (!inf)
+        return NULL;
+    if (mode >= 0 && mode <= 3)
+        return inf->vsbar;
+    if (mode >= 4 && mode <= 7)
+        return inf->hsbar;
+    return NULL;
+}
+
+/* TKstextposi -- first shown column and line (0, 0 without runtime). */
+void TKstextposi(Ktstext *stext, int *c, int *l)
+{
+    Ktstinf *inf = stext ? inf_of(stext) : NULL;
+    if (c)
+        *c = inf ? inf->sc : 0;
+    if (l)
+        *l = inf ? inf->sl : 0;
 }
