@@ -315,16 +315,48 @@ static int pr_euctosjis_str(char *s, int len)
 
 namespace {
 
-/* Write n native units as a display text (lead byte first) into out,
-   which may be the units' own storage; a 0 byte ends it. */
-void units_to_display(const unsigned short *u, int n, char *out)
+/*
+ * units_to_display --
+ *      Write n 16-bit units (a text from the conversion server or the
+ *      engine) into out as an EUC-JP text of at most max - 1 bytes and a 0
+ *      byte: a unit below 0x80 is one byte, a half-width katakana (the
+ *      server's 0x00A1-0x00DF or the engine's 0x8EA1-0x8EDF) the two
+ *      bytes 0x8E and the katakana byte, a full-width character its lead
+ *      and trail byte.  A unit of any other form (a JIS X 0212 character,
+ *      which the display fonts cannot show) becomes the geta mark 0xA2AE.
+ *      A character that does not fit whole is left out.  out may not be
+ *      the units' own storage.  Returns the number of bytes.
+ */
+int units_to_display(const unsigned short *u, int n, char *out, int max)
 {
+    int len = 0;
     for (int i = 0; i < n; i++) {
         unsigned short v = u[i];
-        out[2 * i] = (char)(v >> 8);
-        out[2 * i + 1] = (char)v;
+        unsigned char b[2];
+        int k;
+        if (v < 0x80) {
+            b[0] = (unsigned char)v;
+            k = 1;
+        } else if ((v >= 0xA1 && v <= 0xDF) || is_hankana(v)) {
+            b[0] = 0x8E;
+            b[1] = (unsigned char)v;
+            k = 2;
+        } else if (v >> 8 >= 0xA1 && v >> 8 <= 0xFE && (v & 0xFF) >= 0xA1 && (v & 0xFF) <= 0xFE) {
+            b[0] = (unsigned char)(v >> 8);
+            b[1] = (unsigned char)v;
+            k = 2;
+        } else {
+            b[0] = 0xA2;
+            b[1] = 0xAE;
+            k = 2;
+        }
+        if (len + k > max - 1)
+            break;
+        memcpy(out + len, b, k);
+        len += k;
     }
-    out[2 * n] = 0;
+    out[len] = 0;
+    return len;
 }
 
 /* The display form of a full-width display text: Shift-JIS in place when
@@ -1156,18 +1188,20 @@ void set_clause_text(Wjpn *jpn, int i, const char *text, int len)
 }
 
 /*
- * Copy libwnn's text of clause i (reading or converted text) into out,
- * at most max - 1 units and a 0.  The library writes the whole text
- * without a bound, so it goes through a buffer sized from the clause's
- * own lengths.  Returns the length in units.
+ * Copy libwnn's text of clauses i to j - 1 (reading or converted text)
+ * into out, at most max - 1 units and a 0.  The library writes the whole
+ * text without a bound, so it goes through a buffer sized from the
+ * clauses' own lengths.  Returns the length in units.
  */
-int clause_area(struct wnn_buf *buf, int i, int kanjip, unsigned short *out, int max)
+int clause_area(struct wnn_buf *buf, int i, int j, int kanjip, unsigned short *out, int max)
 {
-    WNN_BUN *b = buf->bun[i];
-    int need = (b ? b->yomilen + b->kanjilen : 0) + 16;
-    std::vector<w_char> tmp(need > 0 ? need : 16, 0);
+    int need = 16;
+    for (int k = i; k < j; k++)
+        if (buf->bun[k])
+            need += buf->bun[k]->yomilen + buf->bun[k]->kanjilen;
+    std::vector<w_char> tmp(need, 0);
     wnn_errorno = 0;
-    int n = wnn_get_area(buf, i, i + 1, tmp.data(), kanjip);
+    int n = wnn_get_area(buf, i, j, tmp.data(), kanjip);
     if (n < 0 || n >= need)
         n = 0;
     if (n > max - 1)
@@ -1178,35 +1212,69 @@ int clause_area(struct wnn_buf *buf, int i, int kanjip, unsigned short *out, int
     return n;
 }
 
+/*
+ * Show a saved clause's text (henlen units in hendat, native order) as
+ * clause i's display text, converted in place into hendat.
+ */
+void show_saved_text(Wjpn *jpn, int i)
+{
+    Wsave &s = jpn->comn->save[i];
+    std::vector<unsigned short> units(s.hendat, s.hendat + s.henlen);
+    char *text = (char *)s.hendat;
+    int len = units_to_display(units.data(), s.henlen, text, (int)sizeof s.hendat);
+    bunsetu &b = clause(jpn, i);
+    b.deststr = text;
+    b.destlen = to_display_code(text, len);
+}
+
 }  // namespace
 
 /*
  * pr_bunsetsu --
- *      Fetch the clauses from k on from the conversion buffer (at most
- *      128): reading and converted text of each into the saved clauses,
- *      the text turned into a display text.  ct_bun becomes the buffer's
- *      clause count.
+ *      Fetch the clauses from k on from the conversion buffer: reading and
+ *      converted text of each into the saved clauses, the text turned into
+ *      a display text.  ct_bun becomes the buffer's clause count, at most
+ *      128.
+ *
+ * Side effects:
+ *      When the server holds more clauses than the table, the clauses from
+ *      the table's last one on are joined on the server into one clause
+ *      (jl_nobi_conv), and that clause shows its whole reading unconverted,
+ *      so that nothing typed falls off the end of the table.  When the
+ *      server refuses the join the clause still shows the whole reading
+ *      and the key reports the Wnn error.
  */
 static void pr_bunsetsu(Wjpn *jpn, int k)
 {
     struct wnn_buf *buf = jpn->buff;
+    const int last = TK_JPN_CLAUSES - 1;
+    bool tail = buf->bun_suu > TK_JPN_CLAUSES;
+    if (tail) {
+        int rest = 0;
+        for (int i = last; i < buf->bun_suu; i++)
+            rest += buf->bun[i]->yomilen;
+        wnn_errorno = 0;
+        wnn_ok(jl_nobi_conv(buf, last, rest, -1, WNN_NO_USE, WNN_SHO));
+    }
     int count = buf->bun_suu;
     if (count > TK_JPN_CLAUSES)
         count = TK_JPN_CLAUSES;
     for (int i = k < 0 ? 0 : k; i < count; i++) {
         Wsave &s = jpn->comn->save[i];
-        s.yomilen = clause_area(buf, i, WNN_YOMI, s.yomidat, TK_JPN_SAVE);
-        s.henlen = clause_area(buf, i, WNN_KANJI, s.hendat, TK_JPN_SAVE);
-        char *text = (char *)s.hendat;
-        units_to_display(s.hendat, s.henlen, text);
-        int len = to_display_code(text, s.henlen * 2);
+        int to = tail && i == last ? buf->bun_suu : i + 1;
+        s.yomilen = clause_area(buf, i, to, WNN_YOMI, s.yomidat, TK_JPN_SAVE);
+        if (tail && i == last) {
+            s.henlen = s.yomilen;
+            memcpy(s.hendat, s.yomidat, (s.yomilen + 1) * sizeof s.hendat[0]);
+        } else {
+            s.henlen = clause_area(buf, i, to, WNN_KANJI, s.hendat, TK_JPN_SAVE);
+        }
         bunsetu &b = clause(jpn, i);
         b.srclen = s.yomilen;
-        b.destlen = len;
         b.srcstr = s.yomidat;
-        b.deststr = text;
+        show_saved_text(jpn, i);
     }
-    jpn->ct_bun = buf->bun_suu > TK_JPN_CLAUSES ? TK_JPN_CLAUSES : buf->bun_suu;
+    jpn->ct_bun = count;
 }
 
 /*
@@ -1479,11 +1547,10 @@ int TKjpn_02NCH(Wjpn *jpn)
     if (n > TK_JPN_SAVE - 1)
         n = TK_JPN_SAVE - 1;
     std::vector<unsigned short> tmp(b.srcstr, b.srcstr + n);
-    tmp.push_back(0);
     char *d = saved_text(jpn, i);
-    units_to_display(tmp.data(), n, d);
+    int len = units_to_display(tmp.data(), n, d, (int)sizeof jpn->comn->save[i].hendat);
     b.deststr = d;
-    b.destlen = to_display_code(d, n * 2);
+    b.destlen = to_display_code(d, len);
     return 0;
 }
 
@@ -1666,11 +1733,8 @@ int pr_douhset(Wjpn *jpn)
             len++;
         if (len > TK_JPN_DOULEN - 1)
             len = TK_JPN_DOULEN - 1;
-        for (int k = 0; k < len; k++)
-            d.dat[k] = tmp[k];
-        d.dat[len] = 0;
-        units_to_display(d.dat, len, (char *)d.dat);
-        to_display_code((char *)d.dat, len * 2);
+        int bytes = units_to_display(tmp.data(), len, (char *)d.dat, (int)sizeof d.dat);
+        to_display_code((char *)d.dat, bytes);
     }
     return 0;
 }

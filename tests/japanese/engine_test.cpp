@@ -452,6 +452,114 @@ TEST_F(Engine, ShiftJisDisplay)
     EXPECT_EQ(jt::utf8_sjis(clause(0)), "かんじ");
 }
 
+// The server gives digits as half-width units; the clause shows them as
+// one byte each, in either encoding, also when the candidate that has them
+// is chosen from the list, and the committed text has them all.
+TEST_F(Engine, HalfWidthUnitsFromTheServerAreSingleBytes)
+{
+    for (int wchar : {1, 2}) {
+        SCOPED_TRACE(wchar == 2 ? "Shift-JIS" : "EUC-JP");
+        KTwchar = wchar;
+        ASSERT_EQ(TKjpn_init(jpn_), 0);
+        type("2024nen");
+        ASSERT_EQ(key(kConvert), 0);
+        ASSERT_GE(jpn_->ct_bun, 2);
+        ASSERT_EQ(jpn_->bun->bun[0].srclen, 4);
+        // the server's units of clause 0 as an EUC-JP text: one byte below 0x100
+        w_char area[64];
+        int n = wnn_get_area(buf_, 0, 1, area, WNN_KANJI);
+        std::string want;
+        for (int k = 0; k < n; k++) {
+            if (area[k] >= 0x100)
+                want += (char)(area[k] >> 8);
+            want += (char)area[k];
+        }
+        if (wchar == 2)
+            want = jt::conv("EUC-JP", "SHIFT_JIS", want);
+        EXPECT_EQ(clause(0), want);
+        std::string all = jt::composition(jpn_);
+        EXPECT_EQ(all.find('\0'), std::string::npos);
+
+        // the candidate made of half-width digits, chosen from its page
+        ASSERT_EQ(key(kConvert), 0);
+        ASSERT_EQ(jpn_->fg_mode, 3);
+        int half = -1;
+        for (int c = 0; c < jpn_->ct_dou && half < 0; c++) {
+            w_char cand[256];
+            jl_get_zenkouho_kanji(buf_, c, cand);
+            if (cand[0] == '2' && cand[1] == '0' && cand[2] == '2' && cand[3] == '4' && !cand[4])
+                half = c;
+        }
+        ASSERT_GE(half, 0) << "the server offers 2024 in half-width digits";
+        while (half >= jpn_->pt_dou + jpn_->ct_dou_h)
+            ASSERT_EQ(key(kNext), 0);
+        EXPECT_EQ(std::string((char *)jpn_->hyo->dat[half - jpn_->pt_dou]->dat), "2024");
+        ASSERT_EQ(key('1' + half - jpn_->pt_dou), 0);
+        EXPECT_EQ(jpn_->fg_mode, 2);
+        EXPECT_EQ(clause(0), "2024");
+        EXPECT_EQ(jpn_->bun->bun[0].destlen, 4);
+        all = jt::composition(jpn_);
+        EXPECT_EQ(all.substr(0, 4), "2024");
+        EXPECT_EQ(all.find('\0'), std::string::npos);
+        // the reading form shows the server's full-width reading
+        ASSERT_EQ(key(241), 0);
+        std::string reading = wchar == 2 ? jt::utf8_sjis(clause(0)) : jt::utf8(clause(0));
+        EXPECT_EQ(reading, "２０２４");
+    }
+}
+
+// A composition that the server splits into more clauses than the table
+// holds keeps every typed character: the table's last clause takes the
+// whole rest of the reading, on the server too, so that later steps and
+// the commit see the same clauses.
+TEST_F(Engine, LongCompositionKeepsItsTail)
+{
+    std::string a;
+    for (int i = 0; i < 512; i++)
+        a += "あ";
+    type(std::string(512, 'a'));
+    ASSERT_EQ(key(kConvert), 0);
+    ASSERT_EQ(jpn_->ct_bun, TK_JPN_CLAUSES) << "the server splits 512 あ into more clauses";
+    EXPECT_EQ(buf_->bun_suu, TK_JPN_CLAUSES);
+    EXPECT_EQ(all_readings(), a);
+    int last = TK_JPN_CLAUSES - 1;
+    int rest = jpn_->bun->bun[last].srclen;
+    EXPECT_GT(rest, 2);
+    EXPECT_EQ(jt::euc(reading(last)), server_text(last, WNN_YOMI));
+    // the last clause shows its reading unconverted
+    EXPECT_EQ(jt::utf8(clause(last)), reading(last));
+    EXPECT_EQ(jpn_->bun->bun[last].destlen, rest * 2);
+    for (int i = 0; i < last; i++)
+        EXPECT_EQ(clause(i), server_text(i, WNN_KANJI)) << "clause " << i;
+
+    // reconverting from a clause before it joins the tail again
+    jpn_->pt_bun = last - 1;
+    ASSERT_EQ(key(kShrink), 0);
+    EXPECT_EQ(jpn_->ct_bun, TK_JPN_CLAUSES);
+    EXPECT_EQ(all_readings(), a);
+    EXPECT_EQ(jt::euc(reading(last)), server_text(last, WNN_YOMI));
+
+    // deleting the joined clause takes exactly its characters
+    jpn_->pt_bun = last;
+    int tail = jpn_->bun->bun[last].srclen;
+    ASSERT_EQ(key(kDelete), 0);
+    EXPECT_EQ(jpn_->ct_bun, last);
+    EXPECT_EQ(buf_->bun_suu, last);
+    std::string kept;
+    for (int i = 0; i < 512 - tail; i++)
+        kept += "あ";
+    EXPECT_EQ(all_readings(), kept);
+    int typed = 0;
+    while (jpn_->comn->indt[typed])
+        typed++;
+    EXPECT_EQ(typed, 512 - tail);
+    EXPECT_EQ(bells(), 0);
+
+    // committing: the frequencies go to the server, typing again
+    EXPECT_EQ(TKjpn_init(jpn_), 0);
+    EXPECT_EQ(jpn_->ct_bun, 0);
+}
+
 // With 512 characters typed only keys that add text ring the bell;
 // delete, convert and end still work.
 TEST_F(Engine, TypingLimitOf512Characters)
