@@ -1113,8 +1113,10 @@ int TKicon(Ktcore *core, Ktbutn *butn, int event)
  *      resizes when the panel's flt is 1).  The release removes them and
  *      either raises (buttons 1, 4, 5) or lowers (button 3, not for
  *      dialogs and pop-ups) the window when the outline stayed within 4
- *      pixels, or moves and resizes the window to the outline.  Button 3
- *      does nothing while KTnolower is 1.  Always 0.
+ *      pixels, or moves and resizes the window to the outline and stores
+ *      the outline as the panel's geometry (after a click the stored
+ *      geometry stays the window's).  Button 3 does nothing while
+ *      KTnolower is 1.  Always 0.
  */
 int TKtbar(Ktcore *core, Ktbutn *butn, int type, int mask, int x, int y)
 {
@@ -1196,11 +1198,12 @@ int TKtbar(Ktcore *core, Ktbutn *butn, int type, int mask, int x, int y)
             TKchsize(core, nw, nh);
             inf->flsz = 1;
         }
+        /* a click leaves the window, so the stored geometry stays its own */
+        core->wx = nx;
+        core->wy = ny;
+        core->ww = nw;
+        core->wh = nh;
     }
-    core->wx = nx;
-    core->wy = ny;
-    core->ww = nw;
-    core->wh = nh;
     XFlush(core->dis);
     return 0;
 }

@@ -210,6 +210,31 @@ TEST_F(TitleTest, DragMovesTheWindow)
     EXPECT_EQ(geometry(dis, core->kit), (Geo{250, 230, 300, 150}));
 }
 
+// A click whose pointer wandered up to 4 pixels leaves the window and its
+// stored geometry where they were, so that a later 5-pixel drag is
+// measured from the window and moves it by 5 pixels.
+TEST_F(TitleTest, ClickKeepsTheStoredGeometry)
+{
+    Ktpanel d = titled(KPROC, 200, 200, 300, 150, 1, 1, 1);
+    Ktcore *core = scr.open(&d);
+    ASSERT_NE(core, nullptr);
+    ASSERT_EQ(geometry(dis, core->kit), (Geo{200, 200, 300, 150}));
+    root_move(350, 210);
+    root_button(1, true);
+    root_move(353, 213);
+    root_button(1, false);
+    XSync(dis, False);
+    EXPECT_EQ(geometry(dis, core->kit), (Geo{200, 200, 300, 150}));
+    EXPECT_EQ((Geo{core->wx, core->wy, core->ww, core->wh}), (Geo{200, 200, 300, 150}));
+
+    root_button(1, true);
+    root_move(358, 213);
+    root_button(1, false);
+    XSync(dis, False);
+    EXPECT_EQ(geometry(dis, core->kit), (Geo{205, 200, 300, 150}));
+    EXPECT_EQ((Geo{core->wx, core->wy, core->ww, core->wh}), (Geo{205, 200, 300, 150}));
+}
+
 // A click raises the window; button 3 lowers it when KTnolower is 0, and
 // does nothing at all when it is 1; pop-ups and dialogs are not lowered.
 TEST_F(TitleTest, ClicksRaiseAndLower)
