@@ -1688,7 +1688,8 @@ int TKmap(Ktcore *core, int mode)
 /*
  * TKmapping --
  *      TKmap for a panel of an open display; a successful map from state 0
- *      or 3 sets the state to 1.  -1 when core is not such a panel, or when
+ *      or 3 sets the state to 1 and, when the window was mapped, shows the
+ *      registered child windows (-5).  -1 when core is not such a panel, or when
  *      a system dialog cannot grab the pointer: its window is gone then and
  *      the panel is closed (state -1).
  */
@@ -1698,8 +1699,19 @@ int TKmapping(Ktcore *core, int mode)
         return -1;
     int before = core->stat;
     int r = TKmap(core, mode);
-    if (mode == 1 && r == 0 && (before == 0 || before == 3))
+    if (mode == 1 && r == 0 && (before == 0 || before == 3)) {
+        /*
+         * The state is 1 before the MapNotify arrives, which then no
+         * longer shows the child windows: show them here, once, when the
+         * window was really mapped (not under a parent that is hidden).
+         */
         core->stat = 1;
+        XWindowAttributes a;
+        if (XGetWindowAttributes(core->dis, core->kit, &a) && a.map_state != IsUnmapped) {
+            TKchildmap(core);
+            XFlush(core->dis);
+        }
+    }
     if (r < 0) {
         /*
          * A system dialog that could not grab has lost its window: close

@@ -220,12 +220,11 @@ int toolkit_message(Ktcore *core, const Words &w, const char *payload)
         XFlush(core->dis);
         break;
     case -5:
-        if (core->stat == 0) {
+        /* the window's MapNotify shows its child windows, once */
+        if (core->stat == 0)
             XMapWindow(core->dis, core->kit);
-            TKchildmap(core);
-        } else if (core->stat == 2 && core->ico) {
+        else if (core->stat == 2 && core->ico)
             XMapWindow(core->dis, core->ico);
-        }
         XFlush(core->dis);
         break;
     case -6:

@@ -9,11 +9,16 @@
  *   xerror-exit     an X error whose application handler returns 1
  *   xerror-default  an X error with no application handler
  *   xerror-ignored  a BadWindow from QueryTree with a handler returning 1
+ *   child WINDOW    open a kind-0 panel with WINDOW as its parent window,
+ *                   print "child 0x<window>", then run the event loop
+ *                   until standard input closes, printing "message <id>"
+ *                   for every toolkit message the panel receives
  *
  * The error modes print "survived" when the program goes on.
  */
 #include <stdio.h>
 #include <stdlib.h>
+#include <poll.h>
 #include <string.h>
 #include <unistd.h>
 
@@ -94,6 +99,60 @@ static int xerror(const char *mode)
     return 0;
 }
 
+/* Raw-event callback of the child panel: reports toolkit messages and
+   leaves every event to the toolkit. */
+static Atom message_type;
+
+static int report_message(Ktcore *core, XEvent *e)
+{
+    (void)core;
+    if (e->type == ClientMessage && e->xclient.message_type == message_type &&
+        e->xclient.data.l[1] < 0) {
+        printf("message %ld\n", e->xclient.data.l[1]);
+        fflush(stdout);
+    }
+    return 0;
+}
+
+static int child(const char *parent)
+{
+    Ktroot *root = TKinit();
+    Ktcore *p;
+    Window par = (Window)strtoul(parent, NULL, 0);
+    struct pollfd f[2];
+
+    if (root == NULL)
+        return 2;
+    message_type = XInternAtom(root->dis, "_ZRN_MESSAGE", False);
+    p = TKopen(root, par, &main_panel);
+    if (p == NULL)
+        return 3;
+    TKnotify(p, KXEV, (KTfunc)report_message);
+    XSync(root->dis, False);
+    printf("child 0x%lx\n", (unsigned long)p->kit);
+    fflush(stdout);
+    for (;;) {
+        while (XPending(root->dis)) {
+            XEvent *e = TKevdata();
+            XNextEvent(root->dis, e);
+            TKevdispatch(root, e);
+        }
+        f[0].fd = 0;
+        f[0].events = POLLIN;
+        f[1].fd = ConnectionNumber(root->dis);
+        f[1].events = POLLIN;
+        if (poll(f, 2, -1) < 0)
+            break;
+        if (f[0].revents) {
+            char c;
+            if (read(0, &c, 1) <= 0)
+                break;
+        }
+    }
+    TKexit(root);
+    return 0;
+}
+
 int main(int argc, char **argv)
 {
     if (argc < 2)
@@ -102,5 +161,7 @@ int main(int argc, char **argv)
         return scale();
     if (strncmp(argv[1], "xerror-", 7) == 0)
         return xerror(argv[1]);
+    if (strcmp(argv[1], "child") == 0 && argc > 2)
+        return child(argv[2]);
     return 64;
 }

@@ -5,6 +5,7 @@
 
 #include "client.h"
 #include "harness.h"
+#include "toolkit.h"
 #include "TK.h"
 
 #include <X11/Xatom.h>
@@ -14,6 +15,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -607,6 +609,73 @@ TEST_F(Panels, ChildRegistryMessages)
     EXPECT_EQ(r, -1);
     EXPECT_NE(tried.find("### TKsend error unknow'n Window id ###\n"), std::string::npos) << tried;
     EXPECT_NE(tried.find("### TKsend error [-1] id : -2 ###\n"), std::string::npos) << tried;
+}
+
+// A child program's panel registered under a panel follows it: hiding the
+// panel (unmapping or iconifying it) hides the child, showing it (mapping
+// or restoring it) shows the child again, with one -4 or -5 each time; a
+// child registered under a panel opened hidden appears when that panel is
+// first shown.
+TEST_F(Panels, ChildProgramFollowsItsParent)
+{
+    for (bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden ? "opened hidden" : "opened mapped");
+        Ktpanel d = describe(0, 20, 300, 200, 150);
+        d.isym = (char *)KIT_SOURCE_DIR "/data/icon";
+        Ktcore *p = hidden ? TKuopen(root, 0, &d) : TKopen(root, 0, &d);
+        ASSERT_NE(p, nullptr);
+        ASSERT_NE(p->ico, 0u);
+        if (!hidden) {
+            ASSERT_TRUE(kt::wait_for([&] {
+                kt::pump(root);
+                return p->stat == 1;
+            }));
+        }
+        char par[32];
+        snprintf(par, sizeof par, "0x%lx", (unsigned long)p->kit);
+        kt_core::Client c({"child", par}, {{"DISPLAY", name_}});
+        ASSERT_TRUE(c.started());
+        unsigned long cw = 0;
+        std::string l = c.line();
+        ASSERT_EQ(sscanf(l.c_str(), "child 0x%lx", &cw), 1) << l;
+        ASSERT_TRUE(kt::wait_for([&] {
+            kt::pump(root);
+            return p->child.count == 1;
+        })) << "the child registers";
+        EXPECT_EQ(((KtwidQ *)p->child.top)->wid, cw);
+
+        auto child_mapped = [&](bool want) {
+            return kt::wait_for([&] {
+                kt::pump(root);
+                return (kt::attributes(watch, cw).map_state != IsUnmapped) == want;
+            });
+        };
+        auto step = [&](const char *what, const std::function<void()> &act, bool shown) {
+            SCOPED_TRACE(what);
+            act();
+            EXPECT_TRUE(child_mapped(shown));
+            EXPECT_EQ(c.line(5000), shown ? "message -5" : "message -4");
+        };
+        auto map = [&] { EXPECT_EQ(TKmapping(p, 1), 0); };
+        auto unmap = [&] { EXPECT_EQ(TKmapping(p, 0), 0); };
+        if (hidden) {
+            EXPECT_EQ(kt::attributes(watch, cw).map_state, IsUnmapped);
+            step("shown", map, true);
+        } else {
+            ASSERT_TRUE(child_mapped(true));
+            step("hidden", unmap, false);
+            step("shown again", map, true);
+            step("iconified", [&] { TKiconning(p, 1); }, false);
+            step("restored", [&] { TKiconning(p, 0); }, true);
+        }
+        step("hidden at the end", unmap, false);
+        XSync(root->dis, False);
+        std::string rest;
+        EXPECT_EQ(c.finish(&rest), 0);
+        EXPECT_EQ(rest, "");
+        TKclose(p);
+        kt::pump(root);
+    }
 }
 
 // Closing: registered child windows hear -3 and are forgotten, panels

@@ -465,8 +465,9 @@ TEST_F(Messages, CloseYourselfClosesChildrenFirst)
     EXPECT_FALSE(listed);
 }
 
-// -4 hides a mapped panel and its child windows, -5 shows an unmapped one;
-// either does nothing in the other state.
+// -4 hides a mapped panel and its child windows, -5 shows an unmapped one
+// and its child windows, which hear -5 once; either does nothing in the
+// other state.
 TEST_F(Messages, HideAndShow)
 {
     Window kid = foreign();
@@ -487,10 +488,7 @@ TEST_F(Messages, HideAndShow)
     deliver(panel->kit, 0, -5);
     ASSERT_TRUE(mt::pump_until(root, [&] { return panel->stat == 1; }));
     EXPECT_TRUE(kt::wait_viewable(watch, panel->kit));
-    ids = heard(kid);
-    ASSERT_FALSE(ids.empty());
-    for (long id : ids)
-        EXPECT_EQ(id, -5);
+    EXPECT_EQ(heard(kid), std::vector<long>{-5}) << "shown once";
     deliver(panel->kit, 0, -5);     // already shown
     EXPECT_TRUE(heard(kid).empty());
 }
