@@ -1153,17 +1153,21 @@ void TKstext(Ktcore *core, int mode, Ktstext *stext)
     if (g.c <= 0 || g.l <= 0 || !stext->text)
         return;
     int fw = g.vw() + 2, fh = (g.fh + 1) * g.l + 1;
-    if (!TKcripchk(core, g.x, g.y, fw + 14, fh + 14))
-        return;
     Ktstinf *inf = inf_of(stext);
+    bool visible = TKcripchk(core, g.x, g.y, fw + 14, fh + 14) != 0;
     if (mode == 1) {
-        TKdrawbox(core, 0, g.x, g.y, fw, fh, 0, stext->bc, stext->bc, stext->bc);
+        if (visible)
+            TKdrawbox(core, 0, g.x, g.y, fw, fh, 0, stext->bc, stext->bc, stext->bc);
         if (!inf)
             return;
+        /* an object that is not entered gives up its parts, also where
+           it cannot be seen */
         if (!stext->hed.id) {
             free_runtime(core, stext);
             return;
         }
+        if (!visible)
+            return;
         if (inf->vtext)
             TKdisp(inf->vcore ? inf->vcore : core, 1, &inf->vtext->hed);
         if (inf->vsbar)
@@ -1172,6 +1176,8 @@ void TKstext(Ktcore *core, int mode, Ktstext *stext)
             TKdisp(core, 1, &inf->hsbar->hed);
         return;
     }
+    if (!visible)
+        return;
     TKdrawbtn(core, 5, g.x, g.y, fw, fh, 1, stext->bc, stext->hc, stext->sc);
     if (inf)
         TKstchg(core, stext);

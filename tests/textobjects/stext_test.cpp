@@ -345,6 +345,13 @@ TEST_F(StextTest, RemovingTakesViewportAndBars)
     TKerase(core, 0, &u);
     EXPECT_EQ(u.inf, nullptr);
     EXPECT_EQ(core->data.count, 0);
+    TKdisplay(core, 0, &u);
+    ASSERT_NE(u.inf, nullptr);
+    u.x = 5000;                              // out of sight: still freed
+    TKerase(core, 0, &u);
+    EXPECT_EQ(u.inf, nullptr);
+    EXPECT_EQ(core->data.count, 0);
+    EXPECT_EQ(children(), before);
     // closing the panel with an entered STEXT frees everything
     Ktstext &w = keep(stext(20, 30, 5, 2, "abcdefghijkl\n2\n3\n4"));
     enter(w);
