@@ -1,4 +1,5 @@
-// Fuzz target: Sun raster decoding from a file and from memory.
+// Fuzz target: Sun raster decoding from a file and from memory, and the
+// raster viewport loading, laying out and releasing the file.
 //
 // The memory form has no length: its caller vouches that the buffer holds
 // the header, the colour map and the image data that the header names.
@@ -39,6 +40,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         XDestroyImage(img);
     int w = 0, h = 0;
     fz::drop(core, TKmkimag(core, const_cast<char *>(path), 0, &w, &h));
+    Ktrast rast;
+    memset(&rast, 0, sizeof rast);
+    rast.hed.type = KORAST;
+    rast.hed.flag = 1;
+    rast.mode = 1;
+    rast.w = 48;
+    rast.h = 40;
+    rast.name = const_cast<char *>(path);
+    TKrast(core, 0, &rast);
+    TKrast(core, 1, &rast);
+    XSync(core->dis, False);
 
     uint64_t need = promised(data, size);
     if (need && need <= size) {

@@ -160,6 +160,7 @@ void draw_type(Ktcore *core, int mode, Ktobj *obj)
     case KOBARC: TKbarc(core, mode, (Ktbarc *)obj); break;
     case KOBOXC: TKboxc(core, mode, (Ktboxc *)obj); break;
     case KOBARG: TKbarg(core, mode, (Ktbarg *)obj); break;
+    case KORAST: TKrast(core, mode, (Ktrast *)obj); break;
     case KOCOMB: TKcomb(core, mode, (Ktcomb *)obj); break;
     case 33: TKmark(core, mode, (Ktmark *)obj); break;
     case KONRECT: TKnrect(core, mode, (Ktnrect *)obj); break;
@@ -189,6 +190,7 @@ void hit_type(Ktcore *core, int mode, Ktobj *obj)
         break;
     case KOPOIT: TKentpoit(core, mode, (Ktpoit *)obj); break;
     case KOMOVE: TKentmove(core, mode, (Ktmove *)obj); break;
+    case KORAST: TKentrast(core, mode, (Ktrast *)obj); break;
     case KOSTEXT: TKentstext(core, mode, (Ktstext *)obj); break;
     case -3: case -12: TKentnsbar(core, mode, (Ktnsbar *)obj); break;
     default:

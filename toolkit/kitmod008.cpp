@@ -1,7 +1,8 @@
 /*
  * kitmod008.cpp - images: X bitmaps and Sun raster images loaded from
- * files or from memory into Ktim records, and the IMAG object that shows
- * one image at a fixed place.
+ * files or from memory into Ktim records, the IMAG object that shows one
+ * image at a fixed place, and the RAST object, a raster image shown in a
+ * rectangle with scroll bars and colour cells of its own.
  *
  * True-colour pixels are blue, green, red, except in rasters of type 3,
  * which store them red, green, blue; run-length encoded rasters (type 2)
@@ -17,12 +18,14 @@
  */
 #include "kitmod.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
@@ -222,47 +225,21 @@ unsigned long shift_channel(unsigned long v, int right, int left)
 }
 
 /*
- * decode --
- *      Turn checked raster data into an XImage for the panel's visual.
- *      map points at the colour map (maplength bytes), data at databytes
- *      of image rows.  Returns NULL when the data break the header's
- *      promises (a colour index outside the map) or the image cannot be
- *      made.
+ * read_palette --
+ *      The palette of a colour-mapped or true-colour raster and one
+ *      palette index per pixel.  Colour-mapped: the colour map is the
+ *      palette.  True colour: every pixel adds its own entry on a
+ *      TrueColor visual; elsewhere an equal colour is looked up first.
+ *      False when a pixel uses an index outside the colour map.
  */
-XImage *decode(Ktcore *core, const RasLayout &l, const unsigned char *map,
-               const unsigned char *data)
+bool read_palette(const RasLayout &l, const unsigned char *map, const unsigned char *data,
+                  bool truecolor, std::vector<Rgb> &palette, std::vector<uint32_t> &index)
 {
-    Display *dis = core->dis;
-    Ktroot *root = core->root;
-    Visual *vis = root->vis;
-    int depth = root->dep;
     int W = l.width, H = l.height;
-
-    if (l.kind == 0) {
-        /* 1-bit image: the rows as they are, most significant bit first */
-        char *bits = (char *)malloc(l.databytes);
-        if (!bits)
-            return NULL;
-        memcpy(bits, data, l.databytes);
-        XImage *img = XCreateImage(dis, vis, 1, XYBitmap, 0, bits, (unsigned)W,
-                                   (unsigned)H, 8, (int)l.rowbytes);
-        if (!img) {
-            free(bits);
-            return NULL;
-        }
-        img->byte_order = MSBFirst;
-        img->bitmap_bit_order = MSBFirst;
-        return img;
-    }
-
     unsigned mask;
     bool grey;
     cwt_settings(&mask, &grey);
-
-    /* palette and one palette index per pixel */
-    std::vector<Rgb> palette;
-    std::vector<uint32_t> index((size_t)W * (size_t)H);
-    bool truecolor = vis->c_class == TrueColor;
+    index.assign((size_t)W * (size_t)H, 0);
     if (l.kind == 1) {
         int n = l.ncolors;
         palette.resize((size_t)n);
@@ -272,94 +249,103 @@ XImage *decode(Ktcore *core, const RasLayout &l, const unsigned char *map,
             const unsigned char *row = data + (size_t)y * l.rowbytes;
             for (int x = 0; x < W; x++) {
                 if (row[x] >= n)
-                    return NULL;
+                    return false;
                 index[(size_t)y * W + x] = row[x];
             }
         }
-    } else {
-        std::unordered_map<uint32_t, uint32_t> seen;
-        if (truecolor)
-            palette.reserve((size_t)W * (size_t)H);
-        for (int y = 0; y < H; y++) {
-            const unsigned char *row = data + (size_t)y * l.rowbytes;
-            for (int x = 0; x < W; x++) {
-                unsigned b = row[3 * x] & mask, g = row[3 * x + 1] & mask,
-                         r = row[3 * x + 2] & mask;
-                if (l.rgb) {
-                    unsigned t = r;
-                    r = b;
-                    b = t;
-                }
-                if (grey)
-                    r = g = b = mask & ((r + g + b) / 3);
-                Rgb c{(unsigned char)r, (unsigned char)g, (unsigned char)b};
-                uint32_t at;
-                if (truecolor) {
+        return true;
+    }
+    std::unordered_map<uint32_t, uint32_t> seen;
+    if (truecolor)
+        palette.reserve((size_t)W * (size_t)H);
+    for (int y = 0; y < H; y++) {
+        const unsigned char *row = data + (size_t)y * l.rowbytes;
+        for (int x = 0; x < W; x++) {
+            unsigned b = row[3 * x] & mask, g = row[3 * x + 1] & mask, r = row[3 * x + 2] & mask;
+            if (l.rgb) {
+                unsigned t = r;
+                r = b;
+                b = t;
+            }
+            if (grey)
+                r = g = b = mask & ((r + g + b) / 3);
+            Rgb c{(unsigned char)r, (unsigned char)g, (unsigned char)b};
+            uint32_t at;
+            if (truecolor) {
+                at = (uint32_t)palette.size();
+                palette.push_back(c);
+            } else {
+                /* first entry of an equal colour, as a search from the
+                   start of the palette finds it */
+                uint32_t key = (r << 16) | (g << 8) | b;
+                auto it = seen.find(key);
+                if (it == seen.end()) {
                     at = (uint32_t)palette.size();
                     palette.push_back(c);
+                    seen.emplace(key, at);
                 } else {
-                    /* first entry of an equal colour, as a search from the
-                       start of the palette finds it */
-                    uint32_t key = (r << 16) | (g << 8) | b;
-                    auto it = seen.find(key);
-                    if (it == seen.end()) {
-                        at = (uint32_t)palette.size();
-                        palette.push_back(c);
-                        seen.emplace(key, at);
-                    } else {
-                        at = it->second;
-                    }
+                    at = it->second;
                 }
-                index[(size_t)y * W + x] = at;
             }
+            index[(size_t)y * W + x] = at;
         }
     }
+    return true;
+}
 
+/* Pixel values of a palette on a TrueColor visual, from its channel
+   shifts. */
+std::vector<unsigned long> truecolor_pixels(Ktroot *root, const std::vector<Rgb> &palette)
+{
+    int rbs, gbs, bbs, rps, gps, bps;
+    TKpixpara(root, &rbs, &gbs, &bbs, &rps, &gps, &bps);
     std::vector<unsigned long> pixel(palette.size(), 0);
+    for (size_t i = 0; i < palette.size(); i++)
+        pixel[i] = shift_channel(palette[i].r, rbs, rps) | shift_channel(palette[i].g, gbs, gps) |
+                   shift_channel(palette[i].b, bbs, bps);
+    return pixel;
+}
+
+/*
+ * bits_image --
+ *      A 1-bit raster as an XImage of depth 1, XYBitmap, most significant
+ *      byte and bit first, with its rows as they are.  NULL on failure.
+ */
+XImage *bits_image(Ktcore *core, const RasLayout &l, const unsigned char *data)
+{
+    char *bits = (char *)malloc(l.databytes);
+    if (!bits)
+        return NULL;
+    memcpy(bits, data, l.databytes);
+    XImage *img = XCreateImage(core->dis, core->root->vis, 1, XYBitmap, 0, bits,
+                               (unsigned)l.width, (unsigned)l.height, 8, (int)l.rowbytes);
+    if (!img) {
+        free(bits);
+        return NULL;
+    }
+    img->byte_order = MSBFirst;
+    img->bitmap_bit_order = MSBFirst;
+    return img;
+}
+
+/*
+ * pixel_image --
+ *      An XImage of the screen's depth with every pixel put from its
+ *      palette index: XYPixmap with pad 32 on a depth-1 screen, otherwise
+ *      ZPixmap with pad 8 (depth below 9) or 32.  NULL on failure.
+ */
+XImage *pixel_image(Ktcore *core, int W, int H, const std::vector<unsigned long> &pixel,
+                    const std::vector<uint32_t> &index)
+{
+    Display *dis = core->dis;
+    Visual *vis = core->root->vis;
+    int depth = core->root->dep;
     XImage *img;
-    if (truecolor) {
-        int rbs, gbs, bbs, rps, gps, bps;
-        TKpixpara(root, &rbs, &gbs, &bbs, &rps, &gps, &bps);
-        for (size_t i = 0; i < palette.size(); i++)
-            pixel[i] = shift_channel(palette[i].r, rbs, rps) |
-                       shift_channel(palette[i].g, gbs, gps) |
-                       shift_channel(palette[i].b, bbs, bps);
+    if (depth == 1)
+        img = XCreateImage(dis, vis, 1, XYPixmap, 0, NULL, (unsigned)W, (unsigned)H, 32, 0);
+    else
         img = XCreateImage(dis, vis, (unsigned)depth, ZPixmap, 0, NULL, (unsigned)W,
                            (unsigned)H, depth < 9 ? 8 : 32, 0);
-    } else {
-        /* only the entries that pixels use take colours, in their order */
-        std::vector<char> used(palette.size(), 0);
-        for (uint32_t at : index)
-            used[at] = 1;
-        int cls = vis->c_class;
-        for (size_t i = 0; i < palette.size(); i++) {
-            if (!used[i])
-                continue;
-            const Rgb &c = palette[i];
-            if (cls == StaticGray || cls == StaticColor) {
-                XColor xc;
-                memset(&xc, 0, sizeof xc);
-                xc.red = (unsigned short)(c.r * 256);
-                xc.green = (unsigned short)(c.g * 256);
-                xc.blue = (unsigned short)(c.b * 256);
-                xc.flags = DoRed | DoGreen | DoBlue;
-                if (XAllocColor(dis, core->cmap, &xc))
-                    pixel[i] = xc.pixel;
-                else
-                    pixel[i] = BlackPixel(dis, core->scr);
-            } else {
-                char name[16];
-                snprintf(name, sizeof name, "#%03d%03d%03d", c.r, c.g, c.b);
-                pixel[i] = TKgetcolor(core, name);
-            }
-        }
-        if (depth == 1)
-            img = XCreateImage(dis, vis, 1, XYPixmap, 0, NULL, (unsigned)W, (unsigned)H,
-                               32, 0);
-        else
-            img = XCreateImage(dis, vis, (unsigned)depth, ZPixmap, 0, NULL, (unsigned)W,
-                               (unsigned)H, depth < 9 ? 8 : 32, 0);
-    }
     if (!img)
         return NULL;
     size_t planes = img->format == ZPixmap ? 1 : (size_t)img->depth;
@@ -373,6 +359,61 @@ XImage *decode(Ktcore *core, const RasLayout &l, const unsigned char *map,
         for (int x = 0; x < W; x++)
             XPutPixel(img, x, y, pixel[index[(size_t)y * W + x]]);
     return img;
+}
+
+/*
+ * decode --
+ *      Turn checked raster data into an XImage for the panel's visual,
+ *      taking the colours of other visuals from the colour cache.  map
+ *      points at the colour map (maplength bytes), data at databytes of
+ *      image rows.  Returns NULL when the data break the header's
+ *      promises (a colour index outside the map) or the image cannot be
+ *      made.
+ */
+XImage *decode(Ktcore *core, const RasLayout &l, const unsigned char *map,
+               const unsigned char *data)
+{
+    if (l.kind == 0)
+        return bits_image(core, l, data);
+    Ktroot *root = core->root;
+    bool truecolor = root->vis->c_class == TrueColor;
+    std::vector<Rgb> palette;
+    std::vector<uint32_t> index;
+    if (!read_palette(l, map, data, truecolor, palette, index))
+        return NULL;
+    std::vector<unsigned long> pixel;
+    if (truecolor) {
+        pixel = truecolor_pixels(root, palette);
+    } else {
+        /* only the entries that pixels use take colours, in their order */
+        pixel.assign(palette.size(), 0);
+        std::vector<char> used(palette.size(), 0);
+        for (uint32_t at : index)
+            used[at] = 1;
+        int cls = root->vis->c_class;
+        for (size_t i = 0; i < palette.size(); i++) {
+            if (!used[i])
+                continue;
+            const Rgb &c = palette[i];
+            if (cls == StaticGray || cls == StaticColor) {
+                XColor xc;
+                memset(&xc, 0, sizeof xc);
+                xc.red = (unsigned short)(c.r * 256);
+                xc.green = (unsigned short)(c.g * 256);
+                xc.blue = (unsigned short)(c.b * 256);
+                xc.flags = DoRed | DoGreen | DoBlue;
+                if (XAllocColor(core->dis, core->cmap, &xc))
+                    pixel[i] = xc.pixel;
+                else
+                    pixel[i] = BlackPixel(core->dis, core->scr);
+            } else {
+                char name[16];
+                snprintf(name, sizeof name, "#%03d%03d%03d", c.r, c.g, c.b);
+                pixel[i] = TKgetcolor(core, name);
+            }
+        }
+    }
+    return pixel_image(core, l.width, l.height, pixel, index);
 }
 
 /* The raster magic in either byte order. */
@@ -442,6 +483,68 @@ void TKpixpara(Ktroot *root, int *rbs, int *gbs, int *bbs, int *rps, int *gps, i
     }
 }
 
+namespace {
+
+/* Results of reading a raster for a maker: 0 success, else the reason. */
+const int kRasOpen = 1;      /* the file cannot be opened or read */
+const int kRasFormat = 2;    /* not a readable Sun raster */
+
+/* What is done with a raster once read: its checked layout, colour map
+   and data; 0 or a reason for failing. */
+using RasterMaker = std::function<int(const RasLayout &, const unsigned char *map,
+                                      const unsigned char *data)>;
+
+/*
+ * read_raster --
+ *      Read a Sun raster from the file name (type 0) or from the data at
+ *      name (any other type), check its header and hand it to make.
+ *      Returns make's result, kRasOpen when the file cannot be opened or
+ *      its header read, kRasFormat when the magic does not match in
+ *      either byte order, a header field is out of range or the file is
+ *      shorter than its header promises.
+ */
+int read_raster(const char *name, int type, const RasterMaker &make)
+{
+    unsigned char raw[32];
+    memset(raw, 0, sizeof raw);
+    RasHeader h;
+    RasLayout l;
+
+    if (type != 0) {
+        const unsigned char *mem = (const unsigned char *)name;
+        memcpy(raw, mem, sizeof raw);
+        if (!parse_header(raw, &h) || !check_header(h, &l))
+            return kRasFormat;
+        const unsigned char *map = mem + 32;
+        return make(l, map, map + l.maplength);
+    }
+
+    Fd fd(open(name, O_RDONLY));
+    if (fd.fd < 0)
+        return kRasOpen;
+    if (!read_all(fd.fd, raw, sizeof raw))
+        return kRasOpen;
+    if (!parse_header(raw, &h) || !check_header(h, &l))
+        return kRasFormat;
+    /* a regular file must hold what the header promises before anything
+       of that size is allocated */
+    struct stat st;
+    if (fstat(fd.fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        unpadded_length(&l, (uint64_t)st.st_size);
+        if ((uint64_t)st.st_size < 32 + (uint64_t)l.maplength + (uint64_t)l.databytes)
+            return kRasFormat;
+    }
+    std::vector<unsigned char> map(l.maplength);
+    if (l.maplength && !read_all(fd.fd, map.data(), l.maplength))
+        return kRasFormat;
+    std::vector<unsigned char> data(l.databytes);
+    if (!read_all(fd.fd, data.data(), l.databytes))
+        return kRasFormat;
+    return make(l, map.data(), data.data());
+}
+
+}  // namespace
+
 /*
  * TKmkrast --
  *      Decode a Sun raster, from the file name (type 0) or from the data
@@ -455,42 +558,13 @@ XImage *TKmkrast(Ktcore *core, char *name, int type)
 {
     if (!core || !core->root || !name)
         return NULL;
-    unsigned char raw[32];
-    memset(raw, 0, sizeof raw);
-    RasHeader h;
-    RasLayout l;
-
-    if (type != 0) {
-        const unsigned char *mem = (const unsigned char *)name;
-        memcpy(raw, mem, sizeof raw);
-        if (!parse_header(raw, &h) || !check_header(h, &l))
-            return NULL;
-        const unsigned char *map = mem + 32;
-        return decode(core, l, map, map + l.maplength);
-    }
-
-    Fd fd(open(name, O_RDONLY));
-    if (fd.fd < 0)
-        return NULL;
-    if (!read_all(fd.fd, raw, sizeof raw))
-        return NULL;
-    if (!parse_header(raw, &h) || !check_header(h, &l))
-        return NULL;
-    /* a regular file must hold what the header promises before anything
-       of that size is allocated */
-    struct stat st;
-    if (fstat(fd.fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        unpadded_length(&l, (uint64_t)st.st_size);
-        if ((uint64_t)st.st_size < 32 + (uint64_t)l.maplength + (uint64_t)l.databytes)
-            return NULL;
-    }
-    std::vector<unsigned char> map(l.maplength);
-    if (l.maplength && !read_all(fd.fd, map.data(), l.maplength))
-        return NULL;
-    std::vector<unsigned char> data(l.databytes);
-    if (!read_all(fd.fd, data.data(), l.databytes))
-        return NULL;
-    return decode(core, l, map.data(), data.data());
+    XImage *img = NULL;
+    read_raster(name, type, [&](const RasLayout &l, const unsigned char *map,
+                                const unsigned char *data) {
+        img = decode(core, l, map, data);
+        return img ? 0 : kRasFormat;
+    });
+    return img;
 }
 
 /*
@@ -654,4 +728,603 @@ void TKimag(Ktcore *core, int mode, Ktimag *imag)
     } else if (im->pix) {
         XCopyPlane(dis, im->pix, d, gc, 0, 0, (unsigned)dw, (unsigned)dh, x, y, 1);
     }
+}
+
+/* ------------------------------------------------------------------ */
+/* RAST: the raster viewport                                           */
+/* ------------------------------------------------------------------ */
+
+/*
+ * A RAST shows a Sun raster in a rectangle, scrolled by an offset, with a
+ * vertical and a horizontal new-style scroll bar (owned by the RAST: it
+ * is their id) when the image is larger than the rectangle.  On
+ * pseudo-colour visuals it holds read-write colour cells of its own,
+ * in a private colormap when the panel's is full; that colormap is
+ * installed while the pointer is over the image.  The viewport record
+ * (rs_info) exists while the image is loaded: from the first draw to an
+ * erase or the removal.
+ */
+
+static int TKrs_vsb(Ktcore *core, int position, Ktnsbar *sbar);
+static int TKrs_hsb(Ktcore *core, int position, Ktnsbar *sbar);
+
+namespace {
+
+/* The viewport record of a loaded RAST. */
+struct rs_info {
+    Colormap cmap;          /* private colormap, 0 when none */
+    unsigned long *pixs;    /* colour cells held for the image */
+    int npix;
+    XImage *imag;
+    int sx, sy;             /* image pixel at the viewport's top-left */
+    int dw, dh;             /* shown width and height */
+    Ktnsbar *vsb, *hsb;
+};
+
+/* Reasons of a failed load beyond the reader's (kRasOpen, kRasFormat). */
+const int kRasCells = 3;     /* no colour cells, not even in a private map */
+const int kRasImage = 4;     /* the XImage cannot be made */
+
+/* Room the bars take from the shown area, whatever their drawn width. */
+const int kBarRoom = 16;
+
+char kRasBlack[] = "#000000000";
+char kRasWhite[] = "#255255255";
+char kRasBack[] = "back";
+char kRasTrough[] = "#168168168";
+char kRasThumb[] = "#192192192";
+char kRasLight[] = "#255255255";
+char kRasDark[] = "#084084084";
+
+const Ktnsbar rs_vsbar = {{-12, NULL, 261}, 16, 0, 0, 16, 0, 100, 100, 0, kRasTrough, kRasThumb,
+                          kRasLight, kRasDark, 0, NULL, NULL};
+const Ktnsbar rs_hsbar = {{-12, NULL, 261}, 17, 0, 0, 0, 16, 100, 100, 0, kRasTrough, kRasThumb,
+                          kRasLight, kRasDark, 0, NULL, NULL};
+
+rs_info *rs_of(const Ktrast *rast)
+{
+    return (rs_info *)rast->info;
+}
+
+/* A panel with a window of its own (not an off-screen pixmap). */
+bool has_window(const Ktcore *core)
+{
+    return core->type % 100 != 5 && core->kit != 0;
+}
+
+/* Whether the private colormap is the one installed for the image. */
+bool private_installed(const Ktrast *rast)
+{
+    return rast->event && rast->event->flg == 1;
+}
+
+/* The raster magic at the start of a string of bytes; a string shorter
+   than four bytes never matches (the magic holds no NUL byte). */
+bool raster_data(const char *name)
+{
+    static const unsigned char be[4] = {0x59, 0xA6, 0x6A, 0x95}, le[4] = {0x95, 0x6A, 0xA6, 0x59};
+    const unsigned char *p = (const unsigned char *)name;
+    bool b = true, l = true;
+    for (int i = 0; i < 4 && (b || l); i++) {
+        if (p[i] != be[i])
+            b = false;
+        if (p[i] != le[i])
+            l = false;
+    }
+    return b || l;
+}
+
+/*
+ * viewport_image --
+ *      Make the image of a RAST from a raster read: 1-bit images as a
+ *      bitmap; on TrueColor the visual's pixel values; otherwise the
+ *      palette is reduced to the used entries, which get read-write cells
+ *      in the panel's colormap or a private one on pseudo-colour visuals
+ *      (black or white each when the screen has fewer cells than
+ *      entries), shared cells on static visuals.  0 or the reason of the
+ *      failure; nothing is held after a failure.
+ */
+int viewport_image(Ktcore *core, rs_info *rs, const RasLayout &l, const unsigned char *map,
+                   const unsigned char *data)
+{
+    if (l.kind == 0) {
+        rs->imag = bits_image(core, l, data);
+        return rs->imag ? 0 : kRasImage;
+    }
+    Display *dis = core->dis;
+    Ktroot *root = core->root;
+    int cls = root->vis->c_class;
+    bool truecolor = cls == TrueColor;
+    std::vector<Rgb> palette;
+    std::vector<uint32_t> index;
+    if (!read_palette(l, map, data, truecolor, palette, index))
+        return kRasFormat;
+    std::vector<unsigned long> pixel;
+    if (truecolor) {
+        pixel = truecolor_pixels(root, palette);
+    } else {
+        /* the entries that pixels use, in their order */
+        std::vector<uint32_t> slot(palette.size(), UINT32_MAX);
+        std::vector<Rgb> used;
+        for (uint32_t &at : index) {
+            if (slot[at] == UINT32_MAX) {
+                slot[at] = (uint32_t)used.size();
+                used.push_back(palette[at]);
+            }
+            at = slot[at];
+        }
+        size_t n = used.size();
+        pixel.assign(n, 0);
+        if (cls == PseudoColor || cls == DirectColor || cls == GrayScale) {
+            if (root->dep < 24 && n > ((size_t)1 << root->dep)) {
+                for (size_t i = 0; i < n; i++)
+                    pixel[i] = used[i].r + used[i].g + used[i].b < 513
+                                   ? BlackPixel(dis, core->scr)
+                                   : WhitePixel(dis, core->scr);
+            } else {
+                Colormap cmap = core->cmap;
+                if (!XAllocColorCells(dis, cmap, False, NULL, 0, pixel.data(), (unsigned)n)) {
+                    cmap = XCreateColormap(dis, root->root, root->vis, AllocNone);
+                    if (!XAllocColorCells(dis, cmap, False, NULL, 0, pixel.data(), (unsigned)n)) {
+                        XFreeColormap(dis, cmap);
+                        return kRasCells;
+                    }
+                    rs->cmap = cmap;
+                }
+                std::vector<XColor> defs(n);
+                for (size_t i = 0; i < n; i++) {
+                    defs[i].pixel = pixel[i];
+                    defs[i].red = (unsigned short)(used[i].r * 256);
+                    defs[i].green = (unsigned short)(used[i].g * 256);
+                    defs[i].blue = (unsigned short)(used[i].b * 256);
+                    defs[i].flags = DoRed | DoGreen | DoBlue;
+                }
+                XStoreColors(dis, cmap, defs.data(), (int)n);
+                rs->pixs = (unsigned long *)TKmalloc(n * sizeof(unsigned long));
+                memcpy(rs->pixs, pixel.data(), n * sizeof(unsigned long));
+                rs->npix = (int)n;
+            }
+        } else {
+            for (size_t i = 0; i < n; i++) {
+                XColor xc;
+                memset(&xc, 0, sizeof xc);
+                xc.red = (unsigned short)(used[i].r * 256);
+                xc.green = (unsigned short)(used[i].g * 256);
+                xc.blue = (unsigned short)(used[i].b * 256);
+                xc.flags = DoRed | DoGreen | DoBlue;
+                pixel[i] = XAllocColor(dis, core->cmap, &xc) ? xc.pixel
+                                                              : BlackPixel(dis, core->scr);
+            }
+        }
+    }
+    rs->imag = pixel_image(core, l.width, l.height, pixel, index);
+    return rs->imag ? 0 : kRasImage;
+}
+
+/* Give back the colour cells and the private colormap of a viewport;
+   the panel's colormap goes back on the window and is installed. */
+void release_colours(Ktcore *core, Ktrast *rast, rs_info *rs)
+{
+    Display *dis = core->dis;
+    if (rs->cmap) {
+        if (rs->pixs)
+            XFreeColors(dis, rs->cmap, rs->pixs, rs->npix, 0);
+        if (has_window(core))
+            XSetWindowColormap(dis, core->kit, core->cmap);
+        XFreeColormap(dis, rs->cmap);
+        XInstallColormap(dis, core->cmap);
+        rs->cmap = 0;
+        if (rast->event)
+            rast->event->flg = 0;
+    } else if (rs->pixs) {
+        XFreeColors(dis, core->cmap, rs->pixs, rs->npix, 0);
+    }
+    free(rs->pixs);
+    rs->pixs = NULL;
+    rs->npix = 0;
+}
+
+/*
+ * TKrastread --
+ *      Load the image of a RAST whose zeroed viewport record is in
+ *      place: from memory when name starts with the raster magic, else
+ *      from the file name.  0, or the reason of the failure: 1 the file
+ *      cannot be opened, 2 not a Sun raster, 3 no colour cells, 4 no
+ *      XImage.
+ */
+static int TKrastread(Ktcore *core, Ktrast *rast)
+{
+    rs_info *rs = rs_of(rast);
+    int type = raster_data(rast->name) ? 1 : 0;
+    return read_raster(rast->name, type, [&](const RasLayout &l, const unsigned char *map,
+                                             const unsigned char *data) {
+        int r = viewport_image(core, rs, l, map, data);
+        if (r != 0)
+            release_colours(core, rast, rs);
+        return r;
+    });
+}
+
+/* Remove one scroll bar from the panel and free it. */
+void drop_bar(Ktcore *core, Ktnsbar **bar)
+{
+    if (!*bar)
+        return;
+    TKdelete(core, 0, *bar);
+    free(*bar);
+    *bar = NULL;
+}
+
+/* Bring one bar of the viewport up to date for the layout: update and
+   redraw, or make and enter, a needed bar; remove one no longer needed,
+   which takes the offset back to 0. */
+void fit_bar(Ktcore *core, Ktrast *rast, rs_info *rs, bool vertical, bool need, int x, int y,
+             int dw, int dh)
+{
+    Ktnsbar **bar = vertical ? &rs->vsb : &rs->hsb;
+    int *offset = vertical ? &rs->sy : &rs->sx;
+    if (!need) {
+        if (*bar) {
+            drop_bar(core, bar);
+            *offset = 0;
+        }
+        return;
+    }
+    bool fresh = *bar == NULL;
+    if (fresh) {
+        *bar = (Ktnsbar *)TKmalloc(sizeof(Ktnsbar));
+        **bar = vertical ? rs_vsbar : rs_hsbar;
+        (*bar)->sub = vertical ? TKrs_vsb : TKrs_hsb;
+        (*bar)->id = (XID)(uintptr_t)rast;
+        TKsbcolor(&(*bar)->bc, &(*bar)->pc);
+    }
+    Ktnsbar *b = *bar;
+    if (vertical) {
+        b->x = x + dw;
+        b->y = y;
+        b->w = TKsbwidth(16);
+        b->h = dh;
+        b->ll = rs->imag->height;
+        b->bl = dh;
+    } else {
+        b->x = x;
+        b->y = y + dh;
+        b->w = dw;
+        b->h = TKsbwidth(16);
+        b->ll = rs->imag->width;
+        b->bl = dw;
+    }
+    b->bp = *offset;
+    if (fresh)
+        TKentry(core, 0, b);
+    if (rast->event)
+        TKnsbarinc(b, vertical ? rast->event->ih : rast->event->iw);
+    if (!fresh)
+        TKdisplay(core, 0, b);
+}
+
+/*
+ * layout --
+ *      Lay a loaded viewport out in its current geometry: with mode 1 a
+ *      bar for each direction in which the image does not fit (taking 16
+ *      pixels from the shown area, which can make the other direction
+ *      need one too), the offset kept within the image, and the shown
+ *      size.  loading starts from offset 0.
+ */
+void layout(Ktcore *core, Ktrast *rast, bool loading)
+{
+    rs_info *rs = rs_of(rast);
+    int x = rast->x, y = rast->y, w = rast->w, h = rast->h;
+    TKgeometry(core, &rast->hed, &x, &y, &w, &h);
+    int iw = rs->imag->width, ih = rs->imag->height;
+    int dw = w, dh = h;
+    bool vneed = false, hneed = false;
+    if (rast->mode == 1) {
+        vneed = h < ih || (h - kBarRoom < ih && w < iw);
+        hneed = w < iw || (w - kBarRoom < iw && h < ih);
+        if (vneed)
+            dw -= kBarRoom;
+        if (hneed)
+            dh -= kBarRoom;
+    }
+    if (loading) {
+        rs->sx = rs->sy = 0;
+    } else {
+        rs->sy = std::max(0, std::min(rs->sy, ih - dh));
+        rs->sx = std::max(0, std::min(rs->sx, iw - dw));
+    }
+    fit_bar(core, rast, rs, true, vneed, x, y, dw, dh);
+    fit_bar(core, rast, rs, false, hneed, x, y, dw, dh);
+    rs->dw = std::max(0, std::min(dw, iw));
+    rs->dh = std::max(0, std::min(dh, ih));
+}
+
+/*
+ * TKrsinfo --
+ *      Mode 0: lay out a viewport just loaded.  Mode 1: release it: the
+ *      image, the colour cells and a private colormap (the panel's goes
+ *      back on the window and is installed), and the scroll bars.
+ */
+static void TKrsinfo(Ktcore *core, Ktrast *rast, int mode)
+{
+    rs_info *rs = rs_of(rast);
+    if (!rs)
+        return;
+    if (mode == 0) {
+        layout(core, rast, true);
+        return;
+    }
+    if (rs->imag)
+        XDestroyImage(rs->imag);
+    rs->imag = NULL;
+    release_colours(core, rast, rs);
+    drop_bar(core, &rs->vsb);
+    drop_bar(core, &rs->hsb);
+}
+
+/* TKrschng -- lay a loaded viewport out again at a later draw. */
+static void TKrschng(Ktcore *core, Ktrast *rast)
+{
+    if (rs_of(rast))
+        layout(core, rast, false);
+}
+
+/* Release a loaded viewport and free its record. */
+void unload(Ktcore *core, Ktrast *rast)
+{
+    if (!rs_of(rast))
+        return;
+    TKrsinfo(core, rast, 1);
+    free(rast->info);
+    rast->info = NULL;
+    rast->flg = 0;
+}
+
+/* Put the shown part of the image at x, y of a visible viewport; a
+   private colormap is the window's while it is drawn. */
+void put_image(Ktcore *core, Ktrast *rast, int x, int y, int w, int h)
+{
+    rs_info *rs = rs_of(rast);
+    if (!rs || !rs->imag || rs->dw <= 0 || rs->dh <= 0 || !TKcripchk(core, x, y, w, h))
+        return;
+    Display *dis = core->dis;
+    TKfunctionset(core, GXcopy);
+    TKpatternset(core, 0);
+    TKcolorset(core, kRasBlack, kRasWhite);
+    bool swap = rs->cmap && has_window(core);
+    if (swap)
+        XSetWindowColormap(dis, core->kit, rs->cmap);
+    int sx = std::max(0, std::min(rs->sx, rs->imag->width - rs->dw));
+    int sy = std::max(0, std::min(rs->sy, rs->imag->height - rs->dh));
+    XPutImage(dis, core->draw ? core->draw : core->kit, core->gc, rs->imag, sx, sy, x, y,
+              (unsigned)rs->dw, (unsigned)rs->dh);
+    /* the window keeps the colormap the pointer gave it */
+    if (swap)
+        XSetWindowColormap(dis, core->kit, private_installed(rast) ? rs->cmap : core->cmap);
+}
+
+/* A bar's callback: the image from the new offset. */
+int scroll_bar(Ktcore *core, int position, Ktnsbar *sbar, bool vertical)
+{
+    Ktrast *rast = sbar ? (Ktrast *)sbar->id : NULL;
+    rs_info *rs = rast ? rs_of(rast) : NULL;
+    if (!rs)
+        return 0;
+    (vertical ? rs->sy : rs->sx) = position;
+    TKrastsc(core, rast);
+    return 0;
+}
+
+}  // namespace
+
+/* TKrs_vsb -- callback of the vertical bar: show from row position. */
+static int TKrs_vsb(Ktcore *core, int position, Ktnsbar *sbar)
+{
+    return scroll_bar(core, position, sbar, true);
+}
+
+/* TKrs_hsb -- callback of the horizontal bar: show from column position. */
+static int TKrs_hsb(Ktcore *core, int position, Ktnsbar *sbar)
+{
+    return scroll_bar(core, position, sbar, false);
+}
+
+/*
+ * TKrast --
+ *      Draw (modes 0, 2) or erase (mode 1) a RAST.  The image is loaded at
+ *      the first draw (a failure sets KTerror to 0x8000 plus its reason
+ *      and draws nothing; the next draw tries again) and laid out again
+ *      at every later one; the shown part is put when the rectangle is
+ *      visible.  Erasing releases the image, its colours and its bars and
+ *      fills the visible rectangle with the background.
+ */
+void TKrast(Ktcore *core, int mode, Ktrast *rast)
+{
+    if (!core || !rast || !rast->name)
+        return;
+    TKfunctionset(core, GXcopy);
+    TKpatternset(core, 0);
+    int x = rast->x, y = rast->y, w = rast->w, h = rast->h;
+    TKgeometry(core, &rast->hed, &x, &y, &w, &h);
+    if (mode == 1) {
+        unload(core, rast);
+        if (w > 0 && h > 0 && TKcripchk(core, x, y, w, h)) {
+            TKcolorset(core, kRasBack, kRasBack);
+            XFillRectangle(core->dis, core->draw ? core->draw : core->kit, core->gc, x, y,
+                           (unsigned)w, (unsigned)h);
+        }
+        return;
+    }
+    if (rs_of(rast) && rast->flg == 1) {
+        TKrschng(core, rast);
+    } else {
+        free(rast->info);
+        rast->info = (int *)TKmalloc(sizeof(rs_info));
+        int r = TKrastread(core, rast);
+        if (r != 0) {
+            KTerror = 0x8000 + r;
+            free(rast->info);
+            rast->info = NULL;
+            rast->flg = 0;
+            return;
+        }
+        rast->flg = 1;
+        TKrsinfo(core, rast, 0);
+    }
+    put_image(core, rast, x, y, w, h);
+    if (rast->event) {
+        rast->event->x = x;
+        rast->event->y = y;
+        rast->event->w = w;
+        rast->event->h = h;
+    }
+}
+
+/*
+ * TKentrast --
+ *      Mode 0 puts the RAST's hit record (type 19, arrow steps 1) at the
+ *      head of the panel's hit areas.  Mode 1 forgets it as the tracked
+ *      area, releases a loaded image and takes the record out and frees
+ *      it.
+ */
+void TKentrast(Ktcore *core, int mode, Ktrast *rast)
+{
+    if (!core || !rast)
+        return;
+    if (mode == 0) {
+        if (rast->event)
+            return;
+        Ktevrs *ev = (Ktevrs *)CQenq(&core->evpt, NULL, sizeof(Ktevrs));
+        ev->type = KORAST;
+        ev->x = rast->x;
+        ev->y = rast->y;
+        ev->w = rast->w;
+        ev->h = rast->h;
+        TKgeometry(core, &rast->hed, &ev->x, &ev->y, &ev->w, &ev->h);
+        ev->iw = ev->ih = 1;
+        ev->rast = rast;
+        rast->event = ev;
+        return;
+    }
+    if (mode != 1 || !rast->event)
+        return;
+    QID e = (QID)rast->event;
+    if (core->move == e)
+        core->move = NULL;
+    unload(core, rast);
+    if (e->cont == &core->evpt)
+        CQdeq(&core->evpt, e);
+    free(e);
+    rast->event = NULL;
+}
+
+/*
+ * TKevrast --
+ *      Pointer motion over a RAST's hit area: a viewport with a private
+ *      colormap installs it while the pointer is inside and gives the
+ *      window the panel's colormap back when it is outside.  Always 0.
+ */
+int TKevrast(Ktcore *core, XMotionEvent *event, Ktevrs *evrs)
+{
+    if (!core || !event || !evrs || !evrs->rast || !has_window(core))
+        return 0;
+    rs_info *rs = rs_of(evrs->rast);
+    if (!rs || !rs->cmap || evrs->rast->flg != 1)
+        return 0;
+    bool inside = TKpchk(event->x, event->y, evrs->x, evrs->y, evrs->w, evrs->h);
+    if (inside && evrs->flg != 1) {
+        XSetWindowColormap(core->dis, core->kit, rs->cmap);
+        XInstallColormap(core->dis, rs->cmap);
+        evrs->flg = 1;
+    } else if (!inside && evrs->flg == 1) {
+        XSetWindowColormap(core->dis, core->kit, core->cmap);
+        XInstallColormap(core->dis, core->cmap);
+        evrs->flg = 0;
+    }
+    return 0;
+}
+
+/* TKrastsc -- put the image again at the current offset, when loaded. */
+void TKrastsc(Ktcore *core, Ktrast *rast)
+{
+    if (!core || !rast || rast->flg != 1 || !rs_of(rast))
+        return;
+    int x = rast->x, y = rast->y, w = rast->w, h = rast->h;
+    TKgeometry(core, &rast->hed, &x, &y, &w, &h);
+    put_image(core, rast, x, y, w, h);
+}
+
+/*
+ * TKrsscl --
+ *      Scroll a loaded viewport to offset x, y, each kept within the image
+ *      where the image is larger than the viewport and left as it is
+ *      elsewhere.  A changed offset redraws the viewport and moves the
+ *      bars.
+ */
+void TKrsscl(Ktcore *core, Ktrast *rast, int x, int y)
+{
+    rs_info *rs = rast ? rs_of(rast) : NULL;
+    if (!core || !rs || !rs->imag)
+        return;
+    int iw = rs->imag->width, ih = rs->imag->height;
+    if (iw <= rs->dw && ih <= rs->dh)
+        return;
+    int nx = iw > rs->dw ? std::max(0, std::min(x, iw - rs->dw)) : rs->sx;
+    int ny = ih > rs->dh ? std::max(0, std::min(y, ih - rs->dh)) : rs->sy;
+    if (nx == rs->sx && ny == rs->sy)
+        return;
+    rs->sx = nx;
+    rs->sy = ny;
+    TKrast(core, 0, rast);
+}
+
+/* TKrastposi -- the current offset (0, 0 before loading). */
+void TKrastposi(Ktrast *rast, int *x, int *y)
+{
+    rs_info *rs = rast ? rs_of(rast) : NULL;
+    if (x)
+        *x = rs ? rs->sx : 0;
+    if (y)
+        *y = rs ? rs->sy : 0;
+}
+
+/*
+ * TKrastinc --
+ *      Arrow steps of an entered, loaded viewport: ih rows for the
+ *      vertical bar and iw columns for the horizontal one, each kept
+ *      within 0 and the bar's visible length and remembered in the hit
+ *      record.
+ */
+void TKrastinc(Ktrast *rast, int iw, int ih)
+{
+    rs_info *rs = rast ? rs_of(rast) : NULL;
+    if (!rs || !rast->event)
+        return;
+    if (rs->vsb) {
+        ih = std::max(0, std::min(ih, rs->vsb->bl));
+        rast->event->ih = ih;
+        TKnsbarinc(rs->vsb, ih);
+    }
+    if (rs->hsb) {
+        iw = std::max(0, std::min(iw, rs->hsb->bl));
+        rast->event->iw = iw;
+        TKnsbarinc(rs->hsb, iw);
+    }
+}
+
+/*
+ * TKrastsbar --
+ *      The vertical bar for modes 0 to 3, the horizontal one for 4 to 7;
+ *      NULL for other modes, before loading or when the bar is absent.
+ */
+Ktnsbar *TKrastsbar(Ktrast *rast, int mode)
+{
+    rs_info *rs = rast ? rs_of(rast) : NULL;
+    if (!rs)
+        return NULL;
+    if (mode >= 0 && mode <= 3)
+        return rs->vsb;
+    if (mode >= 4 && mode <= 7)
+        return rs->hsb;
+    return NULL;
 }

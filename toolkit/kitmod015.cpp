@@ -200,12 +200,10 @@ int track_area(Ktcore *core, Ktpevnt *area, XMotionEvent *ev, bool entering)
     }
 }
 
-/* Motion over a raster image area. */
+/* Motion over a raster image area: its colormap follows the pointer. */
 void raster_motion(Ktcore *core, Ktpevnt *area, XMotionEvent *ev)
 {
-    (void)core;
-    (void)area;
-    (void)ev;
+    TKevrast(core, ev, (Ktevrs *)area);
 }
 
 /*
