@@ -104,16 +104,23 @@ TEST(Allocator, ExhaustionGivesNullAnd999WithItsMessage)
     if (std::string(KIT_VARIANT_NAME) == "asan")
         GTEST_SKIP() << "the sanitizer's allocator reserves more address space than the limit";
     std::string out = gt::in_child({}, [] {
+        // a 64-bit process is held to 256 MiB; a 32-bit one (also under
+        // qemu, which keeps its own limits) runs out of address space
         struct rlimit lim = {256u << 20, 256u << 20};
-        setrlimit(RLIMIT_AS, &lim);
-        char *p = str("x");
-        std::string printed = gt::stdout_of([&] {
-            int r = pr_malloc(&p, 512 << 20, str("big"));
-            printf("[%d %s]", r, p ? "set" : "null");
+        if (sizeof(void *) == 8)
+            setrlimit(RLIMIT_AS, &lim);
+        return gt::stdout_of([&] {
+            for (int i = 0; i < 8; i++) {
+                char *p = str("x");
+                int r = pr_malloc(&p, 1 << 30, str("big"));
+                if (r != 0) {
+                    printf("[%d %s]", r, p ? "set" : "null");
+                    break;
+                }
+            }
         });
-        return printed;
     });
-    EXPECT_EQ(out, "<< Can not Memory alocate. ( 536870912 size ) >>\n[999 null]");
+    EXPECT_EQ(out, "<< Can not Memory alocate. ( 1073741824 size ) >>\n[999 null]");
 }
 
 // ------------------------------------------------------------ queues

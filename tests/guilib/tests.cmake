@@ -2,6 +2,7 @@
 # second builder process that the message tests start.
 target_link_libraries(test_${name} guilib)
 target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR}/GUIinc)
+target_compile_definitions(test_${name} PRIVATE _FILE_OFFSET_BITS=64)
 
 add_executable(guilib_peer ${dir}/peer.c)
 target_link_libraries(guilib_peer PRIVATE guilib)
