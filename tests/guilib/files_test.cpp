@@ -78,11 +78,11 @@ TEST(Files, TemporaryListFilesAreNewFilesInTheWorkDirectory)
     ASSERT_TRUE(in.ok());
     pr_work_dir_set(31337);
     ASSERT_EQ(mkdir(".F_31337", 0700), 0);
-    // taken names: a file, and a link to a file outside that must not be
-    // followed
+    // taken names: a file, and a link to a file outside, not there yet,
+    // that must not be made through the link
     kt::write_file(".F_31337/ZRNDEL0", "taken");
     kt::write_file(top.file("outside"), "outside");
-    ASSERT_EQ(symlink(top.file("outside").c_str(), ".F_31337/ZRNDEL1"), 0);
+    ASSERT_EQ(symlink(top.file("planted").c_str(), ".F_31337/ZRNDEL1"), 0);
 
     FILE *fp = nullptr;
     char name[BRVX_PATH_MAX] = "";
@@ -92,7 +92,7 @@ TEST(Files, TemporaryListFilesAreNewFilesInTheWorkDirectory)
     fputs(".F_31337/OBJ/a\n", fp);
     fclose(fp);
     EXPECT_EQ(gt::mode_of(name), 0600);
-    EXPECT_EQ(kt::read_file(top.file("outside")), "outside");
+    EXPECT_FALSE(gt::exists(top.file("planted")));
     EXPECT_EQ(kt::read_file(".F_31337/ZRNDEL0"), "taken");
 
     ASSERT_EQ(pr_tmpfile_open(1, &fp, name), 0);

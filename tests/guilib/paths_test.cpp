@@ -80,7 +80,9 @@ gt::FreshBody split_body("split", [] {
         r.push_back(built([&](char *b) { pr_obj_path_get(b, str(label)); }));
     char p[BRVX_PATH_MAX];
     r.push_back(std::to_string(pr_path_change(str("ABCDEFGHIJKLMNO"), p, 256, str("FT."))) + " " + p);
-    r.push_back(std::to_string(pr_path_change(str("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), p, 20, str("FL."))));
+    // a buffer of 20 bytes holds one level and not the next
+    std::vector<char> small(20);
+    r.push_back(std::to_string(pr_path_change(str("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), small.data(), 20, str("FL."))));
     r.push_back(built([](char *b) { pr_file_name_get(b, str("ABCDEFGHIJKLMNO"), 7); }));
     r.push_back(built([](char *b) { pr_tnp_filename_get(b, str("TEMPLATE-NUMBER-ONE"), str("A"), 7); }));
     r.push_back(std::to_string(pr_file_length_check(str("/abcdefghijklmn/x"))));
