@@ -114,6 +114,10 @@ int pointer_handler(Ktcore *core, Ktpevnt *area, XButtonEvent *ev)
         return TKevbutn(core, ev, (Ktevbt *)area);
     case KOPOIT:
         return TKevpoit(core, ev, (Ktevpt *)area);
+    case KOMENU:
+        if (wheel(ev->button))
+            return -1;
+        return TKevmenu(core, (XEvent *)ev, (Ktevmn *)area);
     case -3: case -12:
         return TKevnsbpt(core, ev, (Ktevnsb *)area);
     default:
