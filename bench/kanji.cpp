@@ -1,9 +1,13 @@
 // Throughput of the toolkit's EUC-JP to Shift-JIS conversion against glibc
-// iconv on the same text, measured in the same run.  Prints ratios only.
+// iconv on the same 1 MB of mixed Japanese text, measured in the same run:
+// the two run interleaved, round by round, and the figure is the median of
+// the per-round ratios.  The outputs are checked once to be byte for byte
+// the same.  Prints ratios only.
 #include "TK.h"
 #include "bench.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <iconv.h>
@@ -53,8 +57,8 @@ std::string japanese_text(size_t size)
 
 int main()
 {
-    const size_t size = 4 << 20;
-    const int rounds = 5;
+    const size_t size = 1 << 20;
+    const int rounds = 25;
     std::string text = japanese_text(size);
     std::vector<char> out(text.size() + 16), ref(text.size() + 16);
 
@@ -63,34 +67,40 @@ int main()
         perror("iconv_open");
         return 1;
     }
-
-    double best_kit = 1e9, best_iconv = 1e9;
-    int n = 0;
-    size_t rn = 0;
-    for (int r = 0; r < rounds; r++) {
-        double t0 = now();
-        n = eujis_to_sjis(out.data(), &text[0], (int)text.size());
-        double t1 = now();
+    auto by_iconv = [&]() -> size_t {
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
         char *ip = &text[0], *op = ref.data();
         size_t il = text.size(), ol = ref.size();
-        size_t res = iconv(cd, &ip, &il, &op, &ol);
-        double t2 = now();
-        if (res == (size_t)-1) {
+        if (iconv(cd, &ip, &il, &op, &ol) == (size_t)-1) {
             perror("iconv");
-            return 1;
+            exit(1);
         }
-        rn = op - ref.data();
-        if (t1 - t0 < best_kit)
-            best_kit = t1 - t0;
-        if (t2 - t1 < best_iconv)
-            best_iconv = t2 - t1;
+        return (size_t)(op - ref.data());
+    };
+
+    int n = eujis_to_sjis(out.data(), &text[0], (int)text.size());
+    size_t rn = by_iconv();
+    bool same = n >= 0 && (size_t)n == rn && memcmp(out.data(), ref.data(), rn) == 0;
+    if (!same) {
+        fprintf(stderr, "kanji: eujis_to_sjis output differs from iconv's\n");
+        return 1;
+    }
+
+    std::vector<double> kit, lib;
+    for (int r = 0; r < rounds; r++) {
+        double t0 = now();
+        eujis_to_sjis(out.data(), &text[0], (int)text.size());
+        double t1 = now();
+        by_iconv();
+        double t2 = now();
+        kit.push_back(t1 - t0);
+        lib.push_back(t2 - t1);
     }
     iconv_close(cd);
 
-    bool same = (size_t)n == rn && memcmp(out.data(), ref.data(), rn) == 0;
-    printf("kanji: EUC-JP -> Shift-JIS of %zu MB, best of %d: output %s iconv's\n",
-           text.size() >> 20, rounds, same ? "identical to" : "DIFFERENT from");
-    printf("kanji: throughput ratio eujis_to_sjis / glibc iconv = %.2f\n", best_iconv / best_kit);
-    return same ? 0 : 1;
+    printf("kanji: EUC-JP -> Shift-JIS of %zu KB, %d rounds: output identical to iconv's\n",
+           text.size() >> 10, rounds);
+    printf("kanji: throughput ratio eujis_to_sjis / glibc iconv = %.2f (median of per-round"
+           " ratios)\n", bench::median_ratio(lib, kit));
+    return 0;
 }

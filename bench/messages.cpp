@@ -4,9 +4,11 @@
 // (toolkit time / Xlib time), never bare times.
 //
 // A toolkit round trip: panel A sends to panel B, B's message callback
-// answers A with the same payload, A's callback sees the answer.  Each
-// message creates, fills, attaches, copies and removes a shared-memory
-// segment besides the X traffic.
+// answers A with the same payload, A's callback sees the answer and checks
+// it.  Each message carries its payload in a shared-memory segment besides
+// the X traffic.  Every timed section starts and ends with the server idle
+// on all four connections (XSync); the two contenders run interleaved and
+// the figure is the median of the per-round ratios.
 #include "bench.h"
 #include "harness.h"
 #include "TK.h"
@@ -21,14 +23,14 @@
 namespace {
 
 const int kTrips = 200;
-const int kRounds = 9;
+const int kRounds = 15;
 const int kPayload = 256;
 
 char kWhite[] = "#255255255";
 char kBlack[] = "#000000000";
 
-using bench::median;
-using bench::timed;
+using bench::median_ratio;
+using bench::timed_idle;
 
 char g_payload[kPayload];
 Ktcore *g_a = nullptr;
@@ -132,14 +134,14 @@ int main()
 
     std::vector<double> raw, kit;
     for (int round = 0; round < kRounds; round++) {
-        raw.push_back(timed([&] {
+        raw.push_back(timed_idle({d1, d2, r1->dis, r2->dis}, [&] {
             for (int i = 0; i < kTrips; i++) {
                 bare(d1, w2, d2);
                 bare(d2, w1, d1);
             }
         }));
         int before = g_answers;
-        kit.push_back(timed([&] {
+        kit.push_back(timed_idle({d1, d2, r1->dis, r2->dis}, [&] {
             for (int i = 0; i < kTrips; i++) {
                 int q = g_questions, n = g_answers;
                 TKsend(a, b->kit, 1, g_payload, kPayload);
@@ -154,10 +156,9 @@ int main()
             return 1;
         }
     }
-    printf("round trips per round: %d, rounds: %d, payload %d bytes (medians)\n", kTrips,
-           kRounds, kPayload);
-    printf("TKsend round trip / bare ClientMessage round trip: %.2f\n",
-           median(kit) / median(raw));
+    printf("round trips per round: %d, rounds: %d, payload %d bytes (medians of per-round"
+           " ratios)\n", kTrips, kRounds, kPayload);
+    printf("TKsend round trip / bare ClientMessage round trip: %.2f\n", median_ratio(kit, raw));
     XCloseDisplay(d1);
     XCloseDisplay(d2);
     TKexit(r2);

@@ -6,9 +6,21 @@
 // (LINE), filled ellipses (ARC mode 0), filled triangles (POLY mode 0) and
 // filled circle marks (MARK), one-line image texts (TEXT mode 1) and
 // scrolling texts (STEXT: frame, child-window viewport and horizontal
-// scroll bar, against raw Xlib drawing the string they show).  Each round
-// ends with a round trip, so the server's work is inside the measurement
-// on both sides.
+// scroll bar, against raw Xlib drawing the string they show) and push
+// buttons with text labels (BUTN: face, two bevels and the label).  Every
+// timed section starts and ends with the server idle (XSync), so the
+// server's work is inside the measurement on both sides and nothing of one
+// section is left for the next.  The contenders run interleaved, round by
+// round; the figures are medians of the per-round ratios.  Before timing,
+// each kind whose baseline is meant to draw the toolkit's pixels is
+// checked once: the raw drawing and the toolkit's drawing must leave the
+// same pixels in the window.
+//
+// Client instructions per object (not part of the run): with
+//   valgrind --tool=callgrind --toggle-collect='*baseline_pass*' bench_redraw BUTN
+//   valgrind --tool=callgrind --toggle-collect='*redraw_pass*' bench_redraw BUTN
+// the collected instructions divided by kObjects * rounds are the client's
+// cost per object of the raw drawing and of the toolkit's redraw.
 #include "bench.h"
 #include "harness.h"
 #include "toolkit.h"
@@ -33,9 +45,11 @@ char kLabel[] = "Brevix 123";
 char kLong[] = "Brevix 1234567890";
 char kLight[] = "#230230230";
 char kDark[] = "#100100100";
+char kFace[] = "#192192192";
+char kShade[] = "#128128128";
 
-using bench::median;
-using bench::timed;
+using bench::median_ratio;
+using bench::timed_idle;
 
 using kt::pump;
 
@@ -48,10 +62,46 @@ Place place(int i)
     return {(i * 37) % 560, (i * 53) % 360};
 }
 
+struct Kind {
+    const char *name;
+    std::function<Ktobj *(int)> obj;
+    std::function<void(int)> raw;
+    std::function<bool()> settled;     /* ready for the redraw */
+    bool same_pixels;                  /* the baseline draws the toolkit's pixels */
+};
+
+/* The timed passes, kept out of line so that callgrind can collect each
+   alone (--toggle-collect); the empty statement at the end keeps the last
+   call from becoming a jump, which would hide the pass's return. */
+#define PASS_END __asm__ __volatile__("" ::: "memory")
+
+__attribute__((noinline)) void baseline_pass(Display *dis, Kind &k)
+{
+    for (int i = 0; i < kObjects; i++)
+        k.raw(i);
+    XFlush(dis);
+    PASS_END;
+}
+
+__attribute__((noinline)) void enter_pass(Ktcore *core, Kind &k)
+{
+    for (int i = 0; i < kObjects; i++)
+        TKentry(core, 0, k.obj(i));
+    PASS_END;
+}
+
+__attribute__((noinline)) void redraw_pass(Ktcore *core)
+{
+    TKdisplay(core, 2, NULL);
+    PASS_END;
+}
+
 }  // namespace
 
-int main()
+int main(int argc, char **argv)
 {
+    /* an argument names the only kind to run (for callgrind) */
+    const char *only = argc > 1 ? argv[1] : nullptr;
     kt::display24();
     Ktroot *root = TKinit();
     if (!root) {
@@ -77,11 +127,20 @@ int main()
     }
     Display *dis = root->dis;
     Window win = core->kit;
+    /* where the toolkit draws: the back buffer when the panel has one */
+    Drawable dst = core->draw ? core->draw : core->kit;
     GC gc = XCreateGC(dis, win, 0, NULL);
-    XColor c;
-    XParseColor(dis, root->cmap, "#0000ff", &c);
-    XAllocColor(dis, root->cmap, &c);
-    unsigned long pixel = c.pixel;
+    auto alloc = [&](const char *spec) {
+        XColor c;
+        XParseColor(dis, root->cmap, spec, &c);
+        XAllocColor(dis, root->cmap, &c);
+        return c.pixel;
+    };
+    unsigned long pixel = alloc("#0000ff");
+    unsigned long white = alloc("#ffffff");
+    unsigned long black = alloc("#000000");
+    unsigned long face = alloc("#c0c0c0");
+    unsigned long shade = alloc("#808080");
 
     std::vector<Ktrect> rects(kObjects);
     std::vector<Ktline> lines(kObjects);
@@ -91,12 +150,12 @@ int main()
     std::vector<Ktmark> marks(kObjects);
     std::vector<Kttext> texts(kObjects);
     std::vector<Ktstext> stexts(kObjects);
+    std::vector<Ktbutn> butns(kObjects);
+    std::vector<std::vector<char>> labels(kObjects);
     Ktfinf *font = &root->fnt[0];
-    XColor white;
-    XParseColor(dis, root->cmap, "#ffffff", &white);
-    XAllocColor(dis, root->cmap, &white);
     Ktptdt triangle[3] = {{0, 0}, {40, 0}, {20, 30}};
     std::vector<XPoint> tripts(3 * kObjects);
+    const int bw = 60, bh = 22, bwh = 2;     /* button size and bevel */
     for (int i = 0; i < kObjects; i++) {
         Place p = place(i);
         Ktrect &r = rects[i];
@@ -188,68 +247,113 @@ int main()
         st.sc = kDark;
         st.font = 0;
         st.text = kLong;
+
+        labels[i].resize(16);
+        snprintf(labels[i].data(), 16, "OK %03d", i);
+        Ktbutn &b = butns[i];
+        memset(&b, 0, sizeof b);
+        b.hed.type = KOBUTN;
+        b.hed.flag = 1;
+        b.mode = 0;
+        b.x = p.x;
+        b.y = p.y;
+        b.w = bw;
+        b.h = bh;
+        b.wh = bwh;
+        b.font = 0;
+        b.sym = labels[i].data();
+        b.pc1 = b.pc2 = kFace;
+        b.hc1 = kWhite;
+        b.hc2 = kShade;
+        b.sc1 = b.sc2 = kBlack;
     }
 
-    struct Kind {
-        const char *name;
-        std::function<Ktobj *(int)> obj;
-        std::function<void(int)> raw;
-        std::function<bool()> settled = nullptr;     /* ready for the redraw */
-    } kinds[] = {
+    /* A raised button as raw Xlib draws it: the face, the light top-left
+       bevel, the dark bottom-right bevel, the label centred on the face. */
+    auto raw_button = [&](int i) {
+        const Ktbutn &b = butns[i];
+        int x = b.x, y = b.y, w = b.w, h = b.h, wh = b.wh;
+        XSetForeground(dis, gc, face);
+        XFillRectangle(dis, dst, gc, x + wh, y + wh, w - 2 * wh, h - 2 * wh);
+        XPoint a[6] = {{(short)x, (short)(y + h)}, {(short)x, (short)y},
+                       {(short)(x + w), (short)y}, {(short)(x + w - wh), (short)(y + wh)},
+                       {(short)(x + wh), (short)(y + wh)}, {(short)(x + wh), (short)(y + h - wh)}};
+        XSetForeground(dis, gc, white);
+        XFillPolygon(dis, dst, gc, a, 6, Complex, CoordModeOrigin);
+        XPoint c[6] = {{(short)x, (short)(y + h)}, {(short)(x + w), (short)(y + h)},
+                       {(short)(x + w), (short)y}, {(short)(x + w - wh), (short)(y + wh)},
+                       {(short)(x + w - wh), (short)(y + h - wh)},
+                       {(short)(x + wh), (short)(y + h - wh)}};
+        XSetForeground(dis, gc, shade);
+        XFillPolygon(dis, dst, gc, c, 6, Complex, CoordModeOrigin);
+        int n = (int)strlen(b.sym);
+        int left = x + (w - n * font->w) / 2;
+        int top = y + (h - (font->h + 1) + 1) / 2;
+        XSetForeground(dis, gc, black);
+        XDrawString(dis, dst, gc, left + font->ox, top + font->oy, b.sym, n);
+    };
+
+    Kind kinds[] = {
         {"RECT", [&](int i) { return &rects[i].hed; },
          [&](int i) {
              XSetFunction(dis, gc, GXcopy);
              XSetFillStyle(dis, gc, FillSolid);
              XSetForeground(dis, gc, pixel);
-             XFillRectangle(dis, win, gc, rects[i].x, rects[i].y, 40, 30);
-         }},
+             XFillRectangle(dis, dst, gc, rects[i].x, rects[i].y, 40, 30);
+         },
+         nullptr, true},
         {"LINE", [&](int i) { return &lines[i].hed; },
          [&](int i) {
              XSetFunction(dis, gc, GXcopy);
              XSetLineAttributes(dis, gc, 0, LineSolid, CapButt, JoinMiter);
              XSetForeground(dis, gc, pixel);
-             XDrawLines(dis, win, gc, &points[2 * i], 2, CoordModeOrigin);
-         }},
+             XDrawLines(dis, dst, gc, &points[2 * i], 2, CoordModeOrigin);
+         },
+         nullptr, true},
         {"ARC", [&](int i) { return &arcs[i].hed; },
          [&](int i) {
              XSetFunction(dis, gc, GXcopy);
              XSetFillStyle(dis, gc, FillSolid);
              XSetArcMode(dis, gc, ArcChord);
              XSetForeground(dis, gc, pixel);
-             XFillArc(dis, win, gc, arcs[i].x, arcs[i].y, 40, 30, 0, 360 * 64);
-         }},
+             XFillArc(dis, dst, gc, arcs[i].x, arcs[i].y, 40, 30, 0, 360 * 64);
+         },
+         nullptr, true},
         {"POLY", [&](int i) { return &polys[i].hed; },
          [&](int i) {
              XSetFunction(dis, gc, GXcopy);
              XSetFillStyle(dis, gc, FillSolid);
              XSetForeground(dis, gc, pixel);
-             XFillPolygon(dis, win, gc, &tripts[3 * i], 3, Complex, CoordModeOrigin);
-         }},
+             XFillPolygon(dis, dst, gc, &tripts[3 * i], 3, Complex, CoordModeOrigin);
+         },
+         nullptr, true},
         {"MARK", [&](int i) { return &marks[i].hed; },
          [&](int i) {
              XSetFunction(dis, gc, GXcopy);
              XSetFillStyle(dis, gc, FillSolid);
              XSetForeground(dis, gc, pixel);
-             XFillArc(dis, win, gc, marks[i].x - 10, marks[i].y - 10, 20, 20, 0, 360 * 64);
-         }},
+             XFillArc(dis, dst, gc, marks[i].x - 10, marks[i].y - 10, 20, 20, 0, 360 * 64);
+         },
+         nullptr, true},
         {"TEXT", [&](int i) { return &texts[i].hed; },
          [&](int i) {
              XSetFunction(dis, gc, GXcopy);
              XSetFillStyle(dis, gc, FillSolid);
              XSetFont(dis, gc, font->fid);
              XSetForeground(dis, gc, pixel);
-             XSetBackground(dis, gc, white.pixel);
-             XDrawImageString(dis, win, gc, texts[i].x + font->ox, texts[i].y + font->oy, kLabel,
+             XSetBackground(dis, gc, white);
+             XDrawImageString(dis, dst, gc, texts[i].x + font->ox, texts[i].y + font->oy, kLabel,
                               (int)strlen(kLabel));
-         }},
+         },
+         nullptr, true},
         {"STEXT", [&](int i) { return &stexts[i].hed; },
          [&](int i) {
              XSetFunction(dis, gc, GXcopy);
              XSetFillStyle(dis, gc, FillSolid);
              XSetFont(dis, gc, font->fid);
              XSetForeground(dis, gc, pixel);
-             XSetBackground(dis, gc, white.pixel);
-             XDrawImageString(dis, win, gc, stexts[i].x + 1 + font->ox,
+             XSetBackground(dis, gc, white);
+             XDrawImageString(dis, dst, gc, stexts[i].x + 1 + font->ox,
                               stexts[i].y + 1 + font->oy, kLong, 10);
          },
          [&] {
@@ -260,40 +364,89 @@ int main()
                      return false;
              }
              return true;
-         }},
+         },
+         false},
+        {"BUTN", [&](int i) { return &butns[i].hed; },
+         [&](int i) {
+             XSetFunction(dis, gc, GXcopy);
+             XSetFillStyle(dis, gc, FillSolid);
+             XSetFont(dis, gc, font->fid);
+             raw_button(i);
+         },
+         nullptr, true},
     };
 
-    printf("objects per round: %d, rounds: %d (medians)\n", kObjects, kRounds);
+    auto clear = [&] {
+        if (core->draw) {
+            XSetForeground(dis, gc, white);
+            XFillRectangle(dis, core->draw, gc, 0, 0, (unsigned)desc.ww, (unsigned)desc.wh);
+        }
+        XClearWindow(dis, win);
+        XSync(dis, False);
+    };
+    auto settle = [&](Kind &k) {
+        if (k.settled)
+            kt::wait_for([&] {
+                pump(root);
+                return k.settled();
+            }, 60000);
+    };
+    auto remove_all = [&] {
+        TKdelete(core, 2, NULL);
+        pump(root);
+        XSync(dis, False);
+        pump(root);
+    };
+
+    /* The same-pixels check: the raw drawing is kept in a pixmap and
+       compared with what the toolkit leaves in the window. */
+    Pixmap kept = XCreatePixmap(dis, win, (unsigned)desc.ww, (unsigned)desc.wh,
+                                (unsigned)root->dep);
+    bool all_same = true;
+    for (auto &k : kinds) {
+        if (!k.same_pixels || (only && strcmp(only, k.name) != 0))
+            continue;
+        clear();
+        for (int i = 0; i < kObjects; i++)
+            k.raw(i);
+        XCopyArea(dis, dst, kept, gc, 0, 0, (unsigned)desc.ww, (unsigned)desc.wh, 0, 0);
+        clear();
+        for (int i = 0; i < kObjects; i++)
+            TKentry(core, 0, k.obj(i));
+        settle(k);
+        int fx = 0, fy = 0;
+        long diff = bench::pixel_differences(dis, dst, 0, 0, kept, 0, 0, (unsigned)desc.ww,
+                                             (unsigned)desc.wh, &fx, &fy);
+        if (diff) {
+            fprintf(stderr, "%s: the baseline's pixels differ from the toolkit's in %ld places"
+                            " (first at %d, %d)\n", k.name, diff, fx, fy);
+            all_same = false;
+        }
+        remove_all();
+    }
+    XFreePixmap(dis, kept);
+    if (!all_same)
+        return 1;
+
+    printf("objects per round: %d, rounds: %d (medians of per-round ratios)\n", kObjects,
+           kRounds);
     printf("%-6s %22s %22s\n", "kind", "enter / Xlib draw", "redraw all / Xlib");
     for (auto &k : kinds) {
+        if (only && strcmp(only, k.name) != 0)
+            continue;
         std::vector<double> raw, enter, redraw;
         for (int round = 0; round < kRounds; round++) {
-            XClearWindow(dis, win);
-            raw.push_back(timed([&] {
-                for (int i = 0; i < kObjects; i++)
-                    k.raw(i);
-                XSync(dis, False);
-            }));
-            XClearWindow(dis, win);
-            enter.push_back(timed([&] {
-                for (int i = 0; i < kObjects; i++)
-                    TKentry(core, 0, k.obj(i));
-                XSync(dis, False);
-            }));
-            if (k.settled)
-                kt::wait_for([&] {
-                    pump(root);
-                    return k.settled();
-                }, 60000);
-            redraw.push_back(timed([&] {
-                TKdisplay(core, 2, NULL);
-                XSync(dis, False);
-            }));
-            TKdelete(core, 2, NULL);
-            pump(root);
+            clear();
+            raw.push_back(timed_idle({dis}, [&] { baseline_pass(dis, k); }));
+            clear();
+            enter.push_back(timed_idle({dis}, [&] { enter_pass(core, k); }));
+            settle(k);
+            redraw.push_back(timed_idle({dis}, [&] { redraw_pass(core); }));
+            remove_all();
         }
-        double base = median(raw);
-        printf("%-6s %22.2f %22.2f\n", k.name, median(enter) / base, median(redraw) / base);
+        printf("%-6s %22.2f %22.2f%s\n", k.name, median_ratio(enter, raw),
+               median_ratio(redraw, raw),
+               k.same_pixels ? "" : "   (baseline: the visible string only)");
     }
     XFreeGC(dis, gc);
     TKexit(root);
