@@ -173,6 +173,7 @@ void draw_type(Ktcore *core, int mode, Ktobj *obj)
     case KOPOIT: TKpoit(core, mode, (Ktpoit *)obj); break;
     case KOMOVE: TKmove(core, mode, (Ktmove *)obj); break;
     case KOMENU: TKmenu(core, mode, (Ktmenu *)obj); break;
+    case KONMENU: TKnmenu(core, mode, (Ktnmenu *)obj); break;
     case -3: case -12: TKnsbar(core, mode, (Ktnsbar *)obj); break;
     default:
         break;
@@ -192,6 +193,7 @@ void hit_type(Ktcore *core, int mode, Ktobj *obj)
     case KOPOIT: TKentpoit(core, mode, (Ktpoit *)obj); break;
     case KOMOVE: TKentmove(core, mode, (Ktmove *)obj); break;
     case KOMENU: TKentmenu(core, mode, (Ktmenu *)obj); break;
+    case KONMENU: TKentnmenu(core, mode, (Ktnmenu *)obj); break;
     case KORAST: TKentrast(core, mode, (Ktrast *)obj); break;
     case KOSTEXT: TKentstext(core, mode, (Ktstext *)obj); break;
     case -3: case -12: TKentnsbar(core, mode, (Ktnsbar *)obj); break;

@@ -118,6 +118,10 @@ int pointer_handler(Ktcore *core, Ktpevnt *area, XButtonEvent *ev)
         if (wheel(ev->button))
             return -1;
         return TKevmenu(core, (XEvent *)ev, (Ktevmn *)area);
+    case KONMENU:
+        if (wheel(ev->button))
+            return -1;
+        return TKevnmenu(core, (XEvent *)ev, (Ktevnmn *)area);
     case -3: case -12:
         return TKevnsbpt(core, ev, (Ktevnsb *)area);
     default:

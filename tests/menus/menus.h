@@ -7,6 +7,7 @@
 #include "../controls/ctl.h"
 
 #include <X11/Xlib.h>
+#include <array>
 #include <vector>
 
 namespace mn {
