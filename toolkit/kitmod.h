@@ -44,6 +44,12 @@ void gc_create(Ktroot *root);
    remembered per display), entry 0 "custom" unallocated, ncolor 1. */
 void colour_cache_create(Ktroot *root);
 
+/* The colour of solid fills and solid lines drawn with the copy function:
+   the foreground as TKcolorset(core, c, c) sets it, the background left
+   as it is where it cannot show (it is set too for XOR drawing and double
+   dashes, which show it). */
+void paint_colour(Ktcore *core, char *c);
+
 }  // namespace kit
 
 /* kitmod000/kitmod014: displays and environment switches. */

@@ -55,38 +55,173 @@ bool writable_visual(Ktroot *root)
     return c == PseudoColor || c == GrayScale || c == DirectColor;
 }
 
-/* Capacity of each display's colour cache, recorded when the cache is
-   created: KTcc may grow when a later display is opened, and an earlier
-   display's arrays must not be indexed beyond what was allocated. */
-struct CacheSize {
+/*
+ * The colour cache of each display is searched through an index: an
+ * open-addressing hash table of entry numbers keyed by the entry's name,
+ * which for every name holds the lowest entry of that name, so that a
+ * look-up finds what a scan of the entries in order would find.  The
+ * names themselves stay in root->cname and the entries in root->color,
+ * where the display's start-up and applications may write them directly:
+ * entries appended behind the toolkit's back are taken into the index at
+ * the next look-up (root->ncolor tells), a changed or replaced array or
+ * a lowered count rebuilds it, and a name the index does not know is
+ * looked for by a scan before it is taken as new.  In front of the index
+ * a small table remembers, by the address of the caller's string, the
+ * entry that string was last found in: drawing code passes the same
+ * record strings again and again, and a remembered entry is taken only
+ * when its name still equals the string.
+ *
+ * The capacity of each cache is recorded when the cache is created: KTcc
+ * may grow when a later display is opened, and an earlier display's
+ * arrays must not be indexed beyond what was allocated.
+ */
+struct CacheIndex {
     Ktroot *root;
-    int size;
+    int size;                   /* capacity of the display's cache */
+    const char *names;          /* root->cname the index was built over */
+    const XColor *colours;      /* root->color likewise */
+    int known;                  /* entries 0 .. known-1 are in the index */
+    int ncolor;                 /* root->ncolor when the index was brought up */
+    bool stale;                 /* an entry was renamed: rebuild */
+    std::vector<int> table;     /* entry numbers, -1 empty; power-of-two size */
+    struct Seen {
+        const char *key;        /* a caller's string */
+        int entry;              /* the entry it was found in */
+    } seen[64];
 };
-std::vector<CacheSize> cache_sizes;
+std::vector<CacheIndex> cache_indexes;
+CacheIndex *last_index = nullptr;
+
+CacheIndex *index_of(Ktroot *root)
+{
+    if (last_index && last_index->root == root)
+        return last_index;
+    for (auto &c : cache_indexes)
+        if (c.root == root)
+            return last_index = &c;
+    return nullptr;
+}
 
 int cache_capacity(Ktroot *root)
 {
-    for (auto &c : cache_sizes)
-        if (c.root == root)
-            return c.size;
-    return KTcc;
+    CacheIndex *c = index_of(root);
+    return c ? c->size : KTcc;
 }
 
 char *name_slot(Ktroot *root, int i) { return root->cname + (size_t)i * kNameSlot; }
 
-/* Index of the cached entry named exactly cname, or -1. */
-int cache_find(Ktroot *root, const char *cname)
+/* FNV-1a of a NUL-terminated name, and its length in *len. */
+uint32_t name_hash(const char *s, size_t *len)
 {
-    if (!root->cname || !root->color || strlen(cname) >= (size_t)kNameSlot)
-        return -1;
+    uint32_t h = 2166136261u;
+    const char *p = s;
+    for (; *p; p++) {
+        h ^= (unsigned char)*p;
+        h *= 16777619u;
+    }
+    *len = (size_t)(p - s);
+    return h;
+}
+
+/* Entries in use that may be searched. */
+int cache_count(Ktroot *root, const CacheIndex *c)
+{
     int n = root->ncolor;
-    int cap = cache_capacity(root);
+    int cap = c ? c->size : KTcc;
     if (n > cap)
         n = cap;
+    return n < 0 ? 0 : n;
+}
+
+/* Take entry i into the index unless a lower entry has its name. */
+void index_insert(Ktroot *root, CacheIndex *c, int i)
+{
+    const char *name = name_slot(root, i);
+    if (!name[0])
+        return;
+    size_t len;
+    size_t mask = c->table.size() - 1;
+    for (size_t k = name_hash(name, &len) & mask;; k = (k + 1) & mask) {
+        int e = c->table[k];
+        if (e < 0) {
+            c->table[k] = i;
+            return;
+        }
+        if (strcmp(name_slot(root, e), name) == 0)
+            return;
+    }
+}
+
+/* Bring the index up to the arrays and count of the display. */
+void index_sync(Ktroot *root, CacheIndex *c)
+{
+    int n = cache_count(root, c);
+    if (c->stale || c->names != root->cname || c->colours != root->color || n < c->known) {
+        size_t want = 16;
+        while (want < 2 * (size_t)c->size)
+            want *= 2;
+        c->table.assign(want, -1);
+        c->names = root->cname;
+        c->colours = root->color;
+        c->known = 0;
+        c->stale = false;
+        for (auto &m : c->seen)
+            m.key = nullptr;
+    }
+    for (; c->known < n; c->known++)
+        index_insert(root, c, c->known);
+    c->ncolor = root->ncolor;
+}
+
+/* Whether the index is up to the display's cache as it is. */
+inline bool index_current(Ktroot *root, const CacheIndex *c)
+{
+    return !c->stale && c->names == root->cname && c->colours == root->color &&
+           c->ncolor == root->ncolor;
+}
+
+/* Index of the lowest cached entry named exactly cname, or -1. */
+int cache_find(Ktroot *root, const char *cname)
+{
+    if (!root->cname || !root->color)
+        return -1;
+    CacheIndex *c = index_of(root);
+    CacheIndex::Seen *seen = nullptr;
+    if (c) {
+        if (!index_current(root, c))
+            index_sync(root, c);
+        seen = &c->seen[((uintptr_t)cname >> 3) & 63];
+        if (seen->key == cname && seen->entry < c->known &&
+            strcmp(name_slot(root, seen->entry), cname) == 0)
+            return seen->entry;
+    }
+    size_t len;
+    uint32_t h = name_hash(cname, &len);
+    if (len >= (size_t)kNameSlot)
+        return -1;
+    int n = cache_count(root, c);
+    if (c) {
+        n = c->known;
+        size_t mask = c->table.size() - 1;
+        for (size_t k = h & mask;; k = (k + 1) & mask) {
+            int e = c->table[k];
+            if (e < 0)
+                break;
+            if (strcmp(name_slot(root, e), cname) == 0) {
+                seen->key = cname;
+                seen->entry = e;
+                return e;
+            }
+        }
+    }
+    /* not indexed: an entry written in place is still found by a scan */
     for (int i = 0; i < n; i++) {
         const char *s = name_slot(root, i);
-        if (s[0] && strcmp(s, cname) == 0)
+        if (s[0] && strcmp(s, cname) == 0) {
+            if (c)
+                c->stale = true;
             return i;
+        }
     }
     return -1;
 }
@@ -133,10 +268,19 @@ void bounded_copy(char *dst, const char *src, size_t size)
     dst[n] = '\0';
 }
 
-/* Send the mirror's components named by mask. */
+/*
+ * gc_send --
+ *      Send the mirror's components named by mask.  A change of the
+ *      foreground alone goes into Xlib's cache of the GC, which sends it
+ *      ahead of the next request drawing with the GC; anything else is
+ *      sent at once, in one request (callers free pixmaps and fonts right
+ *      after the GC holds them).
+ */
 void gc_send(Ktroot *root, unsigned long mask)
 {
-    if (mask)
+    if (mask == GCForeground)
+        XSetForeground(root->dis, root->gc, root->val->foreground);
+    else if (mask)
         XChangeGC(root->dis, root->gc, mask, root->val);
 }
 
@@ -314,12 +458,16 @@ void colour_cache_create(Ktroot *root)
     strcpy(root->cname, "custom");
     root->color[0].pixel = kNotAllocated;
     root->ncolor = 1;
-    for (auto &c : cache_sizes)
-        if (c.root == root) {
-            c.size = cap;
-            return;
-        }
-    cache_sizes.push_back({root, cap});
+    CacheIndex *c = index_of(root);
+    if (!c) {
+        cache_indexes.push_back(CacheIndex());
+        last_index = nullptr;
+        c = &cache_indexes.back();
+        c->root = root;
+    }
+    c->size = cap;
+    c->stale = true;        /* built at the first look-up */
+    c->known = 0;
 }
 
 }  // namespace kit
@@ -407,18 +555,18 @@ int TKparsecolor(Ktcore *core, char *cname, XColor *color)
     return 0;
 }
 
+namespace {
+
 /*
- * TKgetcolor --
- *      The pixel of a colour string on the panel's display.  "@n" is the
- *      pixel n; "custom" the custom cell; a string in the cache its cached
- *      pixel; otherwise the colour is parsed ("!" asks for a private cell
- *      on a writable visual, "back" is the panel's background), allocated
- *      and cached under the caller's string when that fits its slot.
- *      Never fails: anything unresolvable gives the screen's black pixel,
- *      and such failures are not cached.
+ * lookup_slow --
+ *      TKgetcolor.  *settled (when given) tells whether the answer came
+ *      without allocating anything, so that the same string looked up
+ *      again at once gives the same pixel.
  */
-unsigned long TKgetcolor(Ktcore *core, char *cname)
+__attribute__((noinline)) unsigned long lookup_slow(Ktcore *core, char *cname, bool *settled)
 {
+    if (settled)
+        *settled = true;
     Ktroot *root = root_of(core);
     if (!root)
         return 0;
@@ -426,9 +574,9 @@ unsigned long TKgetcolor(Ktcore *core, char *cname)
     if (!cname)
         return black;
     unsigned long pixel;
-    if (TKpixelcolor(core, cname, &pixel) == 0)
+    if (cname[0] == '@' && TKpixelcolor(core, cname, &pixel) == 0)
         return pixel;
-    if (strcmp(cname, "custom") == 0) {
+    if (cname[0] == 'c' && strcmp(cname, "custom") == 0) {
         if (!root->color || root->color[0].pixel == kNotAllocated)
             return black;
         return root->color[0].pixel;
@@ -436,6 +584,8 @@ unsigned long TKgetcolor(Ktcore *core, char *cname)
     int i = cache_find(root, cname);
     if (i >= 0)
         return root->color[i].pixel == kNotAllocated ? black : root->color[i].pixel;
+    if (settled)
+        *settled = false;
 
     const char *name = cname;
     bool priv = false;
@@ -462,6 +612,46 @@ unsigned long TKgetcolor(Ktcore *core, char *cname)
     }
     cache_add(root, cname, c);
     return c.pixel;
+}
+
+/*
+ * kit_lookup --
+ *      lookup_slow, answering first the usual case of drawing code: a
+ *      string found before at the same address, the cache unchanged.
+ */
+inline unsigned long kit_lookup(Ktcore *core, char *cname, bool *settled)
+{
+    CacheIndex *ix = last_index;
+    if (ix && cname && core && ix->root == core->root && index_current(ix->root, ix)) {
+        const CacheIndex::Seen &m = ix->seen[((uintptr_t)cname >> 3) & 63];
+        if (m.key == cname && m.entry < ix->known) {
+            const char *slot = name_slot(ix->root, m.entry);
+            if (slot[0] == cname[0] && strcmp(slot, cname) == 0) {
+                if (settled)
+                    *settled = true;
+                unsigned long p = ix->root->color[m.entry].pixel;
+                return p == kNotAllocated ? black_of(ix->root) : p;
+            }
+        }
+    }
+    return lookup_slow(core, cname, settled);
+}
+
+}  // namespace
+
+/*
+ * TKgetcolor --
+ *      The pixel of a colour string on the panel's display.  "@n" is the
+ *      pixel n; "custom" the custom cell; a string in the cache its cached
+ *      pixel; otherwise the colour is parsed ("!" asks for a private cell
+ *      on a writable visual, "back" is the panel's background), allocated
+ *      and cached under the caller's string when that fits its slot.
+ *      Never fails: anything unresolvable gives the screen's black pixel,
+ *      and such failures are not cached.
+ */
+unsigned long TKgetcolor(Ktcore *core, char *cname)
+{
+    return kit_lookup(core, cname, NULL);
 }
 
 /*
@@ -541,6 +731,8 @@ unsigned long TKrecolor(Ktcore *core, char *old, char *cnew)
         strcpy(slot, cnew);
     else
         slot[0] = '\0';
+    if (CacheIndex *ci = index_of(root))
+        ci->stale = true;
     return c.pixel;
 }
 
@@ -567,7 +759,7 @@ char *colour_arg(Ktcore *core, char *name)
 {
     if (!name)
         return (char *)kBlackName;
-    if (strcmp(name, "back") == 0)
+    if (name[0] == 'b' && strcmp(name, "back") == 0)
         return core->bg;
     return name;
 }
@@ -587,8 +779,11 @@ void TKcolorset(Ktcore *core, char *fc, char *bc)
     if (!root || !root->val)
         return;
     XGCValues *m = root->val;
-    unsigned long fg = TKgetcolor(core, colour_arg(core, fc));
-    unsigned long bg = TKgetcolor(core, colour_arg(core, bc));
+    char *fname = colour_arg(core, fc), *bname = colour_arg(core, bc);
+    bool settled;
+    unsigned long fg = kit_lookup(core, fname, &settled);
+    /* one string for both: looked up once unless that allocated */
+    unsigned long bg = (bname == fname && settled) ? fg : kit_lookup(core, bname, NULL);
     unsigned long mask = 0;
     if (m->foreground != fg) {
         m->foreground = fg;
@@ -610,6 +805,42 @@ void TKcolorset(Ktcore *core, char *fc, char *bc)
     }
     gc_send(root, mask);
 }
+
+namespace kit {
+
+/*
+ * paint_colour --
+ *      Foreground c for solid drawing: what TKcolorset(core, c, c) sets,
+ *      except that the background, which solid fills and solid or on-off
+ *      dashed lines never show, is left as it is.  Under XOR, with double
+ *      dashes or with an opaque stipple the background shows, and both
+ *      are set.
+ */
+void paint_colour(Ktcore *core, char *c)
+{
+    Ktroot *root = root_of(core);
+    if (!root || !root->val)
+        return;
+    XGCValues *m = root->val;
+    if (m->function == GXxor || m->line_style == LineDoubleDash ||
+        m->fill_style == FillOpaqueStippled) {
+        TKcolorset(core, c, c);
+        return;
+    }
+    unsigned long fg = kit_lookup(core, colour_arg(core, c), NULL);
+    unsigned long mask = 0;
+    if (m->foreground != fg) {
+        m->foreground = fg;
+        mask |= GCForeground;
+    }
+    if (m->plane_mask != AllPlanes) {
+        m->plane_mask = AllPlanes;
+        mask |= GCPlaneMask;
+    }
+    gc_send(root, mask);
+}
+
+}  // namespace kit
 
 /*
  * TKrubberColorset --

@@ -1293,6 +1293,21 @@ void TKgeometry(Ktcore *core, Ktobj *obj, int *x, int *y, int *w, int *h)
     Geo g = describe(core, obj, x && y && w && h);
     if (g.kind == GEO_NONE)
         return;
+    long f = obj->flag;
+    if (!(f & 0xf2) && !design_scaled(core, obj)) {
+        /* neither scaled nor moved: the geometry as described */
+        if (g.kind == GEO_CALLER)
+            return;
+        if (x)
+            *x = g.X;
+        if (y)
+            *y = g.Y;
+        if (has_size(g.kind) && w)
+            *w = g.W;
+        if (has_height(g.kind) && h)
+            *h = g.H;
+        return;
+    }
     int ox = 0, oy = 0;
     if (obj->flag & 0x2)
         TKoffset(obj, &ox, &oy);
@@ -1301,7 +1316,6 @@ void TKgeometry(Ktcore *core, Ktobj *obj, int *x, int *y, int *w, int *h)
     int ww = core->ww, wh = core->wh;
     auto px = [=](int v) { return TKscale(v, OW, ww); };
     auto py = [=](int v) { return TKscale(v, OH, wh); };
-    long f = obj->flag;
     if (g.kind == GEO_CALLER) {
         if (f & 0x10) {
             if (x)

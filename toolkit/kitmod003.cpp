@@ -78,6 +78,8 @@ struct Step {
 
 Step step(const char *p)
 {
+    if ((unsigned char)*p < 0x80)     /* one byte in every encoding */
+        return {0, 1, 1};
     int c = ismoji((unsigned char)*p);
     if (c == 0 || p[1] == '\0')
         return {0, 1, 1};
@@ -100,6 +102,11 @@ int chrlen(char *text)
     if (!text)
         return 0;
     for (const char *p = text; *p;) {
+        if ((unsigned char)*p < 0x80) {     /* one column a byte */
+            cols++;
+            p++;
+            continue;
+        }
         Step s = step(p);
         cols += s.cols;
         p += s.bytes;
@@ -180,6 +187,12 @@ int cut(const char *text, int clum, bool newline_ends)
         return 0;
     const char *p = text;
     while (*p && cols < clum) {
+        if ((unsigned char)*p < 0x80 && *p != '\n') {     /* one byte, one column */
+            cols++;
+            bytes++;
+            p++;
+            continue;
+        }
         Step s = step(p);
         if (s.cols == 2 && cols + 2 > clum)
             break;
@@ -228,6 +241,9 @@ int TKgtext(char *text, int *type)
     }
     int cls = step(text).cls;
     const char *p = text;
+    if (cls == 0)
+        while ((unsigned char)*p - 1u < 0x7fu)      /* bytes 0x01 to 0x7F */
+            p++;
     while (*p) {
         Step s = step(p);
         if (s.cls != cls)
@@ -339,14 +355,34 @@ void TK_stoe(char *sjis, char *euc) { stoe(sjis, euc); }
 
 namespace {
 
+/* A scratch buffer for the text of one drawing request: on the stack for
+   the usual short runs, on the heap for long ones. */
+template <typename T, size_t N>
+class Scratch {
+public:
+    explicit Scratch(size_t n) : p_(n <= N ? local_ : new T[n]) {}
+    ~Scratch()
+    {
+        if (p_ != local_)
+            delete[] p_;
+    }
+    Scratch(const Scratch &) = delete;
+    Scratch &operator=(const Scratch &) = delete;
+    T *data() { return p_; }
+    T &operator[](size_t i) { return p_[i]; }
+private:
+    T local_[N];
+    T *p_;
+};
+
 /* length two-byte characters as X two-byte characters for the current
-   encoding; the conversion stops at a NUL byte and leaves the rest 0. */
-std::vector<XChar2b> to_char2b(const char *s, int length, Ktroot *root)
+   encoding into out; the conversion stops at a NUL byte and leaves the
+   rest 0. */
+void to_char2b(const char *s, int length, Ktroot *root, XChar2b *out)
 {
-    std::vector<XChar2b> out(length > 0 ? (size_t)length : 0);
-    for (auto &c : out) {
-        c.byte1 = 0;
-        c.byte2 = 0;
+    for (int i = 0; i < length; i++) {
+        out[i].byte1 = 0;
+        out[i].byte2 = 0;
     }
     int vendor = (root && root->id) ? root->id->vendor : 0;
     for (int i = 0; i < length; i++) {
@@ -374,7 +410,6 @@ std::vector<XChar2b> to_char2b(const char *s, int length, Ktroot *root)
         out[i].byte1 = (unsigned char)j[0];
         out[i].byte2 = (unsigned char)j[1];
     }
-    return out;
 }
 
 Drawable target_of(Ktcore *core)
@@ -394,7 +429,8 @@ void XDrawStringK(Display *display, Drawable d, GC gc, int x, int y, char *strin
 {
     if (!string || length <= 0)
         return;
-    std::vector<XChar2b> b = to_char2b(string, length, root);
+    Scratch<XChar2b, 128> b((size_t)length);
+    to_char2b(string, length, root, b.data());
     XDrawString16(display, d, gc, x, y, b.data(), length);
 }
 
@@ -407,7 +443,8 @@ void XDrawImageStringK(Display *display, Drawable d, GC gc, int x, int y, char *
 {
     if (!string || length <= 0)
         return;
-    std::vector<XChar2b> b = to_char2b(string, length, root);
+    Scratch<XChar2b, 128> b((size_t)length);
+    to_char2b(string, length, root, b.data());
     XDrawImageString16(display, d, gc, x, y, b.data(), length);
 }
 
@@ -524,21 +561,31 @@ void TKdrawtext(Ktcore *core, int mode, char *fc, char *bc, int x, int y, int fo
 
     char *s = text;
     int n = len;
-    std::vector<char> copy;
+    Scratch<char, 256> copy(flg ? 0 : (size_t)len + 1);
     if (!flg) {
-        copy.reserve((size_t)len + 1);
-        for (int i = 0; i < len && text[i]; i++) {
-            unsigned char c = (unsigned char)text[i];
-            if (KTwchar == 1 && (c & 0x80)) {
-                if (i + 1 >= len || !text[i + 1])
-                    break;
-                c = (unsigned char)text[++i];
+        /* the text as it is when no byte needs changing, else a copy in
+           which control bytes are spaces and, under EUC-JP, a byte with
+           bit 7 set gives way to the byte after it */
+        int plain = 0;
+        while (plain < len && (unsigned char)text[plain] >= 0x20 &&
+               !(KTwchar == 1 && (text[plain] & 0x80)))
+            plain++;
+        if (plain < len && text[plain]) {
+            n = 0;
+            for (int i = 0; i < len && text[i]; i++) {
+                unsigned char c = (unsigned char)text[i];
+                if (KTwchar == 1 && (c & 0x80)) {
+                    if (i + 1 >= len || !text[i + 1])
+                        break;
+                    c = (unsigned char)text[++i];
+                }
+                copy[(size_t)n++] = c < 0x20 ? ' ' : (char)c;
             }
-            copy.push_back(c < 0x20 ? ' ' : (char)c);
+            copy[(size_t)n] = '\0';
+            s = copy.data();
+        } else {
+            n = plain;
         }
-        n = (int)copy.size();
-        copy.push_back('\0');
-        s = copy.data();
         if (n == 0)
             return;
     }

@@ -14,7 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <vector>
+#include <initializer_list>
 
 KIT_MODULE_VERSION(kitmod005, "Version 3.0.13-071227  Update '07.12.27");
 
@@ -22,7 +22,22 @@ namespace {
 
 char kBack[] = "back";
 
-typedef std::vector<XPoint> Points;
+/* A vertex list of a painter: at most sixteen points, kept on the stack
+   (a button is drawn without touching the heap). */
+class Points {
+public:
+    Points() = default;
+    Points(std::initializer_list<XPoint> l) : n_(l.size() < kMax ? (int)l.size() : kMax)
+    {
+        memcpy(p_, l.begin(), (size_t)n_ * sizeof(XPoint));
+    }
+    const XPoint *data() const { return p_; }
+    size_t size() const { return (size_t)n_; }
+private:
+    static const int kMax = 16;
+    XPoint p_[kMax];
+    int n_ = 0;
+};
 
 Drawable target(Ktcore *core)
 {
@@ -50,9 +65,10 @@ void begin(Ktcore *core)
     TKpatternset(core, 0);
 }
 
+/* The colour of solid fills and lines. */
 void colour(Ktcore *core, char *c)
 {
-    TKcolorset(core, c, c);
+    kit::paint_colour(core, c);
 }
 
 void fill_rect(Ktcore *core, char *c, int x, int y, int w, int h)

@@ -112,6 +112,33 @@ TEST(Painters, ProbeTable)
     }
 }
 
+// Thin bevels are zero-width lines in whatever line style the GC holds;
+// a double-dashed style left by an earlier drawer paints its gaps in the
+// background, which the painters therefore set to the bevel colour too.
+// Solid fills and lines leave a different background where it shows.
+TEST(Painters, ThinBevelsAfterDoubleDashes)
+{
+    Canvas c;
+    ASSERT_TRUE(c.ok());
+    c.clear();
+    TKcolorset(c.core, S("#000255000"), S("#000255000"));
+    TKdashset2(c.core, LineDoubleDash, 0, 1);
+    TKdrawbtn(c.core, 9, 20, 20, 40, 20, 1, S("#000255000"), S("#255000000"), S("#000000255"));
+    for (int x = 20; x < 59; x++)
+        EXPECT_EQ(c.pixel(x, 20), B) << "top edge in c3, dashes and gaps alike, at " << x;
+    for (int y = 21; y < 39; y++)
+        EXPECT_EQ(c.pixel(59, y), R) << "right edge in c2 at " << y;
+    TKdashset2(c.core, LineSolid, 0, 0);
+
+    // solid: the face and both bevels, whatever the background was
+    c.clear();
+    TKcolorset(c.core, S("#000000000"), S("#255255255"));
+    TKdrawbtn(c.core, 4, 20, 20, 40, 20, 2, S("#000255000"), S("#255000000"), S("#000000255"));
+    EXPECT_EQ(c.pixel(30, 30), G);
+    EXPECT_EQ(c.pixel(30, 20), R);
+    EXPECT_EQ(c.pixel(30, 39), B);
+}
+
 // Every pixel of a lamp's bevels shows the bevel colour where the 50 %
 // checkerboard has its bit and c1 elsewhere.
 TEST(Painters, LampCheckerboard)

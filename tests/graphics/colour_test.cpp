@@ -165,6 +165,81 @@ TEST(Colour, LongNamesResolveUncachedAndFullCacheStillAllocates)
     EXPECT_EQ(root->ncolor, KTcc);
 }
 
+// The cache is the arrays in Ktroot: whatever a look-up answers must be
+// what a scan of the entries in order would find, also when a caller's
+// string changes under the same address and when entries are written,
+// rewritten or dropped straight in the arrays.
+TEST(Colour, LookupsFollowTheCacheAsWritten)
+{
+    gfx::Screen s(kt::display24());
+    ASSERT_TRUE(s.core);
+    Ktroot *root = s.root;
+    unsigned long black = BlackPixel(s.dis(), root->scr);
+
+    // one buffer, two colours: the answer follows the text, not the address
+    char buf[32] = "#010020030";
+    unsigned long first = TKgetcolor(s.core, buf);
+    strcpy(buf, "#030020010");
+    unsigned long second = TKgetcolor(s.core, buf);
+    EXPECT_EQ(query(root, second).red >> 8, 30);
+    EXPECT_EQ(query(root, second).blue >> 8, 10);
+    strcpy(buf, "#010020030");
+    unsigned long n0 = gfx::requests(root);
+    EXPECT_EQ(TKgetcolor(s.core, buf), first);
+    EXPECT_EQ(gfx::requests(root), n0) << "found in the cache again";
+
+    // entries appended, rewritten and dropped by the caller
+    XColor c;
+    memset(&c, 0, sizeof c);
+    c.red = 0x1200;
+    c.green = 0x3400;
+    c.blue = 0x5600;
+    ASSERT_TRUE(XAllocColor(s.dis(), root->cmap, &c));
+    XColor d = c;
+    d.red = 0x6500;
+    ASSERT_TRUE(XAllocColor(s.dis(), root->cmap, &d));
+    ASSERT_NE(c.pixel, d.pixel);
+    int at = root->ncolor;
+    ASSERT_LT(at + 2, KTcc);
+    auto slot = [&](int i) { return root->cname + 32 * i; };
+    strcpy(slot(at), "appended");
+    root->color[at] = c;
+    root->ncolor = at + 1;
+    n0 = gfx::requests(root);
+    EXPECT_EQ(TKgetcolor(s.core, (char *)"appended"), c.pixel);
+    EXPECT_EQ(gfx::requests(root), n0);
+    strcpy(slot(at), "rewritten");
+    EXPECT_EQ(TKgetcolor(s.core, (char *)"rewritten"), c.pixel);
+    EXPECT_EQ(TKgetcolor(s.core, (char *)"appended"), black) << "no such X colour";
+    // two entries of one name: the lower one answers
+    strcpy(slot(at + 1), "rewritten");
+    root->color[at + 1] = d;
+    root->ncolor = at + 2;
+    EXPECT_EQ(TKgetcolor(s.core, (char *)"rewritten"), c.pixel);
+    strcpy(slot(at), "gone");
+    EXPECT_EQ(TKgetcolor(s.core, (char *)"rewritten"), d.pixel);
+    root->ncolor = at;
+    EXPECT_EQ(TKgetcolor(s.core, (char *)"rewritten"), black) << "beyond ncolor: not in use";
+    EXPECT_EQ(TKgetcolor(s.core, (char *)"#030020010"), second);
+}
+
+// Renaming a private cell to a string that a later entry already holds:
+// the renamed, lower entry is the one found from then on.
+TEST(Colour, RecolouredNameFindsTheLowerEntry)
+{
+    gfx::Screen s(kt::display8());
+    ASSERT_TRUE(s.core);
+    Ktroot *root = s.root;
+    ASSERT_EQ(root->vis->c_class, PseudoColor);
+    unsigned long red = TKgetcolor(s.core, (char *)"!#255000000");
+    unsigned long blue = TKgetcolor(s.core, (char *)"!#000000255");
+    ASSERT_NE(red, blue);
+    EXPECT_EQ(TKgetcolor(s.core, (char *)"!#000000255"), blue);
+    EXPECT_EQ(TKrecolor(s.core, (char *)"!#255000000", (char *)"!#000000255"), red);
+    EXPECT_EQ(TKgetcolor(s.core, (char *)"!#000000255"), red);
+    EXPECT_NE(TKgetcolor(s.core, (char *)"!#255000000"), red) << "the old name is gone";
+}
+
 TEST(Colour, PrivateCellRecolouredInPlace)
 {
     gfx::Screen s(kt::display8());

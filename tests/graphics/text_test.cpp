@@ -254,6 +254,49 @@ TEST(TextDrawing, ControlBytesAndHalfWidthKatakana)
     EXPECT_TRUE(got == want);
 }
 
+// Runs longer than a drawing request's usual buffer are drawn whole: the
+// tails of a 300-byte single-byte run with a control byte near its end and
+// of a 150-character two-byte run land where plain Xlib puts them.
+TEST(TextDrawing, LongRuns)
+{
+    Canvas c;
+    ASSERT_TRUE(c.core);
+    Encoding e(1);
+    Ktfinf *f = c.root->fnt;
+    std::string one, shown;
+    for (int i = 0; i < 300; i++)
+        one += (char)('a' + i % 26);
+    one[290] = '\t';
+    shown = one;
+    shown[290] = ' ';
+    std::string two;
+    std::vector<XChar2b> codes;
+    for (int i = 0; i < 150; i++) {
+        unsigned char row = (unsigned char)(0xb0 + i % 20), cell = (unsigned char)(0xa1 + i % 90);
+        two += (char)row;
+        two += (char)cell;
+        codes.push_back({(unsigned char)(row & 0x7f), (unsigned char)(cell & 0x7f)});
+    }
+    int x1 = 10 - 280 * f[0].w, x2 = 10 - 140 * 2 * f[0].w;
+    gfx::clear(c.core, c.white);
+    TKdrawtext(c.core, 1, S("#000000000"), S("#255255255"), x1, 10, 0, &one[0], 300);
+    TKdrawtext(c.core, 0, S("#000000000"), S("#255255255"), x2, 50, 1, &two[0], 150);
+    std::vector<unsigned long> got = c.shown();
+    std::vector<unsigned long> want = c.reference([&](Pixmap p, GC gc) {
+        XSetFont(c.dis(), gc, f[0].fid);
+        XDrawImageString(c.dis(), p, gc, x1 + f[0].ox, 10 + f[0].oy, &shown[0], 300);
+        XSetFont(c.dis(), gc, f[1].fid);
+        XDrawString16(c.dis(), p, gc, x2 + f[1].ox, 50 + f[1].oy, codes.data(), 150);
+    });
+    int diff = 0, ink = 0;
+    for (size_t i = 0; i < got.size(); i++) {
+        diff += got[i] != want[i];
+        ink += got[i] == c.black;
+    }
+    EXPECT_EQ(diff, 0);
+    EXPECT_GT(ink, 200);
+}
+
 TEST(TextDrawing, ReverseAndGreyed)
 {
     Canvas c;
