@@ -1,8 +1,11 @@
 // Throughput of the toolkit's EUC-JP to Shift-JIS conversion against glibc
 // iconv on the same 1 MB of mixed Japanese text, measured in the same run:
 // the two run interleaved, round by round, and the figure is the median of
-// the per-round ratios.  The outputs are checked once to be byte for byte
-// the same.  Prints ratios only.
+// the per-round ratios.  Both run in this thread without the X server, so
+// they are timed by the thread's CPU clock: on a loaded machine a wall
+// clock would mostly measure how often the thread was preempted.  The
+// outputs are checked once to be byte for byte the same.  Prints ratios
+// only.
 #include "TK.h"
 #include "bench.h"
 
@@ -16,7 +19,13 @@
 
 namespace {
 
-using bench::now;
+/* CPU time of this thread, in seconds. */
+double now()
+{
+    struct timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec + t.tv_nsec * 1e-9;
+}
 
 /* About size bytes of Japanese text: mostly kanji and kana, with ASCII
    words, punctuation and some half-width katakana, in EUC-JP. */

@@ -423,11 +423,139 @@ int sjis_to_eujis(char *eujis, char *sjis, int size)
 /* To Shift-JIS                                                        */
 /* ------------------------------------------------------------------ */
 
+namespace {
+
+/*
+ * The Shift-JIS form of every EUC-JP character by table, indexed by the
+ * first byte and the second byte without its bit 7: the output bytes,
+ * the first in the low half.  Two-byte entries are what jtosj computes,
+ * for every byte value; the row of 0x8E holds the half-width katakana (a
+ * single byte, the second with bit 7 set), and the rows below 0x80 the
+ * ASCII byte itself.  out_len gives the output length of a character by
+ * its first byte.
+ */
+struct SjisTable {
+    uint16_t code[256 * 128];
+    unsigned char out_len[256];
+};
+
+constexpr SjisTable make_sjis_table()
+{
+    SjisTable t{};
+    for (int c = 0; c < 256; c++) {
+        int h = c & 0x7F;
+        t.out_len[c] = (unsigned char)(c < 0x80 || c == 0x8E ? 1 : 2);
+        for (int l = 0; l < 128; l++) {
+            int lead = ((h + 1) >> 1) + 0x70, trail = 0;
+            if (lead >= 0xA0)
+                lead += 0x40;
+            if (h & 1) {
+                trail = l + 0x1F;
+                if (trail >= 0x7F)
+                    trail++;
+            } else {
+                trail = l + 0x7E;
+            }
+            uint16_t v = (uint16_t)(lead | trail << 8);
+            if (c < 0x80)
+                v = (uint16_t)c;
+            else if (c == 0x8E)
+                v = (uint16_t)(l | 0x80);
+            t.code[c << 7 | l] = v;
+        }
+    }
+    return t;
+}
+
+constexpr SjisTable kSjis = make_sjis_table();
+
+/*
+ * Where the first four characters of an eight-byte window start, by the
+ * window's bytes with bit 7 set (bit k for byte k): a byte with bit 7 set
+ * starts a two-byte character, any other a one-byte character.  shift
+ * holds the bit offset of character k's first byte in byte k, used the
+ * bytes the four take.
+ */
+struct Starts {
+    uint32_t shift;
+    unsigned char used;
+};
+
+struct StartsTable {
+    Starts of[256];
+};
+
+constexpr StartsTable make_starts()
+{
+    StartsTable t{};
+    for (int m = 0; m < 256; m++) {
+        int at = 0;
+        uint32_t shift = 0;
+        for (int k = 0; k < 4; k++) {
+            shift |= (uint32_t)(8 * at) << (8 * k);
+            at += (m >> at & 1) ? 2 : 1;
+        }
+        t.of[m] = {shift, (unsigned char)at};
+    }
+    return t;
+}
+
+constexpr StartsTable kStarts = make_starts();
+
+/* Eight bytes as one number, the first in the low byte. */
+inline uint64_t load8(const unsigned char *p)
+{
+    uint64_t w;
+    memcpy(&w, p, 8);
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    w = __builtin_bswap64(w);
+#endif
+    return w;
+}
+
+/* Bit k: bit 7 of byte k of w. */
+inline unsigned high_bits(uint64_t w)
+{
+    return (unsigned)(((w & 0x8080808080808080ull) * 0x0002040810204081ull) >> 56);
+}
+
+}  // namespace
+
+/*
+ * eujis_to_sjis --
+ *      EUC-JP to Shift-JIS: ASCII unchanged, a half-width katakana 0x8E xx
+ *      as the single byte xx (bit 7 set), any other pair through the
+ *      table; a lead byte at the very end of the input is dropped.
+ *      Returns the bytes written.
+ *
+ *      While enough input remains, characters are converted four at a
+ *      time from an eight-byte window without a branch on their kinds:
+ *      where each starts comes from a table by the window's high bits,
+ *      two output bytes are always stored, and the output advances by
+ *      the character's true length, so a spare byte written past a
+ *      character is overwritten by the next one (which the remaining
+ *      input is sure to produce).  The last bytes go one character at a
+ *      time, so nothing is written past the result.
+ */
 int eujis_to_sjis(char *sjis, char *eujis, int size)
 {
     const unsigned char *in = (const unsigned char *)eujis;
     unsigned char *o = (unsigned char *)sjis;
     int i = 0;
+    while (i + 10 <= size) {
+        uint64_t w = load8(in + i);
+        const Starts &st = kStarts.of[high_bits(w)];
+#pragma GCC unroll 4
+        for (int k = 0; k < 4; k++) {
+            unsigned at = (st.shift >> (8 * k)) & 0xFF;
+            unsigned c = (unsigned)(w >> at) & 0xFF, l = (unsigned)(w >> (at + 8)) & 0x7F;
+            unsigned v = kSjis.code[c << 7 | l];
+            o[0] = (unsigned char)v;
+            o[1] = (unsigned char)(v >> 8);
+            o += kSjis.out_len[c];
+        }
+        i += st.used;
+    }
     while (i < size) {
         unsigned char c = in[i];
         if (c < 0x80) {
@@ -435,13 +563,11 @@ int eujis_to_sjis(char *sjis, char *eujis, int size)
             i++;
         } else if (i + 1 >= size) {
             break;
-        } else if (c == 0x8E) {
-            *o++ = in[i + 1] | 0x80;
-            i += 2;
         } else {
-            int s = jtosj(c & 0x7F, in[i + 1] & 0x7F);
-            *o++ = (unsigned char)(s >> 8);
-            *o++ = (unsigned char)s;
+            unsigned v = kSjis.code[c << 7 | (in[i + 1] & 0x7F)];
+            *o++ = (unsigned char)v;
+            if (c != 0x8E)
+                *o++ = (unsigned char)(v >> 8);
             i += 2;
         }
     }

@@ -289,6 +289,51 @@ TEST(KanjiCode, AllJisX0208CharactersAgreeWithGlibcIconv)
     }
 }
 
+// EUC-JP to Shift-JIS on any bytes at all, valid or not, of every length
+// up to a few windows: ASCII as it is, 0x8E xx as xx with bit 7 set, any
+// other pair by the Shift-JIS arithmetic, a lead byte at the end dropped;
+// and not one byte written past the result.
+TEST(KanjiCode, EujisToSjisOnAnyBytes)
+{
+    unsigned seed = 7;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
+    };
+    const unsigned char picks[] = {0x00, 0x0A, 0x41, 0x7F, 0x80, 0x8E, 0x8F, 0xA1, 0xA4,
+                                   0xB0, 0xDF, 0xE0, 0xFE, 0xFF};
+    for (int round = 0; round < 4000; round++) {
+        int size = (int)(next() % 40);
+        Bytes in;
+        for (int i = 0; i < size; i++)
+            in.push_back(next() % 3 ? picks[next() % sizeof picks] : (unsigned char)next());
+        Bytes want;
+        for (int i = 0; i < size;) {
+            unsigned c = in[i];
+            if (c < 0x80) {
+                want.push_back((unsigned char)c);
+                i++;
+            } else if (i + 1 >= size) {
+                break;
+            } else if (c == 0x8E) {
+                want.push_back((unsigned char)(in[i + 1] | 0x80));
+                i += 2;
+            } else {
+                int v = TK_jtosj(c & 0x7F, in[i + 1] & 0x7F);
+                want.push_back((unsigned char)(v >> 8));
+                want.push_back((unsigned char)v);
+                i += 2;
+            }
+        }
+        Bytes out(want.size() + 16, 0xEE);
+        int n = eujis_to_sjis((char *)out.data(), size ? C(in) : (char *)"", size);
+        ASSERT_EQ(n, (int)want.size()) << "round " << round;
+        EXPECT_EQ(Bytes(out.begin(), out.begin() + n), want) << "round " << round;
+        for (size_t k = (size_t)n; k < out.size(); k++)
+            ASSERT_EQ(out[k], 0xEE) << "round " << round << ": written past the result at " << k;
+    }
+}
+
 // A text of mixed content converted piece by piece gives what glibc gives
 // for the whole text.
 TEST(KanjiCode, StreamInPiecesMatchesWholeText)
