@@ -156,7 +156,15 @@ char *take_payload(const Words &w)
     return copy;
 }
 
-/* Close request of a window-manager-managed panel (WM_DELETE_WINDOW). */
+/*
+ * close_request --
+ *      Close request of a window-manager-managed panel (WM_DELETE_WINDOW).
+ *      When the close callback agrees, the panel is closed and taken off
+ *      its display at once; its record is freed only when the outermost
+ *      dispatch returns, because the request may arrive in a loop nested
+ *      inside one of the panel's own callbacks, which goes on using the
+ *      record once that loop ends.
+ */
 int close_request(Ktcore *core, XClientMessageEvent *ev)
 {
     if (core->type % 100 != -2)
@@ -183,7 +191,8 @@ int close_request(Ktcore *core, XClientMessageEvent *ev)
     TKclose(core);
     CQdeq(&root->panel, e);
     free(e);
-    free(core);
+    core->panel = NULL;
+    kit::free_after_dispatch(core);
     return r;
 }
 
@@ -443,7 +452,8 @@ int TKeventMessagedel(Ktcore *core, XClientMessageEvent *event)
  *
  *      WM_PROTOCOLS with WM_DELETE_WINDOW to a window-manager-managed panel
  *      is its close request: the close callback decides, and a result of 0
- *      closes the panel and frees it at once.
+ *      closes the panel and takes it off its display at once (the record
+ *      itself is freed when the outermost dispatch returns).
  *
  *      "_ZRN_MESSAGE": the payload is copied out of its segment (the copy
  *      ends with a NUL byte beyond the announced length) and the segment

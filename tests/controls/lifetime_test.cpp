@@ -13,7 +13,12 @@ using ctl::str;
 namespace {
 
 // What a callback does to the toolkit before it returns.
-enum Act { NOTHING, CLOSE_PANEL, DELETE_OBJECT, EXIT_DISPLAY, CLOSE_OTHER, CLOSE_NESTED };
+enum Act {
+    NOTHING, CLOSE_PANEL, DELETE_OBJECT, EXIT_DISPLAY, CLOSE_OTHER, CLOSE_NESTED,
+    WM_CLOSE_NESTED
+};
+
+void send_close_request(Display *from, Window to);
 
 bool on_list(Ktroot *root, Ktcore *core);
 
@@ -23,6 +28,7 @@ struct Plan {
     int result = 0;        // the callback's result when it acts
     Ktroot *root = nullptr;
     Ktcore *other = nullptr;
+    Display *input = nullptr;   // the other client that sends close requests
     int calls = 0;
 };
 Plan plan;
@@ -38,6 +44,15 @@ int act(Ktcore *core, Ktobj *obj)
         // close the panel and run a loop of our own until its window's
         // destruction has been dispatched, as a modal dialog's loop would
         TKclose(core);
+        kt::wait_for([&] {
+            ctl::pump(plan.root);
+            return !on_list(plan.root, core);
+        });
+        break;
+    case WM_CLOSE_NESTED:
+        // a modal loop of our own, during which the window manager asks
+        // for the panel to be closed and the close callback agrees
+        send_close_request(plan.input, core->kit);
         kt::wait_for([&] {
             ctl::pump(plan.root);
             return !on_list(plan.root, core);
@@ -98,6 +113,25 @@ Ktbutn make_button(int mode, int x, int y, int w, int h)
 Ktpoit region(int butn, int x, int y, int w, int h)
 {
     return ctl::region(butn, x, y, w, h, "r", poit_cb);
+}
+
+// WM_PROTOCOLS with WM_DELETE_WINDOW, as a window manager sends it.
+void send_close_request(Display *from, Window to)
+{
+    XEvent ev;
+    memset(&ev, 0, sizeof ev);
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = to;
+    ev.xclient.message_type = XInternAtom(from, "WM_PROTOCOLS", False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = (long)XInternAtom(from, "WM_DELETE_WINDOW", False);
+    XSendEvent(from, to, False, 0, &ev);
+    XSync(from, False);
+}
+
+int agree_cb(Ktcore *)
+{
+    return 0;
 }
 
 bool on_list(Ktroot *root, Ktcore *core)
@@ -291,15 +325,7 @@ TEST_F(LifetimeTest, CloseCallbackClosesAnotherPanelOrExits)
                 button(1, true);
                 button(1, false);
             } else {
-                XEvent ev;
-                memset(&ev, 0, sizeof ev);
-                ev.xclient.type = ClientMessage;
-                ev.xclient.window = c->kit;
-                ev.xclient.message_type = XInternAtom(input, "WM_PROTOCOLS", False);
-                ev.xclient.format = 32;
-                ev.xclient.data.l[0] = (long)XInternAtom(input, "WM_DELETE_WINDOW", False);
-                XSendEvent(input, c->kit, False, 0, &ev);
-                XSync(input, False);
+                send_close_request(input, c->kit);
             }
             if (a == EXIT_DISPLAY) {
                 plan.result = 1;
@@ -347,6 +373,57 @@ TEST_F(LifetimeTest, MessageCallbackClosesPanelOrExits)
     EXPECT_EQ(TKRevent(), 1);
     EXPECT_FALSE(TKchkroot(scr.root));
     scr.root = nullptr;
+}
+
+// A window-manager-managed panel (with and without a back buffer) whose
+// button opens a modal loop, during which the window manager's close
+// request arrives and the close callback agrees: the panel is gone when
+// the loop returns, and the button's handlers that go on drawing after
+// it touch nothing freed.
+TEST_F(LifetimeTest, CloseRequestDuringNestedLoop)
+{
+    Ktpanel kd = ctl::panel(KWORK, 600, 100, 50, 50);
+    ASSERT_NE(scr.open(&kd), nullptr);
+    struct Case {
+        bool buffer;
+        int mode, when;
+    } cases[] = {
+        {false, 0, ButtonPress}, {false, 0, ButtonRelease}, {true, 0, ButtonPress},
+        {true, 1, ButtonPress},  {true, 1, ButtonRelease},
+    };
+    const int pix = KTpix;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "buffer " << c.buffer << " mode " << c.mode
+                                        << " when " << c.when);
+        Ktpanel d = ctl::panel(KOTHER, 100, 300, 300, 150);
+        KTpix = c.buffer ? 1 : 0;   // every panel gets a back buffer
+        Ktcore *p = scr.open(&d);
+        KTpix = pix;
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->draw != 0, c.buffer);
+        TKnotify(p, KEXIT, (KTfunc)agree_cb);
+        kt::root_position(scr.root->dis, p->kit, &ox, &oy);
+        TKentry(p, 0, &records.keep(make_button(c.mode, 40, 40, 60, 30)));
+        plan = Plan();
+        plan.root = scr.root;
+        plan.input = input;
+        plan.act = WM_CLOSE_NESTED;
+        plan.when = c.when;
+        move(70, 55);
+        ctl::pump(scr.root);
+        button(1, true);
+        ctl::pump(scr.root);
+        button(1, false);
+        ctl::pump(scr.root);
+        EXPECT_GE(plan.calls, 1);
+        EXPECT_FALSE(on_list(scr.root, p)) << "the close request took the panel away";
+        // the display goes on working
+        Ktcore *q = scr.open(&desc);
+        ASSERT_NE(q, nullptr);
+        EXPECT_EQ(q->stat, 1);
+        TKclose(q);
+        EXPECT_TRUE(gone(q));
+    }
 }
 
 // A tracking region whose enter, motion or leave callback deletes the
