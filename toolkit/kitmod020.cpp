@@ -196,15 +196,38 @@ int close_request(Ktcore *core, XClientMessageEvent *ev)
     return r;
 }
 
+/*
+ * Registered child windows per panel.  Any client can send registrations,
+ * so the list is bounded; a legitimate parent has far fewer children.
+ */
+constexpr int kMaxChildren = 4096;
+
+/*
+ * register_child --
+ *      Add window wid to the panel's child windows (message -1), unless it
+ *      is registered already, does not exist or the list is full.
+ */
+void register_child(Ktcore *core, Window wid)
+{
+    if (wid == 0 || core->child.count >= kMaxChildren)
+        return;
+    for (QID e = core->child.top; e; e = e->fore)
+        if (((KtwidQ *)e)->wid == wid)
+            return;
+    if (TKchkw(core->dis, wid) != 0)
+        return;
+    KtwidQ *e = (KtwidQ *)CQenq(&core->child, CQTAIL, sizeof(KtwidQ));
+    if (e)
+        e->wid = wid;
+}
+
 /* The toolkit's own messages.  Always 0. */
 int toolkit_message(Ktcore *core, const Words &w, const char *payload)
 {
     switch (w.id) {
-    case -1: {
-        KtwidQ *e = (KtwidQ *)CQenq(&core->child, CQTAIL, sizeof(KtwidQ));
-        e->wid = w.from;
+    case -1:
+        register_child(core, w.from);
         break;
-    }
     case -2:
         for (QID e = core->child.top; e; e = e->fore) {
             if (((KtwidQ *)e)->wid == w.from) {

@@ -7,6 +7,7 @@
 
 #include <X11/Xatom.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -72,7 +73,7 @@ protected:
     }
 
     // A toolkit message written by hand on the other connection.
-    void post(Window to, Window from, long id, long len = 0, long smid = 0)
+    void post(Window to, Window from, long id, long len = 0, long smid = 0, bool sync = true)
     {
         XEvent e;
         memset(&e, 0, sizeof e);
@@ -85,7 +86,8 @@ protected:
         e.xclient.data.l[2] = len;
         e.xclient.data.l[3] = smid;
         XSendEvent(watch, to, True, StructureNotifyMask, &e);
-        XSync(watch, False);
+        if (sync)
+            XSync(watch, False);
     }
 
     // Post and dispatch until the server has delivered it.
@@ -407,23 +409,72 @@ TEST_F(Messages, UnknownMessageTypesAreIgnored)
 
 // ------------------------------------------------------------ toolkit ids
 
-// -1 registers a child window at the tail, -2 forgets the first equal one.
+std::vector<Window> children(Ktcore *c)
+{
+    std::vector<Window> kids;
+    for (QID e = c->child.top; e; e = e->fore)
+        kids.push_back(((KtwidQ *)e)->wid);
+    return kids;
+}
+
+// -1 registers a child window at the tail, once, and only a window that
+// exists; -2 forgets it.
 TEST_F(Messages, ChildWindowRegistry)
 {
-    Window a = foreign(), b = foreign();
-    for (Window w : {a, b, a})
+    Window a = foreign(), b = foreign(), gone = foreign();
+    XDestroyWindow(watch, gone);
+    XSync(watch, False);
+    for (Window w : {a, b, a, gone, (Window)0})
         EXPECT_EQ(deliver(panel->kit, w, -1), 0);
-    std::vector<Window> kids;
-    for (QID e = panel->child.top; e; e = e->fore)
-        kids.push_back(((KtwidQ *)e)->wid);
-    EXPECT_EQ(kids, (std::vector<Window>{a, b, a}));
+    EXPECT_EQ(children(panel), (std::vector<Window>{a, b}));
     deliver(panel->kit, a, -2);
     deliver(panel->kit, 12345, -2);     // not registered: nothing
-    kids.clear();
-    for (QID e = panel->child.top; e; e = e->fore)
-        kids.push_back(((KtwidQ *)e)->wid);
-    EXPECT_EQ(kids, (std::vector<Window>{b, a}));
+    EXPECT_EQ(children(panel), (std::vector<Window>{b}));
     EXPECT_TRUE(inbox().got.empty()) << "toolkit ids never reach the callback";
+}
+
+// Another client floods a panel with registrations: repeats of one window,
+// windows that do not exist and more real windows than any parent has.
+// The list stays bounded, and closing the panel sends close requests only
+// to the windows on it.
+TEST_F(Messages, RegistrationFloodIsBounded)
+{
+    const size_t bound = 4096;
+    std::vector<Window> real;
+    for (size_t i = 0; i < bound + 600; i++) {
+        Window w = XCreateSimpleWindow(watch, DefaultRootWindow(watch), 0, 0, 1, 1, 0, 0, 0);
+        XSelectInput(watch, w, StructureNotifyMask);
+        real.push_back(w);
+    }
+    XSync(watch, False);
+    Window gone = foreign();
+    XDestroyWindow(watch, gone);
+    for (int i = 0; i < 20000; i++)
+        post(panel->kit, real[0], -1, 0, 0, false);
+    for (int i = 0; i < 2000; i++)
+        post(panel->kit, gone + 1000 + (Window)i * 7, -1, 0, 0, false);
+    for (Window w : real)
+        post(panel->kit, w, -1, 0, 0, false);
+    post(panel->kit, 0, 99);
+    ASSERT_TRUE(mt::pump_until(root, [&] { return !inbox().got.empty(); }, 60000));
+
+    std::vector<Window> kids = children(panel);
+    ASSERT_EQ(kids.size(), bound);
+    EXPECT_EQ((size_t)panel->child.count, bound);
+    EXPECT_TRUE(std::equal(kids.begin(), kids.end(), real.begin())) << "the first windows, once each";
+
+    TKclose(panel);
+    XSync(root->dis, False);
+    XSync(watch, False);
+    size_t closes = 0;
+    XEvent e;
+    while (XPending(watch)) {
+        XNextEvent(watch, &e);
+        if (e.type == ClientMessage && e.xclient.message_type == msg && e.xclient.data.l[1] == -3)
+            closes++;
+    }
+    EXPECT_EQ(closes, bound);
+    EXPECT_EQ(panel->child.count, 0);
 }
 
 // -3 closes the panel's own child windows first, then the panel, without
