@@ -82,11 +82,35 @@ void styled_line(Ktcore *core, bool erase, int fw, int *dash, int fmode, char *f
 
 }  // namespace kit
 
-/* kitmod020: sending messages (TKsend with check, TKsend2 without); *made
-   gets the payload segment handed to the receiver, -1 when none was. */
+/* kitmod020: sending messages (TKsend with check, TKsend2 without).  A
+   payload segment holds the payload followed by the message's tag, the
+   random word that the message carries in its fifth data word. */
 namespace kit {
 
-int send_message(Ktcore *core, Window d, int id, char *info, int len, bool check, int *made);
+/* A payload segment as its sender made it; smid -1 for none. */
+struct Payload {
+    int smid;
+    int len;
+    unsigned int tag;
+};
+
+/* Sends; with sent NULL the module keeps track of the payload segment
+   (see sweep_payloads), else *sent gets it and the caller keeps track. */
+int send_message(Ktcore *core, Window d, int id, char *info, int len, bool check,
+                 Payload *sent);
+
+/* Remove p's segment when this process made it and nobody has it
+   attached; true when it was removed.  Only system calls: safe in a
+   signal handler. */
+bool remove_unclaimed(const Payload &p);
+
+/* Remove the segments this process sent that nobody took and that are
+   older than min_age seconds; forget those that are gone. */
+void sweep_payloads(double min_age);
+
+/* How long a live receiver is given to take a payload before its sender,
+   shutting down, takes it back (seconds). */
+constexpr double kPayloadGrace = 5.0;
 
 }  // namespace kit
 

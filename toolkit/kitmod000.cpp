@@ -753,6 +753,8 @@ void TKexit(Ktroot *root)
     XEvent ev;
     while (XCheckTypedEvent(dis, ClientMessage, &ev))
         TKmsgfree(dis, &ev.xclient);
+    /* and payloads this program sent that no receiver could take */
+    kit::sweep_payloads(kit::kPayloadGrace);
 
     if (root->jct && root->jct->wbuf && root->jct->wbuf != (struct wnn_buf *)-1)
         TKjpn_close(root->jct->wbuf);

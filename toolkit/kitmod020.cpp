@@ -8,23 +8,37 @@
  * are the toolkit's own (child windows, close, hide, show, locks and the
  * scroll-bar repeat tick); the others go to the panel's message callback.
  *
- * Segments are private to their user (mode 0600).  A receiver touches a
- * segment only when it belongs to its own user, grants nothing to group or
- * others and is at least as large as announced; anything else is treated
- * as a message without payload and left alone.
+ * Segments are private to their user (mode 0600) and hold the payload
+ * followed by a random tag, which the message carries in its fifth data
+ * word.  A receiver touches a segment only when it looks exactly like one
+ * a sender made for this message: its own user's, mode 0600, the announced
+ * length and the tag, attached by nobody, and the tag in it equal to the
+ * message's.  Anything else (a segment another client named by guessing,
+ * a message without tag) is delivered without payload and left alone.
+ *
+ * A sender remembers the segments it handed out: one that no receiver can
+ * take (a receiver of another user, a window without a panel) is removed
+ * when the sender shuts its display down, once it is older than a live
+ * receiver ever needs.
  */
 #include "kitmod.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <fcntl.h>
 #include <sys/ipc.h>
+#include <sys/random.h>
 #include <sys/shm.h>
 #include <unistd.h>
+#include <vector>
 
 KIT_MODULE_VERSION(kitmod020, "Version 3.0.13-071227  Update '07.12.27");
 
@@ -64,12 +78,16 @@ bool below(Display *dis, Window wid, Window cid)
     return found;
 }
 
-/* The four words of a toolkit message. */
+/* Bytes of the tag that follows the payload in its segment. */
+constexpr size_t kTagSize = sizeof(uint32_t);
+
+/* The words of a toolkit message. */
 struct Words {
     Window from;
     int id;
     int len;
     int smid;
+    unsigned int tag;
 };
 
 Words words_of(const XClientMessageEvent *ev)
@@ -79,22 +97,112 @@ Words words_of(const XClientMessageEvent *ev)
     w.id = (int)ev->data.l[1];
     w.len = (int)ev->data.l[2];
     w.smid = (int)ev->data.l[3];
+    w.tag = (unsigned int)(uint32_t)ev->data.l[4];
     return w;
 }
 
 /*
- * segment_trusted --
- *      Whether segment smid may be attached or removed by this process for
- *      a payload of len bytes: it must belong to this user, grant nothing
- *      to group or others, and hold at least len bytes.
+ * new_tag --
+ *      A random non-zero word from the kernel.  Only system calls (the
+ *      timer process sends from a signal handler).
  */
-bool segment_trusted(int smid, int len)
+unsigned int new_tag()
+{
+    uint32_t t = 0;
+    if (getrandom(&t, sizeof t, GRND_NONBLOCK) != (ssize_t)sizeof t) {
+        int fd = open("/dev/urandom", O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || read(fd, &t, sizeof t) != (ssize_t)sizeof t) {
+            struct timespec ts;
+            clock_gettime(CLOCK_MONOTONIC, &ts);
+            t = (uint32_t)ts.tv_nsec * 2654435761u ^ (uint32_t)getpid() ^ (uint32_t)ts.tv_sec;
+        }
+        if (fd >= 0)
+            close(fd);
+    }
+    return t ? t : 1;
+}
+
+/*
+ * attach_payload --
+ *      Attach (read-only) the payload segment that message w names, when it
+ *      looks exactly like one a sender made for this message: this user's,
+ *      mode 0600, the announced length plus the tag, attached by nobody,
+ *      and holding the message's tag after the payload.  NULL otherwise;
+ *      such a segment is left as it is.
+ */
+const char *attach_payload(const Words &w)
+{
+    if (w.len <= 0 || w.tag == 0)
+        return NULL;
+    struct shmid_ds ds;
+    if (shmctl(w.smid, IPC_STAT, &ds) != 0)
+        return NULL;
+    if (ds.shm_perm.uid != geteuid() || (ds.shm_perm.mode & 0777) != 0600 ||
+        ds.shm_segsz != (size_t)w.len + kTagSize || ds.shm_nattch != 0)
+        return NULL;
+    void *at = shmat(w.smid, NULL, SHM_RDONLY);
+    if (at == (void *)-1)
+        return NULL;
+    uint32_t tag;
+    memcpy(&tag, (const char *)at + w.len, sizeof tag);
+    if (tag != w.tag) {
+        shmdt(at);
+        return NULL;
+    }
+    return (const char *)at;
+}
+
+/* Detach a payload segment and remove it. */
+void release_payload(const Words &w, const char *at)
+{
+    shmdt(at);
+    shmctl(w.smid, IPC_RMID, NULL);
+}
+
+/* Seconds on the monotonic clock. */
+double now()
+{
+    struct timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return (double)ts.tv_sec + (double)ts.tv_nsec / 1e9;
+}
+
+/* A payload this process sent, and when. */
+struct Sent {
+    kit::Payload p;
+    double at;
+};
+
+std::vector<Sent> &sent_payloads()
+{
+    static std::vector<Sent> *v = new std::vector<Sent>;
+    return *v;
+}
+
+/* Whether p's segment still exists as this process made it. */
+bool still_ours(const kit::Payload &p)
 {
     struct shmid_ds ds;
-    if (len <= 0 || shmctl(smid, IPC_STAT, &ds) != 0)
-        return false;
-    return ds.shm_perm.uid == geteuid() && (ds.shm_perm.mode & 077) == 0 &&
-           ds.shm_segsz >= (size_t)len;
+    return shmctl(p.smid, IPC_STAT, &ds) == 0 && ds.shm_cpid == getpid() &&
+           ds.shm_segsz == (size_t)p.len + kTagSize;
+}
+
+/*
+ * track --
+ *      Remember a payload segment handed to a receiver.  Now and then the
+ *      list forgets the segments that are gone (their receivers took them),
+ *      so that it stays as long as the payloads in flight.
+ */
+void track(const kit::Payload &p)
+{
+    static size_t prune_at = 64;
+    std::vector<Sent> &v = sent_payloads();
+    if (v.size() >= prune_at) {
+        v.erase(std::remove_if(v.begin(), v.end(), [](const Sent &e) { return !still_ours(e.p); }),
+                v.end());
+        prune_at = std::max<size_t>(64, 2 * v.size());
+    }
+    v.push_back(Sent{p, now()});
 }
 
 /*
@@ -125,8 +233,8 @@ void drop_undelivered(Display *dis, XClientMessageEvent *ev)
     if (!name_is(dis, None, ev, "_ZRN_MESSAGE"))
         return;
     Words w = words_of(ev);
-    if (w.len > 0 && segment_trusted(w.smid, w.len))
-        shmctl(w.smid, IPC_RMID, NULL);
+    if (const char *at = attach_payload(w))
+        release_payload(w, at);
 }
 
 /*
@@ -134,23 +242,28 @@ void drop_undelivered(Display *dis, XClientMessageEvent *ev)
  *      Copy the payload of a message into private memory that ends with a
  *      NUL byte beyond the announced length, then detach and remove the
  *      segment.  NULL when there is no payload or the segment cannot be
- *      used; an untrusted or unattachable segment is left where it is.  A
- *      payload too large for memory is reported and dropped.
+ *      used; such a segment is left where it is and the refusal reported
+ *      on standard error.  A payload too large for memory is reported and
+ *      dropped.
  */
 char *take_payload(const Words &w)
 {
-    if (w.len <= 0 || !segment_trusted(w.smid, w.len))
+    if (w.len <= 0)
         return NULL;
-    void *at = shmat(w.smid, NULL, SHM_RDONLY);
-    if (at == (void *)-1)
+    const char *at = attach_payload(w);
+    if (!at) {
+        fprintf(stderr,
+                "### TKevent : payload of message %d from window 0x%lx not taken "
+                "(segment %d, %d bytes) ###\n",
+                w.id, (unsigned long)w.from, w.smid, w.len);
         return NULL;
+    }
     char *copy = (char *)malloc((size_t)w.len + 1);
     if (copy) {
         memcpy(copy, at, (size_t)w.len);
         copy[w.len] = '\0';
     }
-    shmdt(at);
-    shmctl(w.smid, IPC_RMID, NULL);
+    release_payload(w, at);
     if (!copy)
         fprintf(stderr, "### Memory empty error !! ###\n");
     return copy;
@@ -298,19 +411,23 @@ namespace kit {
 
 /*
  * send_message --
- *      TKsend (check true) or TKsend2 (check false); *made gets the id of
- *      the payload segment handed to the receiver, or -1 when none was.
+ *      TKsend (check true) or TKsend2 (check false).  The payload segment
+ *      handed to the receiver is remembered here for sweep_payloads, or,
+ *      when sent is given, put in *sent (smid -1 when none was) for the
+ *      caller to look after.
  */
-int send_message(Ktcore *core, Window d, int id, char *info, int len, bool check, int *made)
+int send_message(Ktcore *core, Window d, int id, char *info, int len, bool check, Payload *sent)
 {
     int saved = errno;
     int r = 0;
     int smid = -1;
-    if (made)
-        *made = -1;
+    unsigned int tag = 0;
+    if (sent)
+        *sent = Payload{-1, 0, 0};
 
     if (len > 0 && info) {
-        smid = shmget(IPC_PRIVATE, (size_t)len, IPC_CREAT | 0600);
+        tag = new_tag();
+        smid = shmget(IPC_PRIVATE, (size_t)len + kTagSize, IPC_CREAT | 0600);
         if (smid < 0) {
             r = errno;
         } else {
@@ -318,7 +435,9 @@ int send_message(Ktcore *core, Window d, int id, char *info, int len, bool check
             if (at == (void *)-1) {
                 r = errno;
             } else {
+                uint32_t t = tag;
                 memcpy(at, info, (size_t)len);
+                memcpy((char *)at + len, &t, sizeof t);
                 if (shmdt(at) != 0)
                     r = errno;
             }
@@ -364,7 +483,7 @@ int send_message(Ktcore *core, Window d, int id, char *info, int len, bool check
             ev.xclient.data.l[1] = id;
             ev.xclient.data.l[2] = len;
             ev.xclient.data.l[3] = smid >= 0 ? smid : 0;
-            ev.xclient.data.l[4] = 0;
+            ev.xclient.data.l[4] = smid >= 0 ? (long)(int32_t)tag : 0;
             r = XSendEvent(dis, d, True, StructureNotifyMask, &ev) ? 0 : -1;
             XFlush(dis);
         }
@@ -375,8 +494,10 @@ int send_message(Ktcore *core, Window d, int id, char *info, int len, bool check
     if (smid >= 0) {
         if (r != 0)
             shmctl(smid, IPC_RMID, NULL);
-        else if (made)
-            *made = smid;
+        else if (sent)
+            *sent = Payload{smid, len, tag};
+        else
+            track(Payload{smid, len, tag});
     }
     if (r != 0 && KTdebug) {
         printf("### TKsend error [%d] id : %d ###\n", r, id);
@@ -384,6 +505,47 @@ int send_message(Ktcore *core, Window d, int id, char *info, int len, bool check
     }
     errno = saved;
     return r;
+}
+
+/*
+ * remove_unclaimed --
+ *      Remove the segment of payload p when this process made it, nobody
+ *      has it attached and it still holds p's tag.  True when removed.
+ */
+bool remove_unclaimed(const Payload &p)
+{
+    if (p.smid < 0)
+        return false;
+    struct shmid_ds ds;
+    if (shmctl(p.smid, IPC_STAT, &ds) != 0 || ds.shm_cpid != getpid() ||
+        ds.shm_nattch != 0 || ds.shm_segsz != (size_t)p.len + kTagSize)
+        return false;
+    void *at = shmat(p.smid, NULL, SHM_RDONLY);
+    if (at == (void *)-1)
+        return false;
+    uint32_t tag;
+    memcpy(&tag, (const char *)at + p.len, sizeof tag);
+    shmdt(at);
+    return tag == p.tag && shmctl(p.smid, IPC_RMID, NULL) == 0;
+}
+
+/*
+ * sweep_payloads --
+ *      Take back the payloads this process sent that no receiver took
+ *      within min_age seconds; forget those that are gone.  Younger ones
+ *      stay: their receivers may still be about to take them.
+ */
+void sweep_payloads(double min_age)
+{
+    std::vector<Sent> &v = sent_payloads();
+    double t = now();
+    v.erase(std::remove_if(v.begin(), v.end(),
+                           [&](const Sent &e) {
+                               if (!still_ours(e.p))
+                                   return true;
+                               return t - e.at >= min_age && remove_unclaimed(e.p);
+                           }),
+            v.end());
 }
 
 }  // namespace kit

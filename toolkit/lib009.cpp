@@ -308,15 +308,15 @@ void TKtm_sig_timer(int sig)
     if (KTtimer.fl_sd != 1 && KTtimer.dcore) {
         KTtimer.fl_sd = 1;
         long data = KTtimer.data;
-        int smid = -1;
+        kit::Payload sent;
         KTtickLost = 0;
         int r = kit::send_message(KTtimer.dcore, KTtimer.wid, KTtimer.mid, (char *)&data,
-                                  (int)sizeof data, false, &smid);
+                                  (int)sizeof data, false, &sent);
         if (r == 0) {
             XSync(KTtimer.dcore->dis, False);
             if (KTtickLost) {
-                if (smid >= 0)
-                    shmctl(smid, IPC_RMID, NULL);
+                if (sent.smid >= 0)
+                    shmctl(sent.smid, IPC_RMID, NULL);
                 KTtimer.fl_tm = 0;
                 disarm();
             }

@@ -9,7 +9,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
+#include <cstdint>
+#include <functional>
+#include <grp.h>
+#include <thread>
 #include <cstdlib>
 #include <string>
 #include <sys/ipc.h>
@@ -73,7 +78,8 @@ protected:
     }
 
     // A toolkit message written by hand on the other connection.
-    void post(Window to, Window from, long id, long len = 0, long smid = 0, bool sync = true)
+    void post(Window to, Window from, long id, long len = 0, long smid = 0, long tag = 0,
+              bool sync = true)
     {
         XEvent e;
         memset(&e, 0, sizeof e);
@@ -85,15 +91,16 @@ protected:
         e.xclient.data.l[1] = id;
         e.xclient.data.l[2] = len;
         e.xclient.data.l[3] = smid;
+        e.xclient.data.l[4] = tag;
         XSendEvent(watch, to, True, StructureNotifyMask, &e);
         if (sync)
             XSync(watch, False);
     }
 
     // Post and dispatch until the server has delivered it.
-    int deliver(Window to, Window from, long id, long len = 0, long smid = 0)
+    int deliver(Window to, Window from, long id, long len = 0, long smid = 0, long tag = 0)
     {
-        post(to, from, id, len, smid);
+        post(to, from, id, len, smid, tag);
         XSync(root->dis, False);
         return mt::pump(root);
     }
@@ -202,38 +209,50 @@ TEST_F(Messages, PayloadsBetweenProcesses)
     EXPECT_TRUE(mt::segments({getpid(), pid}).empty());
 }
 
-// What a sender puts on the wire: no segment without payload, a segment
-// private to its user with the payload in it.
+// What a sender puts on the wire: no segment without payload; a segment
+// private to its user holding the payload and then the message's tag, a
+// random word that the message carries in its fifth word.
 TEST_F(Messages, SegmentsArePrivate)
 {
     Window w = foreign();
     EXPECT_EQ(TKsend(panel, w, 5, (char *)"xyz", 0), 0);
     EXPECT_EQ(TKsend(panel, w, 6, nullptr, 10), 0);
     EXPECT_EQ(TKsend(panel, w, 7, (char *)"payload", 8), 0);
+    EXPECT_EQ(TKsend(panel, w, 8, (char *)"payload", 8), 0);
     XSync(root->dis, False);
     std::vector<XClientMessageEvent> evs;
     XEvent e;
     while (XCheckTypedWindowEvent(watch, w, ClientMessage, &e))
         evs.push_back(e.xclient);
-    ASSERT_EQ(evs.size(), 3u);
+    ASSERT_EQ(evs.size(), 4u);
     for (int i = 0; i < 2; i++) {
         EXPECT_EQ(evs[i].data.l[0], (long)panel->kit);
         EXPECT_EQ(evs[i].data.l[2], 0) << "no payload, no length";
         EXPECT_EQ(evs[i].data.l[3], 0) << "no payload, no segment";
-        EXPECT_EQ(evs[i].data.l[4], 0);
+        EXPECT_EQ(evs[i].data.l[4], 0) << "no payload, no tag";
     }
-    EXPECT_EQ(evs[2].data.l[2], 8);
-    int smid = (int)evs[2].data.l[3];
-    struct shmid_ds ds;
-    ASSERT_EQ(shmctl(smid, IPC_STAT, &ds), 0);
-    EXPECT_EQ(ds.shm_perm.mode & 0777, 0600);
-    EXPECT_EQ(ds.shm_perm.uid, geteuid());
-    void *p = shmat(smid, nullptr, SHM_RDONLY);
-    ASSERT_NE(p, (void *)-1);
-    EXPECT_EQ(memcmp(p, "payload", 8), 0);
-    shmdt(p);
-    // a window without a panel never removes it: the test does
-    EXPECT_EQ(shmctl(smid, IPC_RMID, nullptr), 0);
+    for (int i = 2; i < 4; i++) {
+        EXPECT_EQ(evs[i].data.l[2], 8);
+        int smid = (int)evs[i].data.l[3];
+        uint32_t tag = (uint32_t)evs[i].data.l[4];
+        EXPECT_NE(tag, 0u);
+        struct shmid_ds ds;
+        ASSERT_EQ(shmctl(smid, IPC_STAT, &ds), 0);
+        EXPECT_EQ(ds.shm_perm.mode & 0777, 0600);
+        EXPECT_EQ(ds.shm_perm.uid, geteuid());
+        EXPECT_EQ(ds.shm_segsz, 8u + sizeof tag);
+        EXPECT_EQ(ds.shm_nattch, 0u);
+        char *p = (char *)shmat(smid, nullptr, SHM_RDONLY);
+        ASSERT_NE(p, (char *)-1);
+        EXPECT_EQ(memcmp(p, "payload", 8), 0);
+        uint32_t stored;
+        memcpy(&stored, p + 8, sizeof stored);
+        EXPECT_EQ(stored, tag);
+        shmdt(p);
+        // a window without a panel never removes it: the test does
+        EXPECT_EQ(shmctl(smid, IPC_RMID, nullptr), 0);
+    }
+    EXPECT_NE(evs[2].data.l[4], evs[3].data.l[4]) << "a tag per message";
 }
 
 // A send that fails takes its segment back: a vanished window, a display
@@ -314,49 +333,93 @@ TEST_F(Messages, UndeliveredPayloadsAreRemoved)
     EXPECT_TRUE(mt::segments_of_me().empty()) << "messages drained at shut-down";
 }
 
-// A segment is used only when it belongs to this user, grants nothing to
-// group or others and is as large as announced.  Anything else arrives
-// without payload and is left alone, delivered or not.
-TEST_F(Messages, UntrustedSegmentsAreLeftAlone)
+// A segment of this user that a toolkit message names by its id.  It holds
+// "do not touch" and, at offset `at`, the word `tag`.
+int make_segment(size_t size, int mode, size_t at, uint32_t tag)
 {
+    int smid = shmget(IPC_PRIVATE, size, IPC_CREAT | mode);
+    if (smid < 0)
+        return -1;
+    char *p = (char *)shmat(smid, nullptr, 0);
+    if (p == (char *)-1)
+        return -1;
+    strcpy(p, "do not touch");
+    if (at + sizeof tag <= size)
+        memcpy(p + at, &tag, sizeof tag);
+    shmdt(p);
+    return smid;
+}
+
+bool untouched(int smid)
+{
+    char *p = (char *)shmat(smid, nullptr, SHM_RDONLY);
+    if (p == (char *)-1)
+        return false;
+    bool same = strcmp(p, "do not touch") == 0;
+    shmdt(p);
+    return same;
+}
+
+// Another client names a segment of this user by its id (ids are public).
+// Only a segment exactly like one a sender makes for that message is taken:
+// this user's, mode 0600, the announced length followed by the message's
+// tag, attached by nobody.  Anything else arrives without payload and is
+// left whole, delivered or not; so is a message that carries no tag.
+TEST_F(Messages, ForgedPayloadsAreLeftAlone)
+{
+    const uint32_t tag = 0x5a17c0de;
     struct Case {
         const char *name;
         int mode;
-        size_t size;
-        long announced;
+        size_t size;        // of the segment
+        long announced;     // length in the message
+        uint32_t held;      // tag in the segment, after the announced length
+        uint32_t carried;   // tag in the message
+        bool attached;      // someone has it attached
         bool foreign_owner;
+        bool taken;
     } cases[] = {
-        {"readable by others", 0644, 64, 64, false},
-        {"writable by the group", 0620, 64, 64, false},
-        {"smaller than announced", 0600, 16, 64, false},
-        {"owned by another user", 0600, 64, 64, true},
+        {"as a sender makes it", 0600, 64 + 4, 64, tag, tag, false, false, true},
+        {"no tag in the message, the length exact", 0600, 64, 64, 0, 0, false, false, false},
+        {"no tag in the message", 0600, 64 + 4, 64, 0, 0, false, false, false},
+        {"another tag", 0600, 64 + 4, 64, tag, tag ^ 1, false, false, false},
+        {"larger than announced", 0600, 200, 64, tag, tag, false, false, false},
+        {"smaller than announced", 0600, 16, 64, tag, tag, false, false, false},
+        {"attached by another", 0600, 64 + 4, 64, tag, tag, true, false, false},
+        {"readable by others", 0644, 64 + 4, 64, tag, tag, false, false, false},
+        {"writable by the group", 0620, 64 + 4, 64, tag, tag, false, false, false},
+        {"owned by another user", 0600, 64 + 4, 64, tag, tag, false, true, false},
     };
     for (auto &c : cases) {
         SCOPED_TRACE(c.name);
         if (c.foreign_owner && geteuid() != 0)
             continue;   // only root can give a segment away
-        int smid = shmget(IPC_PRIVATE, c.size, IPC_CREAT | c.mode);
+        int smid = make_segment(c.size, c.mode, (size_t)c.announced, c.held);
         ASSERT_GE(smid, 0);
-        char *p = (char *)shmat(smid, nullptr, 0);
-        ASSERT_NE(p, (char *)-1);
-        strcpy(p, "do not touch");
-        shmdt(p);
         if (c.foreign_owner) {
             struct shmid_ds ds;
             ASSERT_EQ(shmctl(smid, IPC_STAT, &ds), 0);
             ds.shm_perm.uid = 65534;
             ASSERT_EQ(shmctl(smid, IPC_SET, &ds), 0);
         }
+        void *hold = c.attached ? shmat(smid, nullptr, SHM_RDONLY) : nullptr;
+        ASSERT_NE(hold, (void *)-1);
         inbox().got.clear();
-        deliver(panel->kit, 0, 40, c.announced, smid);
+        deliver(panel->kit, 0, 40, c.announced, smid, (long)(int32_t)c.carried);
         ASSERT_EQ(inbox().got.size(), 1u);
-        EXPECT_FALSE(inbox().got[0].payload);
+        EXPECT_EQ(inbox().got[0].payload, c.taken);
+        if (c.taken) {
+            EXPECT_EQ(inbox().got[0].bytes.substr(0, 13), std::string("do not touch", 13));
+            EXPECT_FALSE(segment_exists(smid)) << "the receiver removes what it took";
+            continue;
+        }
         EXPECT_TRUE(segment_exists(smid));
+        EXPECT_TRUE(untouched(smid));
 
         // undelivered: to a closed panel, and at shut-down
         Ktcore *gone = open(KWORK, 300, 40, 40, 40);
         ASSERT_NE(gone, nullptr);
-        post(gone->kit, 0, 41, c.announced, smid);
+        post(gone->kit, 0, 41, c.announced, smid, (long)(int32_t)c.carried);
         XSync(root->dis, False);
         TKclose(gone);
         mt::pump(root);
@@ -369,15 +432,241 @@ TEST_F(Messages, UntrustedSegmentsAreLeftAlone)
         e.xclient.data.l[1] = 42;
         e.xclient.data.l[2] = c.announced;
         e.xclient.data.l[3] = smid;
+        e.xclient.data.l[4] = (long)(int32_t)c.carried;
         TKmsgfree(root->dis, &e.xclient);
         EXPECT_TRUE(segment_exists(smid));
+        EXPECT_TRUE(untouched(smid));
+        if (hold)
+            shmdt(hold);
         EXPECT_EQ(shmctl(smid, IPC_RMID, nullptr), 0);
     }
     // a segment that does not exist
     inbox().got.clear();
-    deliver(panel->kit, 0, 43, 10, INT_MAX);
+    deliver(panel->kit, 0, 43, 10, INT_MAX, 1);
     ASSERT_EQ(inbox().got.size(), 1u);
     EXPECT_FALSE(inbox().got[0].payload);
+}
+
+// Run fn in a child process under user nobody, with its standard error
+// going to err_fd (unless -1).  The child ends with 77 when the switch is
+// refused, else with fn's result.
+const uid_t kNobody = 65534;
+
+pid_t fork_as_nobody(const std::function<int()> &fn, int err_fd = -1)
+{
+    fflush(nullptr);
+    pid_t pid = fork();
+    if (pid != 0)
+        return pid;
+    if (err_fd >= 0)
+        dup2(err_fd, 2);
+    if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0 ||
+        getuid() != kNobody)
+        _exit(77);
+    _exit(fn());
+}
+
+int wait_child(pid_t pid)
+{
+    int st = -1;
+    if (waitpid(pid, &st, 0) != pid)
+        return -1;
+    return WIFEXITED(st) ? WEXITSTATUS(st) : 128 + (WIFSIGNALED(st) ? WTERMSIG(st) : 0);
+}
+
+// A client of another user names this user's segments: a toolkit-like one
+// with a guessed tag and one whose size is the announced length.  Neither
+// is handed over nor removed.
+TEST_F(Messages, ForgedIdFromAnotherUser)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to run a client as user nobody";
+    int tagged = make_segment(32 + 4, 0600, 32, 0x1234567);
+    int plain = make_segment(32, 0600, 32, 0);
+    ASSERT_GE(tagged, 0);
+    ASSERT_GE(plain, 0);
+    Window to = panel->kit;
+    const char *name = name_;
+    pid_t pid = fork_as_nobody([&] {
+        Display *d = XOpenDisplay(name);
+        if (!d)
+            return 78;
+        Atom a = XInternAtom(d, "_ZRN_MESSAGE", False);
+        long forged[][3] = {{tagged, 32, 0x7654321}, {tagged, 32, 0}, {plain, 32, 0}};
+        for (auto &f : forged) {
+            XEvent e;
+            memset(&e, 0, sizeof e);
+            e.xclient.type = ClientMessage;
+            e.xclient.window = to;
+            e.xclient.message_type = a;
+            e.xclient.format = 32;
+            e.xclient.data.l[1] = 50;
+            e.xclient.data.l[2] = f[1];
+            e.xclient.data.l[3] = f[0];
+            e.xclient.data.l[4] = f[2];
+            XSendEvent(d, to, True, StructureNotifyMask, &e);
+        }
+        XSync(d, False);
+        XCloseDisplay(d);
+        return 0;
+    });
+    ASSERT_GT(pid, 0);
+    int st = wait_child(pid);
+    if (st == 77 || st == 78) {
+        shmctl(tagged, IPC_RMID, nullptr);
+        shmctl(plain, IPC_RMID, nullptr);
+        GTEST_SKIP() << (st == 77 ? "cannot switch to user nobody"
+                                  : "user nobody cannot open the test display");
+    }
+    ASSERT_EQ(st, 0);
+    XSync(root->dis, False);
+    ASSERT_TRUE(mt::pump_until(root, [] { return inbox().got.size() >= 3; }));
+    for (auto &r : inbox().got) {
+        EXPECT_EQ(r.id, 50);
+        EXPECT_FALSE(r.payload);
+    }
+    for (int smid : {tagged, plain}) {
+        EXPECT_TRUE(segment_exists(smid));
+        EXPECT_TRUE(untouched(smid));
+        EXPECT_EQ(shmctl(smid, IPC_RMID, nullptr), 0);
+    }
+}
+
+// A payload that its receiver cannot take (a receiver of another user: the
+// segment is closed to it) is reported by the receiver and delivered
+// without payload; the sender takes it back when it shuts its display down
+// once the payload is older than the time a live receiver needs.  A
+// payload sent just before that shut-down to a live receiver still arrives
+// whole after the sender has ended.
+TEST_F(Messages, PayloadNobodyCanTakeIsRemovedAtSenderExit)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to run a receiver as user nobody";
+    const double grace = 5.0;   // the sender's grace time, in seconds
+    const std::string big = pattern(70000);
+    const char *name = name_;
+
+    // the receiver of another user: reports its window, then each message
+    // as "<id> <1 with payload, else 0>", and ends at message 99
+    int out[2], err[2];
+    ASSERT_EQ(pipe(out), 0);
+    ASSERT_EQ(pipe(err), 0);
+    static int report_fd;
+    report_fd = out[1];
+    pid_t rcv = fork_as_nobody(
+        [&] {
+            close(out[0]);
+            close(err[0]);
+            Ktroot *r = TKRinit(const_cast<char *>(name));
+            if (!r)
+                return 78;
+            Ktpanel d = mt::describe(KWORK, 0, 0, 20, 20);
+            Ktcore *c = TKuopen(r, 0, &d);
+            if (!c)
+                return 79;
+            TKnotify(c, KMESG, (KTfunc)+[](Ktcore *, int id, Window, char *info) {
+                char line[32];
+                int n = snprintf(line, sizeof line, "%d %d\n", id, info ? 1 : 0);
+                if (write(report_fd, line, (size_t)n) != n)
+                    return 1;
+                return id == 99 ? 1 : 0;
+            });
+            char line[32];
+            int n = snprintf(line, sizeof line, "%lu\n", (unsigned long)c->kit);
+            if (write(report_fd, line, (size_t)n) != n)
+                return 80;
+            TKevent(r);
+            return 0;
+        },
+        err[1]);
+    ASSERT_GT(rcv, 0);
+    close(out[1]);
+    close(err[1]);
+    FILE *reports = fdopen(out[0], "r");
+    ASSERT_NE(reports, nullptr);
+    unsigned long other = 0;
+    if (fscanf(reports, "%lu", &other) != 1) {
+        fclose(reports);
+        close(err[0]);
+        int st = wait_child(rcv);
+        if (st == 77)
+            GTEST_SKIP() << "cannot switch to user nobody";
+        if (st == 78)
+            GTEST_SKIP() << "user nobody cannot open the test display";
+        FAIL() << "receiver ended with " << st;
+    }
+
+    // the sender: one payload to the other user's panel; on "go" one to
+    // ours, then the shut-down at once
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    Window ours = panel->kit;
+    fflush(nullptr);
+    pid_t snd = fork();
+    ASSERT_GE(snd, 0);
+    if (snd == 0) {
+        close(go[1]);
+        Ktroot *r = TKRinit(const_cast<char *>(name));
+        if (!r)
+            _exit(1);
+        Ktpanel d = mt::describe(KWORK, 0, 0, 20, 20);
+        Ktcore *c = TKuopen(r, 0, &d);
+        if (!c)
+            _exit(2);
+        if (TKsend(c, (Window)other, 21, (char *)"refused", 8) != 0)
+            _exit(3);
+        char b;
+        if (read(go[0], &b, 1) != 1)
+            _exit(4);
+        if (TKsend(c, ours, 22, const_cast<char *>(big.data()), (int)big.size()) != 0)
+            _exit(5);
+        TKexit(r);
+        _exit(0);
+    }
+    close(go[0]);
+    auto sent_at = std::chrono::steady_clock::now();
+
+    // the receiver gets the message without payload and says so
+    int id = 0, with = -1;
+    ASSERT_EQ(fscanf(reports, "%d %d", &id, &with), 2);
+    EXPECT_EQ(id, 21);
+    EXPECT_EQ(with, 0);
+    std::vector<mt::Ipc> refused;
+    ASSERT_TRUE(kt::wait_for([&] {
+        refused = mt::segments({snd});
+        return refused.size() == 1;
+    }));
+    EXPECT_EQ(refused[0].size, 8 + 4);
+
+    // once the payload is older than the grace time, the sender sends one
+    // more to a live receiver and shuts down
+    std::this_thread::sleep_until(sent_at + std::chrono::milliseconds((int)(grace * 1000) + 500));
+    ASSERT_EQ(write(go[1], "g", 1), 1);
+    close(go[1]);
+    EXPECT_EQ(wait_child(snd), 0);
+    EXPECT_FALSE(segment_exists(refused[0].id)) << "the refused payload is gone";
+    ASSERT_TRUE(mt::pump_until(root, [] { return !inbox().got.empty(); }));
+    ASSERT_EQ(inbox().got.size(), 1u);
+    EXPECT_EQ(inbox().got[0].id, 22);
+    EXPECT_TRUE(inbox().got[0].bytes == big) << "the last payload arrives whole";
+    EXPECT_TRUE(mt::segments({snd}).empty());
+
+    EXPECT_EQ(TKsend(nullptr, (Window)other, 99, nullptr, 0), 0);
+    EXPECT_EQ(fscanf(reports, "%d %d", &id, &with), 2);
+    EXPECT_EQ(id, 99);
+    fclose(reports);
+    EXPECT_EQ(wait_child(rcv), 0);
+    std::string said;
+    char buf[512];
+    ssize_t n;
+    while ((n = read(err[0], buf, sizeof buf)) > 0)
+        said.append(buf, (size_t)n);
+    close(err[0]);
+    // one line for the payload it could not take
+    size_t first = said.find("not taken");
+    ASSERT_NE(first, std::string::npos) << said;
+    EXPECT_EQ(said.find("not taken", first + 1), std::string::npos) << said;
+    EXPECT_NE(said.find("payload of message 21"), std::string::npos) << said;
 }
 
 // Any client may send a ClientMessage whose type is an atom the server
@@ -450,11 +739,11 @@ TEST_F(Messages, RegistrationFloodIsBounded)
     Window gone = foreign();
     XDestroyWindow(watch, gone);
     for (int i = 0; i < 20000; i++)
-        post(panel->kit, real[0], -1, 0, 0, false);
+        post(panel->kit, real[0], -1, 0, 0, 0, false);
     for (int i = 0; i < 2000; i++)
-        post(panel->kit, gone + 1000 + (Window)i * 7, -1, 0, 0, false);
+        post(panel->kit, gone + 1000 + (Window)i * 7, -1, 0, 0, 0, false);
     for (Window w : real)
-        post(panel->kit, w, -1, 0, 0, false);
+        post(panel->kit, w, -1, 0, 0, 0, false);
     post(panel->kit, 0, 99);
     ASSERT_TRUE(mt::pump_until(root, [&] { return !inbox().got.empty(); }, 60000));
 
