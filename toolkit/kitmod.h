@@ -95,14 +95,16 @@ struct Payload {
 };
 
 /* Sends; with sent NULL the module keeps track of the payload segment
-   (see sweep_payloads), else *sent gets it and the caller keeps track. */
+   (see sweep_payloads), else *sent gets it (from the segment's making on)
+   and the caller keeps track. */
 int send_message(Ktcore *core, Window d, int id, char *info, int len, bool check,
                  Payload *sent);
 
 /* Remove p's segment when this process made it and nobody has it
-   attached; true when it was removed.  Only system calls: safe in a
-   signal handler. */
-bool remove_unclaimed(const Payload &p);
+   attached (with attached_too, also when someone has: it then goes with
+   the last detach); true when it was removed.  Only system calls: safe in
+   a signal handler. */
+bool remove_unclaimed(const Payload &p, bool attached_too = false);
 
 /* Remove the segments this process sent that nobody took and that are
    older than min_age seconds; forget those that are gone. */
@@ -111,6 +113,10 @@ void sweep_payloads(double min_age);
 /* How long a live receiver is given to take a payload before its sender,
    shutting down, takes it back (seconds). */
 constexpr double kPayloadGrace = 5.0;
+
+/* lib009: end the timer process of a display that shuts down, waiting
+   until it has taken back the ticks nobody took; frees the handle. */
+void timer_shutdown(XID id);
 
 }  // namespace kit
 

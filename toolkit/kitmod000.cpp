@@ -727,9 +727,13 @@ void free_after_dispatch(void *p)
  * TKexit --
  *      Close every panel of the display (last opened first) and free
  *      everything of it; closes the connection.  Nothing for a root that is
- *      not open, so a second call on the same root does nothing.  Called
- *      from a callback, the records the event loop is dispatching through
- *      (panels, root) are freed when the dispatch returns.
+ *      not open, so a second call on the same root does nothing.  The
+ *      display's timer ends first (taking back its ticks not yet read), so
+ *      that the payloads of all unread messages can be released; payloads
+ *      this program sent that nobody took within kit::kPayloadGrace seconds
+ *      are removed too.  Called from a callback, the records the event
+ *      loop is dispatching through (panels, root) are freed when the
+ *      dispatch returns.
  */
 void TKexit(Ktroot *root)
 {
@@ -746,6 +750,12 @@ void TKexit(Ktroot *root)
         kit::free_after_dispatch(core);
         free(e);
     }
+
+    /* the timer first, so that no tick arrives after the messages below
+       have been drained */
+    if (q->timer)
+        kit::timer_shutdown(q->timer);
+    q->timer = 0;
 
     /* what the server holds for us now is read too, so that no payload of
        an unread message is left behind */
@@ -792,8 +802,6 @@ void TKexit(Ktroot *root)
         free(e);
     for (QID e; (e = CQdeq(&q->sbrpt, NULL)) != NULL;)
         free(e);
-    if (q->timer)
-        TKtm_delete(q->timer);
     for (int i = 0; i < 256; i++)
         if (q->fcur[i])
             XFreeCursor(dis, q->fcur[i]);

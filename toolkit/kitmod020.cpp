@@ -414,7 +414,9 @@ namespace kit {
  *      TKsend (check true) or TKsend2 (check false).  The payload segment
  *      handed to the receiver is remembered here for sweep_payloads, or,
  *      when sent is given, put in *sent (smid -1 when none was) for the
- *      caller to look after.
+ *      caller to look after; *sent names the segment from its making on, so
+ *      that it is known even when the send never returns (a lost display
+ *      connection ends the timer process inside it).
  */
 int send_message(Ktcore *core, Window d, int id, char *info, int len, bool check, Payload *sent)
 {
@@ -441,6 +443,9 @@ int send_message(Ktcore *core, Window d, int id, char *info, int len, bool check
                 if (shmdt(at) != 0)
                     r = errno;
             }
+            /* known to the caller already while the send is under way */
+            if (sent && r == 0)
+                *sent = Payload{smid, len, tag};
         }
     } else {
         len = 0;
@@ -492,12 +497,13 @@ int send_message(Ktcore *core, Window d, int id, char *info, int len, bool check
     }
 
     if (smid >= 0) {
-        if (r != 0)
+        if (r != 0) {
             shmctl(smid, IPC_RMID, NULL);
-        else if (sent)
-            *sent = Payload{smid, len, tag};
-        else
+            if (sent)
+                sent->smid = -1;
+        } else if (!sent) {
             track(Payload{smid, len, tag});
+        }
     }
     if (r != 0 && KTdebug) {
         printf("### TKsend error [%d] id : %d ###\n", r, id);
@@ -509,16 +515,18 @@ int send_message(Ktcore *core, Window d, int id, char *info, int len, bool check
 
 /*
  * remove_unclaimed --
- *      Remove the segment of payload p when this process made it, nobody
- *      has it attached and it still holds p's tag.  True when removed.
+ *      Remove the segment of payload p when this process made it, it still
+ *      holds p's tag and nobody has it attached, or attached_too is set (a
+ *      segment still attached then goes with its last detach, so that an
+ *      attacher keeps what it has).  True when removed.
  */
-bool remove_unclaimed(const Payload &p)
+bool remove_unclaimed(const Payload &p, bool attached_too)
 {
     if (p.smid < 0)
         return false;
     struct shmid_ds ds;
     if (shmctl(p.smid, IPC_STAT, &ds) != 0 || ds.shm_cpid != getpid() ||
-        ds.shm_nattch != 0 || ds.shm_segsz != (size_t)p.len + kTagSize)
+        (ds.shm_nattch != 0 && !attached_too) || ds.shm_segsz != (size_t)p.len + kTagSize)
         return false;
     void *at = shmat(p.smid, NULL, SHM_RDONLY);
     if (at == (void *)-1)

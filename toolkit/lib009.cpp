@@ -11,6 +11,10 @@
  * Queues are created with mode 0600, and only queues this code created are
  * ever removed.  The child never returns into the program, never runs the
  * program's exit handlers and never flushes its stdio buffers.
+ *
+ * The child remembers the payload segments of the ticks it sent.  When its
+ * program is gone (it ends with it, by a parent-death signal) or shuts its
+ * display down, the ticks not taken yet are removed with it.
  */
 #include "kitmod.h"
 
@@ -27,6 +31,9 @@
 #include <sys/shm.h>
 #include <sys/prctl.h>
 #include <sys/time.h>
+#include <sys/wait.h>
+#include <ctime>
+#include <ucontext.h>
 #include <unistd.h>
 #include <vector>
 
@@ -48,6 +55,127 @@ Ktm_timer KTtimer;
 
 /* BadWindow of the last tick's send, seen by the timer's error handler. */
 volatile sig_atomic_t KTtickLost = 0;
+
+/*
+ * The ticks in flight: payload segments this timer sent that its program
+ * may not have taken yet.  A program that reads no events for this many
+ * ticks gets no more until it takes some.
+ */
+constexpr int kMaxTicks = 128;
+kit::Payload KTticks[kMaxTicks];
+volatile sig_atomic_t KTnticks = 0;
+
+/* The tick being sent (smid -1 between sends). */
+kit::Payload KTsending = {-1, 0, 0};
+
+/* The ticks in flight whose segment still exists. */
+void prune_ticks()
+{
+    int n = 0;
+    for (int i = 0; i < KTnticks; i++) {
+        struct shmid_ds ds;
+        if (shmctl(KTticks[i].smid, IPC_STAT, &ds) == 0 && ds.shm_cpid == getpid())
+            KTticks[n++] = KTticks[i];
+    }
+    KTnticks = n;
+}
+
+/*
+ * take_back_ticks --
+ *      Remove the ticks in flight, when the timer ends because its program
+ *      is gone or shuts its display down.  One still attached goes too (with
+ *      its last detach): a program that has just ended may still be shown
+ *      as attached for a moment.  Only system calls: used by the handler of
+ *      the parent-death signal.
+ */
+void take_back_ticks()
+{
+    for (int i = 0; i < KTnticks; i++)
+        kit::remove_unclaimed(KTticks[i], true);
+    KTnticks = 0;
+    kit::remove_unclaimed(KTsending, true);
+    KTsending.smid = -1;
+}
+
+/* The queue of a timer process whose program has gone: removed on the way
+   out with the ticks not taken, so that nothing is left behind. */
+volatile int orphan_queue = -1;
+
+void timer_orphaned(int)
+{
+    take_back_ticks();
+    if (orphan_queue >= 0)
+        msgctl(orphan_queue, IPC_RMID, NULL);
+    _exit(0);
+}
+
+/*
+ * catch_signal --
+ *      Install handler (or, when handler is NULL, action) for sig; while it
+ *      runs, the timer's other signal (SIGALRM or SIGTERM) waits, so that
+ *      the tick list is never seen half changed.
+ */
+void catch_signal(int sig, void (*handler)(int), void (*action)(int, siginfo_t *, void *) = NULL)
+{
+    struct sigaction sa;
+    memset(&sa, 0, sizeof sa);
+    if (handler) {
+        sa.sa_handler = handler;
+        sa.sa_flags = SA_RESTART;
+    } else {
+        sa.sa_sigaction = action;
+        sa.sa_flags = SA_RESTART | SA_SIGINFO;
+    }
+    sigemptyset(&sa.sa_mask);
+    sigaddset(&sa.sa_mask, SIGALRM);
+    sigaddset(&sa.sa_mask, SIGTERM);
+    sigaction(sig, &sa, NULL);
+}
+
+/* Whether a command waits in the timer's queue. */
+bool command_waiting()
+{
+    struct msqid_ds ds;
+    return msgctl(KTtimer.msfd, IPC_STAT, &ds) == 0 && ds.msg_qnum > 0;
+}
+
+/*
+ * alarm_entry --
+ *      SIGALRM as installed: the tick, and then, when a command waits in
+ *      the queue, SIGALRM stays blocked on the way back until the loop has
+ *      taken the command.  Ticks that take longer than their period would
+ *      otherwise follow each other without end, and the loop would never
+ *      see a stop or exit command.
+ */
+void alarm_entry(int sig, siginfo_t *info, void *context)
+{
+    (void)info;
+    TKtm_sig_timer(sig);
+    /* the program is gone: ticks that follow each other without end must
+       not hold back the signal saying so (the lower-numbered SIGALRM is
+       always delivered first) */
+    sigset_t pending;
+    if (sigpending(&pending) == 0 && sigismember(&pending, SIGTERM))
+        timer_orphaned(SIGTERM);
+    if (context && command_waiting())
+        sigaddset(&((ucontext_t *)context)->uc_sigmask, SIGALRM);
+}
+
+void catch_alarm()
+{
+    catch_signal(SIGALRM, NULL, alarm_entry);
+}
+
+/* The timer's display connection is lost (the server went away): its
+   ticks can no longer arrive.  Ends the process without the program's exit
+   handlers, which Xlib's own handler would run. */
+int tick_io_error(Display *dis)
+{
+    (void)dis;
+    take_back_ticks();
+    TKmsg_del(KTtimer.msfd);
+    _exit(0);
+}
 
 int tick_errors(Display *dis, XErrorEvent *err)
 {
@@ -195,17 +323,6 @@ int TKmsg_rcv(int msfd, char *msg, int *len)
  *      0 when the queue or the process could not be made (nothing is left
  *      behind then).
  */
-/* The queue of a timer process whose program has gone: removed on the way
-   out, so that no queue is left behind. */
-static volatile int orphan_queue = -1;
-
-static void timer_orphaned(int)
-{
-    if (orphan_queue >= 0)
-        msgctl(orphan_queue, IPC_RMID, NULL);
-    _exit(0);
-}
-
 XID TKtm_create(void)
 {
     int msfd = -1;
@@ -221,7 +338,15 @@ XID TKtm_create(void)
     if (pid == 0) {
         /* the timer ends with its program, even when that one is killed */
         orphan_queue = msfd;
-        signal(SIGTERM, timer_orphaned);
+        KTnticks = 0;
+        catch_signal(SIGTERM, timer_orphaned);
+        /* the terminal's signals are for the program (Ctrl-C reaches the
+           whole process group): the timer ends when its program does */
+        signal(SIGINT, SIG_IGN);
+        signal(SIGQUIT, SIG_IGN);
+        signal(SIGHUP, SIG_IGN);
+        /* a lost display connection is seen as an error of its own */
+        signal(SIGPIPE, SIG_IGN);
         prctl(PR_SET_PDEATHSIG, SIGTERM);
         if (getppid() != parent)
             timer_orphaned(0);
@@ -273,6 +398,44 @@ int TKtm_exit(XID id)
     return command(id, 3);
 }
 
+namespace kit {
+
+/*
+ * timer_shutdown --
+ *      End the timer process of a display that shuts down, and free the
+ *      handle: the process takes back the ticks its program has not taken
+ *      and ends; this waits (a short while at most) until it has, so that
+ *      no tick is sent after the call.  Then its queue is removed.
+ */
+void timer_shutdown(XID id)
+{
+    if (id == 0)
+        return;
+    Ktm_tminf *h = handle_of(id);
+    Ktm_tmset set;
+    memset(&set, 0, sizeof set);
+    set.type = 3;
+    set.data = 1;   /* take back the ticks */
+    if (TKmsg_snd(h->msfd, (char *)&set, (int)sizeof set) == 0) {
+        for (int i = 0; i < 2000; i++) {
+            struct msqid_ds ds;
+            if (msgctl(h->msfd, IPC_STAT, &ds) != 0)
+                break;      /* its last step: the queue is gone */
+            siginfo_t info;
+            memset(&info, 0, sizeof info);
+            if (waitid(P_PID, (id_t)h->pid, &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+                info.si_pid == h->pid)
+                break;      /* ended (left for the program to reap), or not ours */
+            struct timespec ms = {0, 1000000};
+            nanosleep(&ms, NULL);
+        }
+    }
+    TKmsg_del(h->msfd);
+    free(h);
+}
+
+}  // namespace kit
+
 /*
  * TKtm_delete --
  *      End the timer process and free the handle.  The queue is removed
@@ -294,8 +457,9 @@ int TKtm_delete(XID id)
 /*
  * TKtm_sig_timer --
  *      SIGALRM of the timer process: send the armed message with its long
- *      value, unless a send is already running (that tick is dropped).  A
- *      tick whose window is gone removes its payload and disarms the timer.
+ *      value, unless a send is already running or the program has not yet
+ *      taken kMaxTicks earlier ticks (that tick is dropped).  A tick whose
+ *      window is gone removes its payload and disarms the timer.
  */
 void TKtm_sig_timer(int sig)
 {
@@ -304,11 +468,17 @@ void TKtm_sig_timer(int sig)
         return;
     int saved = errno;
     if (KTtimer.mode == 1)
-        signal(SIGALRM, TKtm_sig_timer);
-    if (KTtimer.fl_sd != 1 && KTtimer.dcore) {
+        catch_alarm();
+    /* a full list is looked through again only every so many ticks */
+    static int since_prune = 0;
+    if (KTnticks == kMaxTicks && ++since_prune >= 16) {
+        since_prune = 0;
+        prune_ticks();
+    }
+    if (KTtimer.fl_sd != 1 && KTtimer.dcore && KTnticks < kMaxTicks) {
         KTtimer.fl_sd = 1;
         long data = KTtimer.data;
-        kit::Payload sent;
+        kit::Payload &sent = KTsending;
         KTtickLost = 0;
         int r = kit::send_message(KTtimer.dcore, KTtimer.wid, KTtimer.mid, (char *)&data,
                                   (int)sizeof data, false, &sent);
@@ -319,8 +489,12 @@ void TKtm_sig_timer(int sig)
                     shmctl(sent.smid, IPC_RMID, NULL);
                 KTtimer.fl_tm = 0;
                 disarm();
+            } else if (sent.smid >= 0) {
+                KTticks[KTnticks] = sent;
+                KTnticks = KTnticks + 1;
             }
         }
+        sent.smid = -1;
         KTtimer.fl_sd = 0;
     }
     if (KTtimer.mode == 0)
@@ -338,8 +512,10 @@ void TKtm_main(int msfd)
     memset(&KTtimer, 0, sizeof KTtimer);
     KTtimer.msfd = msfd;
     KTtimer.dcore = TKDMcore(NULL);
-    if (KTtimer.dcore)
+    if (KTtimer.dcore) {
         XSetErrorHandler(tick_errors);
+        XSetIOErrorHandler(tick_io_error);
+    }
 
     static char buf[kReceiveLimit];
     for (;;) {
@@ -355,6 +531,11 @@ void TKtm_main(int msfd)
             }
             timer_end();
         }
+        /* ticks held back while the command waited go on */
+        sigset_t alarm;
+        sigemptyset(&alarm);
+        sigaddset(&alarm, SIGALRM);
+        sigprocmask(SIG_UNBLOCK, &alarm, NULL);
         if (len == 0)
             continue;
         Ktm_tmset set;
@@ -378,7 +559,7 @@ void TKtm_main(int msfd)
                 it.it_interval = set.time;
             else
                 memset(&it.it_interval, 0, sizeof it.it_interval);
-            signal(SIGALRM, TKtm_sig_timer);
+            catch_alarm();
             setitimer(ITIMER_REAL, &it, NULL);
             break;
         }
@@ -387,6 +568,17 @@ void TKtm_main(int msfd)
             disarm();
             break;
         case 3:
+            /* a display shutting down: its ticks are of no use any more */
+            if (set.data == 1) {
+                sigset_t block, old;
+                sigemptyset(&block);
+                sigaddset(&block, SIGALRM);
+                sigaddset(&block, SIGTERM);
+                sigprocmask(SIG_BLOCK, &block, &old);
+                KTtimer.fl_tm = 0;
+                disarm();
+                take_back_ticks();
+            }
             timer_end();
         default:
             break;

@@ -44,6 +44,7 @@ class Messages : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        mt::note_segments();
         name_ = kt::display24();
         root = TKRinit(const_cast<char *>(name_));
         ASSERT_NE(root, nullptr);
@@ -206,7 +207,7 @@ TEST_F(Messages, PayloadsBetweenProcesses)
     EXPECT_EQ(got[3].id, 14);
     EXPECT_EQ(got[3].from, 0u);
     EXPECT_EQ(got[3].bytes, std::string("abc", 4));
-    EXPECT_TRUE(mt::segments({getpid(), pid}).empty());
+    EXPECT_TRUE(mt::segments({getpid(), pid}, mt::earlier_segments()).empty());
 }
 
 // What a sender puts on the wire: no segment without payload; a segment
@@ -302,7 +303,7 @@ TEST_F(Messages, FailedSendsLeaveNoSegment)
         int st = -1;
         ASSERT_EQ(waitpid(pid, &st, 0), pid);
         EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << "status " << st;
-        EXPECT_TRUE(mt::segments({pid}).empty());
+        EXPECT_TRUE(mt::segments({pid}, mt::earlier_segments()).empty());
     }
 }
 
@@ -601,6 +602,7 @@ TEST_F(Messages, PayloadNobodyCanTakeIsRemovedAtSenderExit)
     int go[2];
     ASSERT_EQ(pipe(go), 0);
     Window ours = panel->kit;
+    std::set<int> before = mt::segment_ids();
     fflush(nullptr);
     pid_t snd = fork();
     ASSERT_GE(snd, 0);
@@ -624,16 +626,16 @@ TEST_F(Messages, PayloadNobodyCanTakeIsRemovedAtSenderExit)
         _exit(0);
     }
     close(go[0]);
-    auto sent_at = std::chrono::steady_clock::now();
 
     // the receiver gets the message without payload and says so
     int id = 0, with = -1;
     ASSERT_EQ(fscanf(reports, "%d %d", &id, &with), 2);
+    auto sent_at = std::chrono::steady_clock::now();    // the payload is older
     EXPECT_EQ(id, 21);
     EXPECT_EQ(with, 0);
     std::vector<mt::Ipc> refused;
     ASSERT_TRUE(kt::wait_for([&] {
-        refused = mt::segments({snd});
+        refused = mt::segments({snd}, before);
         return refused.size() == 1;
     }));
     EXPECT_EQ(refused[0].size, 8 + 4);
@@ -649,7 +651,7 @@ TEST_F(Messages, PayloadNobodyCanTakeIsRemovedAtSenderExit)
     ASSERT_EQ(inbox().got.size(), 1u);
     EXPECT_EQ(inbox().got[0].id, 22);
     EXPECT_TRUE(inbox().got[0].bytes == big) << "the last payload arrives whole";
-    EXPECT_TRUE(mt::segments({snd}).empty());
+    EXPECT_TRUE(mt::segments({snd}, before).empty());
 
     EXPECT_EQ(TKsend(nullptr, (Window)other, 99, nullptr, 0), 0);
     EXPECT_EQ(fscanf(reports, "%d %d", &id, &with), 2);

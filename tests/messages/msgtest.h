@@ -28,8 +28,11 @@ struct Ipc {
     int uid = -1;
 };
 
-// Shared-memory segments created by any of the processes in pids.
-inline std::vector<Ipc> segments(const std::set<pid_t> &pids)
+// Shared-memory segments created by any of the processes in pids, except
+// those whose id is in `before` (segments that existed before the
+// processes did: a process id may be one that an earlier process, which
+// left a segment behind, had).
+inline std::vector<Ipc> segments(const std::set<pid_t> &pids, const std::set<int> &before = {})
 {
     std::vector<Ipc> out;
     std::ifstream in("/proc/sysvipc/shm");
@@ -41,7 +44,7 @@ inline std::vector<Ipc> segments(const std::set<pid_t> &pids)
         std::string perms;
         if (!(f >> key >> id >> perms >> size >> cpid >> lpid >> nattch >> uid))
             continue;
-        if (!pids.count((pid_t)cpid))
+        if (!pids.count((pid_t)cpid) || before.count((int)id))
             continue;
         Ipc s;
         s.id = (int)id;
@@ -54,9 +57,40 @@ inline std::vector<Ipc> segments(const std::set<pid_t> &pids)
     return out;
 }
 
+// The ids of all shared-memory segments there are now.
+inline std::set<int> segment_ids()
+{
+    std::set<int> ids;
+    std::ifstream in("/proc/sysvipc/shm");
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line)) {
+        std::istringstream f(line);
+        long key, id;
+        if (f >> key >> id)
+            ids.insert((int)id);
+    }
+    return ids;
+}
+
+// The segments there were when the running test began (see note_segments).
+inline std::set<int> &earlier_segments()
+{
+    static std::set<int> ids;
+    return ids;
+}
+
+// Remember the segments there are as a test begins, so that the test
+// counts only segments made after it.
+inline void note_segments()
+{
+    earlier_segments() = segment_ids();
+}
+
+// Segments this process made since the test began.
 inline std::vector<Ipc> segments_of_me()
 {
-    return segments({getpid()});
+    return segments({getpid()}, earlier_segments());
 }
 
 // The queue with id msqid, if it exists.

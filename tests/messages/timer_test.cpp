@@ -7,16 +7,23 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
+#include <fcntl.h>
 #include <sys/ipc.h>
 #include <sys/msg.h>
+#include <sys/shm.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -73,6 +80,7 @@ class Timer : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        mt::note_segments();
         kt::display24();    // the timer talks to DISPLAY
         root = TKinit();
         ASSERT_NE(root, nullptr);
@@ -98,7 +106,7 @@ protected:
         }
         TKexit(root);
         EXPECT_FALSE(mt::queue(msfd)) << "the timer's queue was left";
-        EXPECT_TRUE(mt::segments({getpid(), pid}).empty());
+        EXPECT_TRUE(mt::segments({getpid(), pid}, mt::earlier_segments()).empty());
         EXPECT_FALSE(marked()) << "a child ran the parent's exit handlers";
     }
     int count(int mid)
@@ -193,9 +201,10 @@ TEST_F(Timer, TicksToAVanishedWindowLeaveNothing)
     struct timeval fast = {0, 30000};
     EXPECT_EQ(TKtm_set(id, 1, w, 9, &fast, 9), 0);
     // (a tick's segment lives for the moment of its send)
-    EXPECT_FALSE(kt::wait_for([&] { return mt::segments({pid}).size() > 1; }, 600))
+    auto made = [&] { return mt::segments({pid}, mt::earlier_segments()); };
+    EXPECT_FALSE(kt::wait_for([&] { return made().size() > 1; }, 600))
         << "segments of lost ticks were left";
-    EXPECT_TRUE(kt::wait_for([&] { return mt::segments({pid}).empty(); }));
+    EXPECT_TRUE(kt::wait_for([&] { return made().empty(); }));
     // the timer still takes commands
     EXPECT_EQ(TKtm_set(id, 0, panel->kit, 10, &fast, 10), 0);
     ASSERT_TRUE(mt::pump_until(root, [&] { return count(10) == 1; }));
@@ -264,6 +273,161 @@ TEST(TimerOrphan, KilledProgramLeavesNoTimerOrQueue)
         << "the timer process outlived its program";
     EXPECT_TRUE(kt::wait_for([&] { return !mt::queue(words[1]); }, 5000))
         << "the timer's queue was left";
+}
+
+// A program whose periodic timer is still ticking ends: by exit() from a
+// callback, by returning from main, by its display's shut-down, killed,
+// or interrupted from its terminal (SIGINT to the whole process group).
+// Twenty runs of each leave none of the tick segments of the program or of
+// its timer behind (five runs in the slower builds).
+class TimerProgramEnds : public ::testing::TestWithParam<const char *> {
+protected:
+    // Whether a process that is not ours to reap has ended (it is gone, or
+    // a zombie that its new parent has not reaped yet).
+    static bool ended(pid_t pid)
+    {
+        std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        size_t close = text.rfind(')');
+        return close == std::string::npos || close + 2 >= text.size() || text[close + 2] == 'Z' ||
+               text[close + 2] == 'X';
+    }
+
+    // Start the program; its standard output is read from *out.
+    pid_t start(const char *mode, FILE **out)
+    {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return -1;
+        std::vector<std::string> argv;
+        std::istringstream emu(KIT_TIMER_EMULATOR);
+        for (std::string w; emu >> w;)
+            argv.push_back(w);
+        argv.push_back(KIT_TIMER_PROGRAM);
+        argv.push_back(mode);
+        fflush(nullptr);
+        pid_t pid = fork();
+        if (pid == 0) {
+            setpgid(0, 0);  // a process group of its own, as a shell gives it
+            dup2(fds[1], 1);
+            close(fds[0]);
+            close(fds[1]);
+            std::vector<char *> v;
+            for (auto &a : argv)
+                v.push_back(const_cast<char *>(a.c_str()));
+            v.push_back(nullptr);
+            execvp(v[0], v.data());
+            _exit(127);
+        }
+        close(fds[1]);
+        *out = fdopen(fds[0], "r");
+        return pid;
+    }
+};
+
+TEST_P(TimerProgramEnds, LeavesNoTickSegment)
+{
+    const std::string mode = GetParam();
+    kt::display24();    // the program and its timer talk to DISPLAY
+    // a program under the sanitizer or the emulator takes a second to start
+    const int runs = std::string(KIT_VARIANT_NAME) == "native" ? 20 : 5;
+    for (int run = 0; run < runs; run++) {
+        SCOPED_TRACE(testing::Message() << mode << " run " << run);
+        std::set<int> before = mt::segment_ids();
+        FILE *out = nullptr;
+        bool killed = mode == "kill" || mode == "interrupt";
+        pid_t prog = start(killed ? "kill" : mode.c_str(), &out);
+        ASSERT_GT(prog, 0);
+        ASSERT_NE(out, nullptr);
+        int timer = -1;
+        bool started = fscanf(out, " timer %d", &timer) == 1;
+        if (started && killed) {
+            char word[16] = "";
+            started = fscanf(out, " %15s", word) == 1 && strcmp(word, "ready") == 0;
+            if (mode == "kill")
+                kill(prog, SIGKILL);
+            else
+                kill(-prog, SIGINT);
+        }
+        fclose(out);
+        int st = -1;
+        ASSERT_EQ(waitpid(prog, &st, 0), prog);
+        ASSERT_TRUE(started) << "status " << st;
+        if (killed) {
+            EXPECT_TRUE(WIFSIGNALED(st) && WTERMSIG(st) == (mode == "kill" ? SIGKILL : SIGINT))
+                << st;
+        } else {
+            EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << st;
+        }
+        // the timer ends with its program
+        EXPECT_TRUE(kt::wait_for([&] { return ended(timer); }))
+            << "the timer process outlived its program";
+        std::vector<mt::Ipc> left = mt::segments({prog, (pid_t)timer}, before);
+        EXPECT_TRUE(left.empty()) << left.size() << " tick segments left, the first made by "
+                                  << (left.empty() || left[0].creator == prog ? "the program"
+                                                                              : "its timer");
+        for (auto &seg : left)
+            shmctl(seg.id, IPC_RMID, nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, TimerProgramEnds,
+                         ::testing::Values("exit", "return", "tkexit", "kill", "interrupt"),
+                         [](const testing::TestParamInfo<const char *> &i) {
+                             return std::string(i.param);
+                         });
+
+// The timer's X server goes away while ticks wait unread: the timer takes
+// them back and ends, without running its program's exit handlers (as
+// Xlib's own handler of a lost connection would).
+TEST(TimerServerGone, TimerEndsAndTakesItsTicksBack)
+{
+    kt::TempDir dir;
+    watch_exit_handlers(dir);
+    mt::note_segments();
+    auto server = std::make_unique<kt::Xvfb>("320x240x24");
+    kt::EnvVar where("DISPLAY", server->name().c_str());
+    // a window on that server, of a client that reads nothing
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    fflush(nullptr);
+    pid_t holder = fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        Display *d = XOpenDisplay(nullptr);
+        if (!d)
+            _exit(1);
+        Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 10, 10, 0, 0, 0);
+        XSync(d, False);
+        if (write(fds[1], &w, sizeof w) != (ssize_t)sizeof w)
+            _exit(2);
+        pause();
+        _exit(0);
+    }
+    close(fds[1]);
+    Window w = 0;
+    ASSERT_EQ(read(fds[0], &w, sizeof w), (ssize_t)sizeof w);
+    close(fds[0]);
+
+    XID id = TKtm_create();
+    ASSERT_NE(id, 0u);
+    pid_t timer = ((Ktm_tminf *)id)->pid;
+    int msfd = ((Ktm_tminf *)id)->msfd;
+    struct timeval every = {0, 5000};
+    ASSERT_EQ(TKtm_set(id, 1, w, 3, &every, 3), 0);
+    auto made = [&] { return mt::segments({timer}, mt::earlier_segments()); };
+    ASSERT_TRUE(kt::wait_for([&] { return made().size() >= 3; })) << "ticks wait unread";
+
+    server.reset();
+    int st = -1;
+    EXPECT_TRUE(reaped(timer, &st));
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << st;
+    EXPECT_TRUE(made().empty()) << made().size() << " ticks left";
+    EXPECT_FALSE(mt::queue(msfd));
+    EXPECT_FALSE(marked()) << "the timer ran its program's exit handlers";
+    TKtm_delete(id);
+    kill(holder, SIGKILL);
+    waitpid(holder, &st, 0);
 }
 
 // A display shut-down ends the display's timer.

@@ -1,0 +1,13 @@
+# The messages folder's C program: a program whose timer still ticks when
+# it ends (see timer_program.c), started by the timer tests.
+add_executable(timer_program ${dir}/timer_program.c)
+target_include_directories(timer_program PRIVATE ${CMAKE_SOURCE_DIR}/inc)
+target_compile_options(timer_program PRIVATE -std=gnu99)
+target_link_libraries(timer_program PRIVATE kitwin_app)
+add_dependencies(test_${name} timer_program)
+
+# how the tests start it: under the emulator in the i386 build
+string(REPLACE ";" " " timer_program_emulator "${CMAKE_CROSSCOMPILING_EMULATOR}")
+target_compile_definitions(test_${name} PRIVATE
+  KIT_TIMER_PROGRAM="$<TARGET_FILE:timer_program>"
+  KIT_TIMER_EMULATOR="${timer_program_emulator}")
