@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <sys/stat.h>
 
 /* Each module defines one exported version text, <module>_vers. */
 #define KIT_MODULE_VERSION(module, text) \
@@ -107,6 +108,18 @@ struct DispatchScope {
     DispatchScope(const DispatchScope &) = delete;
     DispatchScope &operator=(const DispatchScope &) = delete;
 };
+
+}  // namespace kit
+
+/* kitmod008: files named from outside the program (images, configuration
+   files). */
+namespace kit {
+
+/* Open path read-only when it names a regular file, without ever opening
+   or waiting on a FIFO or a device: the descriptor (close-on-exec), with
+   the file's status in *st when st is not NULL; -1 when the file cannot
+   be opened or is not a regular file (errno EINVAL then). */
+int open_regular(const char *path, struct stat *st);
 
 }  // namespace kit
 

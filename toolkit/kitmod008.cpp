@@ -427,6 +427,36 @@ bool is_raster_magic(const unsigned char *b)
 }  // namespace
 
 /*
+ * kit::open_regular --
+ *      Open a file named from outside for reading, only when it is a
+ *      regular file.  The name is looked at before anything is opened, so
+ *      that no device is opened at all, and opened without blocking, so
+ *      that a FIFO put in its place meanwhile cannot hang the program; the
+ *      descriptor is checked once more.  Returns the descriptor, or -1.
+ */
+int kit::open_regular(const char *path, struct stat *st)
+{
+    struct stat before, after;
+    if (!path || stat(path, &before) != 0)
+        return -1;
+    if (!S_ISREG(before.st_mode)) {
+        errno = EINVAL;
+        return -1;
+    }
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    if (fstat(fd, &after) != 0 || !S_ISREG(after.st_mode)) {
+        close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    if (st)
+        *st = after;
+    return fd;
+}
+
+/*
  * TKxword --
  *      Reverse the byte order of each 32-bit word in the first size bytes
  *      at ptr (size / 4 words).
