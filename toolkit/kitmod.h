@@ -51,6 +51,9 @@ void colour_cache_create(Ktroot *root);
    dashes, which show it). */
 void paint_colour(Ktcore *core, char *c);
 
+/* Forget what is kept for the colour cache of a display that closes. */
+void colour_cache_forget(Ktroot *root);
+
 }  // namespace kit
 
 /* kitmod000/kitmod014: displays and environment switches. */

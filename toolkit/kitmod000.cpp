@@ -778,6 +778,7 @@ void TKexit(Ktroot *root)
     XFreeGC(dis, root->gc);
     free(root->color);
     free(root->cname);
+    kit::colour_cache_forget(root);
     free(root->ptn);
     free(root->fnt);
     free(root->val);
