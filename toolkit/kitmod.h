@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <sys/stat.h>
+#include <vector>
 
 /* Each module defines one exported version text, <module>_vers. */
 #define KIT_MODULE_VERSION(module, text) \
@@ -123,6 +124,24 @@ namespace kit {
    the file's status in *st when st is not NULL; -1 when the file cannot
    be opened or is not a regular file (errno EINVAL then). */
 int open_regular(const char *path, struct stat *st);
+
+/* An X bitmap read from a file: its size, its hot spot (-1 where the file
+   gives none) and its rows of (w + 7) / 8 bytes. */
+struct XbmData {
+    int w = 0, h = 0, hx = -1, hy = -1;
+    std::vector<unsigned char> bits;
+};
+
+/* Read the X bitmap file at path, a regular file of at most 32767 pixels
+   each way; false when it cannot be read or is not a valid bitmap. */
+bool read_xbm(const char *path, XbmData *out);
+
+/* The X bitmap file at path as a 1-bit pixmap on d, with its size and hot
+   spot; 0 when read_xbm refuses it.  Used in place of XReadBitmapFile,
+   which waits on FIFOs, loops on devices and allocates whatever size a
+   file declares. */
+Pixmap read_bitmap_file(Display *dis, Drawable d, const char *path, unsigned *w, unsigned *h,
+                        int *hx, int *hy);
 
 }  // namespace kit
 

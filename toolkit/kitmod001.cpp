@@ -1416,7 +1416,8 @@ Pixmap make_bitmap(Ktroot *root, Ktbitmap *bm, int *hx, int *hy)
         unsigned int w, h;
         Pixmap p = 0;
         int x = -1, y = -1;
-        if (XReadBitmapFile(root->dis, root->root, bm->data, &w, &h, &p, &x, &y) != BitmapSuccess)
+        p = kit::read_bitmap_file(root->dis, root->root, bm->data, &w, &h, &x, &y);
+        if (!p)
             return 0;
         if (hx) *hx = x;
         if (hy) *hy = y;
@@ -1807,16 +1808,13 @@ void TKbitmapsize(Ktcore *core, Ktbitmap *bmap, int *w, int *h, int *hx, int *hy
     }
     if (!bmap->data)
         return;
-    unsigned int bw, bh;
-    int x, y;
-    Pixmap p;
-    if (XReadBitmapFile(core->dis, core->root->root, bmap->data, &bw, &bh, &p, &x, &y) != BitmapSuccess)
+    kit::XbmData x;
+    if (!kit::read_xbm(bmap->data, &x))
         return;
-    XFreePixmap(core->dis, p);
-    if (w) *w = (int)bw;
-    if (h) *h = (int)bh;
-    if (hx) *hx = x;
-    if (hy) *hy = y;
+    if (w) *w = x.w;
+    if (h) *h = x.h;
+    if (hx) *hx = x.hx;
+    if (hy) *hy = x.hy;
 }
 
 /*
