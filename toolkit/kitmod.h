@@ -60,6 +60,24 @@ void colour_cache_forget(Ktroot *root);
 /* kitmod000/kitmod014: displays and environment switches. */
 namespace kit {
 
+/* X's 16-bit limits: window, pixmap and drawing sizes 1 to kSideMax,
+   coordinates kCoordMin to kCoordMax. */
+constexpr int kSideMax = 32767;
+constexpr int kCoordMin = -32768, kCoordMax = 32767;
+
+inline int xside(long v) { return v < 1 ? 1 : v > kSideMax ? kSideMax : (int)v; }
+inline int xcoord(long v) { return v < kCoordMin ? kCoordMin : v > kCoordMax ? kCoordMax : (int)v; }
+
+/* A panel's size or position as X can have it: sizes at most kSideMax
+   (sizes of 0 or less stay, X gets 1 for them), coordinates within the
+   16-bit range. */
+inline int panel_side(int v) { return v > kSideMax ? kSideMax : v; }
+
+/* A pixmap of w x h (clamped to 1..kSideMax) and depth on d, made at once;
+   0 when the server cannot allocate it, an error that would otherwise end
+   the program. */
+Pixmap create_pixmap(Display *dis, Drawable d, int w, int h, int depth);
+
 /* Largest colour cache size KTCC may ask for. */
 constexpr int kColorCacheMax = 65536;
 
