@@ -1,7 +1,7 @@
 # make run   - build and run the example program (on a private Xvfb when
 #              DISPLAY is not set, saving build/screenshot.png)
 # make test  - build the x86-64, sanitizer and i386 variants and the
-#              image-reader fuzz targets, and run every suite in one ctest
+#              fuzz targets, and run every suite in one ctest
 #              run, with a private Wnn server for the run
 # Both install the Debian packages they need first.
 

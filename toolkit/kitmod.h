@@ -15,6 +15,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <sys/stat.h>
+#include <vector>
 
 /* Each module defines one exported version text, <module>_vers. */
 #define KIT_MODULE_VERSION(module, text) \
@@ -50,10 +52,31 @@ void colour_cache_create(Ktroot *root);
    dashes, which show it). */
 void paint_colour(Ktcore *core, char *c);
 
+/* Forget what is kept for the colour cache of a display that closes. */
+void colour_cache_forget(Ktroot *root);
+
 }  // namespace kit
 
 /* kitmod000/kitmod014: displays and environment switches. */
 namespace kit {
+
+/* X's 16-bit limits: window, pixmap and drawing sizes 1 to kSideMax,
+   coordinates kCoordMin to kCoordMax. */
+constexpr int kSideMax = 32767;
+constexpr int kCoordMin = -32768, kCoordMax = 32767;
+
+inline int xside(long v) { return v < 1 ? 1 : v > kSideMax ? kSideMax : (int)v; }
+inline int xcoord(long v) { return v < kCoordMin ? kCoordMin : v > kCoordMax ? kCoordMax : (int)v; }
+
+/* A panel's size or position as X can have it: sizes at most kSideMax
+   (sizes of 0 or less stay, X gets 1 for them), coordinates within the
+   16-bit range. */
+inline int panel_side(int v) { return v > kSideMax ? kSideMax : v; }
+
+/* A pixmap of w x h (clamped to 1..kSideMax) and depth on d, made at once;
+   0 when the server cannot allocate it, an error that would otherwise end
+   the program. */
+Pixmap create_pixmap(Display *dis, Drawable d, int w, int h, int depth);
 
 /* Largest colour cache size KTCC may ask for. */
 constexpr int kColorCacheMax = 65536;
@@ -137,6 +160,36 @@ struct DispatchScope {
     DispatchScope(const DispatchScope &) = delete;
     DispatchScope &operator=(const DispatchScope &) = delete;
 };
+
+}  // namespace kit
+
+/* kitmod008: files named from outside the program (images, configuration
+   files). */
+namespace kit {
+
+/* Open path read-only when it names a regular file, without ever opening
+   or waiting on a FIFO or a device: the descriptor (close-on-exec), with
+   the file's status in *st when st is not NULL; -1 when the file cannot
+   be opened or is not a regular file (errno EINVAL then). */
+int open_regular(const char *path, struct stat *st);
+
+/* An X bitmap read from a file: its size, its hot spot (-1 where the file
+   gives none) and its rows of (w + 7) / 8 bytes. */
+struct XbmData {
+    int w = 0, h = 0, hx = -1, hy = -1;
+    std::vector<unsigned char> bits;
+};
+
+/* Read the X bitmap file at path, a regular file of at most 32767 pixels
+   each way; false when it cannot be read or is not a valid bitmap. */
+bool read_xbm(const char *path, XbmData *out);
+
+/* The X bitmap file at path as a 1-bit pixmap on d, with its size and hot
+   spot; 0 when read_xbm refuses it.  Used in place of XReadBitmapFile,
+   which waits on FIFOs, loops on devices and allocates whatever size a
+   file declares. */
+Pixmap read_bitmap_file(Display *dis, Drawable d, const char *path, unsigned *w, unsigned *h,
+                        int *hx, int *hy);
 
 }  // namespace kit
 

@@ -149,10 +149,10 @@ int kind_of(int type)
     return type % 100;
 }
 
-/* X wants window and pixmap sizes of at least 1. */
+/* X wants window and pixmap sizes of 1 to 32767. */
 unsigned int xsize(int v)
 {
-    return v < 1 ? 1u : (unsigned int)v;
+    return (unsigned int)kit::xside(v);
 }
 
 /*
@@ -204,8 +204,32 @@ int vendor_id(Display *dis)
     return id;
 }
 
-/* Design screen "%dx%d" from KTORIGINAL_ROOT; both 0 unless both are >= 1. */
-void design_screen(Ktrootq *q)
+/* The request create_pixmap waits for, whether it failed, and the error
+   handler that gets every other error meanwhile. */
+unsigned long pixmap_serial;
+bool pixmap_failed;
+XErrorHandler pixmap_prev;
+
+int pixmap_error(Display *dis, XErrorEvent *err)
+{
+    if (err->serial == pixmap_serial && err->request_code == X_CreatePixmap) {
+        pixmap_failed = true;
+        return 0;
+    }
+    return pixmap_prev ? pixmap_prev(dis, err) : 0;
+}
+
+/* Largest ratio between a side of the design screen and the same side of
+   the real screen, either way: beyond it scaling would make panels larger
+   than X can show, or of no size at all. */
+const int kDesignRatioMax = 64;
+
+/*
+ * Design screen "%dx%d" from KTORIGINAL_ROOT for a screen of rw x rh; both
+ * 0 unless both are >= 1 and within kDesignRatioMax of the screen's sides
+ * (an absurd design screen is refused like a malformed one).
+ */
+void design_screen(Ktrootq *q, int rw, int rh)
 {
     q->ORW = q->ORH = 0;
     const char *v = getenv("KTORIGINAL_ROOT");
@@ -215,6 +239,13 @@ void design_screen(Ktrootq *q)
         return;
     if (w < 1 || h < 1)
         return;
+    auto near = [](long design, long real) {
+        return design * kDesignRatioMax >= real && real * kDesignRatioMax >= design;
+    };
+    if (!near(w, rw) || !near(h, rh)) {
+        kit::trace("@@@ KTORIGINAL_ROOT %dx%d refused for a %dx%d screen\n", w, h, rw, rh);
+        return;
+    }
     q->ORW = w;
     q->ORH = h;
 }
@@ -543,6 +574,25 @@ void TKsetxerrorhandler(XErrorHandler handler)
 
 namespace kit {
 
+/*
+ * kit::create_pixmap --
+ *      XCreatePixmap that waits for the server's answer: a pixmap too large
+ *      for the server's memory gives 0 instead of an X error, which the
+ *      usual handler turns into the end of the program.  Other errors that
+ *      arrive meanwhile go to the installed handler as usual.
+ */
+Pixmap create_pixmap(Display *dis, Drawable d, int w, int h, int depth)
+{
+    pixmap_prev = XSetErrorHandler(pixmap_error);
+    pixmap_serial = NextRequest(dis);
+    pixmap_failed = false;
+    Pixmap p = XCreatePixmap(dis, d, (unsigned)xside(w), (unsigned)xside(h), (unsigned)depth);
+    XSync(dis, False);
+    XSetErrorHandler(pixmap_prev);
+    pixmap_prev = NULL;
+    return pixmap_failed ? 0 : p;
+}
+
 void install_error_handler()
 {
     XErrorHandler prev = XSetErrorHandler(TKerrorhand);
@@ -613,7 +663,7 @@ Ktroot *TKenv(Display *dis)
     q->root = root;
     q->fd = ConnectionNumber(dis);
     q->vendor = vendor;
-    design_screen(q);
+    design_screen(q, root->rw, root->rh);
     CQini(&q->label);
     CQini(&q->index);
     CQini(&q->sbrpt);
@@ -790,6 +840,7 @@ void TKexit(Ktroot *root)
     XFreeGC(dis, root->gc);
     free(root->color);
     free(root->cname);
+    kit::colour_cache_forget(root);
     free(root->ptn);
     free(root->fnt);
     free(root->val);
@@ -1043,7 +1094,12 @@ void TKiconmk(int mode, Ktcore *core, Ktpanel *panel, int ix, int iy)
 
     int depth = DefaultDepth(dis, root->scr);
     GC dgc = DefaultGC(dis, root->scr);
-    Pixmap pm = XCreatePixmap(dis, root->root, (unsigned)w, (unsigned)h, (unsigned)depth);
+    Pixmap pm = kit::create_pixmap(dis, root->root, w, h, depth);
+    if (!pm) {
+        TKdelimag(core, im);
+        panel->isym = NULL;
+        return;
+    }
     if (im->type == 0 && im->pix) {
         XCopyPlane(dis, im->pix, pm, dgc, 0, 0, (unsigned)w, (unsigned)h, 0, 0, 1);
     } else if (im->type != 0 && im->imag &&
@@ -1413,6 +1469,10 @@ Ktcore *TKpanel(int imode, int mmode, Ktroot *root, Window par, Ktpanel *panel, 
         y = TKscale(y, q->ORH, root->rh);
         h = TKscale(h, q->ORH, root->rh);
     }
+    x = kit::xcoord(x);
+    y = kit::xcoord(y);
+    w = kit::panel_side(w);
+    h = kit::panel_side(h);
     core->wx = x;
     core->wy = y;
     core->ww = w;
@@ -1450,9 +1510,13 @@ Ktcore *TKpanel(int imode, int mmode, Ktroot *root, Window par, Ktpanel *panel, 
                               CopyFromParent, InputOutput, root->vis, am, &a);
 
     if ((KTpix == 1 || core->type >= 100) && has_background(panel->bg)) {
-        core->draw = XCreatePixmap(dis, core->kit, xsize(w), xsize(h), (unsigned)root->dep);
-        fill_background(core, core->draw, w, h);
-        XSetWindowBackgroundPixmap(dis, core->kit, core->draw);
+        /* a back buffer the server has no memory for: the panel draws
+           into its window instead */
+        core->draw = kit::create_pixmap(dis, core->kit, w, h, root->dep);
+        if (core->draw) {
+            fill_background(core, core->draw, w, h);
+            XSetWindowBackgroundPixmap(dis, core->kit, core->draw);
+        }
     }
 
     inf->dum = XCreateWindow(dis, core->kit, -10, -10, 10, 10, 0, CopyFromParent, InputOutput,
@@ -1542,15 +1606,22 @@ Ktcore *TKpixmap(Ktroot *root, Window par, Ktpanel *panel)
     inf->m_type = XInternAtom(root->dis, "_ZRN_MESSAGE", False);
     core->wx = panel->wx;
     core->wy = panel->wy;
-    core->ww = panel->ww;
-    core->wh = panel->wh;
-    inf->cw = inf->OW = panel->ww;
-    inf->ch = inf->OH = panel->wh;
+    core->ww = kit::panel_side(panel->ww);
+    core->wh = kit::panel_side(panel->wh);
+    inf->OW = panel->ww;
+    inf->OH = panel->wh;
+    inf->cw = core->ww;
+    inf->ch = core->wh;
     core->bg = panel->bg;
     core->par = par;
-    core->kit = XCreatePixmap(root->dis, par ? par : root->root, xsize(panel->ww), xsize(panel->wh),
-                              (unsigned)root->dep);
-    fill_background(core, core->kit, panel->ww, panel->wh);
+    core->kit = kit::create_pixmap(root->dis, par ? par : root->root, core->ww, core->wh,
+                                   root->dep);
+    if (!core->kit) {
+        free(inf);
+        free(core);
+        return NULL;
+    }
+    fill_background(core, core->kit, core->ww, core->wh);
     core->stat = 1;
     return core;
 }
@@ -1980,9 +2051,14 @@ void TKchsize(Ktcore *core, int ww, int wh)
     core->inf->ch = wh;
     if (core->draw) {
         XFreePixmap(core->dis, core->draw);
-        core->draw = XCreatePixmap(core->dis, core->kit, xsize(ww), xsize(wh),
-                                   (unsigned)core->root->dep);
-        fill_background(core, core->draw, ww, wh);
+        core->draw = kit::create_pixmap(core->dis, core->kit, ww, wh, core->root->dep);
+        if (core->draw) {
+            fill_background(core, core->draw, ww, wh);
+        } else {
+            /* no memory for a buffer of the new size: draw into the window */
+            XSetWindowBackground(core->dis, core->kit, TKgetcolor(core, core->bg));
+            XClearWindow(core->dis, core->kit);
+        }
         TKdisplay(core, 2, NULL);
     } else if (core->titl.titl) {
         TKdisplay(core, 0, core->titl.titl);
@@ -2033,10 +2109,10 @@ void TKchginf(Ktcore *core, Ktpanel *panel)
     if (!keep_bg)
         core->bg = panel->bg;
     core->bd = panel->bd;
-    core->wx = panel->wx;
-    core->wy = panel->wy;
-    core->ww = panel->ww;
-    core->wh = panel->wh;
+    core->wx = kit::xcoord(panel->wx);
+    core->wy = kit::xcoord(panel->wy);
+    core->ww = kit::panel_side(panel->ww);
+    core->wh = kit::panel_side(panel->wh);
     core->bw = panel->bw;
 
     Ktobj **slots[3] = {&core->titl.clos, &core->titl.titl, &core->titl.icon};

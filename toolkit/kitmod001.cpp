@@ -74,6 +74,10 @@ bool writable_visual(Ktroot *root)
  * The capacity of each cache is recorded when the cache is created: KTcc
  * may grow when a later display is opened, and an earlier display's
  * arrays must not be indexed beyond what was allocated.
+ *
+ * A colour string too long for a 32-byte name slot is kept whole beside
+ * the slots, with its entry number; its slot stays empty.  So it too
+ * finds its entry again, and a long private colour keeps its one cell.
  */
 struct CacheIndex {
     Ktroot *root;
@@ -84,6 +88,7 @@ struct CacheIndex {
     int ncolor;                 /* root->ncolor when the index was brought up */
     bool stale;                 /* an entry was renamed: rebuild */
     std::vector<int> table;     /* entry numbers, -1 empty; power-of-two size */
+    std::vector<std::pair<std::string, int>> long_names;   /* names and entries */
     struct Seen {
         const char *key;        /* a caller's string */
         int entry;              /* the entry it was found in */
@@ -197,8 +202,14 @@ int cache_find(Ktroot *root, const char *cname)
     }
     size_t len;
     uint32_t h = name_hash(cname, &len);
-    if (len >= (size_t)kNameSlot)
+    if (len >= (size_t)kNameSlot) {
+        int n = cache_count(root, c);
+        if (c)
+            for (auto &l : c->long_names)
+                if (l.second < n && l.first == cname)
+                    return l.second;
         return -1;
+    }
     int n = cache_count(root, c);
     if (c) {
         n = c->known;
@@ -226,14 +237,37 @@ int cache_find(Ktroot *root, const char *cname)
     return -1;
 }
 
-/* Remember an allocated colour under the caller's string, when it fits. */
+/* Name entry i cname: in its slot, or beside the slots when too long. */
+void cache_name(Ktroot *root, int i, const char *cname)
+{
+    CacheIndex *ci = index_of(root);
+    if (ci)
+        for (size_t k = 0; k < ci->long_names.size(); k++)
+            if (ci->long_names[k].second == i) {
+                ci->long_names.erase(ci->long_names.begin() + (long)k);
+                break;
+            }
+    char *slot = name_slot(root, i);
+    if (strlen(cname) < (size_t)kNameSlot) {
+        strcpy(slot, cname);
+        return;
+    }
+    slot[0] = '\0';
+    if (ci)
+        ci->long_names.push_back({cname, i});
+}
+
+/* Remember an allocated colour under the caller's string while the cache
+   has room. */
 void cache_add(Ktroot *root, const char *cname, const XColor &c)
 {
-    if (!root->cname || !root->color || strlen(cname) >= (size_t)kNameSlot)
+    if (!root->cname || !root->color)
         return;
     if (root->ncolor < 0 || root->ncolor >= cache_capacity(root))
         return;
-    strcpy(name_slot(root, root->ncolor), cname);
+    if (strlen(cname) >= (size_t)kNameSlot && !index_of(root))
+        return;
+    cache_name(root, root->ncolor, cname);
     root->color[root->ncolor] = c;
     root->ncolor++;
 }
@@ -468,6 +502,20 @@ void colour_cache_create(Ktroot *root)
     c->size = cap;
     c->stale = true;        /* built at the first look-up */
     c->known = 0;
+    c->long_names.clear();
+}
+
+/*
+ * colour_cache_forget --
+ *      Drop the long names kept beside the colour cache of a display that
+ *      closes.
+ */
+void colour_cache_forget(Ktroot *root)
+{
+    if (CacheIndex *c = index_of(root)) {
+        c->long_names.clear();
+        c->long_names.shrink_to_fit();
+    }
 }
 
 }  // namespace kit
@@ -645,7 +693,9 @@ inline unsigned long kit_lookup(Ktcore *core, char *cname, bool *settled)
  *      pixel n; "custom" the custom cell; a string in the cache its cached
  *      pixel; otherwise the colour is parsed ("!" asks for a private cell
  *      on a writable visual, "back" is the panel's background), allocated
- *      and cached under the caller's string when that fits its slot.
+ *      and cached under the caller's string while the cache has room (a
+ *      string too long for its name slot is kept whole beside the slots,
+ *      so that it too finds its cell again).
  *      Never fails: anything unresolvable gives the screen's black pixel,
  *      and such failures are not cached.
  */
@@ -724,13 +774,7 @@ unsigned long TKrecolor(Ktcore *core, char *old, char *cnew)
     c.flags = DoRed | DoGreen | DoBlue;
     XStoreColor(root->dis, cmap_of(core), &c);
     *e = c;
-    /* a name too long for the slot cannot be stored: the entry keeps its
-       cell but is no longer found under any name */
-    char *slot = name_slot(root, i);
-    if (strlen(cnew) < (size_t)kNameSlot)
-        strcpy(slot, cnew);
-    else
-        slot[0] = '\0';
+    cache_name(root, i, cnew);
     if (CacheIndex *ci = index_of(root))
         ci->stale = true;
     return c.pixel;
@@ -1372,7 +1416,8 @@ Pixmap make_bitmap(Ktroot *root, Ktbitmap *bm, int *hx, int *hy)
         unsigned int w, h;
         Pixmap p = 0;
         int x = -1, y = -1;
-        if (XReadBitmapFile(root->dis, root->root, bm->data, &w, &h, &p, &x, &y) != BitmapSuccess)
+        p = kit::read_bitmap_file(root->dis, root->root, bm->data, &w, &h, &x, &y);
+        if (!p)
             return 0;
         if (hx) *hx = x;
         if (hy) *hy = y;
@@ -1763,16 +1808,13 @@ void TKbitmapsize(Ktcore *core, Ktbitmap *bmap, int *w, int *h, int *hx, int *hy
     }
     if (!bmap->data)
         return;
-    unsigned int bw, bh;
-    int x, y;
-    Pixmap p;
-    if (XReadBitmapFile(core->dis, core->root->root, bmap->data, &bw, &bh, &p, &x, &y) != BitmapSuccess)
+    kit::XbmData x;
+    if (!kit::read_xbm(bmap->data, &x))
         return;
-    XFreePixmap(core->dis, p);
-    if (w) *w = (int)bw;
-    if (h) *h = (int)bh;
-    if (hx) *hx = x;
-    if (hy) *hy = y;
+    if (w) *w = x.w;
+    if (h) *h = x.h;
+    if (hx) *hx = x.hx;
+    if (hy) *hy = x.hy;
 }
 
 /*

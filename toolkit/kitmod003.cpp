@@ -451,28 +451,26 @@ void XDrawImageStringK(Display *display, Drawable d, GC gc, int x, int y, char *
 namespace {
 
 /*
- * Draw len characters as image text into a pixmap one slot cell high,
- * turn it by 90 degrees and put it on the panel.  clockwise: reading
- * from top to bottom, placed at (x - H, y); otherwise reading from bottom
- * to top, placed at (x, y - W).
+ * Draw n characters as image text into a pixmap one slot cell high (h),
+ * n times w long, turn it by 90 degrees and put it on the panel with its
+ * top-left corner at (px, py).  Only the part at coordinates 0 and up is
+ * put: no drawable has pixels at negative coordinates.
  */
-void draw_rotated(Ktcore *core, int font, int x, int y, char *text, int len, bool clockwise)
+void draw_piece(Ktcore *core, int flg, int w, int h, int ox, int oy, char *text, int n, long px,
+                long py, bool clockwise)
 {
     Ktroot *root = core->root;
-    if (!root || !text || len <= 0)
-        return;
-    int w, h, ox, oy;
-    int flg = TKfontset(core, font, &w, &h, &ox, &oy);
-    int W = len * w, H = h;
-    if (W <= 0 || H <= 0)
+    int W = n * w, H = h;
+    long sx = px < 0 ? -px : 0, sy = py < 0 ? -py : 0;
+    if (sx >= H || sy >= W || px + sx > kit::kCoordMax || py + sy > kit::kCoordMax)
         return;
     Display *dis = root->dis;
     Drawable dst = target_of(core);
     Pixmap pm = XCreatePixmap(dis, dst, (unsigned)W, (unsigned)H, (unsigned)root->dep);
     if (flg)
-        XDrawImageStringK(dis, pm, root->gc, ox, oy, text, len, root);
+        XDrawImageStringK(dis, pm, root->gc, ox, oy, text, n, root);
     else
-        XDrawImageString(dis, pm, root->gc, ox, oy, text, len);
+        XDrawImageString(dis, pm, root->gc, ox, oy, text, n);
     int format = root->dep == 1 ? XYPixmap : ZPixmap;
     XImage *src = XGetImage(dis, pm, 0, 0, (unsigned)W, (unsigned)H, AllPlanes, format);
     XFreePixmap(dis, pm);
@@ -499,12 +497,40 @@ void draw_rotated(Ktcore *core, int font, int x, int y, char *text, int len, boo
             else
                 XPutPixel(out, i, W - 1 - k, px);
         }
-    if (clockwise)
-        XPutImage(dis, dst, root->gc, out, 0, 0, x - H, y, (unsigned)H, (unsigned)W);
-    else
-        XPutImage(dis, dst, root->gc, out, 0, 0, x, y - W, (unsigned)H, (unsigned)W);
+    XPutImage(dis, dst, root->gc, out, (int)sx, (int)sy, (int)(px + sx), (int)(py + sy),
+              (unsigned)(H - sx), (unsigned)(W - sy));
     XDestroyImage(out);
     XDestroyImage(src);
+}
+
+/*
+ * Draw len characters rotated by 90 degrees.  clockwise: reading from top
+ * to bottom, placed at (x - H, y); otherwise reading from bottom to top,
+ * placed at (x, y - W), with W the characters' length and H the slot
+ * height.  A pixmap is at most 32767 pixels long, so a longer text is
+ * drawn in pieces, one after the other along the reading direction;
+ * pieces wholly beyond the coordinates X can address are left out.
+ */
+void draw_rotated(Ktcore *core, int font, int x, int y, char *text, int len, bool clockwise)
+{
+    Ktroot *root = core->root;
+    if (!root || !text || len <= 0)
+        return;
+    int w, h, ox, oy;
+    int flg = TKfontset(core, font, &w, &h, &ox, &oy);
+    if (w <= 0 || h <= 0 || w > kit::kSideMax || h > kit::kSideMax)
+        return;
+    int per = kit::kSideMax / w;       /* characters of one piece */
+    int bytes = flg ? 2 : 1;
+    for (int done = 0; done < len; done += per) {
+        int n = std::min(per, len - done);
+        long along = (long)done * w, size = (long)n * w;
+        long px = clockwise ? (long)x - h : (long)x;
+        long py = clockwise ? (long)y + along : (long)y - along - size;
+        if (clockwise ? py > kit::kCoordMax : py + size <= 0)
+            break;      /* this piece and all after it lie outside */
+        draw_piece(core, flg, w, h, ox, oy, text + (size_t)done * bytes, n, px, py, clockwise);
+    }
 }
 
 }  // namespace
@@ -589,19 +615,21 @@ void TKdrawtext(Ktcore *core, int mode, char *fc, char *bc, int x, int y, int fo
         if (n == 0)
             return;
     }
+    /* beyond the 16-bit coordinates the text is out of sight */
+    int tx = kit::xcoord((long)x + ox), ty = kit::xcoord((long)y + oy);
     switch (mode) {
     case 0:
         if (flg)
-            XDrawStringK(dis, d, root->gc, x + ox, y + oy, s, n, root);
+            XDrawStringK(dis, d, root->gc, tx, ty, s, n, root);
         else
-            XDrawString(dis, d, root->gc, x + ox, y + oy, s, n);
+            XDrawString(dis, d, root->gc, tx, ty, s, n);
         break;
     case 1:
     case 2:
         if (flg)
-            XDrawImageStringK(dis, d, root->gc, x + ox, y + oy, s, n, root);
+            XDrawImageStringK(dis, d, root->gc, tx, ty, s, n, root);
         else
-            XDrawImageString(dis, d, root->gc, x + ox, y + oy, s, n);
+            XDrawImageString(dis, d, root->gc, tx, ty, s, n);
         break;
     case 3:
         XDrawStringAngle(core, font, x, y, s, n);
@@ -612,9 +640,9 @@ void TKdrawtext(Ktcore *core, int mode, char *fc, char *bc, int x, int y, int fo
     default:
         TKfillset(core, FillStippled, ptn && ptn[5] ? ptn[5] : (Pixmap)~0UL);
         if (flg)
-            XDrawStringK(dis, d, root->gc, x + ox, y + oy, s, n, root);
+            XDrawStringK(dis, d, root->gc, tx, ty, s, n, root);
         else
-            XDrawString(dis, d, root->gc, x + ox, y + oy, s, n);
+            XDrawString(dis, d, root->gc, tx, ty, s, n);
         break;
     }
 }

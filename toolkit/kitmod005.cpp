@@ -53,8 +53,8 @@ int fdiv2(int a)
 XPoint pt(int x, int y)
 {
     XPoint p;
-    p.x = (short)x;
-    p.y = (short)y;
+    p.x = (short)kit::xcoord(x);
+    p.y = (short)kit::xcoord(y);
     return p;
 }
 
@@ -457,7 +457,7 @@ void TKdrawabtn(Ktcore *core, int mode, int x, int y, int w, int h, int wh,
         colour(core, A);
         XFillArc(dis, d, gc, x, y, (unsigned)w, (unsigned)h, 50 * 64, 170 * 64);
     } else {
-        Pixmap mask = XCreatePixmap(dis, d, (unsigned)w, (unsigned)h, 1);
+        Pixmap mask = XCreatePixmap(dis, d, (unsigned)kit::xside(w), (unsigned)kit::xside(h), 1);
         GC mgc = XCreateGC(dis, mask, 0, NULL);
         XSetForeground(dis, mgc, BlackPixel(dis, core->scr));
         XFillRectangle(dis, mask, mgc, 0, 0, (unsigned)w, (unsigned)h);

@@ -9,10 +9,13 @@
  * are refused.
  *
  * Image files come from design files, that is from outside the program, so
- * the readers trust nothing in a header: every field that decides a size,
- * a stride or an index is checked before anything is allocated or read,
- * and a bad image makes the loader fail (NULL or 0) instead of reading out
- * of bounds.  Data handed over in memory carry no length; for them the
+ * only regular files are read (a FIFO or a device in an image's place must
+ * not hang the program) and the readers trust nothing in a header: every
+ * field that decides a size, a stride or an index is checked before
+ * anything is allocated or read, and a bad image makes the loader fail
+ * (NULL or 0) instead of reading out of bounds.  X bitmap files are read
+ * here rather than by Xlib's reader, which opens whatever the name is and
+ * allocates whatever size a file declares.  Data handed over in memory carry no length; for them the
  * header is checked the same way and the caller vouches that the buffer
  * holds what the header says.
  */
@@ -427,6 +430,210 @@ bool is_raster_magic(const unsigned char *b)
 }  // namespace
 
 /*
+ * kit::open_regular --
+ *      Open a file named from outside for reading, only when it is a
+ *      regular file.  The name is looked at before anything is opened, so
+ *      that no device is opened at all, and opened without blocking, so
+ *      that a FIFO put in its place meanwhile cannot hang the program; the
+ *      descriptor is checked once more.  Returns the descriptor, or -1.
+ */
+int kit::open_regular(const char *path, struct stat *st)
+{
+    struct stat before, after;
+    if (!path || stat(path, &before) != 0)
+        return -1;
+    if (!S_ISREG(before.st_mode)) {
+        errno = EINVAL;
+        return -1;
+    }
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    if (fstat(fd, &after) != 0 || !S_ISREG(after.st_mode)) {
+        close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    if (st)
+        *st = after;
+    return fd;
+}
+
+namespace {
+
+/* X bitmap files: a header line as long as Xlib's line buffer makes the
+   file invalid, as it does for Xlib's reader; the header (everything
+   before the bits) is at most kXbmHeader bytes. */
+const int kXbmLine = 255;
+const long kXbmHeader = 1 << 20;
+
+/* Value of a hexadecimal digit; -1 for the characters that end a number
+   (blank, tab, newline, comma, closing brace); -2 for anything else,
+   which is skipped. */
+int xbm_digit(int c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c == ' ' || c == '\t' || c == '\n' || c == ',' || c == '}')
+        return -1;
+    return -2;
+}
+
+/* The next number of the bits: hexadecimal digits up to an ending
+   character (the "x" of "0x" is skipped like any other character); the
+   low 16 bits, or -1 at the end of the file. */
+long xbm_next(FILE *f)
+{
+    unsigned long v = 0;
+    bool got = false;
+    for (;;) {
+        int c = getc(f);
+        if (c == EOF)
+            return -1;
+        int d = xbm_digit(c);
+        if (d >= 0) {
+            v = ((v << 4) | (unsigned long)d) & 0xFFFFu;
+            got = true;
+        } else if (d == -1 && got) {
+            return (long)v;
+        }
+    }
+}
+
+/* The part of a declared name after its last "_". */
+const char *xbm_suffix(const char *name)
+{
+    const char *u = strrchr(name, '_');
+    return u ? u + 1 : name;
+}
+
+}  // namespace
+
+/*
+ * kit::read_xbm --
+ *      Read an X bitmap file: "#define" lines for the width, the height
+ *      and the hot spot, then the bits as an array of bytes ("static char"
+ *      or "static unsigned char") or of 16-bit words ("static short", rows
+ *      padded to whole words).  Only a regular file is read.  The size is
+ *      checked before the bits are read: each side must be 1 to 32767 (what
+ *      a pixmap can have) and the rest of the file long enough to hold as
+ *      many numbers as the size asks for; the reading stops after them.
+ *      Returns false, with *out unchanged, for a file that cannot be read
+ *      or is not such a bitmap.
+ */
+bool kit::read_xbm(const char *path, XbmData *out)
+{
+    struct stat st;
+    int fd = kit::open_regular(path, &st);
+    if (fd < 0)
+        return false;
+    FILE *f = fdopen(fd, "r");
+    if (!f) {
+        close(fd);
+        return false;
+    }
+    struct Closer {
+        FILE *f;
+        ~Closer() { fclose(f); }
+    } closer{f};
+
+    long ww = 0, hh = 0;
+    int hx = -1, hy = -1;
+    long header = 0;
+    char line[kXbmLine];
+    while (fgets(line, sizeof line, f)) {
+        size_t len = strlen(line);
+        header += (long)len;
+        if (len == (size_t)kXbmLine - 1 || header > kXbmHeader)
+            return false;
+        char name[kXbmLine];
+        int value;
+        if (sscanf(line, "#define %254s %d", name, &value) == 2) {
+            const char *type = xbm_suffix(name);
+            if (strcmp(type, "width") == 0)
+                ww = value;
+            else if (strcmp(type, "height") == 0)
+                hh = value;
+            else if (strcmp(type, "hot") == 0 && type - name >= 2) {
+                if (strncmp(type - 2, "x_hot", 5) == 0)
+                    hx = value;
+                else if (strncmp(type - 2, "y_hot", 5) == 0)
+                    hy = value;
+            }
+            continue;
+        }
+        bool words;
+        if (sscanf(line, "static short %254s = {", name) == 1)
+            words = true;
+        else if (sscanf(line, "static unsigned char %254s = {", name) == 1 ||
+                 sscanf(line, "static char %254s = {", name) == 1)
+            words = false;
+        else
+            continue;
+        if (strcmp(xbm_suffix(name), "bits[]") != 0)
+            continue;
+        if (ww < 1 || hh < 1 || ww > kMaxSide || hh > kMaxSide)
+            return false;
+        bool padding = words && (ww % 16) && (ww % 16) < 9;
+        long per_line = (ww + 7) / 8 + (padding ? 1 : 0);
+        long size = per_line * hh;
+        long numbers = words ? (size + 1) / 2 : size;
+        /* every number takes a digit and the character that ends it */
+        long at = ftell(f);
+        if (at < 0 || (long long)st.st_size - at < 2LL * numbers)
+            return false;
+        std::vector<unsigned char> bits((size_t)size);
+        unsigned char *p = bits.data();
+        for (long bytes = 0; bytes < size; bytes += words ? 2 : 1) {
+            long v = xbm_next(f);
+            if (v < 0)
+                return false;
+            *p++ = (unsigned char)(v & 0xFF);
+            if (words && (!padding || (bytes + 2) % per_line))
+                *p++ = (unsigned char)(v >> 8);
+        }
+        out->w = (int)ww;
+        out->h = (int)hh;
+        out->hx = hx;
+        out->hy = hy;
+        out->bits.swap(bits);
+        return true;
+    }
+    return false;
+}
+
+/*
+ * kit::read_bitmap_file --
+ *      The X bitmap file at path as a 1-bit pixmap on d (kit::read_xbm);
+ *      *w, *h and the hot spot (-1 where the file gives none) set.  0 when
+ *      the file cannot be read or is not a valid bitmap.
+ */
+Pixmap kit::read_bitmap_file(Display *dis, Drawable d, const char *path, unsigned *w,
+                             unsigned *h, int *hx, int *hy)
+{
+    XbmData x;
+    if (!dis || !kit::read_xbm(path, &x))
+        return 0;
+    Pixmap p = XCreateBitmapFromData(dis, d, (char *)x.bits.data(), (unsigned)x.w,
+                                     (unsigned)x.h);
+    if (!p)
+        return 0;
+    if (w)
+        *w = (unsigned)x.w;
+    if (h)
+        *h = (unsigned)x.h;
+    if (hx)
+        *hx = x.hx;
+    if (hy)
+        *hy = x.hy;
+    return p;
+}
+
+/*
  * TKxword --
  *      Reverse the byte order of each 32-bit word in the first size bytes
  *      at ptr (size / 4 words).
@@ -498,8 +705,8 @@ using RasterMaker = std::function<int(const RasLayout &, const unsigned char *ma
  * read_raster --
  *      Read a Sun raster from the file name (type 0) or from the data at
  *      name (any other type), check its header and hand it to make.
- *      Returns make's result, kRasOpen when the file cannot be opened or
- *      its header read, kRasFormat when the magic does not match in
+ *      Returns make's result, kRasOpen when the file cannot be opened (it
+ *      is not a regular file) or its header read, kRasFormat when the magic does not match in
  *      either byte order, a header field is out of range or the file is
  *      shorter than its header promises.
  */
@@ -519,21 +726,19 @@ int read_raster(const char *name, int type, const RasterMaker &make)
         return make(l, map, map + l.maplength);
     }
 
-    Fd fd(open(name, O_RDONLY));
+    struct stat st;
+    Fd fd(kit::open_regular(name, &st));
     if (fd.fd < 0)
         return kRasOpen;
     if (!read_all(fd.fd, raw, sizeof raw))
         return kRasOpen;
     if (!parse_header(raw, &h) || !check_header(h, &l))
         return kRasFormat;
-    /* a regular file must hold what the header promises before anything
-       of that size is allocated */
-    struct stat st;
-    if (fstat(fd.fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        unpadded_length(&l, (uint64_t)st.st_size);
-        if ((uint64_t)st.st_size < 32 + (uint64_t)l.maplength + (uint64_t)l.databytes)
-            return kRasFormat;
-    }
+    /* the file must hold what the header promises before anything of
+       that size is allocated */
+    unpadded_length(&l, (uint64_t)st.st_size);
+    if ((uint64_t)st.st_size < 32 + (uint64_t)l.maplength + (uint64_t)l.databytes)
+        return kRasFormat;
     std::vector<unsigned char> map(l.maplength);
     if (l.maplength && !read_all(fd.fd, map.data(), l.maplength))
         return kRasFormat;
@@ -573,8 +778,9 @@ XImage *TKmkrast(Ktcore *core, char *name, int type)
  *      name (type 0), or from X bitmap data at name of exactly *w by *h
  *      pixels (any other type).  From a file, *w and *h become the file's
  *      size where they were 0 or larger than it; the pixmap keeps the
- *      file's full size.  Returns 0 on failure (unreadable or invalid
- *      file, memory sizes of 0 or less).
+ *      file's full size.  Returns 0 on failure (a file that is not a
+ *      regular file, cannot be read or is not a valid bitmap, a side
+ *      beyond 32767 in the file or in memory, memory sizes of 0 or less).
  */
 Pixmap TKmkbmap(Ktcore *core, char *name, int type, int *w, int *h)
 {
@@ -587,9 +793,8 @@ Pixmap TKmkbmap(Ktcore *core, char *name, int type, int *w, int *h)
         return XCreateBitmapFromData(core->dis, d, name, (unsigned)*w, (unsigned)*h);
     }
     unsigned bw = 0, bh = 0;
-    Pixmap pix = 0;
-    int xh, yh;
-    if (XReadBitmapFile(core->dis, d, name, &bw, &bh, &pix, &xh, &yh) != BitmapSuccess)
+    Pixmap pix = kit::read_bitmap_file(core->dis, d, name, &bw, &bh, NULL, NULL);
+    if (!pix)
         return 0;
     if (*w == 0 || *w > (int)bw)
         *w = (int)bw;
@@ -612,7 +817,7 @@ Ktim *TKmkimag(Ktcore *core, char *name, int type, int *w, int *h)
         return NULL;
     unsigned char first[4];
     if (type == 0) {
-        Fd fd(open(name, O_RDONLY));
+        Fd fd(kit::open_regular(name, NULL));
         if (fd.fd < 0 || !read_all(fd.fd, first, sizeof first))
             return NULL;
     } else {

@@ -12,10 +12,13 @@
 #include <X11/keysym.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 KIT_MODULE_VERSION(kitmod023, "Version 3.0.13-071227  Update '07.12.27");
 
@@ -103,33 +106,123 @@ PAID kFontFlag[] = {
     {(char *)"SKANA", 0}, {(char *)"SKANJI", 1}, {(char *)"MKANA", 0},
     {(char *)"MKANJI", 1}, {(char *)"LKANA", 0}, {(char *)"LKANJI", 1}, {NULL, 0}};
 
-/* The first of the configuration file's places that opens: the path in
-   env, name in the current directory, name in HOME. */
-FILE *open_config(const char *env, const char *name)
-{
-    FILE *fp = NULL;
-    const char *v = getenv(env);
-    if (v && (fp = fopen(v, "r")))
-        return fp;
-    if ((fp = fopen(name, "r")))
-        return fp;
-    const char *home = getenv("HOME");
-    if (home) {
-        std::string path = std::string(home) + "/" + name;
-        fp = fopen(path.c_str(), "r");
+/* Most bytes read from one configuration file (a longer one is read up to
+   here), and most messages printed about the lines of one file. */
+const size_t kConfigMax = 1 << 20;
+const int kNotesMax = 20;
+
+/*
+ * A configuration file, read whole into memory and given to the line
+ * parsers as a stream.  Only regular files are read: a FIFO or a device
+ * named by the environment or found in one of the usual places is skipped
+ * with a message.  So is a file found in the current directory, where
+ * anyone may have put it, unless it is owned by the user or root and
+ * others may not write it.
+ */
+class ConfigFile {
+public:
+    ConfigFile(const char *env, const char *name);
+    ~ConfigFile()
+    {
+        if (fp_)
+            fclose(fp_);
     }
-    return fp;
+    ConfigFile(const ConfigFile &) = delete;
+    ConfigFile &operator=(const ConfigFile &) = delete;
+    FILE *fp() const { return fp_; }
+
+    /* Count one message about a line of the file: true while it may be
+       printed; the first one beyond the limit says that the rest are not. */
+    bool note()
+    {
+        if (notes_ < kNotesMax) {
+            notes_++;
+            return true;
+        }
+        if (notes_ == kNotesMax) {
+            notes_++;
+            printf("@@ Configuration file %s: more errors, not shown\n", path_.c_str());
+        }
+        return false;
+    }
+
+private:
+    bool load(const std::string &path, bool here);
+    std::string path_;
+    std::string data_;
+    FILE *fp_ = nullptr;
+    int notes_ = 0;
+};
+
+/* The first of the file's places that can be read: the path in env, name
+   in the current directory, name in HOME. */
+ConfigFile::ConfigFile(const char *env, const char *name)
+{
+    const char *v = getenv(env);
+    if (v && load(v, false))
+        return;
+    if (load(name, true))
+        return;
+    const char *home = getenv("HOME");
+    if (home)
+        load(std::string(home) + "/" + name, false);
+}
+
+/* Read path into memory and open the stream; false (nothing open) when it
+   cannot be read.  here: the file was found in the current directory. */
+bool ConfigFile::load(const std::string &path, bool here)
+{
+    struct stat st;
+    int fd = kit::open_regular(path.c_str(), &st);
+    if (fd < 0) {
+        if (errno == EINVAL)
+            printf("@@ Configuration file %s: not a regular file, skipped\n", path.c_str());
+        return false;
+    }
+    if (here && ((st.st_uid != geteuid() && st.st_uid != 0) || (st.st_mode & S_IWOTH))) {
+        printf("@@ Configuration file %s: not owned by you or writable by others, skipped\n",
+               path.c_str());
+        close(fd);
+        return false;
+    }
+    std::string data;
+    char buf[8192];
+    bool more = false;
+    for (;;) {
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        size_t room = kConfigMax - data.size();
+        if ((size_t)n > room) {
+            data.append(buf, room);
+            more = true;
+            break;
+        }
+        data.append(buf, (size_t)n);
+    }
+    close(fd);
+    if (more)
+        printf("@@ Configuration file %s: longer than %zu bytes, the rest is ignored\n",
+               path.c_str(), kConfigMax);
+    data_.swap(data);
+    fp_ = fmemopen(data_.empty() ? (void *)"" : &data_[0], data_.size(), "r");
+    path_ = path;
+    return fp_ != nullptr;
 }
 
 /* Read the font map file into fontmap. */
-void read_fontmap(FILE *fp)
+void read_fontmap(ConfigFile &file)
 {
+    FILE *fp = file.fp();
     char line[256];
     char key[256];
     while (TK_getl(fp, line, sizeof line) > 0) {
         size_t n = strlen(line);
         if (n == 0 || line[n - 1] != '\n') {
-            printf("@@@ Font define file line too long !!\n");
+            if (file.note())
+                printf("@@@ Font define file line too long !!\n");
             continue;
         }
         if (line[0] == '\n' || line[0] == '#')
@@ -176,10 +269,10 @@ void TKfontload(Ktroot *root)
     const char *fn = getenv("FONTNAME");
     bool log = (fn && strcmp(fn, "on") == 0) || KTdebug;
 
-    FILE *fp = open_config("KTFONT", "TK_FONT");
-    if (fp) {
-        read_fontmap(fp);
-        fclose(fp);
+    {
+        ConfigFile file("KTFONT", "TK_FONT");
+        if (file.fp())
+            read_fontmap(file);
     }
     if (!root->fnt)
         root->fnt = (Ktfinf *)TKmalloc(256 * (int)sizeof(Ktfinf));
@@ -418,9 +511,12 @@ void TKkeyload(Ktroot *root)
 {
     if (!root)
         return;
-    FILE *fp = open_config("KTKEYMAP", "TK_KEYMAP");
-    if (!fp)
+    ConfigFile file("KTKEYMAP", "TK_KEYMAP");
+    FILE *fp = file.fp();
+    if (!fp) {
+        fflush(stdout);
         return;
+    }
     Ktkey *tab = (Ktkey *)TKmalloc(kKeys * (int)sizeof(Ktkey));
     int count = 0;
     int lineno = 0;
@@ -431,12 +527,11 @@ void TKkeyload(Ktroot *root)
         lineno++;
         if (r == 0)
             count++;
-        else if (r >= 2 && r <= 12)
+        else if (r >= 2 && r <= 12 && file.note())
             printf(kKeyError[r], lineno);
     }
     if (count < kKeys)
         tab[count].type = -1;
-    fclose(fp);
     fflush(stdout);
     free(root->key);           /* a table of an earlier load */
     root->key = tab;

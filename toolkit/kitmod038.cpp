@@ -36,8 +36,8 @@ int TKshape(Ktcore *core, int mode, Pixmap mask)
         XFlush(dis);
         return 0;
     }
-    unsigned int w = core->ww > 0 ? (unsigned)core->ww : 1u;
-    unsigned int h = core->wh > 0 ? (unsigned)core->wh : 1u;
+    unsigned int w = (unsigned)kit::xside(core->ww);
+    unsigned int h = (unsigned)kit::xside(core->wh);
     Pixmap pm = XCreatePixmap(dis, core->kit, w, h, 1);
     GC gc = XCreateGC(dis, pm, 0, NULL);
     XSetForeground(dis, gc, 0);

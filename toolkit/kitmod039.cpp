@@ -18,8 +18,8 @@ Drawable target(Ktcore *core)
 XPoint pt(int x, int y)
 {
     XPoint p;
-    p.x = (short)x;
-    p.y = (short)y;
+    p.x = (short)kit::xcoord(x);
+    p.y = (short)kit::xcoord(y);
     return p;
 }
 

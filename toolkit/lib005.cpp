@@ -8,6 +8,7 @@
  */
 #include "kitmod.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -236,112 +237,137 @@ bool in(const Range &r, char c)
     return r.lo <= v && v <= r.hi;
 }
 
-int match(const char *t, const char *p);
+/*
+ * The pattern as a sequence of tokens, read left to right: a walk through
+ * the pattern only ever stands at token boundaries.  A set or a list
+ * without its closing character is a token that fails when reached; what
+ * follows it is never read.
+ */
+enum TokenKind { kStar, kAny, kSet, kList, kChar, kBroken };
 
-/* 0 when text t matches pattern p (stars already reduced), else -1. */
-int match_here(const char *t, const char *p)
+struct Token {
+    TokenKind kind;
+    char c;                           /* kChar */
+    std::vector<Range> set;           /* kSet */
+    std::vector<std::string> alts;    /* kList */
+};
+
+std::vector<Token> tokenize(const std::string &pat)
 {
-    bool star = false;
-    while (*t && *p) {
+    std::vector<Token> out;
+    const char *p = pat.c_str();
+    while (*p) {
+        Token t;
+        t.kind = kChar;
+        t.c = 0;
         if (*p == '*') {
-            star = true;
+            t.kind = kStar;
             p++;
         } else if (*p == '?') {
-            if (!star)
-                t++;
+            t.kind = kAny;
             p++;
-        } else if (*p == '[') {
-            const char *e = closing(p, ']');
-            if (!e)
-                return -1;
-            std::vector<Range> set = set_elements(p + 1, e);
-            if (!star) {
-                bool hit = false;
-                for (auto &r : set)
-                    if (in(r, *t))
-                        hit = true;
-                if (!hit)
-                    return -1;
-                t++;
-                p = e + 1;
-            } else {
-                for (auto &r : set)
-                    for (const char *q = t; *q; q++)
-                        if (in(r, *q) && match(q + 1, e + 1) == 0)
-                            return 0;
-                return -1;
+        } else if (*p == '[' || *p == '{') {
+            const char *e = closing(p, *p == '[' ? ']' : '}');
+            if (!e) {
+                t.kind = kBroken;
+                out.push_back(t);
+                break;
             }
-        } else if (*p == '{') {
-            const char *e = closing(p, '}');
-            if (!e)
-                return -1;
-            std::vector<std::string> alts = alternatives(p + 1, e);
-            if (!star) {
-                const std::string *hit = NULL;
-                for (auto &a : alts)
-                    if (strncmp(t, a.c_str(), a.size()) == 0) {
-                        hit = &a;
-                        break;
-                    }
-                if (!hit)
-                    return -1;
-                t += hit->size();
-                p = e + 1;
+            if (*p == '[') {
+                t.kind = kSet;
+                t.set = set_elements(p + 1, e);
             } else {
-                for (auto &a : alts)
-                    for (const char *q = strstr(t, a.c_str()); q; q = *q ? strstr(q + 1, a.c_str()) : NULL)
-                        if (match(q + a.size(), e + 1) == 0)
-                            return 0;
-                return -1;
+                t.kind = kList;
+                t.alts = alternatives(p + 1, e);
             }
+            p = e + 1;
         } else {
-            char c = *p;
-            if (c == '\\' && p[1])
-                c = *++p;
-            p++;
-            if (!star) {
-                if (*t != c)
-                    return -1;
-                t++;
-            } else {
-                for (const char *q = t; *q; q++)
-                    if (*q == c && match(q + 1, p) == 0)
-                        return 0;
-                return -1;
-            }
+            if (*p == '\\' && p[1])
+                p++;
+            t.c = *p++;
         }
+        out.push_back(std::move(t));
     }
-    if (star)
-        return *p == '\0' ? 0 : -1;
-    if (*t)
-        return -1;
-    return (*p == '\0' || strcmp(p, "*") == 0) ? 0 : -1;
+    return out;
 }
+
+bool in_set(const Token &t, char c)
+{
+    for (auto &r : t.set)
+        if (in(r, c))
+            return true;
+    return false;
+}
+
+/* The text at position at starts with a. */
+bool starts(const char *text, size_t n, size_t at, const std::string &a)
+{
+    return at + a.size() <= n && memcmp(text + at, a.data(), a.size()) == 0;
+}
+
+enum WalkEnd { kFail, kMatch, kAtStar };
 
 /*
- * The outcome depends only on where in the text and where in the pattern
- * a try starts, so a start that failed once is not tried again: patterns
- * with many stars would otherwise take exponential time.
+ * walk --
+ *      Match without a pending star from token i and text position t:
+ *      every token consumes what it must (a list the first alternative
+ *      the text starts with) until the text or the pattern is exhausted or
+ *      a star is reached.  kAtStar with the star's token in *star and the
+ *      text position in *at (always inside the text).
  */
-struct MatchMemo {
-    const char *text, *pat;
-    size_t plen;
-    std::vector<bool> failed;
-};
-MatchMemo *memo = NULL;
-
-int match(const char *t, const char *p)
+WalkEnd walk(const std::vector<Token> &tk, size_t i, const char *text, size_t n, size_t t,
+             size_t *star, size_t *at)
 {
-    if (!memo)
-        return match_here(t, p);
-    size_t key = (size_t)(t - memo->text) * (memo->plen + 1) + (size_t)(p - memo->pat);
-    if (memo->failed[key])
-        return -1;
-    int r = match_here(t, p);
-    if (r != 0)
-        memo->failed[key] = true;
-    return r;
+    size_t k = tk.size();
+    for (; t < n && i < k; i++) {
+        const Token &x = tk[i];
+        switch (x.kind) {
+        case kStar:
+            *star = i;
+            *at = t;
+            return kAtStar;
+        case kAny:
+            t++;
+            break;
+        case kSet:
+            if (!in_set(x, text[t]))
+                return kFail;
+            t++;
+            break;
+        case kList: {
+            const std::string *hit = NULL;
+            for (auto &a : x.alts)
+                if (starts(text, n, t, a)) {
+                    hit = &a;
+                    break;
+                }
+            if (!hit)
+                return kFail;
+            t += hit->size();
+            break;
+        }
+        case kChar:
+            if (text[t] != x.c)
+                return kFail;
+            t++;
+            break;
+        case kBroken:
+            return kFail;
+        }
+    }
+    if (t < n)
+        return kFail;
+    /* the text is exhausted: what is left of the pattern must be nothing
+       or a single star */
+    return (i == k || (i + 1 == k && tk[i].kind == kStar)) ? kMatch : kFail;
 }
+
+/* A star with what follows it up to the next walk: the first token after
+   the stars and question marks behind it (target; the pattern's length
+   when there is none), and where the walk after that token starts. */
+struct StarGroup {
+    size_t target, resume;
+};
 
 }  // namespace
 
@@ -349,6 +375,20 @@ int match(const char *t, const char *p)
  * TKwildchk --
  *      0 when text matches the shell-style pattern wild ("*", "?", sets in
  *      [], alternatives in {} and backslash quoting), else -1.
+ *
+ *      Runs of stars count as one.  Without a pending star every token
+ *      consumes the text in one way only.  After a star (the question
+ *      marks behind it consume nothing) the next token is tried at every
+ *      later place of the text where it fits, each try going on with a
+ *      fresh walk behind it; the first success is a match.  Whether the
+ *      tries after a star succeed depends only on the text position where
+ *      they start, and a later start sees a subset of the places an
+ *      earlier one sees: so all a star needs to know is the last position
+ *      from which some try succeeds.  These positions are found from the
+ *      last star to the first, each by scanning the text backwards from
+ *      the one found for the star after it.  Time is at worst
+ *      proportional to the text's length times the pattern's, memory to
+ *      the text's length; nothing recurses.
  */
 int TKwildchk(char *text, char *wild)
 {
@@ -360,14 +400,89 @@ int TKwildchk(char *text, char *wild)
             continue;
         pat += *p;
     }
-    MatchMemo m;
-    m.text = text;
-    m.pat = pat.c_str();
-    m.plen = pat.size();
-    m.failed.assign((strlen(text) + 1) * (pat.size() + 1), false);
-    MatchMemo *outer = memo;
-    memo = &m;
-    int r = match(text, pat.c_str());
-    memo = outer;
-    return r;
+    std::vector<Token> tk = tokenize(pat);
+    size_t k = tk.size();
+    size_t n = strlen(text);
+
+    /* the stars a walk can reach, in order: the first star of the
+       pattern, then the first star at or after each group's resume */
+    std::vector<StarGroup> groups;
+    size_t s = 0;
+    for (;;) {
+        while (s < k && tk[s].kind != kStar)
+            s++;
+        if (s >= k)
+            break;
+        size_t x = s + 1;
+        while (x < k && (tk[x].kind == kStar || tk[x].kind == kAny))
+            x++;
+        groups.push_back({x, x + 1});
+        if (x >= k)
+            break;
+        s = x + 1;
+    }
+
+    /*
+     * last: the last text position from which a try of the group after
+     * the current one succeeds, or none.  A walk that reaches that group's
+     * star at position at goes on successfully exactly when at <= last.
+     * Walks behind a list may start from one position for several
+     * alternatives; their results are kept per group in tried/result.
+     */
+    const size_t none = (size_t)-1;
+    size_t last = none;
+    std::vector<size_t> tried;
+    std::vector<char> result;
+    for (size_t g = groups.size(); g-- > 0;) {
+        const StarGroup &G = groups[g];
+        if (G.target >= k) {
+            /* nothing but stars and question marks is left: any place */
+            last = n;
+            continue;
+        }
+        const Token &x = tk[G.target];
+        bool final = g + 1 == groups.size();
+        auto ok = [&](size_t q) {
+            size_t star = 0, at = 0;
+            WalkEnd e = walk(tk, G.resume, text, n, q, &star, &at);
+            return e == kMatch || (e == kAtStar && last != none && at <= last);
+        };
+        /* before the last group a try can only succeed through the next
+           star, which it reaches at or after where it starts */
+        size_t from = final ? n : last;
+        size_t found = none;
+        if (x.kind != kBroken && (final || last != none)) {
+            if (x.kind == kList) {
+                tried.assign(n + 1, none);
+                result.assign(n + 1, 0);
+            }
+            for (size_t t = from + 1; t-- > 0 && found == none;) {
+                if (x.kind == kList) {
+                    for (auto &a : x.alts) {
+                        if (!starts(text, n, t, a))
+                            continue;
+                        size_t q = t + a.size();
+                        if (tried[q] != g) {
+                            tried[q] = g;
+                            result[q] = ok(q);
+                        }
+                        if (result[q]) {
+                            found = t;
+                            break;
+                        }
+                    }
+                } else if (t < n) {
+                    bool fits = x.kind == kSet ? in_set(x, text[t]) : text[t] == x.c;
+                    if (fits && ok(t + 1))
+                        found = t;
+                }
+            }
+        }
+        last = found;
+        if (last == none)
+            break;      /* no try after this star succeeds, nor any before */
+    }
+    size_t star = 0, at = 0;
+    WalkEnd e = walk(tk, 0, text, n, 0, &star, &at);
+    return (e == kMatch || (e == kAtStar && last != none && at <= last)) ? 0 : -1;
 }

@@ -173,3 +173,43 @@ TEST(Parsers, WildcardsWithManyStarsEnd)
 }
 
 }  // namespace
+
+// Texts and patterns far longer than typed fields hold: the matcher keeps
+// to memory in proportion to the text and never recurses, so none of these
+// runs out of stack or memory, nor outlasts the watchdog (each case
+// explored every way of spreading the stars before).
+TEST(Parsers, WildcardsOnHugeTextsAndPatterns)
+{
+    kt::Watched w = kt::watchdog([] {
+        std::string out;
+        auto check = [&](const std::string &text, const std::string &pat, int want,
+                         const char *what) {
+            int got = TKwildchk(S(text.c_str()), S(pat.c_str()));
+            if (got != want)
+                out += std::string(what) + ": " + std::to_string(got) + "\n";
+        };
+        std::string as(100000, 'a'), stars, many;
+        for (int i = 0; i < 1000; i++)
+            stars += "*a";
+        for (int i = 0; i < 50000; i++)
+            many += "*a";
+        check(as, stars + "*b", -1, "1000 stars, no b");
+        check(as + "b", stars + "*b", 0, "1000 stars, b at the end");
+        check(as, stars, 0, "1000 stars, ends on a");
+        check(as, many + "*b", -1, "50000 stars, no b");
+        check(as + "b", many + "?", 0, "50000 stars, then one character");
+        check(std::string(8000, 'a'), stars + "*b", -1, "8000 characters");
+        std::string ab, lists;
+        for (int i = 0; i < 50000; i++)
+            ab += "ab";
+        for (int i = 0; i < 500; i++)
+            lists += "*{ab,b}[ab]";
+        check(ab, lists + "*c", -1, "lists and sets, no c");
+        check(ab, lists + "*", 0, "lists and sets");
+        check(ab, "*" + std::string(99999, '?') + "[b]", 0, "question marks after a star");
+        return out;
+    });
+    ASSERT_TRUE(w.finished) << "still matching when the watchdog ran out";
+    EXPECT_EQ(w.status, 0) << "the matcher crashed";
+    EXPECT_EQ(w.out, "");
+}

@@ -3,6 +3,7 @@
 #include "gfx.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -141,21 +142,27 @@ TEST(Colour, FormsAndCacheKeys)
     EXPECT_TRUE(cached(root, "back"));
 }
 
-TEST(Colour, LongNamesResolveUncachedAndFullCacheStillAllocates)
+TEST(Colour, LongNamesAreCachedWholeAndFullCacheStillAllocates)
 {
     gfx::Screen s(kt::display24());
     ASSERT_TRUE(s.core);
     Ktroot *root = s.root;
-    // 34 characters: too long for a 32-byte slot
+    // 34 characters: too long for a 32-byte slot, kept whole beside it
     const char *longname = "#000000000000000000000000000000255";
     ASSERT_EQ(strlen(longname), 34u);
     int before = root->ncolor;
     unsigned long p = TKgetcolor(s.core, (char *)longname);
     EXPECT_EQ(query(root, p).blue >> 8, 0xff);
-    EXPECT_EQ(root->ncolor, before);
+    EXPECT_EQ(root->ncolor, before + 1);
+    EXPECT_EQ(root->cname[32 * before], '\0') << "the slot holds no cut-off name";
     unsigned long n0 = gfx::requests(root);
     EXPECT_EQ(TKgetcolor(s.core, (char *)longname), p);
-    EXPECT_GT(gfx::requests(root), n0) << "an uncached name is allocated again";
+    EXPECT_EQ(gfx::requests(root), n0) << "found in the cache";
+    // a name that shares the first 31 characters is another entry
+    std::string other(longname);
+    other.back() = '0';
+    EXPECT_EQ(query(root, TKgetcolor(s.core, &other[0])).blue >> 8, 250);
+    EXPECT_EQ(root->ncolor, before + 2);
 
     root->ncolor = KTcc;      // cache full
     unsigned long green = TKgetcolor(s.core, (char *)"#000255000");
@@ -238,6 +245,44 @@ TEST(Colour, RecolouredNameFindsTheLowerEntry)
     EXPECT_EQ(TKrecolor(s.core, (char *)"!#255000000", (char *)"!#000000255"), red);
     EXPECT_EQ(TKgetcolor(s.core, (char *)"!#000000255"), red);
     EXPECT_NE(TKgetcolor(s.core, (char *)"!#255000000"), red) << "the old name is gone";
+}
+
+// A private colour named by a long string takes its read-write cell once:
+// a thousand look-ups leave the colormap's other cells to the program's
+// other colours.  Recolouring keeps finding the cell under long names.
+TEST(Colour, LongPrivateStringsKeepTheirCell)
+{
+    gfx::Screen s(kt::display8());
+    ASSERT_TRUE(s.core);
+    Ktroot *root = s.root;
+    ASSERT_EQ(root->vis->c_class, PseudoColor);
+    char blue[] = "!#000000000000000000000000000000255";
+    ASSERT_GE(strlen(blue), 32u);
+    unsigned long cell = TKgetcolor(s.core, blue);
+    EXPECT_EQ(query(root, cell).blue >> 8, 0xff);
+    int other = 0;
+    for (int i = 0; i < 1000; i++)
+        other += TKgetcolor(s.core, blue) != cell;
+    EXPECT_EQ(other, 0) << "look-ups that took another cell";
+
+    // the colormap still has room for new private and shared colours
+    unsigned long red = TKgetcolor(s.core, (char *)"!#200000000");
+    EXPECT_NE(red, cell);
+    EXPECT_EQ(query(root, red).red >> 8, 200);
+    unsigned long grey = TKgetcolor(s.core, (char *)"#077077077");
+    EXPECT_EQ(query(root, grey).green >> 8, 77);
+
+    // from a long name to another long name and to a short one, in place
+    char green[] = "!#00000000000" "00000000255" "00000000000";
+    EXPECT_EQ(TKrecolor(s.core, blue, green), cell);
+    EXPECT_EQ(query(root, cell).green >> 8, 0xff);
+    EXPECT_EQ(TKgetcolor(s.core, green), cell);
+    unsigned long n0 = gfx::requests(root);
+    EXPECT_EQ(TKgetcolor(s.core, green), cell);
+    EXPECT_EQ(gfx::requests(root), n0);
+    EXPECT_EQ(TKrecolor(s.core, green, (char *)"!#255255000"), cell);
+    EXPECT_TRUE(cached(root, "!#255255000"));
+    EXPECT_NE(TKgetcolor(s.core, blue), cell) << "the old name no longer finds the cell";
 }
 
 TEST(Colour, PrivateCellRecolouredInPlace)

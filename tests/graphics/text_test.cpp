@@ -378,4 +378,74 @@ TEST(TextDrawing, RotatedText)
     EXPECT_EQ(top, 100 - 2 * f[0].w - f[1].w) << "the kanji run is drawn above the first";
 }
 
+// Rotated text longer than a pixmap can be (32767 pixels) is drawn in
+// pieces that join without a seam: what shows of a 5000- or 10000-
+// character string is what its visible characters alone draw, also where
+// one piece ends and the next begins.  Text placed beyond X's 16-bit
+// coordinates is out of sight instead of wrapping around into view.
+TEST(TextDrawing, LongRotatedTextInPieces)
+{
+    kt::display24();
+    kt::Watched run = kt::watchdog([] {
+        std::string out;
+        Canvas c;
+        if (!c.core)
+            return std::string("no panel");
+        Encoding e(1);
+        int w = c.root->fnt[0].w;
+        std::string text;
+        for (int i = 0; i < 10000; i++)
+            text += (char)('A' + i % 26 + (i / 26 % 2) * 32);
+        unsigned long green = TKgetcolor(c.core, S("#000255000"));
+        TKfunctionset(c.core, GXcopy);
+        int per = 32767 / w;    // characters of one piece
+        auto same = [&](const char *what, auto draw_long, auto draw_short) {
+            gfx::clear(c.core, green);
+            draw_long();
+            std::vector<unsigned long> a = c.shown();
+            gfx::clear(c.core, green);
+            draw_short();
+            std::vector<unsigned long> b = c.shown();
+            int inked = 0;
+            for (unsigned long p : b)
+                inked += p != green;
+            if (a != b)
+                out += std::string(what) + " differs\n";
+            if (inked < 500)
+                out += std::string(what) + ": little drawn\n";
+        };
+        // from the bottom edge upwards, and from the top edge downwards:
+        // only the first 20 characters show
+        same("counterclockwise, 5000",
+             [&] { TKdrawtext(c.core, 3, S("#000000000"), S("#255255255"), 20, 120, 0, &text[0], 5000); },
+             [&] { TKdrawtext(c.core, 3, S("#000000000"), S("#255255255"), 20, 120, 0, &text[0], 20); });
+        same("clockwise, 5000",
+             [&] { TKdrawtext(c.core, 5, S("#000000000"), S("#255255255"), 280, 0, 0, &text[0], 5000); },
+             [&] { TKdrawtext(c.core, 5, S("#000000000"), S("#255255255"), 280, 0, 0, &text[0], 20); });
+        // where the first piece meets the second: ten characters either side
+        int y = 60 + per * w;
+        same("counterclockwise, seam",
+             [&] { XDrawStringAngle(c.core, 0, 100, y, &text[0], 10000); },
+             [&] { XDrawStringAngle(c.core, 0, 100, y - (per - 10) * w, &text[per - 10], 20); });
+        y = 60 - per * w;
+        same("clockwise, seam",
+             [&] { XDrawStringRAngle(c.core, 0, 200, y, &text[0], 10000); },
+             [&] { XDrawStringRAngle(c.core, 0, 200, y + (per - 10) * w, &text[per - 10], 20); });
+        // 65536 pixels to the right is not 0
+        gfx::clear(c.core, green);
+        for (int mode : {0, 1, 3, 5})
+            TKdrawtext(c.core, mode, S("#000000000"), S("#255255255"), 65536 + 30, 30, 0, &text[0], 5);
+        for (unsigned long p : c.shown())
+            if (p != green) {
+                out += "text beyond the coordinates drawn\n";
+                break;
+            }
+        XSync(c.dis(), False);
+        return out;
+    });
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.status, 0) << "the program ended (an X error?)";
+    EXPECT_EQ(run.out, "");
+}
+
 }  // namespace

@@ -649,3 +649,79 @@ Isolated isolated(const std::function<std::string()> &body,
 }
 
 }  // namespace kt
+
+/* ------------------------------------------------------------------ */
+/* Watchdog                                                            */
+/* ------------------------------------------------------------------ */
+
+#include <chrono>
+#include <poll.h>
+
+namespace kt {
+
+Watched watchdog(const std::function<std::string()> &body, int limit_ms)
+{
+    Watched r;
+    int fds[2];
+    if (pipe(fds) != 0)
+        throw std::runtime_error("pipe");
+    fflush(stdout);
+    fflush(stderr);
+    pid_t pid = fork();
+    if (pid < 0)
+        throw std::runtime_error("fork");
+    if (pid == 0) {
+        close(fds[0]);
+        std::string out;
+        try {
+            out = body();
+        } catch (std::exception &e) {
+            out = std::string("exception: ") + e.what();
+        }
+        fflush(stdout);
+        write_all(fds[1], out);
+        _exit(0);
+    }
+    close(fds[1]);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms);
+    bool eof = false;
+    while (!eof) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        deadline - std::chrono::steady_clock::now())
+                        .count();
+        if (left <= 0)
+            break;
+        struct pollfd p = {fds[0], POLLIN, 0};
+        int n = poll(&p, 1, (int)std::min<long long>(left, 1000));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            break;
+        if (n == 0)
+            continue;
+        char buf[4096];
+        ssize_t got = read(fds[0], buf, sizeof buf);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            eof = true;
+        else
+            r.out.append(buf, (size_t)got);
+    }
+    close(fds[0]);
+    int st = 0;
+    if (eof) {
+        /* the body is done or dead: the child ends by itself */
+        while (waitpid(pid, &st, 0) < 0 && errno == EINTR) {
+        }
+        r.finished = true;
+    } else {
+        kill(pid, SIGKILL);
+        while (waitpid(pid, &st, 0) < 0 && errno == EINTR) {
+        }
+    }
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : WIFSIGNALED(st) ? 128 + WTERMSIG(st) : -1;
+    return r;
+}
+
+}  // namespace kt

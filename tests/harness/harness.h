@@ -180,4 +180,23 @@ Isolated isolated(const std::function<std::string()> &body,
 
 }  // namespace kt
 
+/* ---- Running a body that may hang or crash ---- */
+namespace kt {
+
+/* What a body run by watchdog() did. */
+struct Watched {
+    bool finished = false;      /* it returned before the limit */
+    int status = -1;            /* exit status, or 128 + signal when killed */
+    std::string out;            /* the body's result */
+};
+
+/* Run body in a forked child and wait for it at most limit_ms; a child
+   still running then is killed (finished false).  A crash of the body
+   ends only the child.  The child leaves with _exit: it never touches the
+   parent's X connections or servers on its way out, and should open its
+   own connection when it needs one. */
+Watched watchdog(const std::function<std::string()> &body, int limit_ms = 60000);
+
+}  // namespace kt
+
 #endif

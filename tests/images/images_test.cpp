@@ -4,6 +4,7 @@
 #include "../drawing/canvas.h"
 
 #include <cstdint>
+#include <dirent.h>
 #include <fstream>
 #include <sys/stat.h>
 
@@ -565,6 +566,231 @@ TEST(Images, EightBitVisual)
             EXPECT_EQ(xc.blue >> 8, bb) << i;
         }
         XDestroyImage(im);
+    }
+}
+
+// The bitmap file reader reads what Xlib's reader reads: every bitmap of
+// the system, and variants of the format (16-bit words with padded rows,
+// hot spots, numbers without "0x", other spacing, names without a prefix,
+// an overlong header line, missing sizes, a file cut short).
+TEST(Images, BitmapReaderAgreesWithXlib)
+{
+    Canvas c;
+    ASSERT_TRUE(c.ok());
+    kt::TempDir d;
+    std::vector<std::string> files;
+    for (const std::string &v : {
+             std::string("#define t_width 20\n#define t_height 3\n#define t_x_hot 4\n"
+                         "#define t_y_hot 1\nstatic short t_bits[] = {\n"
+                         "   0x1234, 0xabcd, 0x0f0f, 0xf0f0, 0x5555, 0xaaaa};\n"),
+             std::string("#define t_width 16\n#define t_height 2\nstatic short t_bits[] = {"
+                         "0x8001,0x7ffe};\n"),
+             std::string("#define t_width 9\n#define t_height 2\nstatic short t_bits[] = {\n"
+                         "0x01ff, 0x0100};\n"),
+             std::string("#define width 8\n#define height 3\nstatic unsigned char bits[] = {"
+                         "\n12,\t34\n 0x7}\n"),
+             std::string("#define a_b_width 5\n#define a_b_height 2\n#define a_b_x_hot 9\n"
+                         "static char a_b_bits[] = { 0x1f , 0x11 };\n"),
+             std::string("/*") + std::string(300, '*') + "*/\n#define t_width 8\n"
+                 "#define t_height 1\nstatic char t_bits[] = {0xff};\n",
+             std::string("#define t_width 8\nstatic char t_bits[] = {0xff};\n"),
+             std::string("#define t_width 16\n#define t_height 2\nstatic char t_bits[] = {"
+                         "0x01, 0x02, 0x03};\n"),
+             std::string("#define t_width 8\n#define t_height 1\nstatic long t_bits[] = {1};\n"),
+         }) {
+        files.push_back(d.file("v" + std::to_string(files.size())));
+        kt::write_file(files.back(), v);
+    }
+    DIR *dir = opendir("/usr/include/X11/bitmaps");
+    ASSERT_NE(dir, nullptr);
+    while (struct dirent *e = readdir(dir))
+        if (e->d_name[0] != '.')
+            files.push_back(std::string("/usr/include/X11/bitmaps/") + e->d_name);
+    closedir(dir);
+    int valid = 0;
+    for (auto &f : files) {
+        SCOPED_TRACE(f);
+        unsigned xw = 0, xh = 0;
+        unsigned char *bits = nullptr;
+        int xx = -1, xy = -1;
+        bool xlib = XReadBitmapFileData(f.c_str(), &xw, &xh, &bits, &xx, &xy) == BitmapSuccess;
+        Ktbitmap bm{0, 0, 0, 0, 0, S(f.c_str())};
+        int w = -5, h = -5, hx = -5, hy = -5;
+        TKbitmapsize(c.core, &bm, &w, &h, &hx, &hy);
+        int pw = 0, ph = 0;
+        Pixmap p = TKmkbmap(c.core, S(f.c_str()), 0, &pw, &ph);
+        EXPECT_EQ(p != 0, xlib);
+        if (!xlib) {
+            EXPECT_EQ(w, -5);
+            continue;
+        }
+        valid++;
+        EXPECT_EQ(w, (int)xw);
+        EXPECT_EQ(h, (int)xh);
+        EXPECT_EQ(hx, xx);
+        EXPECT_EQ(hy, xy);
+        if (!p)
+            continue;
+        XImage *im = XGetImage(c.dis(), p, 0, 0, xw, xh, 1, XYPixmap);
+        ASSERT_NE(im, nullptr);
+        int wrong = 0, stride = (int)(xw + 7) / 8;
+        for (unsigned y = 0; y < xh; y++)
+            for (unsigned x = 0; x < xw; x++)
+                wrong += (int)XGetPixel(im, (int)x, (int)y) !=
+                         ((bits[y * stride + x / 8] >> (x % 8)) & 1);
+        EXPECT_EQ(wrong, 0);
+        XDestroyImage(im);
+        XFreePixmap(c.dis(), p);
+        XFree(bits);
+    }
+    EXPECT_GT(valid, 60);
+}
+
+// X bitmap text of w x h pixels declaring dw x dh, every byte 0x55 (or
+// only the first `bytes` of them).
+std::string xbm_text(long dw, long dh, long bytes)
+{
+    std::string t = "#define big_width " + std::to_string(dw) + "\n#define big_height " +
+                    std::to_string(dh) + "\nstatic char big_bits[] = {\n";
+    for (long i = 0; i < bytes; i++)
+        t += i % 12 == 11 ? "0x55,\n" : "0x55, ";
+    return t + "};\n";
+}
+
+// Bitmap files at and beyond the 16-bit sizes of X: up to 32767 pixels
+// each way they load; beyond, they are refused like an invalid file and
+// the program goes on (each case once made X_CreatePixmap fail, and the
+// error ended the program).  A file declaring a huge size without the
+// bits for it is refused before anything of that size is allocated.
+TEST(Images, BitmapFilesBeyondXLimitsAreRefused)
+{
+    kt::display24();
+    kt::TempDir d;
+    struct Case {
+        long w, h, bytes;
+        bool loads;
+    } cases[] = {
+        {32767, 1, 4096, true},     {1, 32767, 32767, true},   {32768, 1, 4096, false},
+        {40000, 1, 5000, false},    {1, 40000, 40000, false},  {40000, 40000, 16, false},
+        {32767, 32767, 16, false},  {0, 5, 5, false},           {-8, 1, 1, false},
+    };
+    std::vector<std::string> paths;
+    for (auto &k : cases) {
+        paths.push_back(d.file("b" + std::to_string(paths.size()) + ".xbm"));
+        kt::write_file(paths.back(), xbm_text(k.w, k.h, k.bytes));
+    }
+    kt::Watched run = kt::watchdog([&] {
+        std::string out;
+        Canvas c(64, 64);
+        if (!c.ok())
+            return std::string("no canvas");
+        for (size_t i = 0; i < paths.size(); i++) {
+            const Case &k = cases[i];
+            char *path = S(paths[i].c_str());
+            std::string tag = std::to_string(k.w) + "x" + std::to_string(k.h) + ": ";
+            int w = 0, h = 0;
+            Pixmap p = TKmkbmap(c.core, path, 0, &w, &h);
+            if ((p != 0) != k.loads)
+                out += tag + "TKmkbmap\n";
+            if (p && (w != k.w || h != k.h))
+                out += tag + "size " + std::to_string(w) + "x" + std::to_string(h) + "\n";
+            if (p)
+                XFreePixmap(c.dis(), p);
+            w = h = 0;
+            Ktim *im = TKmkimag(c.core, path, 0, &w, &h);
+            if ((im != nullptr) != k.loads)
+                out += tag + "TKmkimag\n";
+            TKdelimag(c.core, im);
+            int bw = -1, bh = -1, hx = 7, hy = 7;
+            Ktbitmap bm{0, 0, 0, 0, 0, path};
+            TKbitmapsize(c.core, &bm, &bw, &bh, &hx, &hy);
+            if (k.loads ? (bw != k.w || bh != k.h || hx != -1 || hy != -1) : (bw != -1 || hy != 7))
+                out += tag + "TKbitmapsize\n";
+            Cursor cur = TKbcursorset(c.core, &bm, nullptr, nullptr, nullptr);
+            if (!k.loads && cur)
+                out += tag + "TKbcursorset\n";
+            Ktimag o = imag_obj(0, 0, 0, 0, path);
+            TKimag(c.core, 0, &o);
+            if ((o.flg == 1) != k.loads)
+                out += tag + "TKimag\n";
+            TKimag(c.core, 1, &o);
+            XSync(c.dis(), False);
+        }
+        // and a valid bitmap still loads
+        int w = 0, h = 0;
+        Ktim *im = TKmkimag(c.core, S(KIT_TEST_DATA "/pattern32x20.xbm"), 0, &w, &h);
+        if (!im || w != 32 || h != 20)
+            out += "the valid bitmap\n";
+        TKdelimag(c.core, im);
+        XSync(c.dis(), False);
+        return out;
+    });
+    ASSERT_TRUE(run.finished) << "still loading when the watchdog ran out";
+    EXPECT_EQ(run.status, 0) << "the program ended (an X error?)";
+    EXPECT_EQ(run.out, "");
+}
+
+// An image path that names a FIFO, a device or a directory: every reader
+// and everything that loads images (the IMAG object, bitmap cursors, the
+// panel icon) refuses it at once instead of blocking in open or reading a
+// device forever.
+TEST(Images, FifosAndDevicesAreRefused)
+{
+    kt::display24();
+    kt::TempDir d;
+    std::string fifo = d.file("fifo.xbm"), zero = d.file("zero.xbm"), rnd = d.file("random.ras");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(symlink("/dev/zero", zero.c_str()), 0);
+    ASSERT_EQ(symlink("/dev/urandom", rnd.c_str()), 0);
+    std::vector<std::string> paths = {fifo, zero, rnd, "/dev/zero", d.path()};
+    for (auto &path : paths) {
+        SCOPED_TRACE(path);
+        kt::Watched run = kt::watchdog(
+            [&] {
+                std::string out;
+                Canvas c(64, 64);
+                if (!c.ok())
+                    return std::string("no canvas");
+                char *p = S(path.c_str());
+                int w = 0, h = 0;
+                if (TKmkimag(c.core, p, 0, &w, &h))
+                    out += "TKmkimag\n";
+                if (TKmkbmap(c.core, p, 0, &w, &h))
+                    out += "TKmkbmap\n";
+                if (TKmkrast(c.core, p, 0))
+                    out += "TKmkrast\n";
+                Ktbitmap bm{0, 0, 0, 0, 0, p};
+                int bw = -1, bh = -1, hx = -1, hy = -1;
+                TKbitmapsize(c.core, &bm, &bw, &bh, &hx, &hy);
+                if (bw != -1 || bh != -1)
+                    out += "TKbitmapsize\n";
+                if (TKbcursorset(c.core, &bm, nullptr, nullptr, nullptr))
+                    out += "TKbcursorset\n";
+                Ktimag o = imag_obj(0, 0, 0, 0, p);
+                TKimag(c.core, 0, &o);
+                if (o.flg != 0)
+                    out += "TKimag\n";
+                // a main panel opened as an icon with this icon image
+                Ktpanel desc{};
+                desc.type = KPROC;
+                desc.wx = desc.wy = 10;
+                desc.ww = desc.wh = 50;
+                desc.bg = S("#255255255");
+                desc.bd = S("#000000000");
+                desc.apl = S("icontest");
+                desc.isym = p;
+                Ktcore *panel = TKiopen(c.root, 0, &desc, 100, 100);
+                if (!panel)
+                    out += "TKiopen\n";
+                else if (panel->ico || desc.isym)
+                    out += "icon\n";
+                XSync(c.dis(), False);
+                return out;
+            },
+            30000);
+        ASSERT_TRUE(run.finished) << "hung on the file";
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, "");
     }
 }
 
