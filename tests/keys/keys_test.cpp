@@ -175,12 +175,15 @@ protected:
         bind_keys(watch);
         g_keys.clear();
         g_result = 0;
+        jiskbd_ = KTjiskbd;
     }
     void TearDown() override
     {
         close_display();
         if (watch)
             XCloseDisplay(watch);
+        // an opening only ever turns the JIS keyboard switch on
+        KTjiskbd = jiskbd_;
     }
 
     void open_display(int vendor)
@@ -309,6 +312,7 @@ protected:
     Ktcore *panel = nullptr;
     Ktidata field;
     Ktevid area;
+    int jiskbd_ = 0;
 };
 
 std::vector<int> one(int code)
@@ -541,10 +545,12 @@ TEST_F(Keys, HpKanaLock)
     EXPECT_EQ(codes_of(kb.kana, NONE), one('x')) << "Meta_R toggled the lock off";
 }
 
-// Without the switch the kana lock keys do nothing at all.
+// Without the switch the kana lock keys do nothing at all.  An opening
+// without KTJISKBD leaves the switch as it was, so it starts off here.
 TEST_F(Keys, HpWithoutJisKeyboard)
 {
     kt::EnvVar jis("KTJISKBD", nullptr);
+    KTjiskbd = 0;
     open_display(3);
     ASSERT_EQ(KTjiskbd, 0);
     EXPECT_EQ(codes(XK_Kana_Lock), one(0));
