@@ -691,6 +691,41 @@ TEST_F(Keys, CallbacksAndResults)
     EXPECT_TRUE(g_keys.empty());
 }
 
+// Keys of a child window of either kind (3, and 6 also with a back buffer)
+// reach the key callback of the nearest ancestor that has one, through a
+// child window without callback; the callback's non-zero result consumes
+// the key.  A panel of another kind does not look at its ancestors.
+TEST_F(Keys, ChildWindowKindsUseTheAncestorsCallback)
+{
+    open_display(0);
+    TKnotify(panel, KKEY, (KTfunc)key_callback);
+    Ktcore *middle = open_panel(KSUBP, panel->kit);
+    ASSERT_NE(middle, nullptr);
+    for (int type : {KSUBP, 6, 106}) {
+        SCOPED_TRACE("type " + std::to_string(type));
+        Ktcore *child = open_panel(type, middle->kit);
+        ASSERT_NE(child, nullptr);
+        EXPECT_EQ(TKksub(child), panel);
+        hold(child, (Ktpevnt *)&area);
+        g_ksub.clear();
+        g_ksub_result = 0;
+        EXPECT_EQ(codes(XK_Tab), one(9));
+        ASSERT_FALSE(g_ksub.empty()) << "the ancestor's callback saw the key";
+        EXPECT_EQ(g_ksub[0].first, panel);
+        EXPECT_EQ(g_ksub[0].second, XK_Tab);
+        EXPECT_EQ(g_keys[0].core, child);
+        g_ksub_result = 1;
+        EXPECT_TRUE(codes(XK_Tab).empty()) << "consumed by the ancestor's callback";
+        g_ksub_result = 0;
+        hold(panel, (Ktpevnt *)&area);
+        TKclose(child);
+    }
+    // a work panel opened inside the panel is not a child window
+    Ktcore *work = open_panel(KWORK, panel->kit);
+    ASSERT_NE(work, nullptr);
+    EXPECT_EQ(TKksub(work), nullptr);
+}
+
 // ------------------------------------------------------------ injection
 
 TEST_F(Keys, InjectionAndInsertMode)
