@@ -12,11 +12,22 @@
 #include <cstdlib>
 #include <memory>
 
-// libwnn does not free a connection's record when the server has gone away
-// by the time the buffer is closed (the lost-server case below).
+// What libwnn itself leaks: a connection's record when the server has gone
+// away by the time the buffer is closed (the lost-server case below), and
+// the records it makes while adding an environment's dictionaries once the
+// same process sets up an environment again (every test here opens and
+// closes its own, so a run of the whole program does that many times).
+// The second is allocated in a function of libwnn without frame pointers,
+// so the full stack is needed to name it.
 extern "C" const char *__lsan_default_suppressions()
 {
-    return "leak:js_connect_lang\n";
+    return "leak:js_connect_lang\n"
+           "leak:jl_dic_add_e\n";
+}
+
+extern "C" const char *__asan_default_options()
+{
+    return "fast_unwind_on_malloc=0";
 }
 
 namespace {
