@@ -119,6 +119,38 @@ protected:
     Ktcore *core = nullptr;
 };
 
+// The bar's frame is sunken: its top and left bevels in the dark colour
+// hc2, its bottom and right ones in the light colour hc1, over the bevel
+// width; the trough inside it in pc.
+TEST_F(BarTest, FrameIsSunken)
+{
+    kt::display24();
+    open(100, 100, 300, 300);
+    const char light[] = "#255000000", dark[] = "#000000255";
+    unsigned long L = scr->colour(core, light), D = scr->colour(core, dark),
+                  P = scr->colour(core, kTrough);
+    for (int horiz : {0, 1}) {
+        SCOPED_TRACE(horiz ? "horizontal" : "vertical");
+        int x = 20, y = 20, w = horiz ? 200 : 16, h = horiz ? 16 : 200;
+        Ktnsbar &b = keep(bar(-3, (2 << 16) | horiz, x, y, w, h, 100, 10, 90));
+        b.hc1 = str(light);
+        b.hc2 = str(dark);
+        TKentry(core, 0, &b);
+        XSync(scr->root->dis, False);
+        // a stretch of each side away from the thumb (at the far end)
+        int mx = x + (horiz ? 30 : w / 2), my = y + (horiz ? h / 2 : 30);
+        for (int k = 0; k < 2; k++) {
+            SCOPED_TRACE("bevel row " + std::to_string(k));
+            EXPECT_EQ(scr->pixel(core, mx, y + k), D) << "top";
+            EXPECT_EQ(scr->pixel(core, x + k, my), D) << "left";
+            EXPECT_EQ(scr->pixel(core, mx, y + h - 1 - k), L) << "bottom";
+            EXPECT_EQ(scr->pixel(core, x + w - 1 - k, my), L) << "right";
+        }
+        EXPECT_EQ(scr->pixel(core, mx, my), P) << "the trough";
+        TKdelete(core, 0, &b);
+    }
+}
+
 // A design screen of half the real size doubles everything: a press with
 // button 2 jumps to where it was made, and the thumb is then drawn under
 // the pointer; dragging follows the pointer.

@@ -362,6 +362,46 @@ TEST_F(TitleTest, IconifyAndRestore)
     EXPECT_TRUE(kt::wait_viewable(dis, c2->ico));
 }
 
+// The icon window is held fully on the screen at every edge, the bottom
+// one too: asked for below the screen's last rows or left of its first
+// column (opened iconified), or beside a panel in the bottom right corner.
+TEST_F(TitleTest, IconHeldOnTheScreen)
+{
+    const int sw = 1280, sh = 1024, side = 48;
+    ASSERT_EQ(scr.root->rw, sw);
+    ASSERT_EQ(scr.root->rh, sh);
+    struct Case {
+        const char *what;
+        bool iconified;     // TKiopen at ix, iy; else TKuopen beside the panel
+        int px, py, ix, iy;
+        Geo want;
+    } cases[] = {
+        {"far below the screen", true, 100, 100, 600, 5000, {600, sh - side, side, side}},
+        {"one row too low", true, 100, 100, 600, sh - side + 1, {600, sh - side, side, side}},
+        {"in the last rows exactly", true, 100, 100, 600, sh - side, {600, sh - side, side, side}},
+        {"left of the screen and below it", true, 100, 100, -30, 2000, {0, sh - side, side, side}},
+        {"beside a panel in the bottom right corner", false, 1200, 1000, 0, 0,
+         {sw - side, sh - side, side, side}},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Ktpanel d = titled(KPROC, c.px, c.py, 200, 100, 1, 1, 1);
+        Ktcore *core = c.iconified ? TKiopen(scr.root, 0, &d, c.ix, c.iy)
+                                   : TKuopen(scr.root, 0, &d);
+        ASSERT_NE(core, nullptr);
+        ASSERT_NE(core->ico, 0u);
+        EXPECT_EQ((Geo{core->ix, core->iy, core->iw, core->ih}), c.want);
+        XSync(dis, False);
+        EXPECT_EQ(geometry(dis, core->ico), c.want) << "the window where it was stored";
+        if (c.iconified) {
+            EXPECT_EQ(core->stat, 2);
+            EXPECT_TRUE(kt::wait_viewable(dis, core->ico));
+        }
+        TKclose(core);
+        ctl::pump(scr.root);
+    }
+}
+
 // An icon image that cannot be read: no icon window, isym reads NULL,
 // and the iconify button cannot iconify.
 TEST_F(TitleTest, MissingIconImage)

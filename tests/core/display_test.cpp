@@ -52,6 +52,30 @@ Switches current(Ktroot *root)
             KTsun, KTfram, KTffix, KTwchar, KTnolower, KTcc, KTmenuAfterReDraw};
 }
 
+// The switch globals live for the whole process and some are only ever set
+// by an opening: the table below starts from the values a fresh process
+// has, and whatever it switched on is put back for the tests that follow.
+class SwitchGlobals {
+public:
+    SwitchGlobals()
+        : saved_{KTtbposi, KTdebug, KTisub, KTiend, KTmotif, KTflush, KTjiskbd, KTpix,
+                 KTsun,    KTfram,  KTffix, KTwchar, KTnolower, KTcc, KTmenuAfterReDraw}
+    {
+        set({0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 1, 1, 1024, 0});
+    }
+    ~SwitchGlobals() { set(saved_); }
+
+private:
+    void set(const std::vector<int> &v)
+    {
+        int *g[] = {&KTtbposi, &KTdebug, &KTisub, &KTiend, &KTmotif, &KTflush, &KTjiskbd, &KTpix,
+                    &KTsun,    &KTfram,  &KTffix, &KTwchar, &KTnolower, &KTcc, &KTmenuAfterReDraw};
+        for (size_t i = 0; i < v.size(); i++)
+            *g[i] = v[i];
+    }
+    std::vector<int> saved_;
+};
+
 struct Step {
     std::vector<std::pair<const char *, const char *>> env;
     Switches want;
@@ -64,6 +88,7 @@ struct Step {
 TEST(Switches, TableAcrossOpenings)
 {
     kt::display24();
+    SwitchGlobals fresh;
     const Step steps[] = {
         // defaults
         {{}, {0, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 1, 1, 1024, 0}, NULL},

@@ -228,6 +228,13 @@ struct KindCase {
 
 TEST_F(Panels, KindsMakeTheirWindows)
 {
+    // back buffers as the kinds give them, without the KTPIXMAP switch
+    // (which an earlier opening in this process may have turned on)
+    struct NoPixmapSwitch {
+        int old = KTpix;
+        NoPixmapSwitch() { KTpix = 0; }
+        ~NoPixmapSwitch() { KTpix = old; }
+    } no_pixmap_switch;
     Window par = foreign();
     const KindCase cases[] = {
         {0, 10, 10, "#255255255", false, 20, 20, 0, true, false, 0, false},

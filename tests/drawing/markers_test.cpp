@@ -3,6 +3,8 @@
 // polygons and the visibility rule of marks.
 #include "canvas.h"
 
+#include <algorithm>
+
 using cv::Canvas;
 using cv::S;
 
@@ -186,6 +188,61 @@ TEST(Markers, BarMarkerMovesByXor)
     TKbarcexp(c.core, &v);
     EXPECT_EQ(c.grab(50, 20, 1, 61).count(W), 61);
     EXPECT_EQ(v.flg, 0);
+}
+
+// The label of a vertical marker is centred above its line and stands one
+// pixel clear of it: a glyph that reaches the bottom of the character cell
+// ends two rows above the line's first row.
+TEST(Markers, VerticalLabelClearsTheLine)
+{
+    Canvas c;
+    ASSERT_TRUE(c.ok());
+    const Ktfinf &f = c.root->fnt[0];
+    ASSERT_EQ(f.flg, 0) << "a single-byte font in slot 0";
+    ASSERT_NE(f.finf, nullptr);
+    const XFontStruct *fs = f.finf;
+    ASSERT_EQ(f.h, fs->ascent + fs->descent) << "the cell is the font's line";
+    // a glyph that goes down to the font's descent
+    std::string label;
+    for (char ch : std::string("gjpqy_,;")) {
+        unsigned k = (unsigned char)ch;
+        if (k < fs->min_char_or_byte2 || k > fs->max_char_or_byte2)
+            continue;
+        const XCharStruct &cs = fs->per_char ? fs->per_char[k - fs->min_char_or_byte2]
+                                             : fs->max_bounds;
+        if (cs.descent == fs->descent && cs.ascent > -cs.descent) {
+            label = std::string(1, ch);
+            break;
+        }
+    }
+    ASSERT_FALSE(label.empty()) << "no glyph of slot 0's font reaches its descent";
+    label += label;
+
+    c.clear();
+    auto before = c.grab();
+    const int x = 150, y = 100, l = 50;
+    Ktbarc v = barc_obj(0, x, y, l, label.c_str());
+    TKbarc(c.core, 0, &v);
+    auto after = c.grab();
+    int top = -1, bottom = -1, left = 1 << 20, right = -1;
+    for (int yy = 0; yy < y; yy++)
+        for (int xx = 0; xx < after.w; xx++)
+            if (after.at(xx, yy) != before.at(xx, yy)) {
+                if (top < 0)
+                    top = yy;
+                bottom = yy;
+                left = std::min(left, xx);
+                right = std::max(right, xx);
+            }
+    ASSERT_GE(top, 0) << "no label drawn above the line";
+    EXPECT_EQ(bottom, y - 2) << "one clear row between the label and the line";
+    EXPECT_GE(top, y - 1 - f.h) << "within the cell above the line";
+    int s = f.w * (int)label.size();
+    EXPECT_GE(left, x - s / 2);
+    EXPECT_LT(right, x - s / 2 + s) << "centred on the line";
+    EXPECT_EQ(c.grab(x, y, 1, l + 1).count(W), 0) << "the line itself";
+    TKbarc(c.core, 1, &v);
+    EXPECT_TRUE(c.grab() == before);
 }
 
 Ktboxc boxc_obj(int mode, int x, int y, int w, int h)

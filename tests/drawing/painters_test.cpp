@@ -139,6 +139,72 @@ TEST(Painters, ThinBevelsAfterDoubleDashes)
     EXPECT_EQ(c.pixel(30, 39), B);
 }
 
+// Greyed text leaves the graphics context stippled; every painter goes
+// back to solid filling, so a face drawn next is solid in every pixel.
+TEST(Painters, FacesAreSolidAfterGreyedText)
+{
+    Canvas c;
+    ASSERT_TRUE(c.ok());
+    char *g = S("#000255000"), *r = S("#255000000"), *b = S("#000000255");
+    struct Face {
+        const char *name;
+        std::function<void(Ktcore *)> draw;
+        int x, y, w, h;     // a part of the face, all c1
+    } faces[] = {
+        {"box", [&](Ktcore *k) { TKdrawbox(k, 0, 20, 20, 40, 30, 0, g, r, b); }, 20, 20, 40, 30},
+        {"button", [&](Ktcore *k) { TKdrawbtn(k, 4, 20, 20, 40, 30, 2, g, r, b); }, 22, 22, 36, 26},
+        {"lamp", [&](Ktcore *k) { TKdrawlmp(k, 20, 20, 40, 30, 3, g, r, b); }, 23, 23, 34, 24},
+        {"frame", [&](Ktcore *k) { TKdrawframe(k, 12, 20, 20, 40, 30, 1, 2, g, r, b); }, 26, 26, 28, 18},
+        {"elliptic button", [&](Ktcore *k) { TKdrawabtn(k, 4, 20, 20, 41, 41, 2, g, r, b); }, 32, 32, 16, 16},
+        {"diamond button", [&](Ktcore *k) { TKdrawpbtn(k, 4, 20, 20, 41, 41, 2, g, r, b); }, 35, 35, 10, 10},
+        {"arrow button", [&](Ktcore *k) { TKarrowbtn(k, 4, 20, 20, 41, 41, 0, g, r, b, 1); }, 30, 22, 20, 8},
+    };
+    for (auto &f : faces) {
+        SCOPED_TRACE(f.name);
+        c.clear();
+        TKdrawtext(c.core, 7, r, b, 100, 100, 0, S("grey"), 4);
+        // the shared context is stippled now: a plain fill shows it
+        XFillRectangle(c.dis(), c.buf(), c.core->gc, 200, 20, 20, 20);
+        auto probe = c.grab(200, 20, 20, 20);
+        ASSERT_GT(probe.count(W), 100) << "greyed text left the fill stippled";
+        f.draw(c.core);
+        auto face = c.grab(f.x, f.y, f.w, f.h);
+        EXPECT_EQ(face.count(G), f.w * f.h) << cv::picture(face, {{G, '#'}, {W, '.'}});
+    }
+}
+
+// A square diamond (w equal to h) is split as a wide one, into an upper
+// and a lower half along its horizontal diagonal: light above, dark below
+// for the raised mode, swapped for the sunken one; with bevel width 1 the
+// edges take the colours of their halves.
+TEST(Painters, SquareDiamondSplitsIntoUpperAndLowerHalves)
+{
+    Canvas c;
+    ASSERT_TRUE(c.ok());
+    char *g = S("#000255000"), *r = S("#255000000"), *b = S("#000000255");
+    // 31 x 31 at (20, 100): left (20, 115), top (35, 100), right (50, 115),
+    // bottom (35, 130); with wh 3 the face is the diamond of half size 12
+    struct Case {
+        int mode, wh;
+        unsigned long upper, lower;
+        std::vector<XPoint> up, down;   // probes above and below the diagonal
+    } cases[] = {
+        {4, 3, R, B, {{25, 111}, {45, 111}, {35, 102}}, {{25, 119}, {45, 119}, {35, 128}}},
+        {5, 3, B, R, {{25, 111}, {45, 111}, {35, 102}}, {{25, 119}, {45, 119}, {35, 128}}},
+        {4, 1, R, B, {{25, 110}, {45, 110}, {30, 105}}, {{25, 120}, {45, 120}, {40, 125}}},
+    };
+    for (auto &k : cases) {
+        SCOPED_TRACE("mode " + std::to_string(k.mode) + " wh " + std::to_string(k.wh));
+        c.clear();
+        TKdrawpbtn(c.core, k.mode, 20, 100, 31, 31, k.wh, g, r, b);
+        for (auto &p : k.up)
+            EXPECT_EQ(c.pixel(p.x, p.y), k.upper) << "above, at " << p.x << "," << p.y;
+        for (auto &p : k.down)
+            EXPECT_EQ(c.pixel(p.x, p.y), k.lower) << "below, at " << p.x << "," << p.y;
+        EXPECT_EQ(c.pixel(35, 115), G) << "the face";
+    }
+}
+
 // Every pixel of a lamp's bevels shows the bevel colour where the 50 %
 // checkerboard has its bit and c1 elsewhere.
 TEST(Painters, LampCheckerboard)

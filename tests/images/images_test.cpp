@@ -147,6 +147,64 @@ TEST(Images, RasterByteOrdersAgree)
     }
 }
 
+// Rows of a 1-bit image as text, '#' for set bits.
+std::string bit_rows(XImage *im)
+{
+    std::string s;
+    for (int y = 0; y < im->height; y++) {
+        for (int x = 0; x < im->width; x++)
+            s += XGetPixel(im, x, y) ? '#' : '.';
+        s += '\n';
+    }
+    return s;
+}
+
+// Some writers (ImageMagick among them) give as length the rows without
+// their 16-bit padding while the data has it: a file that holds the padded
+// rows is read with them, so the picture is not sheared.  A file that holds
+// only what the length says keeps rows of length / height bytes.
+TEST(Images, LengthWithoutRowPadding)
+{
+    Canvas c;
+    ASSERT_TRUE(c.ok());
+    kt::TempDir d;
+    const std::string picture = "####...............#\n"
+                                "....################\n"
+                                "#...................\n";
+    Ras padded = bits20();
+    padded.length = 9;          // 3 rows of 3 bytes, the padding left out
+    Ras tight = bits20();
+    tight.length = 9;
+    tight.data = {0xF0, 0x00, 0x10, 0x0F, 0xFF, 0xF0, 0x80, 0x00, 0x00};
+    struct Case {
+        const char *what;
+        Ras r;
+        int stride;
+        std::string want;
+    } cases[] = {
+        {"padded rows, unpadded length", padded, 4, picture},
+        {"unpadded rows", tight, 3, picture},
+    };
+    for (auto &k : cases) {
+        SCOPED_TRACE(k.what);
+        for (bool big : {true, false}) {
+            XImage *im = TKmkrast(c.core, S(write(d, "b.ras", k.r.bytes(big)).c_str()), 0);
+            ASSERT_NE(im, nullptr);
+            EXPECT_EQ(im->bytes_per_line, k.stride);
+            EXPECT_EQ(bit_rows(im), k.want);
+            XDestroyImage(im);
+        }
+    }
+    // an 8-bit colour-mapped raster of odd width likewise
+    Ras m = mapped8();
+    m.length = 6;
+    XImage *im = TKmkrast(c.core, S(write(d, "m.ras", m.bytes()).c_str()), 0);
+    ASSERT_NE(im, nullptr);
+    EXPECT_EQ(pixels(im), (std::vector<unsigned long>{0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF,
+                                                      0x0000FF, 0x00FF00}));
+    XDestroyImage(im);
+}
+
 // A raster that ImageMagick wrote (24-bit, type 3, red-green-blue) shows
 // the colours of the picture it was made from.
 TEST(Images, ImageMagickRaster)

@@ -7,15 +7,27 @@
 #include "jtest.h"
 
 #include <wnn/jllib.h>
+#include <wnn/wnnerror.h>
 
 #include <cstdlib>
 #include <memory>
 
-// libwnn does not free a connection's record when the server has gone away
-// by the time the buffer is closed (the lost-server case below).
+// What libwnn itself leaks: a connection's record when the server has gone
+// away by the time the buffer is closed (the lost-server case below), and
+// the records it makes while adding an environment's dictionaries once the
+// same process sets up an environment again (every test here opens and
+// closes its own, so a run of the whole program does that many times).
+// The second is allocated in a function of libwnn without frame pointers,
+// so the full stack is needed to name it.
 extern "C" const char *__lsan_default_suppressions()
 {
-    return "leak:js_connect_lang\n";
+    return "leak:js_connect_lang\n"
+           "leak:jl_dic_add_e\n";
+}
+
+extern "C" const char *__asan_default_options()
+{
+    return "fast_unwind_on_malloc=0";
 }
 
 namespace {
@@ -593,6 +605,81 @@ TEST_F(Engine, ResultsOfTheEntryPoints)
     EXPECT_EQ(key(kEnd), 0);
     EXPECT_EQ(key(kStart), 0);
     EXPECT_EQ(jpn_->fg_mode, 1);
+}
+
+// A frequency file that the server may not write: the environment is set
+// up once with its frequency files, then opened again with the basic
+// dictionary's frequency file marked read-only.  The server answers every
+// frequency update of that dictionary with error 49, which the engine
+// takes as a warning: committing and choosing go on, and the buffer keeps
+// converting.
+TEST(EngineErrors, ReadOnlyFrequencyIsAWarning)
+{
+    // a server of its own: the frequency files are kept per user name, and
+    // no other test may share them while they are read-only here, nor
+    // learn from the candidate chosen below
+    kt::Jserver js;
+    kt::EnvVar server("JSERVER", js.name().c_str());
+    {
+        // first set up with writable frequency files, which makes them
+        kt::EnvVar path("TK_WNN_PATH", KIT_TEST_DATA);
+        struct wnn_buf *b = TKjpn_open(nullptr);
+        ASSERT_NE(b, nullptr);
+        TKjpn_close(b);
+    }
+    kt::TempDir d;
+    std::string rc = kt::read_file(KIT_TEST_DATA "/wnnenvrc");
+    // the flag after the dictionary's own read-only flag is the frequency
+    // file's
+    const std::string line = "usr/@USR/kihon.h     5 1 0";
+    size_t at = rc.find(line);
+    ASSERT_NE(at, std::string::npos);
+    rc.replace(at, line.size(), "usr/@USR/kihon.h     5 1 1");
+    kt::write_file(d.file("wnnenvrc"), rc);
+    kt::EnvVar path("TK_WNN_PATH", d.path().c_str());
+    struct wnn_buf *buf = TKjpn_open(nullptr);
+    ASSERT_NE(buf, nullptr);
+    Wjpn *jpn = (Wjpn *)calloc(1, sizeof(Wjpn));
+    jpn->buff = buf;
+    jpn->ct_dou_c = 60;
+    ASSERT_EQ(TKjpn(kStart, jpn), 0);
+    auto convert = [&] {
+        for (char c : std::string("kanji"))
+            ASSERT_EQ(TKjpn(c, jpn), 0);
+        ASSERT_EQ(TKjpn(kConvert, jpn), 0);
+        ASSERT_EQ(jpn->fg_mode, 2);
+        EXPECT_EQ(jt::clause_text(jpn, 0), "\xB4\xC1\xBB\xFA") << "converted, not kana only";
+    };
+    // committing a conversion sends its frequencies
+    convert();
+    EXPECT_EQ(TKjpn_init(jpn), 0);
+    EXPECT_EQ(wnn_errorno, WNN_RDONLY_HINDO) << "the server reported the read-only file";
+    EXPECT_EQ(jpn->fg_mode, 1) << "committed: typing again";
+    EXPECT_EQ(jpn->ct_bun, 0);
+
+    // choosing a candidate sends the chosen one's
+    convert();
+    ASSERT_EQ(TKjpn(kConvert, jpn), 0);
+    ASSERT_EQ(jpn->fg_mode, 3);
+    ASSERT_GE(jpn->ct_dou_h, 2);
+    std::string second((char *)jpn->hyo->dat[1]->dat);
+    testing::internal::CaptureStdout();
+    int chose = TKjpn('2', jpn);
+    int error = wnn_errorno;
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(chose, 0);
+    EXPECT_EQ(error, WNN_RDONLY_HINDO);
+    EXPECT_EQ(out, "") << "no Wnn error reported";
+    EXPECT_EQ(jpn->fg_mode, 2);
+    EXPECT_EQ(jt::clause_text(jpn, 0), second) << "the second candidate was taken";
+    EXPECT_EQ(TKjpn_init(jpn), 0);
+    EXPECT_EQ(jpn->fg_mode, 1);
+
+    // and the buffer goes on converting
+    convert();
+    TKjpn(kEnd, jpn);
+    free(jpn);
+    TKjpn_close(buf);
 }
 
 // When the server goes away under a conversion, the next step that needs

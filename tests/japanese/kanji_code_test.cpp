@@ -156,6 +156,40 @@ TEST(KanjiCode, UnfinishedEscapesAcrossCallsAndFlush)
     reset_streams();
 }
 
+// jis_flush in every input state: it writes the bytes of an unfinished
+// escape and goes back to the base state of the mode the stream was in, so
+// the next JIS bytes decode as kanji after a flush in kanji mode and as
+// roman after one in roman mode.
+TEST(KanjiCode, FlushInEveryState)
+{
+    struct Case {
+        const char *state;
+        Bytes before;       // fed after a reset to roman mode
+        Bytes flushed;
+        bool kanji;         // the mode after the flush
+    } cases[] = {
+        {"1 roman", B({'a'}), B({}), false},
+        {"2 after ESC", B({0x1B}), B({0x1B}), false},
+        {"3 after ESC $", B({0x1B, '$'}), B({0x1B, '$'}), false},
+        {"4 kanji", B({0x1B, '$', 'B'}), B({}), true},
+        {"5 after ESC in kanji", B({0x1B, '$', 'B', 0x1B}), B({0x1B}), true},
+        {"6 after ESC ( in kanji", B({0x1B, '$', 'B', 0x1B, '('}), B({0x1B, '('}), true},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.state);
+        reset_streams();
+        char out[16];
+        jis_to_eujis(out, C(c.before), (int)c.before.size());
+        int n = jis_flush(out);
+        EXPECT_EQ(Bytes(out, out + n), c.flushed);
+        EXPECT_EQ(jis_flush(out), 0) << "nothing is left to flush";
+        Bytes next = B({0x30, 0x21});
+        n = jis_to_eujis(out, C(next), 2);
+        EXPECT_EQ(Bytes(out, out + n), c.kanji ? B({0xB0, 0xA1}) : B({0x30, 0x21}));
+    }
+    reset_streams();
+}
+
 TEST(KanjiCode, CodeArithmeticAndKatakana)
 {
     EXPECT_EQ(TK_jtosj(0x30, 0x21), 0x889F);

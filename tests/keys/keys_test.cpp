@@ -175,12 +175,15 @@ protected:
         bind_keys(watch);
         g_keys.clear();
         g_result = 0;
+        jiskbd_ = KTjiskbd;
     }
     void TearDown() override
     {
         close_display();
         if (watch)
             XCloseDisplay(watch);
+        // an opening only ever turns the JIS keyboard switch on
+        KTjiskbd = jiskbd_;
     }
 
     void open_display(int vendor)
@@ -309,6 +312,7 @@ protected:
     Ktcore *panel = nullptr;
     Ktidata field;
     Ktevid area;
+    int jiskbd_ = 0;
 };
 
 std::vector<int> one(int code)
@@ -541,10 +545,12 @@ TEST_F(Keys, HpKanaLock)
     EXPECT_EQ(codes_of(kb.kana, NONE), one('x')) << "Meta_R toggled the lock off";
 }
 
-// Without the switch the kana lock keys do nothing at all.
+// Without the switch the kana lock keys do nothing at all.  An opening
+// without KTJISKBD leaves the switch as it was, so it starts off here.
 TEST_F(Keys, HpWithoutJisKeyboard)
 {
     kt::EnvVar jis("KTJISKBD", nullptr);
+    KTjiskbd = 0;
     open_display(3);
     ASSERT_EQ(KTjiskbd, 0);
     EXPECT_EQ(codes(XK_Kana_Lock), one(0));
@@ -683,6 +689,41 @@ TEST_F(Keys, CallbacksAndResults)
     g_keys.clear();
     EXPECT_EQ(TKkeysim(panel, 2), -1);
     EXPECT_TRUE(g_keys.empty());
+}
+
+// Keys of a child window of either kind (3, and 6 also with a back buffer)
+// reach the key callback of the nearest ancestor that has one, through a
+// child window without callback; the callback's non-zero result consumes
+// the key.  A panel of another kind does not look at its ancestors.
+TEST_F(Keys, ChildWindowKindsUseTheAncestorsCallback)
+{
+    open_display(0);
+    TKnotify(panel, KKEY, (KTfunc)key_callback);
+    Ktcore *middle = open_panel(KSUBP, panel->kit);
+    ASSERT_NE(middle, nullptr);
+    for (int type : {KSUBP, 6, 106}) {
+        SCOPED_TRACE("type " + std::to_string(type));
+        Ktcore *child = open_panel(type, middle->kit);
+        ASSERT_NE(child, nullptr);
+        EXPECT_EQ(TKksub(child), panel);
+        hold(child, (Ktpevnt *)&area);
+        g_ksub.clear();
+        g_ksub_result = 0;
+        EXPECT_EQ(codes(XK_Tab), one(9));
+        ASSERT_FALSE(g_ksub.empty()) << "the ancestor's callback saw the key";
+        EXPECT_EQ(g_ksub[0].first, panel);
+        EXPECT_EQ(g_ksub[0].second, XK_Tab);
+        EXPECT_EQ(g_keys[0].core, child);
+        g_ksub_result = 1;
+        EXPECT_TRUE(codes(XK_Tab).empty()) << "consumed by the ancestor's callback";
+        g_ksub_result = 0;
+        hold(panel, (Ktpevnt *)&area);
+        TKclose(child);
+    }
+    // a work panel opened inside the panel is not a child window
+    Ktcore *work = open_panel(KWORK, panel->kit);
+    ASSERT_NE(work, nullptr);
+    EXPECT_EQ(TKksub(work), nullptr);
 }
 
 // ------------------------------------------------------------ injection

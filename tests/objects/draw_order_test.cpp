@@ -175,6 +175,34 @@ TEST_F(DrawTest, FullRedrawFollowsTheList)
     TKclose(c);   // the records end with this test
 }
 
+// A group that is drawn without being entered draws its members offset
+// by its position, and erases them there; nothing is entered.
+TEST_F(DrawTest, GroupDrawnWithoutEntering)
+{
+    Ktcore *c = open(KWORK);
+    ASSERT_NE(c, nullptr);
+    Ktrect a = box(10, 10, 20, 20, kRed);
+    Ktrect b = box(40, 10, 20, 20, kBlue);
+    Ktobj *m[] = {&a.hed, &b.hed, NULL};
+    Ktcomb g;
+    memset(&g, 0, sizeof g);
+    g.hed.type = KOCOMB;
+    g.hed.flag = 1;
+    g.x = 100;
+    g.y = 60;
+    g.obj = m;
+    TKdisplay(c, 0, &g);
+    EXPECT_EQ(g.hed.id, nullptr);
+    EXPECT_EQ(c->data.count, 0);
+    EXPECT_EQ(at(c, 120, 80), RED) << "member a at (110, 70)";
+    EXPECT_EQ(at(c, 150, 80), BLUE) << "member b at (140, 70)";
+    EXPECT_EQ(at(c, 20, 20), WHITE) << "nothing at the members' own positions";
+    EXPECT_EQ(at(c, 50, 20), WHITE);
+    TKerase(c, 0, &g);
+    EXPECT_EQ(at(c, 120, 80), WHITE);
+    EXPECT_EQ(at(c, 150, 80), WHITE);
+}
+
 // A panel with a back buffer receives drawing while unmapped; clearing
 // fills the back buffer with the background.
 TEST_F(DrawTest, BackBuffer)
