@@ -149,8 +149,15 @@ struct ChartQ {
     int nobj;           /* kinds 13, 20: segments made */
 };
 
+/* Inline helpers and templates have internal linkage: merged sections
+   of shared code would not survive making the helpers local to each
+   chart object. */
+namespace {
+
 /* The element of an entered descriptor (desc->id). */
 inline ChartQ *state(Ktgrhed *desc) { return (ChartQ *)desc->id; }
+
+}  // namespace
 
 /* Register desc in cnt: a new element at the end of the context queue,
    cross-linked with desc, and a result array of slots pointers (slots
@@ -167,6 +174,8 @@ Ktobj **grow_slots(Ktgrhed *desc, long long slots);
 
 /* ---- memory ---- */
 
+namespace {
+
 /* count zero-filled T from the application's allocator (count below 0
    counts as 0). */
 template <class T> T *make(long long count = 1)
@@ -174,6 +183,8 @@ template <class T> T *make(long long count = 1)
     size_t n = count > 0 ? (size_t)count : 0;
     return (T *)pr_malloc(sizeof(T) * n);
 }
+
+}  // namespace
 
 /* A graph point array of at least need points: *pt itself when *cap
    covers need, else a new one (the old one released) with *cap updated. */
@@ -266,6 +277,8 @@ int line4_points(const Ktgrline3 *d, Ktptgr *out);
 extern char kBack[];
 extern char kBlack[];
 
+namespace {
+
 /* A new toolkit record of type T with its header set (type, id 0,
    flag 1). */
 template <class T> T *record(int type)
@@ -276,6 +289,8 @@ template <class T> T *record(int type)
     r->hed.flag = 1;
     return r;
 }
+
+}  // namespace
 
 }  // namespace chart
 

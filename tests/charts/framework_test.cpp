@@ -69,8 +69,8 @@ TEST(ChartFramework, NullContext)
 {
     Ktgrline *d = flat(50, "#255000000");
     CQini(&tree_cnt);
-    CQenq(&tree_cnt, CQTAIL, sizeof(KtobjQ));
-    CQenq(&tree_cnt, CQTAIL, sizeof(KtobjQ));
+    QID left[2] = {CQenq(&tree_cnt, CQTAIL, sizeof(KtobjQ)),
+                   CQenq(&tree_cnt, CQTAIL, sizeof(KtobjQ))};
     TKgrdisplay(nullptr, 0, d, 1);
     EXPECT_EQ(tree_cnt.count, 2);
     EXPECT_EQ(d->hed.flag, 0);
@@ -79,6 +79,9 @@ TEST(ChartFramework, NullContext)
     EXPECT_EQ(tree_cnt.top, nullptr);
     EXPECT_EQ(d->hed.id, nullptr);
     EXPECT_EQ(d->hed.flag, 0);
+    // the queue abandoned them
+    free(left[0]);
+    free(left[1]);
 }
 
 // Entering twice builds once and leaves flag alone the second time;
