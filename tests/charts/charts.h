@@ -68,10 +68,10 @@ std::string show(const std::vector<Pt> &v);
 // The descriptor's result slots up to the first NULL.
 std::vector<Ktobj *> slots(const Ktgrhed *d);
 
-// Run f and report whether it left heap memory behind: under the
-// sanitizers, memory nothing refers to any more (the leak checker);
-// elsewhere, growth of the heap in use over a second run of f.  The
-// canvas's events are handled around each run.
+// Run f and report whether it left memory behind: blocks from pr_malloc
+// that were not released, and under the sanitizers any memory nothing
+// refers to any more (the leak checker).  The canvas's events are handled
+// before and after.
 ::testing::AssertionResult leaves_no_memory(cv::Canvas &c, const std::function<void()> &f);
 
 }  // namespace ch

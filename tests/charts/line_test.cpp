@@ -22,6 +22,8 @@ struct Case {
     std::vector<Pt> want;
 };
 
+void PrintTo(const Case &k, std::ostream *os) { *os << k.name; }
+
 Ktgrline *desc_of(const Case &k)
 {
     Ktgrline *d = ch::line_desc(k.kind, k.x, k.y, k.w, k.h, k.max, k.min, k.step, kRed, {});

@@ -1,12 +1,21 @@
 // The chart tests' allocator and shared helpers (see charts.h).
 #include "charts.h"
 
-#include <malloc.h>
 #include <sstream>
+#include <unordered_set>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
+
+namespace {
+
+// Blocks from pr_malloc that have not been released.  The test program is
+// linked with free wrapped (-Wl,--wrap=free), so every free() called from
+// the chart objects and the tests passes here first.
+std::unordered_set<void *> *live = new std::unordered_set<void *>;
+
+}  // namespace
 
 // The application's allocator the chart objects call: zero-filled, never
 // NULL, from the heap free() releases.
@@ -16,7 +25,16 @@ extern "C" void *pr_malloc(size_t size)
     if (!p)
         abort();
     ch::allocations++;
+    live->insert(p);
     return p;
+}
+
+extern "C" void __real_free(void *p);
+extern "C" void __wrap_free(void *p)
+{
+    if (p)
+        live->erase(p);
+    __real_free(p);
 }
 
 namespace ch {
@@ -161,34 +179,26 @@ std::vector<Ktobj *> slots(const Ktgrhed *d)
 
 ::testing::AssertionResult leaves_no_memory(cv::Canvas &c, const std::function<void()> &f)
 {
-    // Xlib keeps blocks for events that arrive meanwhile: let them come
-    // and be handled before and after each measured run
     auto settle = [&] {
         XSync(c.dis(), False);
         cv::pump(c.root);
     };
-#if defined(__SANITIZE_ADDRESS__)
     settle();
+#if defined(__SANITIZE_ADDRESS__)
     if (__lsan_do_recoverable_leak_check())
         return ::testing::AssertionFailure() << "memory was already lost before";
+#endif
+    size_t before = live->size();
     f();
     settle();
+    if (live->size() != before)
+        return ::testing::AssertionFailure()
+               << live->size() - before << " more blocks from pr_malloc are kept";
+#if defined(__SANITIZE_ADDRESS__)
     if (__lsan_do_recoverable_leak_check())
         return ::testing::AssertionFailure() << "memory nothing refers to (report above)";
-    return ::testing::AssertionSuccess();
-#else
-    f();   // a first run takes whatever is made on first use
-    settle();
-    struct mallinfo2 before = mallinfo2();
-    f();
-    settle();
-    struct mallinfo2 after = mallinfo2();
-    if (after.uordblks + after.hblkhd != before.uordblks + before.hblkhd)
-        return ::testing::AssertionFailure()
-               << "heap in use grew from " << before.uordblks + before.hblkhd << " to "
-               << after.uordblks + after.hblkhd << " bytes";
-    return ::testing::AssertionSuccess();
 #endif
+    return ::testing::AssertionSuccess();
 }
 
 }  // namespace ch
