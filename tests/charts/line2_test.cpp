@@ -27,8 +27,6 @@ struct Case {
     std::vector<int> shown;   // points whose markers show
 };
 
-void PrintTo(const Case &k, std::ostream *os) { *os << k.name; }
-
 // Kind 11 on columns 10..109, rows 10 (max 100) to 110 (min 0): a value v
 // lies on row trunc(110.5 - v).  Kind 19 on rows 10.., columns 10 (min 0)
 // to 110 (max 100): column trunc(10.5 + v).
@@ -178,31 +176,26 @@ void check(const Case &k, Ktgrline2 *d, const char *when)
     EXPECT_EQ(res[4 * n + 1], nullptr);
 }
 
-class MarkerLines : public ::testing::TestWithParam<Case> {};
-
 // Entry builds, and display rebuilds in place, the line and markers the
 // rules give.
-TEST_P(MarkerLines, Records)
+TEST(MarkerLines, Records)
 {
-    const Case &k = GetParam();
     Chart c;
     ASSERT_TRUE(c.ok());
-    Ktgrline2 *d = desc_of(k);
-    TKgrentry(c.cnt, 0, d, 0);
-    check(k, d, "entry");
-    std::vector<Ktobj *> before(d->hed.obj, d->hed.obj + 4 * d->n + 2);
-    TKgrdisplay(c.cnt, 0, d, 0);
-    check(k, d, "display");
-    EXPECT_EQ(std::vector<Ktobj *>(d->hed.obj, d->hed.obj + 4 * d->n + 2), before);
+    for (const Case &k : kCases) {
+        SCOPED_TRACE(k.name);
+        Ktgrcnt *cnt = ch::keep<Ktgrcnt>();
+        cnt->core = c.core;
+        cnt->back = KTGRNOBACK;
+        Ktgrline2 *d = desc_of(k);
+        TKgrentry(cnt, 0, d, 0);
+        check(k, d, "entry");
+        std::vector<Ktobj *> before(d->hed.obj, d->hed.obj + 4 * d->n + 2);
+        TKgrdisplay(cnt, 0, d, 0);
+        check(k, d, "display");
+        EXPECT_EQ(std::vector<Ktobj *>(d->hed.obj, d->hed.obj + 4 * d->n + 2), before);
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(Charts, MarkerLines, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case> &i) {
-                             std::string s = "k" + std::to_string(i.param.kind) + "_";
-                             for (const char *p = i.param.name; *p; p++)
-                                 s += isalnum((unsigned char)*p) ? *p : '_';
-                             return s;
-                         });
 
 // An x mode outside 1 to 3 registers the chart and builds nothing, at
 // entry and at display.

@@ -31,8 +31,6 @@ struct Case {
     std::vector<Seg> want;
 };
 
-void PrintTo(const Case &k, std::ostream *os) { *os << k.name; }
-
 std::vector<Seg> placeholders(int count, int x, int y)
 {
     return std::vector<Seg>((size_t)count, Seg{x, y, 0, x, y, 0, 0, 'b'});
@@ -148,44 +146,46 @@ Ktgrline3 *desc_of(const Case &k)
     return d;
 }
 
-class ZoneLines : public ::testing::TestWithParam<Case> {};
+// A fresh chart context on the panel c shows.
+Ktgrcnt *context(Chart &c)
+{
+    Ktgrcnt *cnt = ch::keep<Ktgrcnt>();
+    cnt->core = c.core;
+    cnt->back = KTGRNOBACK;
+    return cnt;
+}
 
 // Entry makes 6(n - 1) segments, entered in one batch; display rewrites
 // the same records to the same result.
-TEST_P(ZoneLines, Segments)
+TEST(ZoneLines, Segments)
 {
-    const Case &k = GetParam();
     Chart c;
     ASSERT_TRUE(c.ok());
-    Ktgrline3 *d = desc_of(k);
-    TKgrentry(c.cnt, 0, d, 0);
-    EXPECT_NE(d->hed.id, nullptr);
-    int count = d->n > 1 ? 6 * (d->n - 1) : 0;
-    ASSERT_EQ((int)ch::slots(&d->hed).size(), count);
-    EXPECT_EQ(d->hed.obj[count], nullptr);
-    for (int m = 0; m < count; m++) {
-        const Ktline *l = (const Ktline *)d->hed.obj[m];
-        EXPECT_EQ(l->hed.type, KOLINE);
-        EXPECT_NE(l->hed.id, nullptr) << "segment " << m << " entered";
-        EXPECT_EQ(l->mode, 2);
-        EXPECT_EQ(l->func, GXcopy);
-        EXPECT_EQ(l->pmode, 0);
+    for (const Case &k : kCases) {
+        SCOPED_TRACE(k.name);
+        Ktgrcnt *cnt = context(c);
+        Ktgrline3 *d = desc_of(k);
+        TKgrentry(cnt, 0, d, 0);
+        EXPECT_NE(d->hed.id, nullptr);
+        int count = d->n > 1 ? 6 * (d->n - 1) : 0;
+        ASSERT_EQ((int)ch::slots(&d->hed).size(), count);
+        EXPECT_EQ(d->hed.obj[count], nullptr);
+        for (int m = 0; m < count; m++) {
+            const Ktline *l = (const Ktline *)d->hed.obj[m];
+            EXPECT_EQ(l->hed.type, KOLINE);
+            EXPECT_NE(l->hed.id, nullptr) << "segment " << m << " entered";
+            EXPECT_EQ(l->mode, 2);
+            EXPECT_EQ(l->func, GXcopy);
+            EXPECT_EQ(l->pmode, 0);
+        }
+        EXPECT_EQ(show(segments(d, count)), show(k.want));
+        std::vector<Ktobj *> made = ch::slots(&d->hed);
+        TKgrdisplay(cnt, 0, d, 0);
+        EXPECT_EQ(show(segments(d, count)), show(k.want));
+        EXPECT_EQ(ch::slots(&d->hed), made);
+        EXPECT_EQ(tree_cnt.count, 0);
     }
-    EXPECT_EQ(show(segments(d, count)), show(k.want));
-    std::vector<Ktobj *> made = ch::slots(&d->hed);
-    TKgrdisplay(c.cnt, 0, d, 0);
-    EXPECT_EQ(show(segments(d, count)), show(k.want));
-    EXPECT_EQ(ch::slots(&d->hed), made);
-    EXPECT_EQ(tree_cnt.count, 0);
 }
-
-INSTANTIATE_TEST_SUITE_P(Charts, ZoneLines, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case> &i) {
-                             std::string s = "k" + std::to_string(i.param.kind) + "_";
-                             for (const char *p = i.param.name; *p; p++)
-                                 s += isalnum((unsigned char)*p) ? *p : '_';
-                             return s;
-                         });
 
 struct GraphCase {
     const char *name;
@@ -194,8 +194,6 @@ struct GraphCase {
     std::vector<int> bands;   // heights of the upper, middle and lower band
     std::vector<Pt> want;
 };
-
-void PrintTo(const GraphCase &k, std::ostream *os) { *os << k.name; }
 
 // Kind 26 on columns 10..109, rows 10 to 110 (h 101): with the range 0 to
 // 100 a value v on row 110 - v; bands of (range part) x 101 / range rows.
@@ -215,61 +213,55 @@ const std::vector<GraphCase> kGraphs = {
     {"max below min", 0, 100, 70, 30, {50, 1, 50, 1}, {0, 0, 0}, {}},
 };
 
-class BandedLine : public ::testing::TestWithParam<GraphCase> {};
-
 // Kind 26 builds one graph object with three colour bands; display
 // rewrites the same object, table and points.
-TEST_P(BandedLine, Graph)
+TEST(BandedLine, Graph)
 {
-    const GraphCase &k = GetParam();
     Chart c;
     ASSERT_TRUE(c.ok());
-    Ktgrline3 *d = ch::line3_desc(26, 10, 110, 100, 101, k.max, k.min, k.high, k.low, 20, {});
-    d->n = (int)k.data.size() / 2;
-    d->data = (int *)ch::keep_block(sizeof(int) * k.data.size());
-    for (size_t i = 0; i < k.data.size(); i++)
-        d->data[i] = k.data[i];
-    d->ptn = (3 << 16) | 0x0F0F;
-    for (int pass = 0; pass < 2; pass++) {
-        SCOPED_TRACE(pass ? "display" : "entry");
-        if (pass == 0)
-            TKgrentry(c.cnt, 0, d, 0);
-        else
-            TKgrdisplay(c.cnt, 0, d, 0);
-        ASSERT_EQ(ch::slots(&d->hed).size(), 1u);
-        Ktgline *g = (Ktgline *)d->hed.obj[0];
-        EXPECT_EQ(g->hed.type, 53);
-        EXPECT_EQ(g->hed.flag, 1);
-        EXPECT_NE(g->hed.id, nullptr);
-        EXPECT_EQ(g->lmode, 2);
-        EXPECT_EQ(g->x, 10);
-        EXPECT_EQ(g->y, 10);
-        EXPECT_EQ(g->w, 100);
-        EXPECT_EQ(g->h, 101);
-        EXPECT_EQ(g->amode, 0);
-        EXPECT_EQ(g->func, GXcopy);
-        EXPECT_EQ(g->ptn, 0x0F0F);
-        EXPECT_EQ(g->lw, 3);
-        EXPECT_EQ(g->pmode, 2);
-        EXPECT_EQ(g->fc, d->col);
-        EXPECT_STREQ(g->bc, "back");
-        ASSERT_NE(g->cldt, nullptr);
-        EXPECT_EQ(g->cldt[0].col, d->hcol);
-        EXPECT_EQ(g->cldt[1].col, d->col);
-        EXPECT_EQ(g->cldt[2].col, d->lcol);
-        EXPECT_EQ(g->cldt[3].col, nullptr);
-        EXPECT_EQ((std::vector<int>{g->cldt[0].w, g->cldt[1].w, g->cldt[2].w}), k.bands);
-        EXPECT_EQ(ch::show(ch::points(g)), ch::show(k.want));
+    for (const GraphCase &k : kGraphs) {
+        SCOPED_TRACE(k.name);
+        Ktgrcnt *cnt = context(c);
+        Ktgrline3 *d =
+            ch::line3_desc(26, 10, 110, 100, 101, k.max, k.min, k.high, k.low, 20, {});
+        d->n = (int)k.data.size() / 2;
+        d->data = (int *)ch::keep_block(sizeof(int) * k.data.size());
+        for (size_t i = 0; i < k.data.size(); i++)
+            d->data[i] = k.data[i];
+        d->ptn = (3 << 16) | 0x0F0F;
+        for (int pass = 0; pass < 2; pass++) {
+            SCOPED_TRACE(pass ? "display" : "entry");
+            if (pass == 0)
+                TKgrentry(cnt, 0, d, 0);
+            else
+                TKgrdisplay(cnt, 0, d, 0);
+            ASSERT_EQ(ch::slots(&d->hed).size(), 1u);
+            Ktgline *g = (Ktgline *)d->hed.obj[0];
+            EXPECT_EQ(g->hed.type, 53);
+            EXPECT_EQ(g->hed.flag, 1);
+            EXPECT_NE(g->hed.id, nullptr);
+            EXPECT_EQ(g->lmode, 2);
+            EXPECT_EQ(g->x, 10);
+            EXPECT_EQ(g->y, 10);
+            EXPECT_EQ(g->w, 100);
+            EXPECT_EQ(g->h, 101);
+            EXPECT_EQ(g->amode, 0);
+            EXPECT_EQ(g->func, GXcopy);
+            EXPECT_EQ(g->ptn, 0x0F0F);
+            EXPECT_EQ(g->lw, 3);
+            EXPECT_EQ(g->pmode, 2);
+            EXPECT_EQ(g->fc, d->col);
+            EXPECT_STREQ(g->bc, "back");
+            ASSERT_NE(g->cldt, nullptr);
+            EXPECT_EQ(g->cldt[0].col, d->hcol);
+            EXPECT_EQ(g->cldt[1].col, d->col);
+            EXPECT_EQ(g->cldt[2].col, d->lcol);
+            EXPECT_EQ(g->cldt[3].col, nullptr);
+            EXPECT_EQ((std::vector<int>{g->cldt[0].w, g->cldt[1].w, g->cldt[2].w}), k.bands);
+            EXPECT_EQ(ch::show(ch::points(g)), ch::show(k.want));
+        }
     }
 }
-
-INSTANTIATE_TEST_SUITE_P(Charts, BandedLine, ::testing::ValuesIn(kGraphs),
-                         [](const ::testing::TestParamInfo<GraphCase> &i) {
-                             std::string s;
-                             for (const char *p = i.param.name; *p; p++)
-                                 s += isalnum((unsigned char)*p) ? *p : '_';
-                             return s;
-                         });
 
 // What the three kinds draw: each piece of the line in its zone's colour.
 TEST(ZoneLines, Pixels)

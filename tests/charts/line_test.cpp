@@ -22,8 +22,6 @@ struct Case {
     std::vector<Pt> want;
 };
 
-void PrintTo(const Case &k, std::ostream *os) { *os << k.name; }
-
 Ktgrline *desc_of(const Case &k)
 {
     Ktgrline *d = ch::line_desc(k.kind, k.x, k.y, k.w, k.h, k.max, k.min, k.step, kRed, {});
@@ -91,41 +89,43 @@ const std::vector<Case> kCases = {
       {50, 60, 1}, {70, 60, 1}}},
 };
 
-class LineKinds : public ::testing::TestWithParam<Case> {};
+// A fresh chart context on the panel c shows.
+Ktgrcnt *context(Chart &c)
+{
+    Ktgrcnt *cnt = ch::keep<Ktgrcnt>();
+    cnt->core = c.core;
+    cnt->back = KTGRNOBACK;
+    return cnt;
+}
 
 // The line the builder makes and the one display recomputes hold the
 // points the mapping and clipping rules give.
-TEST_P(LineKinds, Points)
+TEST(LineKinds, Points)
 {
-    const Case &k = GetParam();
     Chart c;
     ASSERT_TRUE(c.ok());
-    Ktgrline *d = desc_of(k);
-    d->ptn = 2 << 16;
-    TKgrentry(c.cnt, 0, d, 0);
-    auto res = ch::slots(&d->hed);
-    ASSERT_EQ(res.size(), 1u);
-    Ktline *l = (Ktline *)res[0];
-    EXPECT_EQ(l->hed.type, KOLINE);
-    EXPECT_NE(l->hed.id, nullptr);   // entered
-    EXPECT_EQ(l->hed.flag, 1);
-    EXPECT_EQ(l->mode, 2);
-    EXPECT_EQ(l->func, GXcopy);
-    EXPECT_EQ(l->pmode, 0);
-    EXPECT_EQ(l->ptn, 2 << 16);
-    EXPECT_EQ(l->col, d->col);
-    EXPECT_EQ(ch::show(ch::points(l)), ch::show(k.want));
-    TKgrdisplay(c.cnt, 0, d, 0);
-    EXPECT_EQ(ch::show(ch::points(l)), ch::show(k.want));
+    for (const Case &k : kCases) {
+        SCOPED_TRACE(k.name);
+        Ktgrcnt *cnt = context(c);
+        Ktgrline *d = desc_of(k);
+        d->ptn = 2 << 16;
+        TKgrentry(cnt, 0, d, 0);
+        auto res = ch::slots(&d->hed);
+        ASSERT_EQ(res.size(), 1u);
+        Ktline *l = (Ktline *)res[0];
+        EXPECT_EQ(l->hed.type, KOLINE);
+        EXPECT_NE(l->hed.id, nullptr);   // entered
+        EXPECT_EQ(l->hed.flag, 1);
+        EXPECT_EQ(l->mode, 2);
+        EXPECT_EQ(l->func, GXcopy);
+        EXPECT_EQ(l->pmode, 0);
+        EXPECT_EQ(l->ptn, 2 << 16);
+        EXPECT_EQ(l->col, d->col);
+        EXPECT_EQ(ch::show(ch::points(l)), ch::show(k.want));
+        TKgrdisplay(cnt, 0, d, 0);
+        EXPECT_EQ(ch::show(ch::points(l)), ch::show(k.want));
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(Charts, LineKinds, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case> &i) {
-                             std::string s = "k" + std::to_string(i.param.kind) + "_";
-                             for (const char *p = i.param.name; *p; p++)
-                                 s += isalnum((unsigned char)*p) ? *p : '_';
-                             return s;
-                         });
 
 // Rows of a column segment [y0, y1] that have the colour.
 int count_in_column(cv::Canvas &c, int x, int y0, int y1, unsigned long px)
