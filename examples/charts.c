@@ -2,7 +2,7 @@
  * charts.c - the chart objects on one panel: a line chart, two step
  * charts, marker line charts upright and on their side, zone-coloured
  * line charts upright and on their side and a line in colour bands,
- * drawn over framed, ruled backgrounds.  A timer process ticks five times
+ * drawn over framed, ruled backgrounds with captions.  A timer process ticks five times
  * a second; each tick moves every series on by one value and redraws the
  * background and all charts.
  *
@@ -36,7 +36,7 @@ void *pr_malloc(size_t size)
 
 static Ktpanel chart_panel = {
     KPROC,                  /* type */
-    40, 40, 780, 470,       /* wx, wy, ww, wh */
+    40, 40, 780, 500,       /* wx, wy, ww, wh */
     2,                      /* bw */
     1, 1, 1,                /* fle, flt, fli */
     "charts",               /* apl */
@@ -50,7 +50,7 @@ static Ktpanel chart_panel = {
 
 /* Cell i's top left corner. */
 static int cell_x(int i) { return 10 + (i % 4) * (CELL_W + 10); }
-static int cell_y(int i) { return 40 + (i / 4) * (CELL_H + 15); }
+static int cell_y(int i) { return 44 + (i / 4) * (CELL_H + 30); }
 
 /* ---- the series ---- */
 
@@ -251,6 +251,36 @@ static void set_background(void)
     background[k] = NULL;
 }
 
+/* ---- captions above the cells ---- */
+
+static char *names[CELLS] = {
+    "1: line", "10: step chart", "14: steps with pens", "11: markers",
+    "19: markers, on the side", "13: zones", "20: zones, on the side", "26: colour bands"
+};
+static Kttext captions[CELLS];
+static Ktobj *caption_objects[CELLS + 1];
+
+static void set_captions(void)
+{
+    int i;
+    for (i = 0; i < CELLS; i++) {
+        Kttext *t = &captions[i];
+        t->hed.type = KOTEXT;
+        t->hed.flag = 1;
+        t->mode = 0;            /* plain text, no background */
+        t->x = cell_x(i) + 2;
+        t->y = cell_y(i) - 18;
+        t->c = 30;
+        t->l = 1;
+        t->fc = "#000000000";
+        t->bc = "#208208208";
+        t->font = 0;
+        t->text = names[i];
+        caption_objects[i] = &t->hed;
+    }
+    caption_objects[CELLS] = NULL;
+}
+
 /* ---- the loop ---- */
 
 static int ticks;
@@ -319,6 +349,8 @@ int main(void)
 
     set_background();
     TKentry(core, KARRAY, background);
+    set_captions();
+    TKentry(core, KARRAY, caption_objects);
     context.core = core;
     context.back = background;
     TKgrentry(&context, 1, all_charts, 0);
