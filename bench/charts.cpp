@@ -1,7 +1,8 @@
 // Displaying a line chart of 10,000 values (kind 1: the points recomputed
 // from the values, clipped and drawn as one graph line) against raw Xlib
-// drawing the same polyline with XDrawLines, in the same run.  Prints the
-// median of the per-round ratios (chart display time / XDrawLines time),
+// drawing the same polyline with XDrawLines, in the same run.  Checks once
+// that both leave the same pixels, then prints the median of the
+// interleaved per-round ratios (chart display time / XDrawLines time),
 // never bare times.  Every timed section starts and ends with the server
 // idle.
 #include "bench.h"
@@ -100,28 +101,38 @@ int main()
     XAllocColor(dis, root->cmap, &c);
     XSetForeground(dis, gc, c.pixel);
 
-    std::vector<double> ratios;
+    // the same pixels: the raw drawing kept in a pixmap against what the
+    // chart leaves in the window
+    Pixmap kept = XCreatePixmap(dis, win, (unsigned)desc.ww, (unsigned)desc.wh,
+                                (unsigned)root->dep);
+    XClearWindow(dis, win);
+    XDrawLines(dis, win, gc, pts.data(), kValues, CoordModeOrigin);
+    XCopyArea(dis, win, kept, gc, 0, 0, (unsigned)desc.ww, (unsigned)desc.wh, 0, 0);
+    XClearWindow(dis, win);
+    TKgrdisplay(&cnt, 0, &chart, 0);
+    int fx = 0, fy = 0;
+    long diff = bench::pixel_differences(dis, win, 0, 0, kept, 0, 0, (unsigned)desc.ww,
+                                         (unsigned)desc.wh, &fx, &fy);
+    XFreePixmap(dis, kept);
+    if (diff) {
+        fprintf(stderr, "the baseline's pixels differ from the chart's in %ld places"
+                        " (first at %d, %d)\n", diff, fx, fy);
+        return 1;
+    }
+
+    std::vector<double> raw, shown;
     for (int round = 0; round < kRounds; round++) {
         XClearWindow(dis, win);
-        XSync(dis, False);
-        double raw = bench::timed([&] {
+        raw.push_back(bench::timed_idle({dis}, [&] {
             XDrawLines(dis, win, gc, pts.data(), kValues, CoordModeOrigin);
-            XSync(dis, False);
-        });
+        }));
         XClearWindow(dis, win);
-        // new values each round, so that the display has work to do
-        values[round % kValues] += round % 2 ? 1 : -1;
-        XSync(dis, False);
-        double shown = bench::timed([&] {
-            TKgrdisplay(&cnt, 0, &chart, 0);
-            XSync(dis, False);
-        });
-        ratios.push_back(shown / raw);
+        shown.push_back(bench::timed_idle({dis}, [&] { TKgrdisplay(&cnt, 0, &chart, 0); }));
         kt::pump(root);
     }
     printf("line chart of %d values, %d rounds (median of per-round ratios)\n", kValues,
            kRounds);
-    printf("display / XDrawLines: %.2f\n", bench::median(ratios));
+    printf("display / XDrawLines: %.2f\n", bench::median_ratio(shown, raw));
     XFreeGC(dis, gc);
     TKexit(root);
     return 0;
