@@ -1,0 +1,297 @@
+/*
+ * chart.h - the chart objects' internal header.
+ *
+ * Every chart module includes this instead of TKgraph.h.  The public
+ * declarations and the per-kind functions keep default visibility; the
+ * helpers in namespace chart are hidden, and the build makes them local
+ * to each of the two relocatable objects (chartent.o, chartdsp.o), so an
+ * application sees only the chart library's own names.
+ *
+ * The chart code uses no part of the C++ runtime (no exceptions, no
+ * operator new, no standard containers), so that a C application links
+ * the objects with cc.
+ */
+#ifndef BREVIX_CHART_H
+#define BREVIX_CHART_H
+
+#pragma GCC visibility push(default)
+#include "TKgraph.h"
+#pragma GCC visibility pop
+
+#include <stddef.h>
+#include <stdlib.h>
+#include <string.h>
+
+#pragma GCC visibility push(default)
+extern "C" {
+
+/* The batch queue: objects waiting to be entered or drawn in one toolkit
+   call, and the element last queued (the walking cursor while it is
+   drained).  Defined in chartent. */
+extern CQcnt tree_cnt;
+extern KtobjQ *treeq;
+
+/* Per-kind registration, entry and display (kinds 1, 10, 14). */
+Ktobj **TKenq_line(Ktgrcnt *cnt, Ktgrhed *desc);
+Ktobj **TKenq_chart(Ktgrcnt *cnt, Ktgrhed *desc);
+Ktobj **TKenq_chart2(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrentry_line(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrentry_chart(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrentry_chart2(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrdisplay_line(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrdisplay_chart(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrdisplay_chart2(Ktgrcnt *cnt, Ktgrhed *desc);
+
+/* Kinds 11 and 19, by x mode: _1 fixed step, _2 offsets or increments. */
+Ktobj **TKenq_line2(Ktgrcnt *cnt, Ktgrhed *desc);
+Ktobj **TKenq_tline2(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrentry_line2(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrentry_line2_1(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrentry_line2_2(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrentry_tline2(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrentry_tline2_1(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrentry_tline2_2(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrdisplay_line2(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrdisplay_line2_1(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrdisplay_line2_2(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrdisplay_tline2(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrdisplay_tline2_1(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrdisplay_tline2_2(Ktgrcnt *cnt, Ktgrhed *desc);
+
+/* Markers of kinds 11 and 19: made into, and updated in, slot of res. */
+void pr_ent_symbol_arc(Ktgrcnt *cnt, int cx, int cy, int size, char *col, Ktobj **res,
+                       int slot, int kind, int shown);
+void pr_ent_symbol_batsu(Ktgrcnt *cnt, int cx, int cy, int size, char *col, Ktobj **res,
+                         int slot, int shown);
+void pr_ent_symbol_square(Ktgrcnt *cnt, int cx, int cy, int size, char *col, Ktobj **res,
+                          int slot, int kind, int shown);
+void pr_disp_symbol_arc(Ktgrcnt *cnt, int cx, int cy, int size, char *col, Ktobj **res,
+                        int slot, int kind, int shown);
+void pr_disp_symbol_batsu(Ktgrcnt *cnt, int cx, int cy, int size, char *col, Ktobj **res,
+                          int slot, int shown);
+void pr_disp_symbol_square(Ktgrcnt *cnt, int cx, int cy, int size, char *col, Ktobj **res,
+                           int slot, int kind, int shown);
+
+/* Kinds 13, 20 and 26. */
+Ktobj **TKenq_line3(Ktgrcnt *cnt, Ktgrhed *desc);
+Ktobj **TKenq_tline3(Ktgrcnt *cnt, Ktgrhed *desc);
+Ktobj **TKenq_line4(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrentry_line3(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrentry_tline3(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrentry_line4(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrdisplay_line3(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrdisplay_tline3(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrdisplay_line4(Ktgrcnt *cnt, Ktgrhed *desc);
+
+/* Kinds whose modules are not part of this build resolve to null and
+   are treated like kind numbers without a builder. */
+#define CHART_LATER __attribute__((weak))
+CHART_LATER void TKgrentry_area1(Ktgrcnt *, Ktgrhed *);
+CHART_LATER void TKgrdisplay_area1(Ktgrcnt *, Ktgrhed *);
+CHART_LATER void TKgrentry_area2(Ktgrcnt *, Ktgrhed *);
+CHART_LATER void TKgrdisplay_area2(Ktgrcnt *, Ktgrhed *);
+CHART_LATER void TKgrentry_lader(Ktgrcnt *, Ktgrhed *);
+CHART_LATER void TKgrdisplay_lader(Ktgrcnt *, Ktgrhed *);
+CHART_LATER void TKgrentry_arc1(Ktgrcnt *, Ktgrhed *);
+CHART_LATER void TKgrdisplay_arc1(Ktgrcnt *, Ktgrhed *);
+CHART_LATER void TKgrentry_bar(Ktgrcnt *, Ktgrhed *);
+CHART_LATER void TKgrdisplay_bar(Ktgrcnt *, Ktgrhed *);
+CHART_LATER void TKgrentry_tumi(Ktgrcnt *, Ktgrhed *);
+CHART_LATER void TKgrdisplay_tumi(Ktgrcnt *, Ktgrhed *);
+CHART_LATER void TKgrentry_encyu1(Ktgrcnt *, Ktgrhed *);
+CHART_LATER void TKgrdisplay_encyu1(Ktgrcnt *, Ktgrhed *);
+CHART_LATER void TKgrentry_encyu2(Ktgrcnt *, Ktgrhed *);
+CHART_LATER void TKgrdisplay_encyu2(Ktgrcnt *, Ktgrhed *);
+CHART_LATER void TKgrentry_bar3(Ktgrcnt *, Ktgrhed *);
+CHART_LATER void TKgrdisplay_bar3(Ktgrcnt *, Ktgrhed *);
+CHART_LATER void TKgrentry_arc2(Ktgrcnt *, Ktgrhed *);
+CHART_LATER void TKgrdisplay_arc2(Ktgrcnt *, Ktgrhed *);
+CHART_LATER void TKgrentry_bar2(Ktgrcnt *, Ktgrhed *);
+CHART_LATER void TKgrdisplay_bar2(Ktgrcnt *, Ktgrhed *);
+CHART_LATER void TKgrentry_tumi2(Ktgrcnt *, Ktgrhed *);
+CHART_LATER void TKgrdisplay_tumi2(Ktgrcnt *, Ktgrhed *);
+CHART_LATER void TKgrentry_indicator(Ktgrcnt *, Ktgrhed *);
+CHART_LATER void TKgrdisplay_indicator(Ktgrcnt *, Ktgrhed *, int);
+CHART_LATER void TKgrentry_tumi3(Ktgrcnt *, Ktgrhed *);
+CHART_LATER void TKgrdisplay_tumi3(Ktgrcnt *, Ktgrhed *);
+CHART_LATER void TKgrentry_encyu3(Ktgrcnt *, Ktgrhed *);
+CHART_LATER void TKgrdisplay_encyu3(Ktgrcnt *, Ktgrhed *);
+CHART_LATER void TKgrentry_encyu4(Ktgrcnt *, Ktgrhed *);
+CHART_LATER void TKgrdisplay_encyu4(Ktgrcnt *, Ktgrhed *);
+CHART_LATER void TKgrentry_bar4(Ktgrcnt *, Ktgrhed *);
+CHART_LATER void TKgrdisplay_bar4(Ktgrcnt *, Ktgrhed *);
+CHART_LATER void TKgrentry_tumi4(Ktgrcnt *, Ktgrhed *);
+CHART_LATER void TKgrdisplay_tumi4(Ktgrcnt *, Ktgrhed *);
+
+}  // extern "C"
+#pragma GCC visibility pop
+
+namespace chart {
+
+/* ---- the kind table ---- */
+
+typedef void (*Builder)(Ktgrcnt *, Ktgrhed *);
+typedef void (*Display)(Ktgrcnt *, Ktgrhed *);
+typedef void (*Display18)(Ktgrcnt *, Ktgrhed *, int);
+
+/* ---- the library's words in a chart's queue element ---- */
+
+/* The context queue element of a chart, with what the library keeps
+   about the objects it made: the result array's slot count and the
+   point capacity of the chart's line, so that a display after the
+   application raised a count grows them instead of writing past them. */
+struct ChartQ {
+    KtgrQ q;
+    int kind;           /* the kind whose builder registered it */
+    int built;          /* the kind's builder ran (not a rejected sub-kind) */
+    int slots;          /* slots of the result array, the final NULL included */
+    int npts;           /* points the chart's line or graph array holds */
+    int nobj;           /* kinds 13, 20: segments made */
+};
+
+/* Inline helpers and templates have internal linkage: merged sections
+   of shared code would not survive making the helpers local to each
+   chart object. */
+namespace {
+
+/* The element of an entered descriptor (desc->id). */
+inline ChartQ *state(Ktgrhed *desc) { return (ChartQ *)desc->id; }
+
+}  // namespace
+
+/* Register desc in cnt: a new element at the end of the context queue,
+   cross-linked with desc, and a result array of slots pointers (slots
+   below 1 count as 1).  Returns the array, also stored in desc->obj. */
+Ktobj **enqueue(Ktgrcnt *cnt, Ktgrhed *desc, int kind, long long slots);
+
+/* The element of desc when a builder of kind made its objects, else NULL
+   (a display routine then does nothing). */
+ChartQ *built_as(Ktgrhed *desc, int kind);
+
+/* Make desc's result array hold at least slots pointers, copying what
+   it holds into a bigger array when it does not.  Returns the array. */
+Ktobj **grow_slots(Ktgrhed *desc, long long slots);
+
+/* ---- memory ---- */
+
+namespace {
+
+/* count zero-filled T from the application's allocator (count below 0
+   counts as 0). */
+template <class T> T *make(long long count = 1)
+{
+    size_t n = count > 0 ? (size_t)count : 0;
+    return (T *)pr_malloc(sizeof(T) * n);
+}
+
+}  // namespace
+
+/* A graph point array of at least need points: *pt itself when *cap
+   covers need, else a new one (the old one released) with *cap updated. */
+Ktptgr *ensure_points(Ktptdt **pt, int *cap, long long need);
+
+/* ---- the batch queue ---- */
+
+/* Append obj to the batch queue. */
+void batch_add(Ktobj *obj);
+
+/* Drain the batch queue into one array and hand it to the toolkit:
+   entered (enter true) or drawn into cnt's panel. */
+void batch_drain(Ktgrcnt *cnt, bool enter);
+
+/* The full redisplay after an entry or display asked for it: the
+   background, then every chart of cnt whose flag is 1, in registration
+   order. */
+void redisplay_all(Ktgrcnt *cnt);
+
+/* ---- numbers ---- */
+
+/* Truncation toward zero of a finite value, limited to the int range
+   (symmetric, so that the result can be negated). */
+int trunc_int(long double v);
+
+/* Limit a 64-bit value to the symmetric int range. */
+int clamp_int(long long v);
+
+/* Where the line through (u0, v0) and (u1, v1) reaches v = edge: sets
+   *u and returns true; false (nothing computed) when the two points share
+   a coordinate. */
+bool crossing(long long u0, long long v0, long long u1, long long v1, long long edge, int *u);
+
+/* ---- kinds 1, 10 and 14 ---- */
+
+/* One corner of a step line: column, row and pen. */
+struct Corner {
+    int c, r, f;
+};
+
+int line_points(const Ktgrline *d, Ktptgr *out);
+int step_corners(const Ktgrline *d, bool pens, Corner *out);
+int step_points(const Corner *cs, int nc, long long top, long long bottom, bool pens,
+                Ktptgr *out);
+
+/* ---- kinds 11, 19, 13 and 20: a category axis u and a value axis v ---- */
+
+/* Kinds 11 and 13 put u along the columns and v down the rows; kinds 19
+   and 20 (side true) u down the rows and v = -column, so that in both
+   larger values have smaller v.  The band is u0 to ulast along u and
+   vtop (max) to vbot (min) along v. */
+struct Frame {
+    bool side;
+    long long u0, ulast;
+    long long vtop, vbot;
+};
+
+/* A point in a frame, with its pen flag. */
+struct Mpt {
+    int u, v, f;
+};
+
+Frame line2_frame(const Ktgrline2 *d, bool side);
+int line2_points(const Ktgrline2 *d, const Frame &g, int xmode, Mpt *out);
+bool marker_shown(const Frame &g, const Mpt *p, int k, int i);
+void frame_xy(const Frame &g, const Mpt &p, int *x, int *y);
+
+void set_arc(Ktarc *a, int cx, int cy, int size, char *col, int kind, int shown);
+void set_cross(Ktline *l, int cx, int cy, int size, char *col, int shown);
+void set_square(Ktpoly *q, int cx, int cy, int size, char *col, int kind, int shown);
+int mark_kind(int mark);
+int mark_size(int mark);
+int mark_type(int kind);
+void copy_points(const Frame &g, const Mpt *p, int k, Ktptgr *out);
+
+/* ---- kinds 13, 20 and 26 ---- */
+
+Frame line3_frame(const Ktgrline3 *d, bool side);
+bool line3_empty(const Ktgrline3 *d);
+int line3_points(const Ktgrline3 *d, const Frame &g, long long *o, long long *u, Mpt *out);
+void line3_segment(const Ktgrline3 *d, const Frame &g, const Mpt *p, int k, long long m,
+                   long long o, long long u, Ktline *seg);
+void line3_placeholder(const Ktgrline3 *d, Ktline *seg);
+long long line3_count(const Ktgrline3 *d);
+Ktline *line3_new(const Ktgrline3 *d);
+void line4_set(const Ktgrline3 *d, Ktgline *gl, Ktcldt *cl);
+int line4_points(const Ktgrline3 *d, Ktptgr *out);
+
+/* Colour strings the charts use. */
+extern char kBack[];
+extern char kBlack[];
+
+namespace {
+
+/* A new toolkit record of type T with its header set (type, id 0,
+   flag 1). */
+template <class T> T *record(int type)
+{
+    T *r = make<T>();
+    r->hed.type = type;
+    r->hed.id = NULL;
+    r->hed.flag = 1;
+    return r;
+}
+
+}  // namespace
+
+}  // namespace chart
+
+#endif

@@ -1,0 +1,236 @@
+/*
+ * grcalc_line.cpp - the geometry of the line chart (kind 1) and of the
+ * step charts (kinds 10 and 14): values to rows, clipping at the band's
+ * edges, and the graph points with their pen flags.  Entry and display
+ * both compute through here.
+ */
+#include "chart.h"
+
+namespace chart {
+
+namespace {
+
+enum Side { kInside = 0, kAbove = 1, kBelow = -1 };
+
+void put(Ktptgr *out, int *k, long long c, long long r, int f)
+{
+    out[*k].x = (short)clamp_int(c);
+    out[*k].y = (short)clamp_int(r);
+    out[*k].flg = (short)f;
+    (*k)++;
+}
+
+/* Number of values a descriptor offers (none without a data array). */
+int values(const Ktgrline *d)
+{
+    return d->data && d->n > 0 ? d->n : 0;
+}
+
+}  // namespace
+
+/*
+ * line_points --
+ *      Kind 1: the graph points of the series into out (room for 3 per
+ *      value).  Returns how many: 0 for an empty value range, a band one
+ *      pixel wide or high, or no values.  Values are walked until one's
+ *      column passes the band's right edge; what leaves the band is cut
+ *      at the edge row and hidden.
+ */
+int line_points(const Ktgrline *d, Ktptgr *out)
+{
+    int n = values(d);
+    long long range = (long long)d->max - d->min;
+    if (range <= 0 || d->w == 1 || d->h == 1 || n < 1)
+        return 0;
+    const float fmax = (float)d->max;
+    const float frange = (float)range;
+    const long long top = (long long)d->y - d->h + 1;
+    const long long bottom = d->y;
+    const long long right = (long long)d->x + d->w - 1;
+    const long double h1 = (long double)d->h - 1;
+
+    int k = 0;
+    int side = kInside;
+    long long pc = 0, pr = 0;   /* the previous value's own point */
+    for (int i = 0; i < n; i++) {
+        long long c = (long long)d->x + (long long)i * d->step;
+        if (c > right)
+            break;
+        int v = d->data[i];
+        long long r = trunc_int((long double)top + h1 * ((long double)fmax - v) / frange);
+        int now = v > d->max ? kAbove : v < d->min ? kBelow : kInside;
+        if (now == kInside) {
+            if (i > 0 && side != kInside) {
+                long long edge = side == kAbove ? top : bottom;
+                int cu;
+                if (crossing(pc, pr, c, r, edge, &cu))
+                    put(out, &k, cu, edge, 1);
+                else
+                    put(out, &k, c, r, 1);
+            }
+            put(out, &k, c, r, 1);
+        } else if (i == 0 || side == now) {
+            put(out, &k, c, r, 0);
+        } else if (side == kInside) {
+            long long edge = now == kAbove ? top : bottom;
+            int cu;
+            if (crossing(pc, pr, c, r, edge, &cu))
+                put(out, &k, cu, edge, 2);
+            else
+                put(out, &k, c, r, 2);
+            put(out, &k, c, r, 0);
+        } else {
+            /* across the whole band: in at one edge, out at the other */
+            long long in = side == kAbove ? top : bottom;
+            long long outedge = now == kAbove ? top : bottom;
+            int cu;
+            if (crossing(pc, pr, c, r, in, &cu))
+                put(out, &k, cu, in, 1);
+            else
+                put(out, &k, c, r, 1);
+            if (crossing(pc, pr, c, r, outedge, &cu))
+                put(out, &k, cu, outedge, 2);
+            else
+                put(out, &k, c, r, 1);
+            put(out, &k, c, r, 0);
+        }
+        side = now;
+        pc = c;
+        pr = r;
+    }
+    return k;
+}
+
+/*
+ * step_corners --
+ *      Kinds 10 (pens false) and 14: the corners of the step line into
+ *      out (room for 2 per value).  Each value is a run step pixels long;
+ *      the list ends before the first run that ends beyond x + w.  Kind
+ *      14 carries each value's pen: a missing value continues the level
+ *      hidden, a value after an ended run starts a new one.  Returns the
+ *      number of corners; none for no values or an empty value range.
+ */
+int step_corners(const Ktgrline *d, bool pens, Corner *out)
+{
+    int n = values(d);
+    long long range = (long long)d->max - d->min;
+    if (n < 1 || range == 0)
+        return 0;
+    const long long top = (long long)d->y - d->h;
+    const long double hh = d->h;
+    const long long x = d->x, step = d->step, end = (long long)d->x + d->w;
+    const int stride = pens ? 2 : 1;
+    auto row = [&](int v) {
+        return trunc_int((long double)top + hh * ((long double)d->max - v) / (long double)range);
+    };
+    auto value = [&](int i) { return d->data[i * stride]; };
+    auto pen = [&](int i) { return pens ? d->data[i * stride + 1] : 1; };
+
+    int k = 0;
+    auto add = [&](long long c, int r, int f) {
+        out[k].c = clamp_int(c);
+        out[k].r = r;
+        out[k].f = f;
+        k++;
+    };
+    if (x + step > end)
+        return 0;
+    int r0 = row(value(0));
+    add(x, r0, pen(0));
+    add(x + step, r0, pen(0));
+    int state = 2;
+    if (pen(0) != 0)
+        state = pen(0);
+    for (int j = 1; j < n; j++) {
+        long long e = x + (long long)(j + 1) * step;
+        if (e > end)
+            break;
+        int v = value(j), p = pen(j);
+        int r = row(v);
+        long long foot = x + (long long)j * step;
+        if (!pens) {
+            if (v != value(j - 1))
+                add(foot, r, 1);
+            add(e, r, 1);
+            continue;
+        }
+        if (p == 0) {
+            add(e, out[k - 1].r, 0);
+        } else if (state == 2) {
+            add(foot, r, p);
+            add(e, r, p);
+        } else if (v == value(j - 1)) {
+            add(e, r, p);
+        } else {
+            if (pen(j - 1) == 0 && state == 1)
+                out[k - 1].f = 1;
+            add(foot, r, p == 2 ? 1 : p);
+            add(e, r, p);
+        }
+        if (p != 0)
+            state = p;
+    }
+    return k;
+}
+
+/*
+ * step_points --
+ *      Kinds 10 and 14: the graph points of nc corners into out (room for
+ *      3 per corner), clipped to rows top to bottom: vertical steps are
+ *      cut at the band's edges and what lies beyond them is hidden.
+ *      Kind 10 (pens false) draws every visible corner; kind 14 keeps the
+ *      corners' pens.  Returns the number of points.
+ */
+int step_points(const Corner *cs, int nc, long long top, long long bottom, bool pens,
+                Ktptgr *out)
+{
+    auto side = [&](int r) { return r < top ? kAbove : r > bottom ? kBelow : kInside; };
+    int k = 0;
+    for (int i = 0; i < nc; i++) {
+        long long c = cs[i].c;
+        int r = cs[i].r;
+        int s = side(r);
+        int f = pens ? cs[i].f : 1;
+        if (i == 0) {
+            if (s == kInside)
+                put(out, &k, c, r, f);
+            continue;
+        }
+        int ps = side(cs[i - 1].r);
+        int pf = pens ? cs[i - 1].f : 1;
+        if (s == kInside) {
+            if (ps != kInside)
+                put(out, &k, c, ps == kAbove ? top : bottom, pf);
+            put(out, &k, c, r, f);
+        } else if (s == kAbove) {
+            if (ps == kBelow) {
+                put(out, &k, c, bottom, pf);
+                put(out, &k, c, top, 2);
+                put(out, &k, c, r, 2);
+            } else if (ps == kAbove) {
+                put(out, &k, c, r, 2);
+            } else {
+                put(out, &k, c, top, 2);
+                put(out, &k, c, r, 2);
+            }
+        } else {
+            if (ps == kAbove) {
+                put(out, &k, c, top, pf);
+                put(out, &k, c, bottom, 2);
+                put(out, &k, c, r, 2);
+            } else if (ps == kBelow) {
+                put(out, &k, c, bottom, 2);
+            } else {
+                put(out, &k, c, bottom, 2);
+                put(out, &k, c, r, 2);
+            }
+        }
+    }
+    /* only the first end point after a visible run stays */
+    for (int i = 0; i < k; i++)
+        if (out[i].flg == 2 && (i == 0 || out[i - 1].flg == 0 || out[i - 1].flg == 2))
+            out[i].flg = 0;
+    return k;
+}
+
+}  // namespace chart

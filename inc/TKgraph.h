@@ -1,0 +1,166 @@
+/*
+ * TKgraph.h - chart objects: the chart context, the descriptor head, the
+ * descriptor record of every chart kind, and chart entry and display.
+ *
+ * An application describes each chart in a descriptor of its own (a kind
+ * number in the head, then the kind's fields) and hands descriptors to
+ * TKgrentry, which builds ordinary toolkit drawing objects from them and
+ * enters them into the context's panel, and later to TKgrdisplay, which
+ * recomputes those objects in place from the descriptor's current values
+ * and draws them again.  Charts are never removed.
+ *
+ * Linking: chartent.o and chartdsp.o (always both) beside -lkitwin and
+ * -lm.  The application defines pr_malloc below; the chart code keeps
+ * every block it gets for the life of the program except scratch arrays,
+ * which it releases with free().
+ */
+#ifndef BREVIX_TKGRAPH_H
+#define BREVIX_TKGRAPH_H
+
+#include <stddef.h>
+#include "TK.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* The allocator the application supplies: a zero-filled block of at least
+   size bytes, from the heap free() releases; it must never return NULL
+   (ending the program on exhaustion is allowed).  Sizes of 0 occur. */
+void *pr_malloc(size_t size);
+
+/* ------------------------------------------------------------------ */
+/* Context and descriptor head                                         */
+/* ------------------------------------------------------------------ */
+
+struct Ktgrhed;
+
+/* Element of a context's queue of registered charts. */
+typedef struct KtgrQ {
+    CQhed           hed;
+    struct Ktgrhed *obj;    /* the chart's descriptor */
+} KtgrQ;
+
+/* The value of Ktgrcnt.back that means "no background objects". */
+#define KTGRNOBACK ((Ktobj **)0xfffffL)
+
+/* Chart context: one per panel that shows charts, owned by the
+   application.  que must be empty (zeroed) before the first entry. */
+typedef struct Ktgrcnt {
+    CQcnt   que;            /* registered charts, in registration order */
+    Ktcore *core;           /* panel every chart object is entered into */
+    Ktobj **back;           /* NULL-terminated background objects drawn
+                               before the charts on a full redisplay, or
+                               KTGRNOBACK */
+} Ktgrcnt;
+
+/* Head of every descriptor.  The application sets kind and id NULL;
+   the library writes the rest. */
+typedef struct Ktgrhed {
+    int     kind;           /* chart kind number */
+    KtgrQ  *id;             /* queue element once entered, else NULL */
+    int     flag;           /* 1 after every entry and display; only
+                               charts with 1 take part in a full
+                               redisplay */
+    Ktobj **obj;            /* the toolkit objects built for the chart,
+                               NULL-terminated */
+} Ktgrhed;
+
+/* ------------------------------------------------------------------ */
+/* Descriptors                                                         */
+/* ------------------------------------------------------------------ */
+
+/* Kinds 1 (line), 10 (step chart) and 14 (step chart with pen flags).
+   The band: columns x to x + w - 1; kind 1 rows y - h + 1 (max) to y
+   (min), kinds 10 and 14 rows y - h to y.  data: kinds 1 and 10 n values,
+   kind 14 n pairs (value, pen: 0 missing, 1 draw, 2 end the line). */
+typedef struct Ktgrline {
+    Ktgrhed hed;
+    int     x, y;
+    int     w, h;
+    int     max, min;
+    int     step;           /* pixels between neighbouring values */
+    int     ptn;            /* line width << 16 | dash pattern */
+    char   *col;            /* line colour */
+    int     n;
+    int    *data;
+} Ktgrline;
+typedef Ktgrline Ktgrchart;
+typedef Ktgrline Ktgrchart2;
+
+/* Kinds 11 (line with markers) and 19 (the same turned on its side:
+   values along x, the first one on row y).  mark: marker kind in the low
+   16 bits (1 outlined circle, 2 filled circle, 3 cross, 4 outlined
+   square, 5 filled square), size in pixels in the high 16 bits.  xmode 1:
+   data holds n pairs (value, pen) a fixed step apart; 2: n triples
+   (value, pen, offset from the origin); 3: n triples (value, pen,
+   increment from the previous value). */
+typedef struct Ktgrline2 {
+    Ktgrhed hed;
+    int     x, y;
+    int     w, h;
+    int     max, min;
+    int     mark;
+    char   *mcol;           /* marker colour */
+    int     xmode;
+    int     step;
+    int     ptn;
+    char   *col;
+    int     n;
+    int    *data;
+} Ktgrline2;
+typedef Ktgrline2 Ktgrtline2;
+
+/* Kinds 13 (line in zone colours, one segment object each), 20 (the same
+   on its side) and 26 (one line graph in three colour bands).  Values
+   above high take hptn and hcol, below low lptn and lcol, the others ptn
+   and col.  data holds n pairs (value, pen). */
+typedef struct Ktgrline3 {
+    Ktgrhed hed;
+    int     x, y;
+    int     w, h;
+    int     max, min;
+    int     high;
+    int     low;
+    int     step;
+    int     ptn;
+    char   *col;
+    int     hptn;
+    char   *hcol;
+    int     lptn;
+    char   *lcol;
+    int     n;
+    int    *data;
+} Ktgrline3;
+typedef Ktgrline3 Ktgrtline3;
+typedef Ktgrline3 Ktgrline4;
+
+/* ------------------------------------------------------------------ */
+/* Entry and display                                                   */
+/* ------------------------------------------------------------------ */
+
+/* mode 0: desc is one descriptor; 1: a NULL-terminated array of them;
+   TKgrdisplay also 2: every chart of the context (desc not read).
+   redisp 1 draws the background and every chart again afterwards. */
+void TKgrentry(Ktgrcnt *cnt, int mode, void *desc, int redisp);
+void TKgrdisplay(Ktgrcnt *cnt, int mode, void *desc, int redisp);
+
+void TKgrentryS(Ktgrcnt *cnt, int mode, Ktgrhed *desc, int redisp);
+void TKgrentrySingle(Ktgrcnt *cnt, Ktgrhed *desc, int redisp);
+void TKgrentryA(Ktgrcnt *cnt, int mode, Ktgrhed **descs, int redisp);
+void TKgrentryArray(Ktgrcnt *cnt, Ktgrhed **descs, int redisp);
+void TKgrdisplayS(Ktgrcnt *cnt, int mode, Ktgrhed *desc, int redisp);
+void TKgrdisplaySingle(Ktgrcnt *cnt, Ktgrhed *desc, int redisp);
+void TKgrdisplayA(Ktgrcnt *cnt, int mode, Ktgrhed **descs, int redisp);
+void TKgrdisplayArray(Ktgrcnt *cnt, Ktgrhed **descs, int redisp);
+void TKgrdisplayAll(Ktgrcnt *cnt, int redisp);
+
+/* One chart: build it (once), or recompute and draw it. */
+void TK_grentry(Ktgrcnt *cnt, Ktgrhed *desc);
+void TK_grdisplay(Ktgrcnt *cnt, Ktgrhed *desc, int redisp);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* BREVIX_TKGRAPH_H */

@@ -1,0 +1,21 @@
+#!/bin/sh
+# chart-screenshot.sh [BUILD [PNG]]
+# Runs the chart example (BUILD/charts, build/ by default) on a private
+# Xvfb until its series have moved a few timer ticks, and saves its panel,
+# cut out of the screen, as PNG (docs/charts.png by default).
+set -eu
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$here/build}
+out=${2:-$here/docs/charts.png}
+if [ ! -x "$build/charts" ]; then
+    echo "no chart example in $build (build it first)" >&2
+    exit 1
+fi
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT INT TERM
+# without DISPLAY the example script starts its own server
+env -u DISPLAY "$here/tools/run-example.sh" "$build/charts" "$tmp/screen.png" >/dev/null
+# the panel: 780 x 500 at 40, 40 with a 2-pixel border
+mkdir -p "$(dirname "$out")"
+/usr/bin/convert "$tmp/screen.png" -crop 784x504+40+40 +repage "$out"
+echo "screenshot saved to $out"
