@@ -24,7 +24,7 @@
 
 namespace {
 
-const int kRounds = 25;
+const int kRounds = 41;
 const int kWarmup = 3;
 
 std::string here()

@@ -340,8 +340,7 @@ void choose_visual(Ktroot *root)
     root->color[1].pixel = BlackPixel(dis, root->scr);
     strcpy(root->cname + 64, "#255255255");
     root->color[2].pixel = WhitePixel(dis, root->scr);
-    XQueryColor(dis, root->cmap, &root->color[1]);
-    XQueryColor(dis, root->cmap, &root->color[2]);
+    XQueryColors(dis, root->cmap, &root->color[1], 2);
     root->ncolor = 3;
 }
 
@@ -642,6 +641,15 @@ Ktroot *TKenv(Display *dis)
     KTerror = 0;
     Ktroot *root = (Ktroot *)TKmalloc(sizeof(Ktroot));
     root->dis = dis;
+    /* the atoms every panel uses, in one round trip; Xlib keeps them for
+       the panels' own look-ups */
+    {
+        char *names[] = {(char *)"_ZRN_MESSAGE", (char *)"WM_PROTOCOLS",
+                         (char *)"WM_DELETE_UNKNOWN", (char *)"WM_DELETE_WINDOW",
+                         (char *)"WM_SAVE_YOURSELF"};
+        Atom atoms[5];
+        XInternAtoms(dis, names, 5, False, atoms);
+    }
     TKdefget(root);
     int vendor = vendor_id(dis);
 
