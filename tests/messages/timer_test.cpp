@@ -309,6 +309,10 @@ protected:
         pid_t pid = fork();
         if (pid == 0) {
             setpgid(0, 0);  // a process group of its own, as a shell gives it
+            // and Ctrl-C's default action, which a test run started in the
+            // background of a script would otherwise pass on as ignored
+            signal(SIGINT, SIG_DFL);
+            signal(SIGQUIT, SIG_DFL);
             dup2(fds[1], 1);
             close(fds[0]);
             close(fds[1]);
