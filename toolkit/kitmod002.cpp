@@ -174,6 +174,7 @@ void draw_type(Ktcore *core, int mode, Ktobj *obj)
     case KOMOVE: TKmove(core, mode, (Ktmove *)obj); break;
     case KOMENU: TKmenu(core, mode, (Ktmenu *)obj); break;
     case KONMENU: TKnmenu(core, mode, (Ktnmenu *)obj); break;
+    case KOCANV: TKcanv(core, mode, (Ktcanv *)obj); break;
     case -3: case -12: TKnsbar(core, mode, (Ktnsbar *)obj); break;
     default:
         break;
@@ -194,6 +195,7 @@ void hit_type(Ktcore *core, int mode, Ktobj *obj)
     case KOMOVE: TKentmove(core, mode, (Ktmove *)obj); break;
     case KOMENU: TKentmenu(core, mode, (Ktmenu *)obj); break;
     case KONMENU: TKentnmenu(core, mode, (Ktnmenu *)obj); break;
+    case KOCANV: TKentcanv(core, mode, (Ktcanv *)obj); break;
     case KORAST: TKentrast(core, mode, (Ktrast *)obj); break;
     case KOSTEXT: TKentstext(core, mode, (Ktstext *)obj); break;
     case -3: case -12: TKentnsbar(core, mode, (Ktnsbar *)obj); break;
