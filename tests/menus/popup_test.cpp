@@ -197,6 +197,49 @@ TEST_F(PopupTest, WhereTheReleaseChooses)
     }
 }
 
+// The menu panel takes the menu cursor shape set by TKmenucursor (-1
+// restores the hand, 60).  With KTMENUAFTERREDRAW on, a choice redraws the
+// whole owner panel: a rectangle painted over behind the toolkit's back in
+// the panel's back buffer is drawn again; with it off the paint stays.
+TEST_F(PopupTest, MenuCursorAndRedrawAfterTheChoice)
+{
+    for (int after : {0, 1}) {
+        SCOPED_TRACE(after ? "redraw after" : "no redraw");
+        // a panel with a back buffer over the fixture's
+        Ktpanel &pd = keep(ctl::panel(KWORK + 100, 0, 0, 1280, 1024));
+        Ktcore *owner = scr.open(&pd);
+        ASSERT_NE(owner, nullptr);
+        ASSERT_NE(owner->draw, 0u);
+        Ktmenu &m2 = keep(menu_rec(256, 0, 0, 1280, 1024));
+        Ktrect &r = keep(Ktrect{{KORECT, NULL, 1}, 0, 900, 800, 40, 40, 0, str(kItem), str(kItem),
+                                str(kItem)});
+        TKentry(owner, 0, &r);
+        TKentry(owner, 0, &m2);
+        XSync(scr.root->dis, False);
+        GC gc = XCreateGC(scr.root->dis, owner->draw, 0, NULL);
+        XSetForeground(scr.root->dis, gc, colour(kTitle));
+        XFillRectangle(scr.root->dis, owner->draw, gc, 900, 800, 40, 40);
+        XFreeGC(scr.root->dis, gc);
+
+        KTmenuAfterReDraw = after;
+        TKmenucursor(after ? 34 : 52);
+        Ktcore *m = open_at(300, 200);
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->ucid, after ? 34 : 52);
+        move_in(m, 60, 40);
+        mn::root_button(scr, 1, false);
+        KTmenuAfterReDraw = 0;
+        TKmenucursor(-1);
+        EXPECT_EQ(KTmenucur, 60);
+        ASSERT_EQ(chosen.size(), 1u);
+        chosen.clear();
+        EXPECT_EQ(kt::pixel(scr.root->dis, owner->draw, 910, 810),
+                  colour(after ? kItem : kTitle));
+        TKdelete(owner, 0, &m2);
+        TKclose(owner);
+    }
+}
+
 // A press too close to an edge of the screen moves the menu onto it and
 // warps the pointer to the menu's new centre line (or top); elsewhere the
 // pointer stays where it was pressed.
