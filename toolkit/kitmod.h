@@ -193,4 +193,28 @@ Pixmap read_bitmap_file(Display *dis, Drawable d, const char *path, unsigned *w,
 
 }  // namespace kit
 
+/* kitmod011: the scroll-bar repeat.  Code that calls a bar's callback
+   holds a BarWatch on the bar, which tells it afterwards whether the
+   callback took the bar away (removed the bar or its owner, or closed its
+   panel).  bar_removed is told of every object that leaves a panel (obj
+   NULL: the panel closes); it marks the watches and stops a pending repeat
+   of the display that would step what is gone. */
+namespace kit {
+
+struct BarWatch {
+    BarWatch(Ktcore *core, Ktobj *bar);
+    ~BarWatch();
+    BarWatch(const BarWatch &) = delete;
+    BarWatch &operator=(const BarWatch &) = delete;
+    Ktcore *core;
+    Ktobj *bar;
+    Ktobj *owner;       /* the owner of a bar of type -12, else NULL */
+    bool gone;
+    BarWatch *next;
+};
+
+void bar_removed(Ktcore *core, Ktobj *obj);
+
+}  // namespace kit
+
 #endif

@@ -2236,6 +2236,7 @@ void TKpan_close(Ktcore *core)
         drop_drag_area(&drag_size);
         drop_drag_area(&drag_move);
     }
+    kit::bar_removed(core, NULL);
     unregister_objects(core);
     if (alive)
         TKsubkill(core);
@@ -2284,6 +2285,7 @@ void TKpix_close(Ktcore *core)
 {
     if (!core || core->stat != 1)
         return;
+    kit::bar_removed(core, NULL);
     unregister_objects(core);
     XFreePixmap(core->dis, core->kit);
     free(core->inf);

@@ -175,6 +175,7 @@ void draw_type(Ktcore *core, int mode, Ktobj *obj)
     case KOMENU: TKmenu(core, mode, (Ktmenu *)obj); break;
     case KONMENU: TKnmenu(core, mode, (Ktnmenu *)obj); break;
     case KOCANV: TKcanv(core, mode, (Ktcanv *)obj); break;
+    case KOSBAR: TKsbar(core, mode, (Ktsbar *)obj); break;
     case -3: case -12: TKnsbar(core, mode, (Ktnsbar *)obj); break;
     default:
         break;
@@ -198,6 +199,7 @@ void hit_type(Ktcore *core, int mode, Ktobj *obj)
     case KOCANV: TKentcanv(core, mode, (Ktcanv *)obj); break;
     case KORAST: TKentrast(core, mode, (Ktrast *)obj); break;
     case KOSTEXT: TKentstext(core, mode, (Ktstext *)obj); break;
+    case KOSBAR: TKentsbar(core, mode, (Ktsbar *)obj); break;
     case -3: case -12: TKentnsbar(core, mode, (Ktnsbar *)obj); break;
     default:
         break;
@@ -317,6 +319,7 @@ KtobjQ *TKentr(Ktcore *core, int mode, Ktobj *obj)
         if (obj->id == NULL || !(obj->flag & 0x1) || !entered_in(core, obj))
             return NULL;
         hit_type(core, 1, obj);
+        kit::bar_removed(core, obj);
         KtobjQ *e = (KtobjQ *)CQdeq(&core->data, obj->id);
         obj->id = NULL;
         if (!is_comb(obj))
@@ -341,6 +344,7 @@ KtobjQ *TKobjfree(Ktcore *core, Ktobj *obj)
     if (code_of(obj) == KOIMAG)
         draw_type(core, 1, obj);
     hit_type(core, 1, obj);
+    kit::bar_removed(core, obj);
     KtobjQ *e = (KtobjQ *)CQdeq(&core->data, obj->id);
     obj->id = NULL;
     return e;

@@ -122,6 +122,8 @@ int pointer_handler(Ktcore *core, Ktpevnt *area, XButtonEvent *ev)
         if (wheel(ev->button))
             return -1;
         return TKevnmenu(core, (XEvent *)ev, (Ktevnmn *)area);
+    case KOSBAR:
+        return TKevsbpt(core, ev, (Ktevsb *)area);
     case -3: case -12:
         return TKevnsbpt(core, ev, (Ktevnsb *)area);
     default:
@@ -140,6 +142,11 @@ int pressed_motion(Ktcore *core, Ktpevnt *area, XMotionEvent *ev, bool *taken)
         *taken = r >= 0;
         return r;
     }
+    case KOSBAR:
+        if (!KTmotif && core->mask != 2)
+            return 0;
+        *taken = true;
+        return TKevsbmv(core, ev, (Ktevsb *)area);
     case -3: case -12:
         if (!KTmotif && core->mask != 2)
             return 0;

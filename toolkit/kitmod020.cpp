@@ -42,13 +42,6 @@
 
 KIT_MODULE_VERSION(kitmod020, "Version 3.0.13-071227  Update '07.12.27");
 
-/*
- * The scroll-bar repeat tick is handed to the scroll-bar module, which
- * looks the value up among its own repeat elements.  A library built
- * without that module drops the tick.
- */
-#pragma weak TKsbrpt_recv
-
 namespace {
 
 /*
@@ -393,7 +386,9 @@ int toolkit_message(Ktcore *core, const Words &w, const char *payload)
         }
         break;
     case -10:
-        if (payload && w.len >= (int)sizeof(long) && TKsbrpt_recv) {
+        if (payload && w.len >= (int)sizeof(long)) {
+            /* the scroll-bar module looks the value up among its own
+               repeat elements */
             long value;
             memcpy(&value, payload, sizeof value);
             TKsbrpt_recv(core->root, value);

@@ -17,12 +17,6 @@
 
 KIT_MODULE_VERSION(kitmod031, "Version 3.0.13-080515  Update '08.05.15");
 
-/* The repeat machinery lives with the classic scroll bar; without it the
-   bars do not repeat. */
-extern "C" void TKsbrpt_start(Ktroot *root, int mode, Ktcore *core, Ktobj *obj, int time)
-    __attribute__((weak));
-extern "C" void TKsbrpt_stop(Ktroot *root) __attribute__((weak));
-
 namespace {
 
 char kBack[] = "back";
@@ -170,8 +164,7 @@ int call(Ktcore *core, Ktnsbar *sb, int bp)
 
 void stop_repeat(Ktcore *core)
 {
-    if (TKsbrpt_stop && core->root)
-        TKsbrpt_stop(core->root);
+    TKsbrpt_stop(core->root);
 }
 
 }  // namespace
@@ -244,7 +237,8 @@ void TKnsbrect(Ktcore *core, Ktnsbar *sbar, int mode)
 /*
  * TKentnsbar --
  *      Mode 0 puts the bar's hit record (type -3 or -12, line step 1) at
- *      the head of the panel's hit-area list.  Mode 1 forgets the panel's
+ *      the head of the panel's hit-area list.  Mode 1 stops a pending
+ *      repeat of the bar (or of its owner), forgets the panel's
  *      outstanding press when it is this bar's, and takes the record out
  *      and frees it.
  */
@@ -263,7 +257,10 @@ void TKentnsbar(Ktcore *core, int mode, Ktnsbar *sbar)
         refresh(sbar, layout(core, sbar));
         return;
     }
-    if (mode != 1 || !sbar->event)
+    if (mode != 1)
+        return;
+    kit::bar_removed(core, (Ktobj *)sbar);
+    if (!sbar->event)
         return;
     QID e = (QID)sbar->event;
     if (core->point == e) {
@@ -367,8 +364,11 @@ int TKevnsbpt(Ktcore *core, XButtonEvent *event, Ktevnsb *evsb)
         TKnsbrect(core, sb, 3);
         if (np != p) {
             int rmode = what == BACK ? (horiz ? 4 : 0) : (horiz ? 7 : 3);
+            kit::BarWatch watch(core, (Ktobj *)sb);
             if (timing(sb) != 1)
                 r = call(core, sb, (int)np);
+            if (watch.gone)
+                return r;
             if (what != DRAG)
                 TKnsbrpt_start(rmode, core, sb, 600000);
         }
@@ -380,6 +380,7 @@ int TKevnsbpt(Ktcore *core, XButtonEvent *event, Ktevnsb *evsb)
         return 0;
     int mode = evsb->mode;
     evsb->mode = 0;
+    kit::BarWatch watch(core, (Ktobj *)sb);
     switch (mode) {
     case 0:
         TKnsbrect(core, sb, 0);
@@ -403,12 +404,16 @@ int TKevnsbpt(Ktcore *core, XButtonEvent *event, Ktevnsb *evsb)
         TKnsbrect(core, sb, 0);
         if (np != evsb->bp)
             r = call(core, sb, (int)np);
+        if (watch.gone)
+            return r;
         stop_repeat(core);
         break;
     }
     default:
         break;
     }
+    if (watch.gone)
+        return r;
     TKusrcursor(core);
     TKchdraw(core);
     return r;
@@ -437,8 +442,11 @@ int TKevnsbmv(Ktcore *core, XMotionEvent *event, Ktevnsb *evsb)
     sb->bp = (int)np;
     TKnsbrect(core, sb, 3);
     int r = 0;
+    kit::BarWatch watch(core, (Ktobj *)sb);
     if (timing(sb) == 0)
         r = call(core, sb, (int)np);
+    if (watch.gone)
+        return r;
     TKchdraw(core);
     return r;
 }
@@ -451,7 +459,7 @@ int TKevnsbmv(Ktcore *core, XMotionEvent *event, Ktevnsb *evsb)
  */
 void TKnsbrpt_start(int mode, Ktcore *core, Ktnsbar *sbar, int time)
 {
-    if (!core || !sbar || !TKsbrpt_start)
+    if (!core || !sbar)
         return;
     Ktobj *obj = (Ktobj *)sbar;
     if (TKotype(sbar->hed.type) == -12 && sbar->id)
@@ -488,8 +496,11 @@ int TKnsbrept(int mode, Ktcore *core, Ktnsbar *sbar)
     sbar->bp = (int)np;
     TKnsbrect(core, sbar, shown);
     int r = 0;
+    kit::BarWatch watch(core, (Ktobj *)sbar);
     if (timing(sbar) == 0)
         r = call(core, sbar, (int)np);
+    if (watch.gone)
+        return r;
     TKnsbrpt_start(mode, core, sbar, 200000);
     TKchdraw(core);
     return r;
