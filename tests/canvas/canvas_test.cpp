@@ -255,6 +255,44 @@ TEST_F(CanvasTest, FaceColourChangeLeavesTheClipWindow)
     TKdelete(core, 0, &c);
 }
 
+// With KTSBREP on and the Motif rules, holding the vertical bar's second
+// arrow repeats through the canvas: the content scrolls by the arrow step
+// while the arrow is held, and once more at the release.
+TEST_F(CanvasTest, HeldArrowRepeats)
+{
+    kt::EnvVar rep("KTSBREP", "on");
+    int motif = KTmotif;
+    KTmotif = 1;
+    Ktcanv &c = keep(canvas(1, 20, 20, 200, 150, 2, 196, 600, 0, 0));
+    TKentry(core, 0, &c);
+    Ktcore *d = drawing(c);
+    ASSERT_NE(d, nullptr);
+    Ktrect &b = keep(box(10, 100, 40, 20, kRed));
+    TKentry(d, 0, &b);
+    Ktnsbar *vb = TKcanvsbar(&c, 0);
+    ASSERT_NE(vb, nullptr);
+    TKcanvinc(&c, 0, 10);
+    int bx = vb->x + vb->w / 2, by = vb->y + vb->h - 4;
+    scr.press(core, bx, by);
+    EXPECT_EQ(c.dy, 0) << "the press itself does not step";
+    bool repeated = kt::wait_for([&] {
+        kt::pump(scr.root);
+        return c.dy >= 30;
+    });
+    scr.release(core, bx, by);
+    KTmotif = motif;
+    ASSERT_TRUE(repeated);
+    int dy = c.dy;
+    EXPECT_EQ(dy % 10, 0);
+    EXPECT_GE(dy, 40) << "one step more at the release";
+    EXPECT_EQ(vb->bp, dy);
+    // the box's top row, content y 100, now at view y 100 - dy
+    EXPECT_TRUE(shows(22 + 20, 22 + 100 - dy, kRed));
+    EXPECT_FALSE(red(22 + 20, 22 + 99 - dy));
+    TKdelete(d, 0, &b);
+    TKdelete(core, 0, &c);
+}
+
 // Colour pointers of -1 ("keep") give the canvas's panels the panel's own
 // background and draw the frame and bars in it; nothing reads them as
 // strings.
