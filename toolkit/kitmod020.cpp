@@ -406,7 +406,10 @@ namespace kit {
 
 /*
  * send_message --
- *      TKsend (check true) or TKsend2 (check false).  The payload segment
+ *      TKsend (check true) or TKsend2 (check false).  With the check, the
+ *      message goes out first and the window's existence is asked right
+ *      behind it, one round trip that overlaps the receiver's work; a
+ *      window that does not exist makes the result -1.  The payload segment
  *      handed to the receiver is remembered here for sweep_payloads, or,
  *      when sent is given, put in *sent (smid -1 when none was) for the
  *      caller to look after; *sent names the segment from its making on, so
@@ -468,8 +471,6 @@ int send_message(Ktcore *core, Window d, int id, char *info, int len, bool check
         }
         if (!dis) {
             r = -1;
-        } else if (check && TKchkw(dis, d) != 0) {
-            r = -1;
         } else {
             XEvent ev;
             memset(&ev, 0, sizeof ev);
@@ -485,7 +486,17 @@ int send_message(Ktcore *core, Window d, int id, char *info, int len, bool check
             ev.xclient.data.l[3] = smid >= 0 ? smid : 0;
             ev.xclient.data.l[4] = smid >= 0 ? (long)(int32_t)tag : 0;
             r = XSendEvent(dis, d, True, StructureNotifyMask, &ev) ? 0 : -1;
-            XFlush(dis);
+            /*
+             * The check that d exists follows the message in the same
+             * write, so that the receiver has the message while the
+             * server answers the check.  A message to a window that is not
+             * there went nowhere (the server refuses it); -1 then, and the
+             * segment goes below.
+             */
+            if (r == 0 && check)
+                r = TKchkw(dis, d);
+            else
+                XFlush(dis);
         }
         if (own && dis)
             XCloseDisplay(dis);
