@@ -83,6 +83,94 @@ void TKgrdisplay_line3(Ktgrcnt *cnt, Ktgrhed *desc);
 void TKgrdisplay_tline3(Ktgrcnt *cnt, Ktgrhed *desc);
 void TKgrdisplay_line4(Ktgrcnt *cnt, Ktgrhed *desc);
 
+/* Bars, cylinders and stacks (kinds 6, 7, 8, 9, 12/112, 16, 17, 21/121,
+   22, 23, 24, 25): registration, entry and display, and the two forms
+   of each (tate standing, yoko lying). */
+Ktobj **TKenq_bar(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrentry_bar(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrentry_tate_bar(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrentry_yoko_bar(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrdisplay_bar(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrdisplay_tate_bar(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrdisplay_yoko_bar(Ktgrcnt *cnt, Ktgrhed *desc);
+Ktobj **TKenq_bar2(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrentry_bar2(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrentry_tate_bar2(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrentry_yoko_bar2(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrdisplay_bar2(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrdisplay_tate_bar2(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrdisplay_yoko_bar2(Ktgrcnt *cnt, Ktgrhed *desc);
+Ktobj **TKenq_bar3(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrentry_bar3(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrentry_tate_bar3(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrentry_yoko_bar3(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrdisplay_bar3(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrdisplay_tate_bar3(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrdisplay_yoko_bar3(Ktgrcnt *cnt, Ktgrhed *desc);
+Ktobj **TKenq_bar4(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrentry_bar4(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrentry_tate_bar4(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrentry_yoko_bar4(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrdisplay_bar4(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrdisplay_tate_bar4(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrdisplay_yoko_bar4(Ktgrcnt *cnt, Ktgrhed *desc);
+Ktobj **TKenq_encyu1(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrentry_encyu1(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrentry_tate_encyu1(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrentry_yoko_encyu1(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrdisplay_encyu1(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrdisplay_tate_encyu1(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrdisplay_yoko_encyu1(Ktgrcnt *cnt, Ktgrhed *desc);
+Ktobj **TKenq_encyu2(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrentry_encyu2(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrentry_tate_encyu2(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrentry_yoko_encyu2(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrdisplay_encyu2(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrdisplay_tate_encyu2(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrdisplay_yoko_encyu2(Ktgrcnt *cnt, Ktgrhed *desc);
+Ktobj **TKenq_encyu3(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrentry_encyu3(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrentry_tate_encyu3(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrentry_yoko_encyu3(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrdisplay_encyu3(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrdisplay_tate_encyu3(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrdisplay_yoko_encyu3(Ktgrcnt *cnt, Ktgrhed *desc);
+Ktobj **TKenq_encyu4(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrentry_encyu4(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrentry_tate_encyu4(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrentry_yoko_encyu4(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrdisplay_encyu4(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrdisplay_tate_encyu4(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrdisplay_yoko_encyu4(Ktgrcnt *cnt, Ktgrhed *desc);
+Ktobj **TKenq_tumi(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrentry_tumi(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrentry_tate_tumi(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrentry_yoko_tumi(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrdisplay_tumi(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrdisplay_tate_tumi(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrdisplay_yoko_tumi(Ktgrcnt *cnt, Ktgrhed *desc);
+Ktobj **TKenq_tumi2(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrentry_tumi2(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrentry_tate_tumi2(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrentry_yoko_tumi2(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrdisplay_tumi2(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrdisplay_tate_tumi2(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrdisplay_yoko_tumi2(Ktgrcnt *cnt, Ktgrhed *desc);
+Ktobj **TKenq_tumi3(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrentry_tumi3(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrentry_tate_tumi3(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrentry_yoko_tumi3(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrdisplay_tumi3(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrdisplay_tate_tumi3(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrdisplay_yoko_tumi3(Ktgrcnt *cnt, Ktgrhed *desc);
+Ktobj **TKenq_tumi4(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrentry_tumi4(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrentry_tate_tumi4(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrentry_yoko_tumi4(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrdisplay_tumi4(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrdisplay_tate_tumi4(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrdisplay_yoko_tumi4(Ktgrcnt *cnt, Ktgrhed *desc);
+
 /* Kinds whose modules are not part of this build resolve to null and
    are treated like kind numbers without a builder. */
 #define CHART_LATER __attribute__((weak))
@@ -94,34 +182,10 @@ CHART_LATER void TKgrentry_lader(Ktgrcnt *, Ktgrhed *);
 CHART_LATER void TKgrdisplay_lader(Ktgrcnt *, Ktgrhed *);
 CHART_LATER void TKgrentry_arc1(Ktgrcnt *, Ktgrhed *);
 CHART_LATER void TKgrdisplay_arc1(Ktgrcnt *, Ktgrhed *);
-CHART_LATER void TKgrentry_bar(Ktgrcnt *, Ktgrhed *);
-CHART_LATER void TKgrdisplay_bar(Ktgrcnt *, Ktgrhed *);
-CHART_LATER void TKgrentry_tumi(Ktgrcnt *, Ktgrhed *);
-CHART_LATER void TKgrdisplay_tumi(Ktgrcnt *, Ktgrhed *);
-CHART_LATER void TKgrentry_encyu1(Ktgrcnt *, Ktgrhed *);
-CHART_LATER void TKgrdisplay_encyu1(Ktgrcnt *, Ktgrhed *);
-CHART_LATER void TKgrentry_encyu2(Ktgrcnt *, Ktgrhed *);
-CHART_LATER void TKgrdisplay_encyu2(Ktgrcnt *, Ktgrhed *);
-CHART_LATER void TKgrentry_bar3(Ktgrcnt *, Ktgrhed *);
-CHART_LATER void TKgrdisplay_bar3(Ktgrcnt *, Ktgrhed *);
 CHART_LATER void TKgrentry_arc2(Ktgrcnt *, Ktgrhed *);
 CHART_LATER void TKgrdisplay_arc2(Ktgrcnt *, Ktgrhed *);
-CHART_LATER void TKgrentry_bar2(Ktgrcnt *, Ktgrhed *);
-CHART_LATER void TKgrdisplay_bar2(Ktgrcnt *, Ktgrhed *);
-CHART_LATER void TKgrentry_tumi2(Ktgrcnt *, Ktgrhed *);
-CHART_LATER void TKgrdisplay_tumi2(Ktgrcnt *, Ktgrhed *);
 CHART_LATER void TKgrentry_indicator(Ktgrcnt *, Ktgrhed *);
 CHART_LATER void TKgrdisplay_indicator(Ktgrcnt *, Ktgrhed *, int);
-CHART_LATER void TKgrentry_tumi3(Ktgrcnt *, Ktgrhed *);
-CHART_LATER void TKgrdisplay_tumi3(Ktgrcnt *, Ktgrhed *);
-CHART_LATER void TKgrentry_encyu3(Ktgrcnt *, Ktgrhed *);
-CHART_LATER void TKgrdisplay_encyu3(Ktgrcnt *, Ktgrhed *);
-CHART_LATER void TKgrentry_encyu4(Ktgrcnt *, Ktgrhed *);
-CHART_LATER void TKgrdisplay_encyu4(Ktgrcnt *, Ktgrhed *);
-CHART_LATER void TKgrentry_bar4(Ktgrcnt *, Ktgrhed *);
-CHART_LATER void TKgrdisplay_bar4(Ktgrcnt *, Ktgrhed *);
-CHART_LATER void TKgrentry_tumi4(Ktgrcnt *, Ktgrhed *);
-CHART_LATER void TKgrdisplay_tumi4(Ktgrcnt *, Ktgrhed *);
 
 }  // extern "C"
 #pragma GCC visibility pop
@@ -291,6 +355,195 @@ template <class T> T *record(int type)
 }
 
 }  // namespace
+
+/* ---- bars, cylinders and stacks ---- */
+
+/* A point of a face or outline, limited to the toolkit's 16-bit
+   coordinates. */
+void set_pt(Ktptdt *p, long long x, long long y);
+
+/* The four corners x0, y0 .. x3, y3 into pt. */
+void set_quad(Ktptdt *pt, const long long (&q)[8]);
+
+/* Offsets of depth faces depth pixels long at angle degrees: dx along
+   the columns, dy up the rows (0, 0 for an angle that is not finite). */
+void face_offsets(int depth, double angle, long long *dx, long long *dy);
+
+/* New records of the shapes the bar kinds build, their fixed members
+   set: a plain front (Ktrect), a plain face (Ktpoly with 4 points,
+   filled "back" and outlined black), and the styled front and face
+   (Ktnrect, Ktnpoly with 4 points, framed black, solid black fill). */
+Ktrect *new_front();
+Ktpoly *new_face();
+Ktnrect *new_nfront();
+Ktnpoly *new_nface();
+
+/* A styled record's fill: ptn -1 solid pf, otherwise built-in tile ptn
+   in pf on pb. */
+namespace {
+template <class R> void set_fill(R *r, int ptn, char *pf, char *pb)
+{
+    r->tile = ptn == -1 ? 0 : 1;
+    r->ptn = ptn == -1 ? 0 : ptn;
+    r->pf = pf;
+    r->pb = pb;
+}
+template <class R> void set_black(R *r)
+{
+    r->tile = 0;
+    r->ptn = 0;
+    r->pf = kBlack;
+    r->pb = kBlack;
+}
+}  // namespace
+
+/* The fields the bar kinds share (Ktgrbar, Ktgrbar2). */
+struct BarIn {
+    int sub, x, y, w, h, max, min, bw, gap, depth;
+    double angle;
+    int pos, val;
+};
+namespace {
+template <class D> BarIn bar_in(const D *d)
+{
+    BarIn b = {d->sub, d->x, d->y, d->w, d->h, d->max, d->min, d->bw, d->gap, d->depth,
+               d->angle, d->pos, d->val};
+    return b;
+}
+}  // namespace
+
+/* A front rectangle and two faces of four corners each; a face with
+   shown false gets no points. */
+struct BarShape {
+    long long X, Y, W, H;
+    long long f1[8];
+    bool s1;
+    long long f2[8];
+    bool s2;
+};
+
+/* Kinds 6 (styled false) and 16: one bar measured from 0 over the span,
+   standing (tate) or lying.  entry: the shape the builder makes (a
+   standing bar out of the area loses its X and W there, not on
+   display). */
+void bar_flat(const BarIn &b, bool tate, bool styled, bool entry, BarShape *o);
+
+/* Kinds 12, 112 and 24: one bar from the zero line. */
+void bar_zero(const BarIn &b, bool tate, BarShape *o);
+
+/* The shape into a plain front and its faces, or into styled ones. */
+void put_front(Ktrect *r, const BarShape &g);
+void put_front(Ktnrect *r, const BarShape &g);
+void put_faces(Ktpoly *a, Ktpoly *b, const BarShape &g);
+void put_faces(Ktnpoly *a, Ktnpoly *b, const BarShape &g);
+
+/* The bar kinds' records (res[0] front, res[1] and res[2] faces) from
+   the current descriptor; entry also sets the members displays keep. */
+void bar6_set(Ktgrbar *d, bool tate, bool entry, Ktobj **res);
+void bar12_set(Ktgrbar *d, bool tate, bool entry, Ktobj **res);
+void bar16_set(Ktgrbar2 *d, bool tate, bool zero, bool entry, Ktobj **res);
+
+/* ---- cylinders ---- */
+
+/* One cylinder or cylinder segment: base ellipse, body, outline, far
+   ellipse. */
+struct CylShape {
+    long long base[4];
+    bool bshow;
+    long long X, Y, W, H;
+    long long ol[10];
+    int on;
+    long long far[4];
+    bool fshow;
+};
+
+/* The fields the cylinder kinds share. */
+struct CylIn {
+    int sub, x, y, w, h, max, min, bw, gap, depth, pos;
+};
+namespace {
+template <class D> CylIn cyl_in(const D *d)
+{
+    CylIn c = {d->sub, d->x, d->y, d->w, d->h, d->max, d->min, d->bw, d->gap, d->depth,
+               d->pos};
+    return c;
+}
+}  // namespace
+
+/* Kind 8 (zero false) or 22: one cylinder of value val. */
+void cylinder(const CylIn &c, int val, bool zero, CylShape *o);
+
+/* Kind 9 (zero false) or 23: the cnt parts of data in drawing order into
+   o, with the index of the part each shows in src. */
+void cylinder_stack(const CylIn &c, int cnt, const Ktgrdt *data, bool zero, CylShape *o,
+                    int *src);
+
+/* New records of one cylinder: ellipses, body (its frame colours in
+   c23), outline. */
+Ktarc *new_ellipse();
+Ktrect *new_body(char *c23);
+Ktline *new_outline();
+
+/* A shape into a cylinder's four records, in colour col. */
+void put_cylinder(Ktobj **slot, const CylShape &g, char *col);
+
+/* Kind 8 or 22 (single) and kind 9 or 23 (stack), standing (tate) or
+   lying: at entry the records are made from the descriptor and entered,
+   on display recomputed and drawn. */
+void encyu_single(Ktgrcnt *cnt, Ktgrhed *desc, int kind, bool tate, bool entry);
+void encyu_stack(Ktgrcnt *cnt, Ktgrhed *desc, int kind, bool tate, bool entry);
+
+/* ---- stacks ---- */
+
+/* The fields the stacked bar kinds share (Ktgrtumi, Ktgrtumi2). */
+struct StackIn {
+    int sub, x, y, w, h, max, min, bw, gap, depth;
+    double angle;
+    int pos, cnt;
+};
+namespace {
+template <class D> StackIn stack_in(const D *d)
+{
+    StackIn s = {d->sub, d->x, d->y, d->w, d->h, d->max, d->min, d->bw, d->gap, d->depth,
+                 d->angle, d->pos, d->cnt};
+    return s;
+}
+}  // namespace
+
+/* One part of a stack: its front, the face along it (f1) and the face
+   that closes the stack (f2, the last part's only), and the index of the
+   descriptor's part it shows. */
+struct StackPart {
+    long long X, Y, W, H;
+    long long f1[8];
+    bool s1;
+    long long f2[8];
+    bool s2;
+    int src;
+};
+
+/* Kind 7 (styled false) or 17: the parts of vals (cnt unsigned values)
+   stacked in order. */
+void stack_plain(const StackIn &s, bool tate, bool styled, const unsigned *vals, StackPart *o);
+
+/* Kinds 21, 121 and 25: the parts of vals (cnt signed values) in drawing
+   order, cut at min and max. */
+void stack_signed(const StackIn &s, bool tate, const int *vals, StackPart *o);
+
+/* Kinds 7, 17, 21 (121) and 25, standing (tate) or lying: at entry the
+   records are made from the descriptor and entered, on display
+   recomputed and drawn. */
+void tumi_run(Ktgrcnt *cnt, Ktgrhed *desc, int kind, bool tate, bool entry);
+
+/* Makes the empty records of one part into slot[0 .. per - 1]. */
+typedef void (*PartMaker)(Ktobj **slot);
+
+/* A stacked kind's records for parts parts of per slots each: parts
+   beyond those made so far get new records (make), entered into the
+   panel when enter is true, and the slot after the last part made is
+   NULL.  Returns the result array. */
+Ktobj **grow_parts(Ktgrcnt *cnt, Ktgrhed *desc, int per, long long parts, PartMaker make,
+                   bool enter);
 
 }  // namespace chart
 

@@ -135,6 +135,140 @@ typedef struct Ktgrline3 {
 typedef Ktgrline3 Ktgrtline3;
 typedef Ktgrline3 Ktgrline4;
 
+/* One part of a stacked bar or stacked cylinder (kinds 7, 9, 21, 121,
+   23) and of a pie (kinds 5, 15).  val is read unsigned by kinds 5, 7,
+   15 and 17, signed by the others. */
+typedef struct Ktgrdt {
+    int     val;
+    char   *col;
+} Ktgrdt;
+
+/* One part of a patterned stacked bar (kinds 17 and 25): ptn -1 fills
+   solid in pf, otherwise with the toolkit's built-in tile ptn in pf on
+   pb. */
+typedef struct Ktgrndt {
+    int     val;
+    int     ptn;
+    char   *pf;
+    char   *pb;
+} Ktgrndt;
+
+/* Kinds 6 (bar), 12 and 112 (bar from a zero line; 112 frames the front
+   only in sub-kinds 2 and 5).  sub 0-2 stand (y is the area's last row),
+   3-5 lie (y is its first row); 0 and 3 flat, 1 and 4 with black depth
+   faces, 2 and 5 with faces in the bar's colour.  Kind 6 measures val
+   from 0 over max - min; kinds 12 and 112 from the zero line between min
+   and max.  pos counts bar positions from 1, each bw + gap wide; the
+   depth faces are depth pixels long at angle degrees. */
+typedef struct Ktgrbar {
+    Ktgrhed hed;
+    int     sub;
+    int     x, y;
+    int     w, h;
+    int     max, min;
+    int     bw;             /* thickness of the bar */
+    int     gap;            /* space between bar positions */
+    int     depth;          /* length of the depth faces */
+    double  angle;          /* their direction in degrees */
+    int     pos;
+    int     val;
+    char   *col;
+} Ktgrbar;
+typedef Ktgrbar Ktgrbar3;
+
+/* Kinds 16 and 24: kinds 6 and 12 filled with a pattern (ptn -1 solid in
+   pf, otherwise the built-in tile ptn in pf on pb) and framed in black. */
+typedef struct Ktgrbar2 {
+    Ktgrhed hed;
+    int     sub;
+    int     x, y;
+    int     w, h;
+    int     max, min;
+    int     bw;
+    int     gap;
+    int     depth;
+    double  angle;
+    int     pos;
+    int     val;
+    int     ptn;
+    char   *pf;
+    char   *pb;
+} Ktgrbar2;
+typedef Ktgrbar2 Ktgrbar4;
+
+/* Kinds 8 (cylinder measured from 0 over max - min) and 22 (cylinder from
+   a zero line).  sub 0 stands (y is the area's last row), 1 lies (y is
+   its first row).  bw is the cylinder's diameter, depth the small axis of
+   its end ellipses. */
+typedef struct Ktgrencyu1 {
+    Ktgrhed hed;
+    int     sub;
+    int     x, y;
+    int     w, h;
+    int     max, min;
+    int     bw;
+    int     gap;
+    int     depth;
+    int     pos;
+    int     val;
+    char   *col;
+} Ktgrencyu1;
+typedef Ktgrencyu1 Ktgrencyu3;
+
+/* Kinds 9 (stacked cylinder of non-negative parts) and 23 (parts rising
+   from and hanging below a zero line, cut at min and max): cnt parts. */
+typedef struct Ktgrencyu2 {
+    Ktgrhed hed;
+    int     sub;
+    int     x, y;
+    int     w, h;
+    int     max, min;
+    int     bw;
+    int     gap;
+    int     depth;
+    int     pos;
+    int     cnt;
+    Ktgrdt *data;
+} Ktgrencyu2;
+typedef Ktgrencyu2 Ktgrencyu4;
+
+/* Kinds 7 (stacked bar of unsigned parts over max - min), 21 and 121
+   (signed parts from the zero line, cut at min and max; 121 frames the
+   fronts only in sub-kinds 2 and 5).  Sub-kinds, position and depth
+   faces as for Ktgrbar. */
+typedef struct Ktgrtumi {
+    Ktgrhed hed;
+    int     sub;
+    int     x, y;
+    int     w, h;
+    int     max, min;
+    int     bw;
+    int     gap;
+    int     depth;
+    double  angle;
+    int     pos;
+    int     cnt;
+    Ktgrdt *data;
+} Ktgrtumi;
+typedef Ktgrtumi Ktgrtumi3;
+
+/* Kinds 17 and 25: kinds 7 and 21 with patterned parts. */
+typedef struct Ktgrtumi2 {
+    Ktgrhed  hed;
+    int      sub;
+    int      x, y;
+    int      w, h;
+    int      max, min;
+    int      bw;
+    int      gap;
+    int      depth;
+    double   angle;
+    int      pos;
+    int      cnt;
+    Ktgrndt *data;
+} Ktgrtumi2;
+typedef Ktgrtumi2 Ktgrtumi4;
+
 /* ------------------------------------------------------------------ */
 /* Entry and display                                                   */
 /* ------------------------------------------------------------------ */

@@ -48,12 +48,12 @@ std::set<std::string> symbols(const std::string &object, const std::string &filt
 bool sanitized() { return std::string(KIT_VARIANT_NAME) == "asan"; }
 
 // Each object defines only the chart library's names (helpers stay local)
-// and needs only kitwin, the C library (and the compiler's own helpers),
-// the other object and pr_malloc.
+// and needs only kitwin, the C library, the maths library's sincos (and
+// the compiler's own helpers), the other object and pr_malloc.
 TEST(ChartApplication, ObjectsShowOnlyTheChartNames)
 {
     std::regex ours("^(TK_?gr.*|TKenq_.*|pr_(ent|disp)_symbol_.*|tree_cnt|treeq)$");
-    std::regex needs("^(TK[a-z]+|CQ(ini|enq|deq)|pr_malloc|free|memset|memcpy|"
+    std::regex needs("^(TK[a-z]+|CQ(ini|enq|deq)|pr_malloc|free|memset|memcpy|sincos|"
                      "_GLOBAL_OFFSET_TABLE_|__stack_chk_fail|__x86\\.get_pc_thunk\\..*|"
                      "__(asan|ubsan|sanitizer)_.*|"
                      "__u?(div|mod)di3|__udivmoddi4)$");   // libgcc's 64-bit division on i386

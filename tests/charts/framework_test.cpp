@@ -14,19 +14,6 @@ namespace {
 const unsigned long W = cv::kWhite, R = cv::kRed, G = cv::kGreen, B = cv::kBlue,
                     Grey = cv::kGrey;
 
-// Calls that reached the builders and display routines of kinds 12 and 21,
-// which this program supplies itself: the kind table must send 112 and
-// 121 to them.
-std::vector<std::string> calls;
-
-void fake_register(Ktgrcnt *cnt, Ktgrhed *d)
-{
-    KtgrQ *e = (KtgrQ *)CQenq(&cnt->que, CQTAIL, sizeof(KtgrQ));
-    e->obj = d;
-    d->id = e;
-    d->obj = (Ktobj **)pr_malloc(sizeof(Ktobj *));
-}
-
 // Queued (never-entered) descriptors in registration order.
 std::vector<Ktgrhed *> queued(Ktgrcnt *cnt)
 {
@@ -43,25 +30,6 @@ Ktgrline *flat(int y, const char *col)
 }
 
 }  // namespace
-
-extern "C" void TKgrentry_bar3(Ktgrcnt *cnt, Ktgrhed *d)
-{
-    calls.push_back("entry bar3 " + std::to_string(d->kind));
-    fake_register(cnt, d);
-}
-extern "C" void TKgrdisplay_bar3(Ktgrcnt *, Ktgrhed *d)
-{
-    calls.push_back("display bar3 " + std::to_string(d->kind));
-}
-extern "C" void TKgrentry_tumi3(Ktgrcnt *cnt, Ktgrhed *d)
-{
-    calls.push_back("entry tumi3 " + std::to_string(d->kind));
-    fake_register(cnt, d);
-}
-extern "C" void TKgrdisplay_tumi3(Ktgrcnt *, Ktgrhed *d)
-{
-    calls.push_back("display tumi3 " + std::to_string(d->kind));
-}
 
 // The null context: entry empties the batch queue and does nothing else,
 // display does nothing at all; descriptors stay unregistered.
@@ -136,20 +104,41 @@ TEST(ChartFramework, KindTable)
     }
     EXPECT_EQ(c.cnt->que.count, 0);
 
-    calls.clear();
+    // 12 and 112 are bars from a zero line, 21 and 121 signed stacks:
+    // entry builds their records, a display recomputes them
+    Ktgrbar *bars[2];
+    Ktgrtumi *stacks[2];
     Ktgrhed *descs[5];
-    int kinds[4] = {12, 112, 21, 121};
-    for (int i = 0; i < 4; i++) {
-        descs[i] = ch::keep<Ktgrhed>();
-        descs[i]->kind = kinds[i];
+    for (int i = 0; i < 2; i++) {
+        bars[i] = ch::keep<Ktgrbar>();
+        *bars[i] = Ktgrbar{{i ? 112 : 12, nullptr, 0, nullptr}, 0, 10 + 20 * i, 110, 200, 101,
+                           100, 0, 10, 0, 0, 0.0, 1, 25, S("#255000000")};
+        stacks[i] = ch::keep<Ktgrtumi>();
+        Ktgrdt *parts = (Ktgrdt *)ch::keep_block(sizeof(Ktgrdt));
+        parts[0] = Ktgrdt{-20, S("#000000255")};
+        *stacks[i] = Ktgrtumi{{i ? 121 : 21, nullptr, 0, nullptr}, 0, 100 + 20 * i, 100, 200, 91,
+                              45, -45, 10, 0, 0, 0.0, 1, 1, parts};
+        descs[i] = &bars[i]->hed;
+        descs[2 + i] = &stacks[i]->hed;
     }
     descs[4] = nullptr;
     TKgrentry(c.cnt, 1, descs, 0);
+    for (int i = 0; i < 4; i++) {
+        ASSERT_NE(descs[i]->obj, nullptr);
+        ASSERT_NE(descs[i]->obj[0], nullptr) << descs[i]->kind;
+        EXPECT_EQ(descs[i]->obj[0]->type, KORECT);
+        EXPECT_EQ(descs[i]->flag, 1);
+    }
+    // rising from the base row: 25 of 100 over 100 rows is 26 rows with it
+    EXPECT_EQ(((Ktrect *)bars[1]->hed.obj[0])->h, 26);
+    // hanging 20 rows below the zero row 55
+    EXPECT_EQ(((Ktrect *)stacks[1]->hed.obj[0])->y, 55);
+    EXPECT_EQ(((Ktrect *)stacks[1]->hed.obj[0])->h, 21);
+    bars[1]->val = 50;
+    stacks[1]->data[0].val = -40;
     TKgrdisplayAll(c.cnt, 0);
-    EXPECT_EQ(calls, (std::vector<std::string>{
-                         "entry bar3 12", "entry bar3 112", "entry tumi3 21", "entry tumi3 121",
-                         "display bar3 12", "display bar3 112", "display tumi3 21",
-                         "display tumi3 121"}));
+    EXPECT_EQ(((Ktrect *)bars[1]->hed.obj[0])->h, 51);
+    EXPECT_EQ(((Ktrect *)stacks[1]->hed.obj[0])->h, 41);
     for (int i = 0; i < 4; i++)
         EXPECT_EQ(descs[i]->flag, 1);
 }
