@@ -36,8 +36,8 @@ void face_offsets(int depth, double angle, long long *dx, long long *dy)
     double s = 0, c = 0;
     sincos(angle * (3.14 / 180), &s, &c);
     long double x = (long double)depth * c, y = (long double)depth * s;
-    *dx = isfinite(x) ? trunc_int(x) : 0;
-    *dy = isfinite(y) ? trunc_int(y) : 0;
+    *dx = __builtin_isfinite(x) ? trunc_int(x) : 0;
+    *dy = __builtin_isfinite(y) ? trunc_int(y) : 0;
 }
 
 /* ------------------------------------------------------------------ */

@@ -1,10 +1,12 @@
 /*
  * charts.c - the chart objects on one panel: a line chart, two step
  * charts, marker line charts upright and on their side, zone-coloured
- * line charts upright and on their side and a line in colour bands,
- * drawn over framed, ruled backgrounds with captions.  A timer process ticks five times
- * a second; each tick moves every series on by one value and redraws the
- * background and all charts.
+ * line charts upright and on their side and a line in colour bands; bars
+ * plain and patterned, from 0 and from a zero line, standing and lying;
+ * cylinders and stacked cylinders; stacked bars of unsigned and of signed
+ * parts; all drawn over framed, ruled backgrounds with captions.  A timer
+ * process ticks five times a second; each tick moves every series on by
+ * one value and redraws the background and all charts.
  *
  * With KIT_EXAMPLE_ONESHOT set it prints "ready" once the panel has been
  * drawn and the series have moved a few ticks, and ends when its standard
@@ -20,9 +22,15 @@
 #include "TKgraph.h"
 
 #define TICK_MESSAGE 1
-#define CELLS 8
+#define CELLS 20
+#define LINE_CELLS 8
+#define COLUMNS 5
 #define CELL_W 180
-#define CELL_H 200
+#define CELL_H 140
+#define BAND_W 160
+#define BAND_H 120
+#define BARS 5          /* bars, cylinders or stacks per cell */
+#define PARTS 3         /* parts per stack */
 
 void *pr_malloc(size_t size)
 {
@@ -36,7 +44,7 @@ void *pr_malloc(size_t size)
 
 static Ktpanel chart_panel = {
     KPROC,                  /* type */
-    40, 40, 780, 500,       /* wx, wy, ww, wh */
+    20, 20, 960, 720,       /* wx, wy, ww, wh */
     2,                      /* bw */
     1, 1, 1,                /* fle, flt, fli */
     "charts",               /* apl */
@@ -49,8 +57,14 @@ static Ktpanel chart_panel = {
 };
 
 /* Cell i's top left corner. */
-static int cell_x(int i) { return 10 + (i % 4) * (CELL_W + 10); }
-static int cell_y(int i) { return 44 + (i / 4) * (CELL_H + 30); }
+static int cell_x(int i) { return 10 + (i % COLUMNS) * (CELL_W + 10); }
+static int cell_y(int i) { return 44 + (i / COLUMNS) * (CELL_H + 30); }
+
+/* Cells whose charts lie (values along x). */
+static int lying(int i)
+{
+    return i == 4 || i == 6 || i == 9 || i == 11 || i == 13 || i == 15 || i == 17 || i == 19;
+}
 
 /* ---- the series ---- */
 
@@ -112,13 +126,14 @@ static Ktgrcnt context;
 static Ktgrline line_chart, step_chart, pen_chart;
 static Ktgrline2 marker_chart, side_marker_chart;
 static Ktgrline3 zone_chart, side_zone_chart, band_chart;
-static Ktgrhed *all_charts[CELLS + 1];
+static Ktgrhed *all_charts[LINE_CELLS + 12 * BARS + 1];
 
-/* Bands inside cell i: columns x .. x + 159, rows y - 179 .. y. */
+/* Bands inside cell i: columns x .. x + BAND_W - 1, rows y - BAND_H + 1
+   .. y. */
 static void band(int i, int *x, int *y)
 {
     *x = cell_x(i) + 10;
-    *y = cell_y(i) + 189;
+    *y = cell_y(i) + 10 + BAND_H - 1;
 }
 
 static void set_line(Ktgrline *d, int kind, int i, int step, char *col)
@@ -128,8 +143,8 @@ static void set_line(Ktgrline *d, int kind, int i, int step, char *col)
     d->hed.kind = kind;
     d->x = x;
     d->y = y;
-    d->w = 160;
-    d->h = kind == 1 ? 180 : 179;
+    d->w = BAND_W;
+    d->h = kind == 1 ? BAND_H : BAND_H - 1;
     d->max = 100;
     d->min = 0;
     d->step = step;
@@ -145,9 +160,9 @@ static void set_line2(Ktgrline2 *d, int kind, int i, int mark, char *col, char *
     band(i, &x, &y);
     d->hed.kind = kind;
     d->x = x;
-    d->y = kind == 11 ? y : y - 179;
-    d->w = 160;
-    d->h = 180;
+    d->y = kind == 11 ? y : y - BAND_H + 1;
+    d->w = BAND_W;
+    d->h = BAND_H;
     d->max = 100;
     d->min = 0;
     d->mark = mark;
@@ -168,9 +183,9 @@ static void set_line3(Ktgrline3 *d, int kind, int i)
     band(i, &x, &y);
     d->hed.kind = kind;
     d->x = x;
-    d->y = kind == 20 ? y - 179 : y;
-    d->w = 160;
-    d->h = 180;
+    d->y = kind == 20 ? y - BAND_H + 1 : y;
+    d->w = BAND_W;
+    d->h = BAND_H;
     d->max = 100;
     d->min = 0;
     d->high = 70;
@@ -186,20 +201,131 @@ static void set_line3(Ktgrline3 *d, int kind, int i)
     d->data = series[i].data;
 }
 
+/* ---- bars, cylinders and stacks: BARS per cell, from the cell's series ---- */
+
+static Ktgrbar bar6[BARS], bar12[BARS];
+static Ktgrbar2 bar16[BARS], bar24[BARS];
+static Ktgrencyu1 cyl8[BARS], cyl22[BARS];
+static Ktgrencyu2 cyl9[BARS], cyl23[BARS];
+static Ktgrtumi stack7[BARS], stack21[BARS];
+static Ktgrtumi2 stack17[BARS], stack25[BARS];
+static Ktgrdt parts9[BARS][PARTS], parts23[BARS][PARTS], parts7[BARS][PARTS],
+    parts21[BARS][PARTS];
+static Ktgrndt parts17[BARS][PARTS], parts25[BARS][PARTS];
+static char *bar_colours[PARTS] = {"#200060040", "#240180040", "#040100200"};
+
+/* The area of cell i as the bar kinds take it: x, the base row (standing)
+   or the top row (lying), and the slot of each position. */
+static void bar_area(int i, int *x, int *y, int *bw, int *gap)
+{
+    band(i, x, y);
+    if (lying(i))
+        *y -= BAND_H - 1;
+    *bw = lying(i) ? 16 : 20;
+    *gap = lying(i) ? 8 : 12;
+}
+
+#define SET_AREA(d, kind_, i, sub_, max_, min_)                                  \
+    do {                                                                         \
+        int x_, y_, bw_, gap_;                                                   \
+        bar_area(i, &x_, &y_, &bw_, &gap_);                                      \
+        (d)->hed.kind = (kind_);                                                 \
+        (d)->sub = (sub_);                                                       \
+        (d)->x = x_;                                                             \
+        (d)->y = y_;                                                             \
+        (d)->w = BAND_W;                                                         \
+        (d)->h = BAND_H;                                                         \
+        (d)->max = (max_);                                                       \
+        (d)->min = (min_);                                                       \
+        (d)->bw = bw_;                                                           \
+        (d)->gap = gap_;                                                         \
+        (d)->depth = 8;                                                          \
+    } while (0)
+
+static void set_bars(void)
+{
+    int j, k;
+    for (j = 0; j < BARS; j++) {
+        SET_AREA(&bar6[j], 6, 8, 1, 100, 0);
+        SET_AREA(&bar16[j], 16, 9, 5, 100, 0);
+        SET_AREA(&bar12[j], 12, 10, 2, 50, -50);
+        SET_AREA(&bar24[j], 24, 11, 4, 50, -50);
+        SET_AREA(&cyl8[j], 8, 12, 0, 100, 0);
+        SET_AREA(&cyl22[j], 22, 13, 1, 50, -50);
+        SET_AREA(&cyl9[j], 9, 14, 0, 100, 0);
+        SET_AREA(&cyl23[j], 23, 15, 1, 60, -60);
+        SET_AREA(&stack7[j], 7, 16, 2, 100, 0);
+        SET_AREA(&stack17[j], 17, 17, 5, 100, 0);
+        SET_AREA(&stack21[j], 21, 18, 1, 60, -60);
+        SET_AREA(&stack25[j], 25, 19, 4, 60, -60);
+        bar6[j].angle = bar16[j].angle = bar12[j].angle = bar24[j].angle = 45.0;
+        stack7[j].angle = stack17[j].angle = stack21[j].angle = stack25[j].angle = 45.0;
+        cyl8[j].depth = cyl22[j].depth = cyl9[j].depth = cyl23[j].depth = 6;
+        bar6[j].pos = bar16[j].pos = bar12[j].pos = bar24[j].pos = j + 1;
+        cyl8[j].pos = cyl22[j].pos = cyl9[j].pos = cyl23[j].pos = j + 1;
+        stack7[j].pos = stack17[j].pos = stack21[j].pos = stack25[j].pos = j + 1;
+        bar6[j].col = bar12[j].col = "#200060040";
+        cyl8[j].col = "#040140200";
+        cyl22[j].col = "#200140040";
+        bar16[j].ptn = bar24[j].ptn = j % 4;
+        bar16[j].pf = bar24[j].pf = "#040100200";
+        bar16[j].pb = bar24[j].pb = "#255255255";
+        cyl9[j].cnt = cyl23[j].cnt = PARTS;
+        stack7[j].cnt = stack17[j].cnt = stack21[j].cnt = stack25[j].cnt = PARTS;
+        cyl9[j].data = parts9[j];
+        cyl23[j].data = parts23[j];
+        stack7[j].data = parts7[j];
+        stack21[j].data = parts21[j];
+        stack17[j].data = parts17[j];
+        stack25[j].data = parts25[j];
+        for (k = 0; k < PARTS; k++) {
+            parts9[j][k].col = parts23[j][k].col = bar_colours[k];
+            parts7[j][k].col = parts21[j][k].col = bar_colours[k];
+            parts17[j][k].ptn = parts25[j][k].ptn = k == 0 ? -1 : k + 1;
+            parts17[j][k].pf = parts25[j][k].pf = bar_colours[k];
+            parts17[j][k].pb = parts25[j][k].pb = "#255255255";
+        }
+    }
+}
+
+/* The values of cell i's bar or part j, k from its series. */
+static int value(int i, int j, int k) { return series[i].data[j * PARTS + k]; }
+
+static void update_bars(void)
+{
+    int j, k;
+    for (j = 0; j < BARS; j++) {
+        bar6[j].val = value(8, j, 0);
+        bar16[j].val = value(9, j, 0);
+        bar12[j].val = value(10, j, 0);
+        bar24[j].val = value(11, j, 0);
+        cyl8[j].val = value(12, j, 0);
+        cyl22[j].val = value(13, j, 0);
+        for (k = 0; k < PARTS; k++) {
+            parts9[j][k].val = value(14, j, k);
+            parts23[j][k].val = value(15, j, k);
+            parts7[j][k].val = value(16, j, k);
+            parts17[j][k].val = value(17, j, k);
+            parts21[j][k].val = value(18, j, k);
+            parts25[j][k].val = value(19, j, k);
+        }
+    }
+}
+
 /* ---- the background: a framed white box and light rules per cell ---- */
 
 static Ktrect boxes[CELLS];
 static Ktkei rules[CELLS];
 static Ktobj *background[2 * CELLS + 1];
-/* spacings of the threshold rules: rows 53 and 125 below the top of
+/* spacings of the threshold rules: rows 35 and 83 below the top of
    the zone chart, columns 47 and 112 right of the side one */
-static int zone_rows[2] = {72, 0}, zone_columns[2] = {65, 0};
+static int zone_rows[2] = {48, 0}, zone_columns[2] = {65, 0};
 
 static void set_background(void)
 {
     int i, k = 0;
     for (i = 0; i < CELLS; i++) {
-        int side = i == 4 || i == 6;
+        int side = lying(i);
         Ktrect *b = &boxes[i];
         Ktkei *r = &rules[i];
         b->hed.type = KORECT;
@@ -222,23 +348,23 @@ static void set_background(void)
             r->mode = 1;            /* upright rules across the values */
             r->x = cell_x(i) + 10;
             r->y = cell_y(i) + 10;
-            r->len = 179;
+            r->len = BAND_H - 1;
             r->lc = 5;
-            r->delta = 40;
+            r->delta = BAND_W / 4;
         } else {
             r->mode = 0;
             r->x = cell_x(i) + 10;
             r->y = cell_y(i) + 10;
-            r->len = 159;
+            r->len = BAND_W - 1;
             r->lc = 5;
-            r->delta = 45;
+            r->delta = BAND_H / 4;
         }
         if (i == 5 || i == 6) {
             /* the zone charts: rules on their thresholds only */
             r->mode = i == 5 ? 2 : 3;
             r->lc = 2;
             if (i == 5) {
-                r->y = cell_y(i) + 10 + 53;
+                r->y = cell_y(i) + 10 + 35;
                 r->delta = (long)zone_rows;
             } else {
                 r->x = cell_x(i) + 10 + 47;
@@ -255,7 +381,10 @@ static void set_background(void)
 
 static char *names[CELLS] = {
     "1: line", "10: step chart", "14: steps with pens", "11: markers",
-    "19: markers, on the side", "13: zones", "20: zones, on the side", "26: colour bands"
+    "19: markers, on the side", "13: zones", "20: zones, on the side", "26: colour bands",
+    "6: bars", "16: patterned bars", "12: bars from zero", "24: patterned, from zero",
+    "8: cylinders", "22: cylinders from zero", "9: stacked cylinders", "23: signed cylinders",
+    "7: stacked bars", "17: patterned stacks", "21: signed stacks", "25: signed, patterned"
 };
 static Kttext captions[CELLS];
 static Ktobj *caption_objects[CELLS + 1];
@@ -295,6 +424,7 @@ static int on_message(Ktcore *core, int id, Window from, char *data)
         return 0;
     for (i = 0; i < CELLS; i++)
         step_series(&series[i]);
+    update_bars();
     TKgrdisplayAll(&context, 1);
     ticks++;
     return 2;   /* hand control back to main, which counts the ticks */
@@ -331,10 +461,10 @@ int main(void)
     set_line(&pen_chart, 14, 2, 16, "#128000160");
     set_line2(&marker_chart, 11, 3, (6 << 16) | 2, "#200000000", "#255140000");
     set_line2(&side_marker_chart, 19, 4, (7 << 16) | 4, "#000000160", "#000160160");
-    side_marker_chart.step = 17;
+    side_marker_chart.step = 11;
     set_line3(&zone_chart, 13, 5);
     set_line3(&side_zone_chart, 20, 6);
-    side_zone_chart.step = 9;
+    side_zone_chart.step = 6;
     set_line3(&band_chart, 26, 7);
     band_chart.ptn = 2 << 16;
     all_charts[0] = &line_chart.hed;
@@ -345,7 +475,38 @@ int main(void)
     all_charts[5] = &zone_chart.hed;
     all_charts[6] = &side_zone_chart.hed;
     all_charts[7] = &band_chart.hed;
-    all_charts[8] = NULL;
+    init_series(&series[8], BARS * PARTS, 0, 0, 110, 0);      /* bars */
+    init_series(&series[9], BARS * PARTS, 0, 0, 110, 0);
+    init_series(&series[10], BARS * PARTS, 0, -60, 60, 0);   /* from zero */
+    init_series(&series[11], BARS * PARTS, 0, -60, 60, 0);
+    init_series(&series[12], BARS * PARTS, 0, 0, 110, 0);     /* cylinders */
+    init_series(&series[13], BARS * PARTS, 0, -60, 60, 0);
+    init_series(&series[14], BARS * PARTS, 0, 0, 40, 0);      /* stacks */
+    init_series(&series[15], BARS * PARTS, 0, -30, 30, 0);
+    init_series(&series[16], BARS * PARTS, 0, 0, 40, 0);
+    init_series(&series[17], BARS * PARTS, 0, 0, 40, 0);
+    init_series(&series[18], BARS * PARTS, 0, -30, 30, 0);
+    init_series(&series[19], BARS * PARTS, 0, -30, 30, 0);
+    set_bars();
+    update_bars();
+    {
+        int j, k = LINE_CELLS;
+        for (j = 0; j < BARS; j++) {
+            all_charts[k++] = &bar6[j].hed;
+            all_charts[k++] = &bar16[j].hed;
+            all_charts[k++] = &bar12[j].hed;
+            all_charts[k++] = &bar24[j].hed;
+            all_charts[k++] = &cyl8[j].hed;
+            all_charts[k++] = &cyl22[j].hed;
+            all_charts[k++] = &cyl9[j].hed;
+            all_charts[k++] = &cyl23[j].hed;
+            all_charts[k++] = &stack7[j].hed;
+            all_charts[k++] = &stack17[j].hed;
+            all_charts[k++] = &stack21[j].hed;
+            all_charts[k++] = &stack25[j].hed;
+        }
+        all_charts[k] = NULL;
+    }
 
     set_background();
     TKentry(core, KARRAY, background);

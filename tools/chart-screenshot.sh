@@ -15,7 +15,7 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT INT TERM
 # without DISPLAY the example script starts its own server
 env -u DISPLAY "$here/tools/run-example.sh" "$build/charts" "$tmp/screen.png" >/dev/null
-# the panel: 780 x 500 at 40, 40 with a 2-pixel border
+# the panel: 960 x 720 at 20, 20 with a 2-pixel border
 mkdir -p "$(dirname "$out")"
-/usr/bin/convert "$tmp/screen.png" -crop 784x504+40+40 +repage "$out"
+/usr/bin/convert "$tmp/screen.png" -crop 964x724+20+20 +repage "$out"
 echo "screenshot saved to $out"

@@ -1,0 +1,149 @@
+// Bars, cylinders and stacks over empty and inverted value ranges,
+// extreme values and angles that are not finite: every chart is built
+// and displayed with records that draw the empty or clipped geometry and
+// never a value from a division by zero or a non-finite number (the
+// sanitizer build traps both).
+#include "charts.h"
+
+#include <climits>
+#include <cmath>
+#include <string>
+#include <vector>
+
+using ch::Chart;
+
+namespace {
+
+char kRed[] = "#255000000";
+
+const int kVals[] = {INT_MIN, -1, 0, 1, INT_MAX};
+const std::pair<int, int> kRanges[] = {{5, 5}, {0, 5}, {-5, -5}, {INT_MAX, INT_MIN}};
+
+// Every face of a bar or stack has 0 or 4 points; every ellipse is whole
+// or hidden; every outline has 0, 4 or 5 points.
+void check_records(Ktgrhed *d)
+{
+    for (int i = 0; d->obj[i]; i++) {
+        Ktobj *o = d->obj[i];
+        switch (o->type) {
+        case KOPOLY: EXPECT_TRUE(((Ktpoly *)o)->pc == 0 || ((Ktpoly *)o)->pc == 4); break;
+        case KONPOLY: EXPECT_TRUE(((Ktnpoly *)o)->pc == 0 || ((Ktnpoly *)o)->pc == 4); break;
+        case KOARC: EXPECT_TRUE(((Ktarc *)o)->ae == 0 || ((Ktarc *)o)->ae == 360); break;
+        case KOLINE: {
+            int pc = ((Ktline *)o)->pc;
+            EXPECT_TRUE(pc == 0 || pc == 4 || pc == 5) << pc;
+            break;
+        }
+        case KORECT: case KONRECT: break;
+        default: ADD_FAILURE() << "record type " << o->type;
+        }
+    }
+}
+
+void run(Chart &c, Ktgrhed *d, const std::string &what)
+{
+    SCOPED_TRACE(what);
+    TKgrentry(c.cnt, 0, d, 0);
+    ASSERT_NE(d->obj, nullptr);
+    ASSERT_NE(d->obj[0], nullptr);
+    check_records(d);
+    TKgrdisplay(c.cnt, 0, d, 0);
+    check_records(d);
+}
+
+std::string name(int kind, int sub, int max, int min, int val)
+{
+    return "kind " + std::to_string(kind) + " sub " + std::to_string(sub) + " max " +
+           std::to_string(max) + " min " + std::to_string(min) + " val " + std::to_string(val);
+}
+
+TEST(ChartRanges, Bars)
+{
+    Chart c;
+    ASSERT_TRUE(c.ok());
+    for (int kind : {6, 16, 12, 112, 24})
+        for (int sub : {1, 2, 4, 5})
+            for (auto r : kRanges)
+                for (int v : kVals) {
+                    Ktgrbar2 *d = ch::keep<Ktgrbar2>();
+                    double angle = v == 1 ? NAN : v == -1 ? INFINITY : 30.0;
+                    *d = Ktgrbar2{{kind, nullptr, 0, nullptr}, sub, 10, sub <= 2 ? 200 : 10,
+                                  200, 150, r.first, r.second, 10, 5, 10, angle, 2, v, 3, kRed,
+                                  kRed};
+                    // kinds 6 and 12 read a colour where 16 and 24 have the
+                    // pattern: give them one
+                    if (kind == 6 || kind == 12 || kind == 112)
+                        ((Ktgrbar *)d)->col = kRed;
+                    run(c, &d->hed, name(kind, sub, r.first, r.second, v));
+                }
+}
+
+TEST(ChartRanges, Cylinders)
+{
+    Chart c;
+    ASSERT_TRUE(c.ok());
+    for (int kind : {8, 22})
+        for (int sub : {0, 1})
+            for (auto r : kRanges)
+                for (int v : kVals) {
+                    Ktgrencyu1 *d = ch::keep<Ktgrencyu1>();
+                    *d = Ktgrencyu1{{kind, nullptr, 0, nullptr}, sub, 10, sub == 0 ? 200 : 10,
+                                    200, 150, r.first, r.second, 20, 5, 10, 2, v, kRed};
+                    run(c, &d->hed, name(kind, sub, r.first, r.second, v));
+                }
+    Ktgrdt *parts = (Ktgrdt *)ch::keep_block(sizeof(Ktgrdt) * 5);
+    for (int i = 0; i < 5; i++)
+        parts[i] = Ktgrdt{kVals[i], kRed};
+    for (int kind : {9, 23})
+        for (int sub : {0, 1})
+            for (auto r : kRanges) {
+                Ktgrencyu2 *d = ch::keep<Ktgrencyu2>();
+                *d = Ktgrencyu2{{kind, nullptr, 0, nullptr}, sub, 10, sub == 0 ? 200 : 10, 200,
+                                150, r.first, r.second, 20, 5, 10, 2, 5, parts};
+                run(c, &d->hed, name(kind, sub, r.first, r.second, 0));
+            }
+}
+
+TEST(ChartRanges, Stacks)
+{
+    Chart c;
+    ASSERT_TRUE(c.ok());
+    Ktgrdt *parts = (Ktgrdt *)ch::keep_block(sizeof(Ktgrdt) * 5);
+    Ktgrndt *nparts = (Ktgrndt *)ch::keep_block(sizeof(Ktgrndt) * 5);
+    for (int i = 0; i < 5; i++) {
+        parts[i] = Ktgrdt{kVals[i], kRed};
+        nparts[i] = Ktgrndt{kVals[i], -1, kRed, kRed};
+    }
+    for (int kind : {7, 17, 21, 121, 25})
+        for (int sub : {1, 2, 4, 5})
+            for (auto r : kRanges)
+                for (double angle : {30.0, (double)NAN}) {
+                    Ktgrtumi2 *d = ch::keep<Ktgrtumi2>();
+                    *d = Ktgrtumi2{{kind, nullptr, 0, nullptr}, sub, 10, sub <= 2 ? 200 : 10,
+                                   200, 150, r.first, r.second, 10, 5, 10, angle, 2, 5, nparts};
+                    if (kind != 17 && kind != 25)
+                        ((Ktgrtumi *)d)->data = parts;
+                    run(c, &d->hed, name(kind, sub, r.first, r.second, 0));
+                }
+}
+
+// Kind 8 with an empty range and the value 0 (0 / 0) and kind 9 with an
+// empty range draw nothing at all.
+TEST(ChartRanges, EmptyRangeCylindersDrawNothing)
+{
+    Chart c;
+    ASSERT_TRUE(c.ok());
+    c.clear();
+    Ktgrencyu1 *d = ch::keep<Ktgrencyu1>();
+    *d = Ktgrencyu1{{8, nullptr, 0, nullptr}, 0, 10, 200, 200, 150, 5, 5, 20, 5, 10, 1, 0, kRed};
+    Ktgrdt parts[2] = {{0, kRed}, {3, kRed}};
+    Ktgrencyu2 *e = ch::keep<Ktgrencyu2>();
+    *e = Ktgrencyu2{{9, nullptr, 0, nullptr}, 1, 10, 10, 200, 150, 5, 5, 20, 5, 10, 1, 2, parts};
+    TKgrentry(c.cnt, 0, d, 0);
+    TKgrentry(c.cnt, 0, e, 0);
+    TKgrdisplayAll(c.cnt, 0);
+    EXPECT_EQ(c.grab().count(cv::kWhite), 320 * 240);
+    e->data = nullptr;   // the parts go out of scope
+}
+
+}  // namespace
