@@ -358,6 +358,9 @@ template <class T> T *record(int type)
 
 /* ---- bars, cylinders and stacks ---- */
 
+/* A coordinate or size limited to the 16 bits X carries. */
+int clamp16(long long v);
+
 /* A point of a face or outline, limited to the toolkit's 16-bit
    coordinates. */
 void set_pt(Ktptdt *p, long long x, long long y);

@@ -12,10 +12,15 @@
 
 namespace chart {
 
+int clamp16(long long v)
+{
+    return (int)(v < SHRT_MIN ? SHRT_MIN : v > SHRT_MAX ? SHRT_MAX : v);
+}
+
 void set_pt(Ktptdt *p, long long x, long long y)
 {
-    p->x = (short)(x < SHRT_MIN ? SHRT_MIN : x > SHRT_MAX ? SHRT_MAX : x);
-    p->y = (short)(y < SHRT_MIN ? SHRT_MIN : y > SHRT_MAX ? SHRT_MAX : y);
+    p->x = (short)clamp16(x);
+    p->y = (short)clamp16(y);
 }
 
 void set_quad(Ktptdt *pt, const long long (&q)[8])
@@ -135,18 +140,18 @@ Ktobj **grow_parts(Ktgrcnt *cnt, Ktgrhed *desc, int per, long long parts, PartMa
 
 void put_front(Ktrect *r, const BarShape &g)
 {
-    r->x = clamp_int(g.X);
-    r->y = clamp_int(g.Y);
-    r->w = clamp_int(g.W);
-    r->h = clamp_int(g.H);
+    r->x = clamp16(g.X);
+    r->y = clamp16(g.Y);
+    r->w = clamp16(g.W);
+    r->h = clamp16(g.H);
 }
 
 void put_front(Ktnrect *r, const BarShape &g)
 {
-    r->x = clamp_int(g.X);
-    r->y = clamp_int(g.Y);
-    r->w = clamp_int(g.W);
-    r->h = clamp_int(g.H);
+    r->x = clamp16(g.X);
+    r->y = clamp16(g.Y);
+    r->w = clamp16(g.W);
+    r->h = clamp16(g.H);
 }
 
 namespace {

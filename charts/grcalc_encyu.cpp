@@ -49,10 +49,10 @@ namespace {
 
 void put_ellipse(Ktarc *a, const long long (&box)[4], bool shown, char *col)
 {
-    a->x = clamp_int(box[0]);
-    a->y = clamp_int(box[1]);
-    a->w = clamp_int(box[2]);
-    a->h = clamp_int(box[3]);
+    a->x = clamp16(box[0]);
+    a->y = clamp16(box[1]);
+    a->w = clamp16(box[2]);
+    a->h = clamp16(box[3]);
     a->ae = shown ? 360 : 0;
     a->c1 = col;
 }
@@ -69,10 +69,10 @@ void put_cylinder(Ktobj **slot, const CylShape &g, char *col)
 {
     put_ellipse((Ktarc *)slot[0], g.base, g.bshow, col);
     Ktrect *b = (Ktrect *)slot[1];
-    b->x = clamp_int(g.X);
-    b->y = clamp_int(g.Y);
-    b->w = clamp_int(g.W);
-    b->h = clamp_int(g.H);
+    b->x = clamp16(g.X);
+    b->y = clamp16(g.Y);
+    b->w = clamp16(g.W);
+    b->h = clamp16(g.H);
     b->c1 = col;
     Ktline *l = (Ktline *)slot[2];
     for (int i = 0; i < 5; i++)

@@ -326,10 +326,10 @@ void put_plain(Ktgrhed *desc, int kind, Ktobj **slot, const StackPart &g, char *
     Ktpoly *f1 = (Ktpoly *)slot[1], *f2 = (Ktpoly *)slot[2];
     int sub = ((Ktgrtumi *)desc)->sub;
     bool frame_sub = sub == 2 || sub == 5;
-    fr->x = clamp_int(g.X);
-    fr->y = clamp_int(g.Y);
-    fr->w = clamp_int(g.W);
-    fr->h = clamp_int(g.H);
+    fr->x = clamp16(g.X);
+    fr->y = clamp16(g.Y);
+    fr->w = clamp16(g.W);
+    fr->h = clamp16(g.H);
     fr->c1 = col;
     if (kind == 7) {
         fr->mode = frame_sub ? 2 : 0;
@@ -358,10 +358,10 @@ void put_styled(Ktgrhed *desc, Ktobj **slot, const StackPart &g, const Ktgrndt &
     Ktnrect *fr = (Ktnrect *)slot[0];
     Ktnpoly *f1 = (Ktnpoly *)slot[1], *f2 = (Ktnpoly *)slot[2];
     int sub = ((Ktgrtumi2 *)desc)->sub;
-    fr->x = clamp_int(g.X);
-    fr->y = clamp_int(g.Y);
-    fr->w = clamp_int(g.W);
-    fr->h = clamp_int(g.H);
+    fr->x = clamp16(g.X);
+    fr->y = clamp16(g.Y);
+    fr->w = clamp16(g.W);
+    fr->h = clamp16(g.H);
     set_fill(fr, n.ptn, n.pf, n.pb);
     Ktnpoly *faces[2] = {f1, f2};
     for (Ktnpoly *f : faces) {

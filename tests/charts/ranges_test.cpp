@@ -19,8 +19,15 @@ char kRed[] = "#255000000";
 const int kVals[] = {INT_MIN, -1, 0, 1, INT_MAX};
 const std::pair<int, int> kRanges[] = {{5, 5}, {0, 5}, {-5, -5}, {INT_MAX, INT_MIN}};
 
+// A box within the 16 bits X carries (the toolkit adds margins to it).
+void check_box(int x, int y, int w, int h)
+{
+    for (int v : {x, y, w, h})
+        EXPECT_TRUE(v >= SHRT_MIN && v <= SHRT_MAX) << v;
+}
+
 // Every face of a bar or stack has 0 or 4 points; every ellipse is whole
-// or hidden; every outline has 0, 4 or 5 points.
+// or hidden; every outline has 0, 4 or 5 points; every box fits X.
 void check_records(Ktgrhed *d)
 {
     for (int i = 0; d->obj[i]; i++) {
@@ -28,13 +35,27 @@ void check_records(Ktgrhed *d)
         switch (o->type) {
         case KOPOLY: EXPECT_TRUE(((Ktpoly *)o)->pc == 0 || ((Ktpoly *)o)->pc == 4); break;
         case KONPOLY: EXPECT_TRUE(((Ktnpoly *)o)->pc == 0 || ((Ktnpoly *)o)->pc == 4); break;
-        case KOARC: EXPECT_TRUE(((Ktarc *)o)->ae == 0 || ((Ktarc *)o)->ae == 360); break;
+        case KOARC: {
+            Ktarc *a = (Ktarc *)o;
+            EXPECT_TRUE(a->ae == 0 || a->ae == 360);
+            check_box(a->x, a->y, a->w, a->h);
+            break;
+        }
         case KOLINE: {
             int pc = ((Ktline *)o)->pc;
             EXPECT_TRUE(pc == 0 || pc == 4 || pc == 5) << pc;
             break;
         }
-        case KORECT: case KONRECT: break;
+        case KORECT: {
+            Ktrect *r = (Ktrect *)o;
+            check_box(r->x, r->y, r->w, r->h);
+            break;
+        }
+        case KONRECT: {
+            Ktnrect *r = (Ktnrect *)o;
+            check_box(r->x, r->y, r->w, r->h);
+            break;
+        }
         default: ADD_FAILURE() << "record type " << o->type;
         }
     }
