@@ -1041,7 +1041,10 @@ int pr_table2_read(FILE *fp, ST_FIL_TABLE2 *dat)
     colour(&o->sc, dat->sc, h(offsetof(Kttable2, sc)));
     bool cells = h(offsetof(Kttable2, dtset));
     long long cc = dat->ccnt, lc = dat->lcnt;
-    if (cc < 0 || lc < 0)
+    if (cc < 0 || lc < 0 || (cc + 1) * 4 + (lc + 1) * 4 > in.left)
+        return 999;
+    /* every cell takes 440 bytes of the file */
+    if (cells && lc > 0 && cc > in.left / 440 / lc)
         return 999;
     long long ncell = lc * cc + 1;
     long long need = (cc + 1) * 4 + (lc + 1) * 4 + (csym ? cc * 120 : 0) +

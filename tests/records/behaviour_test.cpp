@@ -415,6 +415,16 @@ TEST(RecordRead, CountsAndSizesAreNotTrusted)
              return e;
          },
          [](FILE *f) { ST_FIL_GROUP d; return pr_group_read(f, &d); }},
+        {"second-form table of more cells than a file holds",
+         [&] {
+             rt::Img e = rec(548, 31);
+             e.i(128 + 84, 1);          // dtset present
+             e.i(532, 0x7fffffff);      // ccnt
+             e.i(536, 0x7fffffff);      // lcnt
+             e.add_int(5);
+             return e;
+         },
+         [](FILE *f) { ST_FIL_TABLE2 d; return pr_table2_read(f, &d); }},
         {"label without its NUL",
          [&] {
              rt::Img e = rec(272, 5);
