@@ -480,6 +480,136 @@ int pr_table2_data_size(Ktdtset *dtset);
 int pr_table2_cwd_cnt(int *cwd);
 int pr_table2_lhd_cnt(int *lhd);
 
+/* ------------------------------------------------------------------ */
+/* Records built from live objects                                     */
+/* ------------------------------------------------------------------ */
+
+/* Each fills the zeroed record dat from the object: its type and label,
+   the object's toolkit record, its texts and colours in the record's text
+   fields, and for data a tail would carry, a heap copy of its own.  Texts
+   longer than their fields are cut at a character boundary.  Pointers the
+   builder does not replace still point into the object. */
+void pr_window_filget(ST_FIL_WINDOW *dat, Ktpanel *win, char *label, int type);
+void pr_text_filget(ST_FIL_TEXT *dat, Kttext *text, char *label);
+void pr_line_filget(ST_FIL_LINE *dat, Ktline *line, char *label);
+void pr_kei_filget(ST_FIL_KEI *dat, Ktkei *kei, char *label);
+void pr_rect_filget(ST_FIL_RECT *dat, Ktrect *rect, char *label);
+void pr_arc_filget(ST_FIL_ARC *dat, Ktarc *arc, char *label);
+void pr_poly_filget(ST_FIL_POLY *dat, Ktpoly *poly, char *label);
+void pr_imag_filget(ST_FIL_IMAG *dat, Ktimag *imag, char *label);
+void pr_boxc_filget(ST_FIL_BOXC *dat, Ktboxc *boxc, char *label);
+void pr_button_filget(ST_FIL_BUTN *dat, Ktbutn *button, char *label, char *call1, char *call2,
+                      char *button_id);
+void pr_input_filget(ST_FIL_INPUT *dat, Ktinput *input, char *label, char *id, char *callb,
+                     char *calle);
+void pr_sbar_filget(ST_FIL_SBAR *dat, Ktsbar *sbar, char *label, char *call);
+void pr_poit_filget(ST_FIL_POIT *dat, Ktpoit *poit, char *label, char *id, char *call);
+void pr_move_filget(ST_FIL_MOVE *dat, Ktmove *move, char *label, char *call);
+void pr_menu_filget(ST_FIL_MENU *dat, Ktmenu *menu, char *label, char *call);
+void pr_barg_filget(ST_FIL_BARG *dat, Ktbarg *barg, char *label);
+void pr_itext_filget(ST_FIL_ITEXT *dat, Ktitext *itext, char *label, char *id, char *callb,
+                     char *calle);
+void pr_rast_filget(ST_FIL_RAST *dat, Ktrast *rast, char *label);
+void pr_canv_filget(ST_FIL_CANV *dat, Ktcanv *canv, char *label);
+void pr_nrect_filget(ST_FIL_NRECT *dat, Ktnrect *nrect, char *label, char *bit);
+void pr_narc_filget(ST_FIL_NARC *dat, Ktnarc *narc, char *label, char *bit);
+void pr_npoly_filget(ST_FIL_NPOLY *dat, Ktnpoly *npoly, char *label, char *bit);
+void pr_table_filget(ST_FIL_TABLE *dat, Kttable *table, char *label, char *subb, char *sube);
+void pr_idata_filget(ST_FIL_IDATA *dat, Ktidata *idata, char *label, char *id, char *call1,
+                     char *call2);
+void pr_ntext_filget(ST_FIL_NTEXT *dat, Ktntext *ntext, char *label, char *id, char *call1,
+                     char *call2);
+void pr_data2_filget(ST_FIL_DATA2 *dat, Ktdata2 *data2, char *label, char *id, char *call1,
+                     char *call2);
+void pr_data3_filget(ST_FIL_DATA3 *dat, Ktdata3 *data3, char *label, char *id, char *call1,
+                     char *call2);
+void pr_list_filget(ST_FIL_LIST *dat, Ktlist *list, char *label, char *id, char *call);
+void pr_table2_filget(ST_FIL_TABLE2 *dat, Kttable2 *table2, char *label, char *subb,
+                      char *sube, char *subs, char **csym, char **lsym);
+void pr_nmenu_filget(ST_FIL_NMENU *dat, Ktnmenu *nmenu, char *label, char *subb, char *sube,
+                     char *nmenu_id, char *panel);
+void pr_mpane_filget(ST_FIL_MPANE *dat, Ktmpane *mpane, char *label);
+
+/* ------------------------------------------------------------------ */
+/* Deep copies and counts                                              */
+/* ------------------------------------------------------------------ */
+
+/* 0, or 999 when an allocation failed (what was made stays attached; a
+   pointer whose copy failed is NULL, never shared with the source). */
+int pr_table_copy(Kttable *src, Kttable *dst);
+int pr_table_obj_copy(Kttable *table, Kttable **new_table);
+int pr_kttable2_copy(Kttable2 *src, Kttable2 *dst);
+int pr_table2_dtset_copy(Kttable2 *src, Kttable2 *dst);
+int pr_table2_copy(Kttable2 *src, Kttable2 *dst);
+int pr_table2_obj_copy(Kttable2 *table2, Kttable2 **new_table2);
+int pr_dtset_copy(Ktdtset *src, Ktdtset *dst);
+int pr_mpanel_copy(Ktmpane *src, Ktmpane *dst);
+int pr_mpanel_item_copy(Ktmpane *src, Ktmpane *dst);
+int pr_mpanel_obj_copy(Ktmpane *mpanel, Ktmpane **new_mpanel);
+
+/* Entries of a setting array including its -1 end; -1 for NULL. */
+int pr_table_cset_cnt(Ktcset *cset);
+int pr_table_lset_cnt(Ktlset *lset);
+int pr_table_dset_cnt(Ktdset *dset);
+
+/* ------------------------------------------------------------------ */
+/* Default objects                                                     */
+/* ------------------------------------------------------------------ */
+
+/* The toolkit records new objects start from, one array per kind; the
+   entries of an array are the kind's variants (TEXT: the first entry
+   only).  Every header has the kind's code and flag 1. */
+extern Ktpanel  tb_window_def;
+extern Kttext   tb_text_def[3];
+extern Ktline   tb_line_def[3];
+extern Ktptdt   tb_line_def_dat[2000];
+extern Ktkei    tb_kei_def[2];
+extern Ktrect   tb_rect_def[5];
+extern Ktarc    tb_arc_def[3];
+extern Ktpoly   tb_poly_def[3];
+extern Ktptdt   tb_poly_def_dat[2000];
+extern Ktimag   tb_imag_def[1];
+extern Ktboxc   tb_boxc_def[3];
+extern Ktbutn   tb_button_def[1];
+extern Ktinput  tb_input_def[3];
+extern Ktsbar   tb_sbar_def[1];
+extern Ktpoit   tb_poit_def[1];
+extern Ktmove   tb_move_def[1];
+extern Ktmenu   tb_menu_def[1];
+extern char    *tb_menu_def_item[4];
+extern Ktitext  tb_itext_def[3];
+extern Ktrast   tb_rast_def[1];
+extern Kttable  tb_table_def;
+extern Ktcset   tb_table_cset_def[6];
+extern Ktlset   tb_table_lset_def[6];
+extern Ktdset   tb_table_def_dset[26];
+extern Ktidata  tb_idata_def[5];
+extern Ktntext  tb_ntext_def[4];
+extern Ktcanv   tb_canv_def[1];
+extern Ktdata2  tb_data2_def[1];
+extern Ktlist   tb_list_def[1];
+extern Ktlitem  tb_list_def_dat[6];
+extern Kttable2 tb_table2_def;
+extern int      tb_table2_cwd_def[6];
+extern int      tb_table2_lhd_def[6];
+extern Ktdtset  tb_table2_dtset_def[26];
+extern Ktdata3  tb_data3_def[5];
+extern Ktnrect  tb_nrect_def[3];
+extern Ktnarc   tb_narc_def[3];
+extern Ktnpoly  tb_npoly_def[3];
+extern Ktptdt   tb_npoly_def_dat[2000];
+extern Ktnmenu  tb_nmenu_def[1];
+extern Ktmpane  tb_mpane_def;
+extern Ktmitem  tb_nmenu_item_def[6];
+
+/* Their data areas: empty values big enough for the default types. */
+extern int      tb_table_dat[25][4];
+extern int      tb_idata_dat[32];
+extern char     tb_ntext_dat[256];
+extern int      tb_data2_dat[32];
+extern int      tb_table2_dat[25][8];
+extern int      tb_data3_dat[32];
+
 #ifdef __cplusplus
 }
 #endif
