@@ -7,6 +7,10 @@
 // The two run interleaved, round by round, the first of each pair
 // alternating; the figure is the median of the per-round ratios.
 //
+// Both run in an empty private directory that is also their HOME, without
+// KTFONT and KTKEYMAP, so that no font or key map file of the caller's
+// changes what the toolkit loads.
+//
 // Checked once before timing: both programs paint the same pixels (a
 // digest of the window after the first paint).  The same run gives the
 // resident set of each after its first paint.  Prints ratios only.
@@ -73,6 +77,15 @@ int run(const std::string &prog, bool check, std::string *out)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+/* The programs' private directory, removed when the benchmark ends. */
+char home[] = "/tmp/kt-launch-XXXXXX";
+
+void remove_home()
+{
+    if (chdir("/") == 0)
+        rmdir(home);
+}
+
 double timed_run(const std::string &prog)
 {
     double t0 = bench::now();
@@ -91,6 +104,14 @@ int main()
 {
     kt::display24();     /* a private Xvfb with -noreset; DISPLAY names it */
     std::string dir = here();
+    if (!mkdtemp(home) || chdir(home) != 0) {
+        fprintf(stderr, "cannot make a private directory\n");
+        return 1;
+    }
+    atexit(remove_home);
+    setenv("HOME", home, 1);
+    unsetenv("KTFONT");
+    unsetenv("KTKEYMAP");
     std::string kit = dir + "/bench_launch_kit", raw = dir + "/bench_launch_raw";
 
     std::string kout, rout;
