@@ -1156,4 +1156,119 @@ TEST(RecordBuild, FromObjectsDrawnInAPanel)
     EXPECT_STREQ(rd.c3, "#000000255");
 }
 
+// Scroll bars, canvases and shapes entered in a panel, with the run-time
+// records the toolkit gave them: their records carry the colours and
+// names, and a record read back holds none of the run-time addresses.
+TEST(RecordBuild, FromControlsAndShapesInAPanel)
+{
+    Release release;
+    rt::Drop drop;
+    kt::TempDir dir;
+    cv::Canvas c(320, 240);
+    ASSERT_TRUE(c.ok());
+    c.clear();
+
+    Ktsbar sbar = tb_sbar_def[0];
+    sbar.x = 290;
+    sbar.y = 10;
+    sbar.w = 20;
+    sbar.h = 200;
+    sbar.bl = (100 << 16) | 30;
+    Ktcanv canv = tb_canv_def[0];
+    canv.x = 10;
+    canv.y = 10;
+    canv.w = 120;
+    canv.h = 100;
+    canv.cw = 400;
+    canv.ch = 300;
+    canv.cc = str("#255255255");
+    Ktarc arc = tb_arc_def[1];
+    arc.x = 150;
+    arc.y = 10;
+    arc.w = 60;
+    arc.h = 60;
+    Ktkei kei = tb_kei_def[0];
+    kei.x = 150;
+    kei.y = 100;
+    kei.len = 100;
+    kei.lc = 3;
+    Ktboxc boxc = tb_boxc_def[0];
+    boxc.x = 10;
+    boxc.y = 150;
+    boxc.w = 50;
+    boxc.h = 20;
+    Ktimag imag = tb_imag_def[0];
+    imag.x = 200;
+    imag.y = 150;
+    imag.name = str("/usr/include/X11/bitmaps/xlogo32");
+    Ktobj *objs[] = {&sbar.hed, &canv.hed, &arc.hed, &kei.hed, &boxc.hed, &imag.hed, nullptr};
+    TKentry(c.core, KARRAY, objs);
+    XSync(c.dis(), False);
+    ASSERT_NE(sbar.event, nullptr);
+    ASSERT_NE(canv.inf, nullptr);
+    EXPECT_EQ(imag.flg, 1);
+    // the image is drawn black on white
+    EXPECT_GT(c.grab(200, 150, 32, 32).count(cv::kBlack), 50);
+
+    ST_FIL_SBAR sd;
+    pr_sbar_filget(&sd, &sbar, str("bar1"), str("scrolled"));
+    ST_FIL_CANV cd;
+    pr_canv_filget(&cd, &canv, str("canvas1"));
+    ST_FIL_ARC ad;
+    pr_arc_filget(&ad, &arc, str("arc1"));
+    ST_FIL_KEI kd;
+    pr_kei_filget(&kd, &kei, str("kei1"));
+    ST_FIL_BOXC bd;
+    pr_boxc_filget(&bd, &boxc, str("box1"));
+    ST_FIL_IMAG id;
+    pr_imag_filget(&id, &imag, str("image1"));
+    TKdelete(c.core, 2, NULL);
+
+    EXPECT_STREQ(sd.call, "scrolled");
+    EXPECT_STREQ(sd.pc, "#168168168");
+    EXPECT_STREQ(cd.cc, "#255255255");
+    EXPECT_STREQ(cd.pc, "back");
+    EXPECT_EQ(id.imag.name, id.str);
+    EXPECT_STREQ(id.str, "/usr/include/X11/bitmaps/xlogo32");
+
+    ST_FIL_SBAR sg{};
+    written(dir, "sbar", [&](FILE *fp) { return pr_sbar_write(fp, &sd.sbar, sd.hed.label, nz(sd.call)); });
+    read_back(dir, "sbar", [&](FILE *fp) { return pr_sbar_read(fp, &sg); });
+    EXPECT_EQ(sg.sbar.bl, (100 << 16) | 30);
+    EXPECT_EQ(sg.sbar.hc2, registry("#000000000"));
+    EXPECT_EQ(sg.sbar.event, nullptr);
+    EXPECT_STREQ(sg.call, "scrolled");
+
+    ST_FIL_CANV cg{};
+    written(dir, "canv", [&](FILE *fp) { return pr_canv_write(fp, &cd.canv, cd.hed.label); });
+    read_back(dir, "canv", [&](FILE *fp) { return pr_canv_read(fp, &cg); });
+    EXPECT_EQ(cg.canv.inf, nullptr);
+    EXPECT_EQ(cg.canv.cw, 400);
+    EXPECT_EQ(cg.canv.cc, registry("#255255255"));
+    EXPECT_EQ(cg.canv.pc, registry("back"));
+
+    ST_FIL_KEI kg{};
+    written(dir, "kei", [&](FILE *fp) { return pr_kei_write(fp, &kd.kei, kd.hed.label); });
+    read_back(dir, "kei", [&](FILE *fp) { return pr_kei_read(fp, &kg); });
+    EXPECT_EQ(kg.kei.delta, 20);
+    EXPECT_EQ(kg.kei.lc, 3);
+
+    ST_FIL_IMAG ig{};
+    written(dir, "imag", [&](FILE *fp) { return pr_imag_write(fp, &id.imag, id.hed.label, nz(id.str)); });
+    read_back(dir, "imag", [&](FILE *fp) { return pr_imag_read(fp, &ig); });
+    EXPECT_STREQ(ig.imag.name, "/usr/include/X11/bitmaps/xlogo32");
+    EXPECT_EQ(ig.imag.pix, nullptr);
+    EXPECT_EQ(ig.imag.bc, registry("#255255255"));
+
+    ST_FIL_ARC ag{};
+    written(dir, "arc", [&](FILE *fp) { return pr_arc_write(fp, &ad.arc, ad.hed.label); });
+    read_back(dir, "arc", [&](FILE *fp) { return pr_arc_read(fp, &ag); });
+    EXPECT_EQ(ag.arc.w, 60);
+    EXPECT_EQ(ag.arc.c2, registry("#000000000"));
+    ST_FIL_BOXC bg{};
+    written(dir, "boxc", [&](FILE *fp) { return pr_boxc_write(fp, &bd.boxc, bd.hed.label); });
+    read_back(dir, "boxc", [&](FILE *fp) { return pr_boxc_read(fp, &bg); });
+    EXPECT_EQ(bg.boxc.bak, registry("back"));
+}
+
 }  // namespace
