@@ -538,6 +538,15 @@ struct Ktdistq {
     Ktobj  *obj;
 };
 
+/* An operator of the expression evaluator: its text, its precedence (a
+   higher value binds more tightly) and what it computes.  tb_func holds
+   "+", "-", "*", "/" and "**" by operator code 0 to 4. */
+typedef struct Ktfunc {
+    char    op[4];
+    int     lv;
+    double (*func)(double a, double b);
+} Ktfunc;
+
 /* ------------------------------------------------------------------ */
 /* Timer process, configuration parsers, code table                    */
 /* ------------------------------------------------------------------ */
@@ -1691,6 +1700,7 @@ extern Ktbitmap KTstop, KTstopm, KTstops, KTstopms;    /* lock cursor */
 extern char    *Ktpatn[17];     /* stipple bits, NULL-terminated */
 extern TK_CODETB TK_tb_code;    /* JIS code table */
 extern const char BrevixLibVer[14];
+extern const Ktfunc tb_func[5];  /* operators of TKexpression */
 extern int      lib006, lib007, kitmod033;
 
 /* ------------------------------------------------------------------ */
