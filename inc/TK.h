@@ -2224,6 +2224,20 @@ void     TKchidata(Ktcore *core, Ktidata *idata);
 void     TKidinf(Ktcore *core, int mode, Ktidata *idata);
 int      TKptidata(Ktcore *core, XEvent *event, Ktevid *evid);
 void     TKidaoff(Ktcore *core, Ktidata *idata);
+/* the field's formatting, layout and editing steps */
+void     TKidform(Ktidata *idata);
+void     TKidchg(Ktcore *core, Ktidata *idata);
+void     TKidbak(Ktidata *idata);
+void     TKidupdate(Ktcore *core, Ktidata *idata);
+void     TKspcn(char *text);
+void     TKiddsp(Ktcore *core, Ktidata *idata);
+void     TKidtext(Ktcore *core, Ktidata *idata);
+void     TKidcpadj(Ktcore *core, Ktidata *idata);
+void     TKiddpadj(Ktcore *core, Ktidata *idata);
+void     TKidloc(Ktcore *core, Ktidata *idata);
+int      TKidcpcal(Ktcore *core, Ktidata *idata, int x);
+int      TKidins(Ktcore *core, Ktidata *idata, char *text);
+int      TKidrep(Ktcore *core, Ktidata *idata, char *text);
 
 void     TKntext(Ktcore *core, int mode, Ktntext *ntext);
 void     TKentntext(Ktcore *core, int mode, Ktntext *ntext);

@@ -18,6 +18,9 @@
 
 
 
+/* The table's cell close lives in its own module. */
+#pragma weak TKtboff
+
 KIT_MODULE_VERSION(kitmod002, "Version 3.0.13-081120  Update '08.11.20");
 
 /* ------------------------------------------------------------------ */
@@ -176,6 +179,7 @@ void draw_type(Ktcore *core, int mode, Ktobj *obj)
     case KONMENU: TKnmenu(core, mode, (Ktnmenu *)obj); break;
     case KOCANV: TKcanv(core, mode, (Ktcanv *)obj); break;
     case KOSBAR: TKsbar(core, mode, (Ktsbar *)obj); break;
+    case KOIDATA: case -8: TKidata(core, mode, (Ktidata *)obj); break;
     case -3: case -12: TKnsbar(core, mode, (Ktnsbar *)obj); break;
     default:
         break;
@@ -200,6 +204,7 @@ void hit_type(Ktcore *core, int mode, Ktobj *obj)
     case KORAST: TKentrast(core, mode, (Ktrast *)obj); break;
     case KOSTEXT: TKentstext(core, mode, (Ktstext *)obj); break;
     case KOSBAR: TKentsbar(core, mode, (Ktsbar *)obj); break;
+    case KOIDATA: case -8: TKentidata(core, mode, (Ktidata *)obj); break;
     case -3: case -12: TKentnsbar(core, mode, (Ktnsbar *)obj); break;
     default:
         break;
@@ -798,15 +803,25 @@ namespace {
  */
 int end_input(Ktcore *core, int e)
 {
-    (void)e;
     if (!core || !core->root)
         return 0;
     Ktroot *root = core->root;
     if (!root->input)
         return 0;
     Ktcore *in = root->incore;
+    Ktpevnt *hit = (Ktpevnt *)root->input;
     int r = 0;
-    switch (((Ktpevnt *)root->input)->type) {
+    switch (hit->type) {
+    case KOIDATA:
+        r = TKswid(in, 0, ((Ktevid *)hit)->idata, 0, 0, e);
+        break;
+    case -8: {
+        Ktidata *field = ((Ktevid *)hit)->idata;
+        r = TKswid(in, 0, field, 0, 0, e);
+        if (r == 0 && TKtboff)
+            TKtboff((Ktidat2 *)field);
+        break;
+    }
     default:
         r = 0;
         break;
@@ -850,9 +865,20 @@ int TKkeydel(Ktcore *core)
     if (!core || !core->root || !core->root->input)
         return 0;
     Ktroot *root = core->root;
+    Ktcore *in = root->incore ? root->incore : core;
+    Ktpevnt *hit = (Ktpevnt *)root->input;
     int r = 0;
-    switch (((Ktpevnt *)root->input)->type) {
-    /* the input types add their cancel here (switch mode -1, end code 0) */
+    switch (hit->type) {
+    case KOIDATA: case -8: {
+        Ktidata *field = ((Ktevid *)hit)->idata;
+        r = TKswid(in, -1, field, 0, 0, 0);
+        if (r == 0 && hit->type == -8 && TKtboff)
+            TKtboff((Ktidat2 *)field);
+        TKdisplay(in, 0, field);
+        break;
+    }
+    /* the other input types add their cancel here (switch mode -1, end
+       code 0) */
     default:
         r = 0;
         break;
@@ -870,13 +896,15 @@ int TKkeydel(Ktcore *core)
  */
 int TKkeysw(Ktcore *core, Ktobj *obj, int mode, int line, int clum)
 {
-    (void)mode;
     (void)line;
-    (void)clum;
     if (!core || !obj || !TKobjchk(core, obj))
         return 0;
     switch (code_of(obj)) {
-    /* the input types add their switch here */
+    case KOIDATA: case -8:
+        if (mode == 1)
+            return TKswid(core, 1, (Ktidata *)obj, clum, 0, 225);
+        return TKswid(core, 0, (Ktidata *)obj, 0, 0, 225);
+    /* the other input types add their switch here */
     default:
         return 0;
     }
@@ -894,7 +922,10 @@ void TKareaoff(Ktroot *root)
         return;
     if (root->aobj && root->acore && TKrobjchk(root->aobj)) {
         switch (code_of(root->aobj)) {
-        /* the text-entry types add their clear function here */
+        case KOIDATA: case -8:
+            TKidaoff(root->acore, (Ktidata *)root->aobj);
+            break;
+        /* the other text-entry types add their clear function here */
         default:
             break;
         }
@@ -912,14 +943,20 @@ void TKareaoff(Ktroot *root)
  */
 int TKkeyposi(Ktcore *core, Ktobj *obj, int *cp, int *lp, int *line, int *clum)
 {
-    (void)cp;
     (void)lp;
     (void)line;
     (void)clum;
     if (!core || !obj || !TKobjchk(core, obj))
         return -1;
     switch (code_of(obj)) {
-    /* the input types add their caret query here */
+    case KOIDATA: {
+        int c = 0;
+        int r = TKidcp((Ktidata *)obj, &c);
+        if (r == 0 && cp)
+            *cp = c;
+        return r;
+    }
+    /* the other input types add their caret query here */
     default:
         return -1;
     }

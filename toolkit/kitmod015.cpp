@@ -126,6 +126,8 @@ int pointer_handler(Ktcore *core, Ktpevnt *area, XButtonEvent *ev)
         return TKevsbpt(core, ev, (Ktevsb *)area);
     case -3: case -12:
         return TKevnsbpt(core, ev, (Ktevnsb *)area);
+    case KOIDATA: case -8:
+        return TKptidata(core, (XEvent *)ev, (Ktevid *)area);
     default:
         return -1;
     }
@@ -152,6 +154,9 @@ int pressed_motion(Ktcore *core, Ktpevnt *area, XMotionEvent *ev, bool *taken)
             return 0;
         *taken = true;
         return TKevnsbmv(core, ev, (Ktevnsb *)area);
+    case KOIDATA: case -8:
+        *taken = true;
+        return TKptidata(core, (XEvent *)ev, (Ktevid *)area);
     default:
         return 0;
     }

@@ -2,15 +2,27 @@
  * kitmod024.cpp - the Japanese input front end, X input method support and
  * the status line.
  *
- * So far only what display start-up, panel opening and shut-down call: no
- * input method is opened yet, so a display has none and panels get no
- * input context.
+ * So far only what display start-up, panel opening and shut-down call,
+ * and the hooks of fields taking and giving up input: no input method is
+ * opened yet, so a display has none and panels get no input context.
  */
 #include "kitmod.h"
 
 #include <cstdlib>
 
 KIT_MODULE_VERSION(kitmod024, "Version 3.0.13-080215  Update '08.02.15");
+
+/* Hooks called with (panel, field) when a field takes or gives up the
+   keyboard input. */
+int (*KTinon)(Ktcore *core, Ktobj *obj) = NULL;
+int (*KTinoff)(Ktcore *core, Ktobj *obj) = NULL;
+
+/* TKinext -- set the hooks called when a field takes or gives up input. */
+void TKinext(int (*inon)(Ktcore *core, Ktobj *obj), int (*inoff)(Ktcore *core, Ktobj *obj))
+{
+    KTinon = inon;
+    KTinoff = inoff;
+}
 
 /*
  * TKximinit --

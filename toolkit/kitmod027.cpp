@@ -1,11 +1,1404 @@
 /*
  * kitmod027.cpp - the single-line data field IDATA.
  *
- * So far only the value query that expressions use.
+ * A field is bound to one variable of the application (an int, a float or
+ * a character buffer) and shows it formatted by its data type.  While it
+ * holds the keyboard input the user edits a private edit buffer with the
+ * toolkit key codes and the pointer; when the input ends the text is
+ * checked, converted into the variable and reported to the end callback,
+ * which may still reject it.  The same record serves as a table cell
+ * (type -8).
+ *
+ * Positions in the text are display columns: a double-width character
+ * takes two and is never split.  A text wider than the field scrolls
+ * horizontally with two arrow buttons that exist only while it does not
+ * fit.  Selections by dragging go to X cut buffer 0, button 2 pastes it.
+ *
+ * Japanese input reaches the front end (kitmod024) through the functions
+ * marked "front end" below; while a build has no front end, the key that
+ * would switch it on is refused with the bell.
  */
 #include "kitmod.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
 KIT_MODULE_VERSION(kitmod027, "Version 3.0.13-080417  Update '08.04.17");
+
+/* The Japanese input front end and input method, and the table's cell
+   switch; each lives in its own module. */
+#pragma weak TKjpinput
+#pragma weak TKjpdata
+#pragma weak TKjpdlen
+#pragma weak TKjpstat
+#pragma weak TKjpschg
+#pragma weak TKjpn
+#pragma weak TKcosub
+#pragma weak TKximinput
+#pragma weak TKximoff
+#pragma weak TKxicfocus
+#pragma weak TKxicpoint
+#pragma weak TKximlevel
+#pragma weak TKximmode
+
+namespace {
+
+/* -1 until the first pointer event, then whether KTWHEEL is set. */
+int TKwheel = -1;
+
+char kFace[] = "#192192192";
+char kShade[] = "#084084084";
+char kLight[] = "#255255255";
+
+int TKid_lbt(Ktcore *core, Ktbutn *butn, int type, int mask, int x, int y);
+int TKid_rbt(Ktcore *core, Ktbutn *butn, int type, int mask, int x, int y);
+
+/* The scroll-arrow templates. */
+const Ktbutn l_butn = {{711, NULL, 0x105}, 0, 0, 0, 14, 14, 1, -6, NULL, kFace, kShade, kLight,
+                       kShade, kShade, kFace, 0, TKid_lbt, NULL, 0, NULL, NULL};
+const Ktbutn r_butn = {{711, NULL, 0x105}, 0, 0, 0, 14, 14, 1, -5, NULL, kFace, kShade, kLight,
+                       kShade, kShade, kFace, 0, TKid_rbt, NULL, 0, NULL, NULL};
+
+int code_of(const Ktobj *obj) { return TKotype(obj->type); }
+
+bool is_field(const Ktidata *f)
+{
+    int code = code_of(&f->hed);
+    return code == KOIDATA || code == -8;
+}
+
+/* Whether the field can be drawn and entered at all. */
+bool usable(const Ktidata *f)
+{
+    return f && f->w > 0 && f->h > 0 && f->c > 0 && f->data;
+}
+
+bool holds_input(Ktcore *core, const Ktidata *f)
+{
+    return core && core->root && f->event && core->root->input == (QID)f->event;
+}
+
+/* Bytes of the edit buffer of a field of capacity c and type. */
+int text_size(int c, int type)
+{
+    if (type < 6 || KTwchar != 0)
+        return 2 * c + 2;
+    return c + 2;
+}
+
+/* Bytes of the backup of the variable. */
+int backup_size(int c, int type)
+{
+    if (type < 0)
+        return 0;
+    if (type <= 5)
+        return 4;
+    return text_size(c, type);
+}
+
+/* The field's geometry in its panel. */
+struct Geo {
+    int x, y, w, h;
+};
+
+Geo geo(Ktcore *core, Ktidata *f)
+{
+    Geo g = {f->x, f->y, f->w, f->h};
+    TKgeometry(core, (Ktobj *)f, &g.x, &g.y, &g.w, &g.h);
+    return g;
+}
+
+/* Cell width and height of the field's font pair. */
+void cell(Ktcore *core, Ktidata *f, int *fw, int *fh)
+{
+    Ktfinf *fnt = core && core->fnt ? core->fnt : (core && core->root ? core->root->fnt : NULL);
+    int slot = f->font / 2 * 2;
+    if (slot < 0 || slot > 254)
+        slot = 0;
+    if (fnt && !fnt[slot].fid)
+        slot = 0;
+    *fw = fnt && fnt[slot].w > 0 ? fnt[slot].w : 1;
+    *fh = fnt && fnt[slot].h > 0 ? fnt[slot].h : 1;
+}
+
+/* Characters: bytes and columns of the one at p (0 at the end). */
+int char_bytes(const char *p)
+{
+    if (!*p)
+        return 0;
+    return ismoji((unsigned char)*p) == 0 ? 1 : (p[1] ? 2 : 1);
+}
+
+int char_cols(const char *p)
+{
+    if (!*p)
+        return 0;
+    return ismoji((unsigned char)*p) == 2 ? 2 : 1;
+}
+
+int cols(const char *t) { return chrlen(const_cast<char *>(t)); }
+
+/* Byte offset of the character holding column col (the end of the text
+   for a column past it). */
+int byte_at(const char *t, int col)
+{
+    if (col <= 0)
+        return 0;
+    return (int)(TKcchar(const_cast<char *>(t), col) - t);
+}
+
+/* Column at which the byte offset b starts. */
+int col_of(const char *t, int b)
+{
+    int c = 0;
+    for (int i = 0; i < b && t[i];) {
+        c += char_cols(t + i);
+        i += char_bytes(t + i);
+    }
+    return c;
+}
+
+/* The start column of the character holding column col. */
+int snap(const char *t, int col)
+{
+    return col_of(t, byte_at(t, col));
+}
+
+/* Columns of the character at column col (1 at the end of the text). */
+int width_at(const char *t, int col)
+{
+    const char *p = t + byte_at(t, col);
+    return *p ? char_cols(p) : 1;
+}
+
+void bell(Ktcore *core)
+{
+    if (core)
+        TKbell(core);
+}
+
+Drawable target(Ktcore *core)
+{
+    return core->draw ? core->draw : core->kit;
+}
+
+void fill(Ktcore *core, char *colour, int x, int y, int w, int h)
+{
+    if (w <= 0 || h <= 0)
+        return;
+    TKfunctionset(core, GXcopy);
+    TKpatternset(core, 0);
+    TKcolorset(core, colour, colour);
+    XFillRectangle(core->dis, target(core), core->gc, x, y, (unsigned)w, (unsigned)h);
+}
+
+void box(Ktcore *core, char *colour, int x, int y, int w, int h)
+{
+    if (w <= 1 || h <= 1)
+        return;
+    TKfunctionset(core, GXcopy);
+    TKpatternset(core, 0);
+    TKcolorset(core, colour, colour);
+    XDrawRectangle(core->dis, target(core), core->gc, x, y, (unsigned)(w - 1), (unsigned)(h - 1));
+}
+
+Ktjpinf *jpinf(Ktidinf *inf)
+{
+    return (Ktjpinf *)&inf->jmode;
+}
+
+bool im_open(Ktcore *core)
+{
+    return core && core->root && core->root->xim;
+}
+
+/* ---- the front end ---------------------------------------------- */
+
+/* Reset a conversion in progress: code input off, a fresh conversion
+   state, jmode 1, the status line text again. */
+void front_reset(Ktcore *core, Ktidinf *inf)
+{
+    if (inf->jmode == 4 && TKcosub)
+        TKcosub(core, 0);
+    if (!im_open(core) && inf->jpn)
+        TKjpn_init(inf->jpn);
+    inf->jmode = 1;
+    if (!im_open(core) && inf->jstat && TKjpschg)
+        TKjpschg(inf->jstat);
+}
+
+/* Hand a key to the front end: the input method's when one is open, else
+   the built-in conversion.  Its answer, and committed text in *buff; -1
+   (refused) while the build has no front end. */
+int front_key(Ktcore *core, Ktidata *f, int code, char **buff)
+{
+    *buff = NULL;
+    Ktidinf *inf = f->inf;
+    if (im_open(core)) {
+        if (!TKximinput)
+            return -1;
+        return TKximinput(core, (Ktobj *)f, code, jpinf(inf), buff);
+    }
+    if (!TKjpinput)
+        return -1;
+    return TKjpinput(core, (Ktobj *)f, code, jpinf(inf), buff);
+}
+
+/* End the Japanese input of a field that gives up the keyboard.  With
+   commit, pending text is handed back in *pending (to be freed). */
+void front_end(Ktcore *core, Ktidinf *inf, bool commit, char **pending)
+{
+    *pending = NULL;
+    if (inf->jmode == 0)
+        return;
+    if (inf->jmode == 4 && TKcosub)
+        TKcosub(core, 0);
+    if (im_open(core)) {
+        char *t = NULL;
+        if (TKximoff)
+            TKximoff(core, &t);
+        if (commit)
+            *pending = t;
+        else
+            free(t);
+        inf->jmode = 0;
+        return;
+    }
+    if (commit && TKjpdlen && TKjpdata && TKjpdlen(jpinf(inf)) > 0)
+        TKjpdata(jpinf(inf), pending);
+    inf->jmode = 0;
+    if (TKjpstat)
+        TKjpstat(core, 1, jpinf(inf), NULL);
+    if (inf->jpn) {
+        if (TKjpn)
+            TKjpn(3, inf->jpn);
+        free(inf->jpn);
+        inf->jpn = NULL;
+    }
+}
+
+/* ---- selection and cut buffer ------------------------------------ */
+
+void clear_selection(Ktidinf *inf)
+{
+    inf->scp = inf->ecp = -1;
+}
+
+}  // namespace
+
+/* ------------------------------------------------------------------ */
+/* Buffers, formatting, checks                                         */
+/* ------------------------------------------------------------------ */
+
+/* TKspcn -- remove every blank from a string, in place. */
+void TKspcn(char *text)
+{
+    if (!text)
+        return;
+    char *d = text;
+    for (char *s = text; *s; s++)
+        if (*s != ' ')
+            *d++ = *s;
+    *d = '\0';
+}
+
+/*
+ * TKidform --
+ *      Format the variable into the edit buffer: integers with "%-Nd",
+ *      "%-NX" or "%-No", reals with "%-N.Pf", "%-N.Pe" or "%-N.Pg" (N the
+ *      capacity, at most 16, P the precision), blanks removed and cut to
+ *      the capacity; strings copied, cut to the capacity in columns.
+ */
+void TKidform(Ktidata *idata)
+{
+    Ktidinf *inf = idata ? idata->inf : NULL;
+    if (!inf || !inf->text || !idata->data)
+        return;
+    int c = inf->tl;
+    memset(inf->text, 0, (size_t)text_size(c, idata->type));
+    int type = idata->type;
+    if (type >= 0 && type <= 5) {
+        static const char letters[] = "dXofeg";
+        char fmt[32];
+        int width = c < 16 ? c : 16;
+        int prec = idata->prec < 0 ? 0 : (idata->prec > 99 ? 99 : idata->prec);
+        std::vector<char> out;
+        if (type <= 2) {
+            snprintf(fmt, sizeof fmt, "%s-%d%c", "%", width, letters[type]);
+            int n = snprintf(NULL, 0, fmt, *idata->data);
+            out.resize((size_t)n + 1);
+            snprintf(out.data(), out.size(), fmt, *idata->data);
+        } else {
+            snprintf(fmt, sizeof fmt, "%s-%d.%d%c", "%", width, prec, letters[type]);
+            double v = *(float *)idata->data;
+            int n = snprintf(NULL, 0, fmt, v);
+            out.resize((size_t)n + 1);
+            snprintf(out.data(), out.size(), fmt, v);
+        }
+        TKspcn(out.data());
+        size_t n = strlen(out.data());
+        if (n > (size_t)c)
+            n = (size_t)c;
+        memcpy(inf->text, out.data(), n);
+        return;
+    }
+    char *s = (char *)idata->data;
+    int n = TKctext(s, c);
+    memcpy(inf->text, s, (size_t)n);
+}
+
+/*
+ * TKidbak --
+ *      Back the variable up into the runtime record: 4 bytes for the
+ *      numeric types, the string cut to the capacity for the string types.
+ */
+void TKidbak(Ktidata *idata)
+{
+    Ktidinf *inf = idata ? idata->inf : NULL;
+    if (!inf || !inf->tmp || !idata->data)
+        return;
+    if (idata->type <= 5) {
+        memcpy(inf->tmp, idata->data, 4);
+        return;
+    }
+    memset(inf->tmp, 0, (size_t)text_size(inf->tl, idata->type));
+    char *s = (char *)idata->data;
+    memcpy(inf->tmp, s, (size_t)TKctext(s, inf->tl));
+}
+
+namespace {
+
+/* Put the backup back into the variable. */
+void restore(Ktidata *idata)
+{
+    Ktidinf *inf = idata->inf;
+    if (!inf->tmp)
+        return;
+    if (idata->type <= 5)
+        memcpy(idata->data, inf->tmp, 4);
+    else
+        strcpy((char *)idata->data, inf->tmp);
+}
+
+/*
+ * TKicchk --
+ *      Whether every character of text (tested on its first byte) may be
+ *      typed into a field of the type: 0, or -1 when one may not.
+ */
+int TKicchk(int type, const char *text)
+{
+    for (const char *p = text; *p;) {
+        unsigned char ch = (unsigned char)*p;
+        bool ok;
+        bool digit = ch >= '0' && ch <= '9';
+        switch (type) {
+        case 0: ok = digit || ch == '+' || ch == '-'; break;
+        case 1: ok = digit || (ch >= 'A' && ch <= 'F') || (ch >= 'a' && ch <= 'f'); break;
+        case 2: ok = ch >= '0' && ch <= '7'; break;
+        case 3: case 6: ok = digit || ch == '+' || ch == '-' || ch == '.'; break;
+        case 4: case 5:
+            ok = digit || ch == '+' || ch == '-' || ch == '.' || ch == 'E' || ch == 'e';
+            break;
+        case 7: case 50: ok = ch <= 0x7E; break;
+        case 8: ok = true; break;
+        default: ok = false; break;
+        }
+        if (!ok)
+            return -1;
+        int n = char_bytes(p);
+        p += n > 0 ? n : 1;
+    }
+    return 0;
+}
+
+/* Signs in s at positions other than allowed. */
+bool stray_sign(const std::string &s, size_t allowed)
+{
+    for (size_t i = 0; i < s.size(); i++)
+        if ((s[i] == '+' || s[i] == '-') && i != allowed)
+            return true;
+    return false;
+}
+
+/*
+ * TKidchk --
+ *      Check the edit buffer against the data type at the end of the
+ *      input, on a copy whose leading sign is replaced by "0": a sign only
+ *      first, at most one point, and the exponent rule of types 4 and 5.
+ *      0, or -1 when the text is malformed.
+ */
+int TKidchk(Ktidata *idata)
+{
+    std::string s = idata->inf->text;
+    if (!s.empty() && (s[0] == '+' || s[0] == '-'))
+        s[0] = '0';
+    auto points = [&]() {
+        size_t n = 0;
+        for (char ch : s)
+            n += ch == '.';
+        return n;
+    };
+    switch (idata->type) {
+    case 0:
+        return stray_sign(s, std::string::npos) ? -1 : 0;
+    case 3: case 6:
+        return stray_sign(s, std::string::npos) || points() > 1 ? -1 : 0;
+    case 4: case 5: {
+        for (char &ch : s)
+            if (ch == 'E')
+                ch = 'e';
+        size_t e = s.find('e');
+        if (e == std::string::npos)
+            return stray_sign(s, std::string::npos) || points() > 1 ? -1 : 0;
+        if (s.find('e', e + 1) != std::string::npos)
+            return -1;
+        if (e + 1 >= s.size() || (s[e + 1] != '+' && s[e + 1] != '-'))
+            return -1;
+        size_t dot = s.find('.');
+        if (dot != std::string::npos && dot > e)
+            return -1;
+        if (points() > 1 || stray_sign(s, e + 1))
+            return -1;
+        return 0;
+    }
+    default:
+        return 0;
+    }
+}
+
+/*
+ * TKidchng --
+ *      Convert the edit buffer into the variable.  A numeric text must be
+ *      read whole: an empty text, a lone sign or point, or a number out of
+ *      the variable's range fail with -1 and leave the variable as it was.
+ *      String types copy the buffer.  0 on success.
+ */
+int TKidchng(Ktidata *idata)
+{
+    Ktidinf *inf = idata->inf;
+    const char *t = inf->text;
+    int type = idata->type;
+    if (type >= 0 && type <= 5) {
+        if (!*t)
+            return -1;
+        char *end = NULL;
+        errno = 0;
+        if (type == 0) {
+            long long v = strtoll(t, &end, 10);
+            if (*end || errno || v < -2147483647LL - 1 || v > 2147483647LL)
+                return -1;
+            *idata->data = (int)v;
+        } else if (type <= 2) {
+            if (*t == '+' || *t == '-')
+                return -1;
+            unsigned long long v = strtoull(t, &end, type == 1 ? 16 : 8);
+            if (*end || errno || v > 0xFFFFFFFFULL)
+                return -1;
+            *idata->data = (int)(unsigned)v;
+        } else {
+            double v = strtod(t, &end);
+            if (end == t || *end)
+                return -1;
+            *(float *)idata->data = (float)v;
+        }
+        return 0;
+    }
+    if (type == 6 || type == 7 || type == 8 || type == 50)
+        strcpy((char *)idata->data, t);
+    return 0;
+}
+
+/* Bring the caret into the text and the capacity after the text changed
+   under it. */
+void clamp_caret(Ktidata *f)
+{
+    Ktidinf *inf = f->inf;
+    int n = cols(inf->text);
+    if (inf->cp > n)
+        inf->cp = n;
+    if (inf->cp < 0)
+        inf->cp = 0;
+}
+
+}  // namespace
+
+/*
+ * TKidinf --
+ *      Mode 0 makes the field's runtime record (when it has none): edit
+ *      buffer and backup sized from the capacity and type, no selection,
+ *      the text formatted from the variable.  Mode 1 ends the field's
+ *      input first if it holds it and frees the record with its buffers
+ *      and arrow buttons.
+ */
+void TKidinf(Ktcore *core, int mode, Ktidata *idata)
+{
+    if (!idata)
+        return;
+    if (mode == 0) {
+        if (idata->inf || idata->c <= 0)
+            return;
+        Ktidinf *inf = (Ktidinf *)TKmalloc(sizeof(Ktidinf));
+        inf->tl = idata->c;
+        inf->text = TKmalloc(text_size(idata->c, idata->type));
+        int b = backup_size(idata->c, idata->type);
+        inf->tmp = b ? TKmalloc(b) : NULL;
+        clear_selection(inf);
+        idata->inf = inf;
+        TKidform(idata);
+        return;
+    }
+    if (mode != 1 || !idata->inf)
+        return;
+    if (idata->flg == 1 && holds_input(core, idata))
+        TKswid(core, 0, idata, 0, 0, 0);
+    Ktidinf *inf = idata->inf;
+    if (!inf)
+        return;
+    for (Ktbutn **b : {&inf->lbutn, &inf->rbutn}) {
+        if (*b) {
+            if (core)
+                TKdelete(core, 0, *b);
+            free(*b);
+            *b = NULL;
+        }
+    }
+    char *pending = NULL;
+    front_end(core, inf, false, &pending);
+    free(inf->text);
+    free(inf->tmp);
+    free(inf);
+    idata->inf = NULL;
+}
+
+/*
+ * TKidchg --
+ *      Bring the runtime record up to the record: unless the field holds
+ *      the input, the buffers are made again for the current capacity and
+ *      type, the selection cleared and the text formatted again.
+ */
+void TKidchg(Ktcore *core, Ktidata *idata)
+{
+    Ktidinf *inf = idata ? idata->inf : NULL;
+    if (!inf || idata->flg == 1 || idata->c <= 0)
+        return;
+    (void)core;
+    free(inf->text);
+    free(inf->tmp);
+    inf->tl = idata->c;
+    inf->text = TKmalloc(text_size(idata->c, idata->type));
+    int b = backup_size(idata->c, idata->type);
+    inf->tmp = b ? TKmalloc(b) : NULL;
+    clear_selection(inf);
+    TKidform(idata);
+    clamp_caret(idata);
+}
+
+/*
+ * TKidupdate --
+ *      Recalculate what depends on the field: the field itself, or for a
+ *      table cell its table's cell.
+ */
+void TKidupdate(Ktcore *core, Ktidata *idata)
+{
+    if (!core || !idata)
+        return;
+    if (code_of(&idata->hed) == -8) {
+        Ktidat2 *cell = (Ktidat2 *)idata;
+        TKupdate(core->root, (Ktobj *)idata->id, cell->line, cell->clum);
+    } else {
+        TKupdate(core->root, (Ktobj *)idata, 0, 0);
+    }
+}
+
+/* ------------------------------------------------------------------ */
+/* Layout and drawing                                                  */
+/* ------------------------------------------------------------------ */
+
+namespace {
+
+/* The text shown while the field holds the input, with a conversion's
+   pending clauses laid over the caret. */
+std::string shown_text(Ktcore *core, Ktidata *f)
+{
+    Ktidinf *inf = f->inf;
+    std::string t = inf->text;
+    if (inf->jmode < 2 || im_open(core) || !TKjpdlen || !TKjpdata)
+        return t;
+    char *pend = NULL;
+    TKjpdata(jpinf(inf), &pend);
+    if (!pend)
+        return t;
+    int cpb = byte_at(inf->text, inf->cp);
+    int room = inf->tl - inf->cp;
+    int pb = TKctext(pend, room > 0 ? room : 0);
+    int pc = col_of(pend, pb);
+    std::string out = t.substr(0, (size_t)cpb) + std::string(pend, (size_t)pb);
+    free(pend);
+    int after = byte_at(inf->text, inf->cp + pc);
+    out += t.substr((size_t)after);
+    int keep = TKctext(&out[0], inf->tl);
+    out.resize((size_t)keep);
+    return out;
+}
+
+}  // namespace
+
+namespace {
+
+/*
+ * TKidlen --
+ *      Columns of the text shown while the field holds the input: the
+ *      text (with pending clauses) and one cell for the caret, at most the
+ *      capacity.  Without the input, the columns of the edit buffer.
+ */
+int TKidlen(Ktcore *core, Ktidata *f)
+{
+    Ktidinf *inf = f->inf;
+    if (f->flg != 1)
+        return cols(inf->text);
+    int n = cols(shown_text(core, f).c_str()) + 1;
+    return n < inf->tl ? n : inf->tl;
+}
+
+Ktbutn *make_arrow(Ktcore *core, Ktidata *f, bool left, int x, int y)
+{
+    Ktbutn *b = (Ktbutn *)TKmalloc(sizeof(Ktbutn));
+    *b = left ? l_butn : r_butn;
+    if (KTmotif == 1) {
+        b->hed.type = left ? -6 : -7;
+        b->wh = 2;
+    }
+    b->x = x;
+    b->y = y;
+    b->pc1 = b->pc2 = f->bc;
+    b->hc1 = f->hc;
+    b->hc2 = b->sc1 = b->sc2 = f->sc;
+    b->bid = (XID)f;
+    TKentry(core, 0, b);
+    /* the arrow's area goes directly before the field's, so that a press
+       on it reaches the button */
+    Ktevbt *ev = b->event;
+    Ktevid *fe = f->event;
+    if (ev && fe && ((QID)fe)->cont == &core->evpt && ((QID)ev)->cont == &core->evpt) {
+        Ktevbt copy = *ev;
+        CQdeq(&core->evpt, (QID)ev);
+        free(ev);
+        QID before = ((QID)fe)->back;
+        Ktevbt *n = (Ktevbt *)CQenq(&core->evpt, before, sizeof(Ktevbt));
+        n->type = copy.type;
+        n->x = copy.x;
+        n->y = copy.y;
+        n->w = copy.w;
+        n->h = copy.h;
+        n->flg = copy.flg;
+        n->butn = b;
+        b->event = n;
+    }
+    return b;
+}
+
+/* Place an arrow at (x, y); its area follows. */
+void place_arrow(Ktbutn *b, int x, int y)
+{
+    b->x = x;
+    b->y = y;
+    if (b->event) {
+        b->event->x = x;
+        b->event->y = y;
+    }
+}
+
+void remove_arrow(Ktcore *core, Ktidata *f, Ktbutn **slot)
+{
+    Ktbutn *b = *slot;
+    if (!b)
+        return;
+    int x = b->x, y = b->y, w = b->w, h = b->h;
+    TKdelete(core, 0, b);
+    fill(core, f->bc, x, y, w, h);
+    free(b);
+    *slot = NULL;
+}
+
+/* Show an arrow at (x, y): made when missing, else moved and redrawn. */
+void show_arrow(Ktcore *core, Ktidata *f, Ktbutn **slot, bool left, int x, int y)
+{
+    if (!*slot) {
+        *slot = make_arrow(core, f, left, x, y);
+        return;
+    }
+    Ktbutn *b = *slot;
+    place_arrow(b, x, y);
+    b->pc1 = b->pc2 = f->bc;
+    b->hc1 = f->hc;
+    b->hc2 = b->sc1 = b->sc2 = f->sc;
+    TKdisp(core, 0, (Ktobj *)b);
+}
+
+/* The text as drawn: for a password field one mask character per column. */
+std::string drawn_text(Ktidata *f, const std::string &t)
+{
+    if (f->type != 50)
+        return t;
+    char mask = f->prec > 32 && f->prec <= 126 ? (char)f->prec : '*';
+    return std::string((size_t)cols(t.c_str()), mask);
+}
+
+void draw_cols(Ktcore *core, Ktidata *f, int type, const std::string &t, int from, int n,
+               int x)
+{
+    if (n <= 0)
+        return;
+    const char *s = t.c_str();
+    int b = byte_at(s, from);
+    int len = TKctext(const_cast<char *>(s + b), n);
+    if (len > 0)
+        TKwtext(core, type, f->fc, f->bc, x, f->inf->y, f->font, const_cast<char *>(s + b), len);
+}
+
+}  // namespace
+
+/*
+ * TKidtext --
+ *      Draw the visible columns of the field's text from its first shown
+ *      column, then the selected part in reverse, then the caret cell: in
+ *      insert mode the character boxed in the text colour, in replace mode
+ *      in reverse (the other way round inside the selection).  A password
+ *      field shows its mask character instead of each character.
+ */
+void TKidtext(Ktcore *core, Ktidata *idata)
+{
+    Ktidinf *inf = idata ? idata->inf : NULL;
+    if (!core || !inf || !inf->text)
+        return;
+    int fw, fh;
+    cell(core, idata, &fw, &fh);
+    std::string t = drawn_text(idata, idata->flg == 1 ? shown_text(core, idata) : inf->text);
+    int dp = inf->dp, cl = inf->cl;
+    draw_cols(core, idata, 1, t, dp, cl, inf->x);
+
+    if (inf->scp >= 0 && inf->ecp >= inf->scp && inf->jmode < 2) {
+        int s = inf->scp > dp ? inf->scp : dp;
+        int e = inf->ecp + width_at(t.c_str(), inf->ecp);
+        if (e > dp + cl)
+            e = dp + cl;
+        if (s < e)
+            draw_cols(core, idata, 2, t, s, e - s, inf->x + (s - dp) * fw);
+    }
+
+    int cp = inf->cp;
+    if ((idata->mode & 1) && idata->flg == 1 && cp >= dp && cp < dp + cl) {
+        const char *p = t.c_str() + byte_at(t.c_str(), cp);
+        int ccols = *p ? char_cols(p) : 1;
+        std::string ch = *p ? std::string(p, (size_t)char_bytes(p)) : std::string(" ");
+        int cx = inf->x + (cp - dp) * fw;
+        bool insel = inf->scp >= 0 && cp >= inf->scp && cp <= inf->ecp;
+        bool insert = inf->mode == 0;
+        int type = insert == insel ? 2 : 1;
+        TKwtext(core, type, idata->fc, idata->bc, cx, inf->y, idata->font, &ch[0], (int)ch.size());
+        if (insert)
+            box(core, insel ? idata->bc : idata->fc, cx, inf->y, ccols * fw, fh);
+        else if (insel)
+            box(core, idata->fc, cx, inf->y, ccols * fw, fh);
+        if (im_open(core) && TKxicpoint) {
+            int ox = 0, oy = 0;
+            TKfontset(core, idata->font / 2 * 2, NULL, NULL, &ox, &oy);
+            inf->cx = cx + ox;
+            inf->cy = inf->y + oy;
+            TKxicpoint(core, inf->cx, inf->cy, idata->fc, idata->bc);
+        }
+    }
+}
+
+/*
+ * TKiddsp --
+ *      Draw the field's frame, lay its text out and draw it: a text that
+ *      fits is placed by the field's alignment; one that does not (in an
+ *      entered field) scrolls, with a left arrow while its start is hidden
+ *      and a right arrow while its end is.
+ */
+void TKiddsp(Ktcore *core, Ktidata *idata)
+{
+    Ktidinf *inf = idata ? idata->inf : NULL;
+    if (!core || !inf)
+        return;
+    Geo g = geo(core, idata);
+    int style = idata->mode & 0x3e;
+    bool active = (idata->mode & 1) && idata->flg == 1;
+    switch (style) {
+    case 2:
+        TKdrawbox(core, 0, g.x, g.y, g.w, g.h, 1, idata->bc, idata->bc, idata->bc);
+        TKdrawbtn(core, 4, g.x, g.y + g.h - 2, g.w, 2, 1, idata->bc, idata->hc, idata->sc);
+        break;
+    case 4:
+        TKdrawbox(core, 2, g.x, g.y, g.w, g.h, 1, idata->bc, idata->fc, idata->fc);
+        break;
+    case 8:
+        TKdrawbtn(core, 4, g.x, g.y, g.w, g.h, 1, idata->bc, idata->hc, idata->sc);
+        break;
+    case 16:
+        TKdrawbtn(core, 5, g.x, g.y, g.w, g.h, 1, idata->bc, idata->hc, idata->sc);
+        break;
+    case 32:
+        if (active) {
+            TKdrawbtn(core, 5, g.x, g.y, g.w, g.h, 1, idata->bc, idata->hc, idata->sc);
+            break;
+        }
+        /* fall through */
+    default:
+        TKdrawbox(core, 2, g.x, g.y, g.w, g.h, 1, idata->bc, idata->bc, idata->bc);
+        break;
+    }
+
+    int fw, fh;
+    cell(core, idata, &fw, &fh);
+    int tl_d = TKidlen(core, idata);
+    int cl = (g.w - 2) / fw;
+    int oy = (g.h - fh) / 2;
+    int ox;
+    bool entered = idata->event != NULL;
+    int ay = g.y + (g.h - 14) / 2;
+    if (tl_d > cl && entered) {
+        int dw;
+        if (inf->dp < 1) {
+            remove_arrow(core, idata, &inf->lbutn);
+            inf->dp = 0;
+            ox = 1;
+            dw = g.w - 2;
+        } else {
+            show_arrow(core, idata, &inf->lbutn, true, g.x + 1, ay);
+            ox = 15;
+            dw = g.w - 16;
+        }
+        cl = dw / fw;
+        if (tl_d - inf->dp > cl) {
+            show_arrow(core, idata, &inf->rbutn, false, g.x + g.w - 15, ay);
+            cl = (dw - 14) / fw;
+        } else {
+            remove_arrow(core, idata, &inf->rbutn);
+        }
+        if (cl < 0)
+            cl = 0;
+    } else {
+        if (!entered && tl_d > cl)
+            tl_d = cl;
+        switch (idata->posi) {
+        case 2: ox = tl_d ? g.w - fw * tl_d - 1 : g.w - fw - 1; break;
+        case 0: ox = tl_d ? (g.w - fw * tl_d) / 2 : (g.w - fw) / 2; break;
+        default: ox = 1; break;
+        }
+        remove_arrow(core, idata, &inf->lbutn);
+        remove_arrow(core, idata, &inf->rbutn);
+        inf->dp = 0;
+        cl = tl_d;
+    }
+    inf->x = g.x + ox;
+    inf->y = g.y + oy;
+    inf->cl = cl;
+    TKidtext(core, idata);
+}
+
+/*
+ * TKidloc --
+ *      Move the field's arrows, and their areas, to the field's current
+ *      geometry without drawing.
+ */
+void TKidloc(Ktcore *core, Ktidata *idata)
+{
+    Ktidinf *inf = idata ? idata->inf : NULL;
+    if (!core || !inf)
+        return;
+    Geo g = geo(core, idata);
+    int ay = g.y + (g.h - 14) / 2;
+    if (inf->lbutn)
+        place_arrow(inf->lbutn, g.x + 1, ay);
+    if (inf->rbutn)
+        place_arrow(inf->rbutn, g.x + g.w - 15, ay);
+}
+
+/*
+ * TKidcpadj --
+ *      Keep the caret inside the capacity and visible: the caret moves
+ *      back from the capacity onto the last character, and the first
+ *      shown column follows it when the text does not fit.
+ */
+void TKidcpadj(Ktcore *core, Ktidata *idata)
+{
+    Ktidinf *inf = idata ? idata->inf : NULL;
+    if (!core || !inf || !inf->text)
+        return;
+    const char *t = inf->text;
+    Geo g = geo(core, idata);
+    int fw, fh;
+    cell(core, idata, &fw, &fh);
+    clamp_caret(idata);
+    if (inf->cp >= inf->tl)
+        inf->cp = snap(t, inf->cp - 1);
+    int len = cols(t) + 1;
+    if (len > inf->tl)
+        len = inf->tl;
+    if ((g.w - 2) / fw >= len) {
+        inf->cp = snap(t, inf->cp);
+        return;
+    }
+    int shown = TKidlen(core, idata);
+    int cp = inf->cp, dp = inf->dp;
+    int ep = cp + width_at(t, cp);
+    if (ep == shown) {
+        dp = shown - (g.w - 16) / fw;
+    } else if (dp < cp) {
+        int uw = g.w - 2;
+        if (dp > 0)
+            uw -= 14;
+        if (shown - dp > uw / fw)
+            uw -= 14;
+        int cl = uw / fw;
+        if (ep > inf->tl)
+            ep = cp;
+        if (ep > dp + cl) {
+            if (dp == 0) {
+                uw -= 14;
+                cl = uw / fw;
+            }
+            int ndp = ep - cl;
+            if (dp > 0 && shown - ndp <= (g.w - 16) / fw)
+                ndp = shown - (g.w - 16) / fw;
+            dp = ndp;
+        }
+    } else {
+        dp = cp;
+    }
+    if (dp < 0)
+        dp = 0;
+    if (dp > 0 && snap(t, dp) != dp)
+        dp = snap(t, dp) + width_at(t, snap(t, dp));
+    inf->dp = dp;
+}
+
+/*
+ * TKiddpadj --
+ *      After an arrow scrolled the text, keep the caret inside the shown
+ *      columns: at the first one when it lay before it, at the last
+ *      character shown when it lay beyond.
+ */
+void TKiddpadj(Ktcore *core, Ktidata *idata)
+{
+    Ktidinf *inf = idata ? idata->inf : NULL;
+    if (!core || !inf || (inf->jmode >= 2 && inf->jmode <= 4))
+        return;
+    int tl_d = TKidlen(core, idata);
+    if (inf->cl >= tl_d)
+        return;
+    if (inf->dp >= inf->cp) {
+        inf->cp = inf->dp;
+        return;
+    }
+    Geo g = geo(core, idata);
+    int fw, fh;
+    cell(core, idata, &fw, &fh);
+    int vw = g.w - 2;
+    if (inf->dp > 0)
+        vw -= 14;
+    if (tl_d - inf->dp > vw / fw)
+        vw -= 14;
+    int vis = vw / fw;
+    if (vis > 0 && inf->cp >= inf->dp + vis)
+        inf->cp = snap(inf->text, inf->dp + vis - 1);
+}
+
+/*
+ * TKidcpcal --
+ *      The column under the panel x: the first shown column left of the
+ *      text, the last visible one under a right arrow, never past the
+ *      capacity, and snapped to the start of a character (so at most the
+ *      end of the text).
+ */
+int TKidcpcal(Ktcore *core, Ktidata *idata, int x)
+{
+    Ktidinf *inf = idata ? idata->inf : NULL;
+    if (!core || !inf)
+        return 0;
+    if (x == 0 || x <= inf->x)
+        return inf->dp;
+    int fw, fh;
+    cell(core, idata, &fw, &fh);
+    int col = (x - inf->x) / fw;
+    int r;
+    if (!inf->rbutn) {
+        r = col + inf->dp;
+        if (r > inf->tl - 1)
+            r = inf->tl - 1;
+    } else {
+        r = col < inf->cl ? col + inf->dp : inf->dp + inf->cl - 1;
+    }
+    if (r < 0)
+        r = 0;
+    return snap(inf->text, r);
+}
+
+namespace {
+
+/* Redraw a field after a change (keeping it inside the panel's clip). */
+void redraw(Ktcore *core, Ktidata *f)
+{
+    TKidata(core, 2, f);
+}
+
+/* The arrow callbacks: on release, scroll one character. */
+int TKid_lbt(Ktcore *core, Ktbutn *butn, int type, int mask, int x, int y)
+{
+    (void)mask;
+    (void)x;
+    (void)y;
+    Ktidata *f = (Ktidata *)butn->bid;
+    if (type != ButtonRelease || !f || !f->inf)
+        return 0;
+    Ktidinf *inf = f->inf;
+    if (inf->dp > 0)
+        inf->dp = snap(inf->text, inf->dp - 1);
+    TKiddpadj(core, f);
+    redraw(core, f);
+    return 0;
+}
+
+int TKid_rbt(Ktcore *core, Ktbutn *butn, int type, int mask, int x, int y)
+{
+    (void)mask;
+    (void)x;
+    (void)y;
+    Ktidata *f = (Ktidata *)butn->bid;
+    if (type != ButtonRelease || !f || !f->inf)
+        return 0;
+    Ktidinf *inf = f->inf;
+    inf->dp += width_at(f->flg == 1 ? shown_text(core, f).c_str() : inf->text, inf->dp);
+    TKiddpadj(core, f);
+    redraw(core, f);
+    return 0;
+}
+
+}  // namespace
+
+/*
+ * TKidata --
+ *      Draw (0: brought up to date from the variable, 2: redrawn) or erase
+ *      (1) a data field.  Out of the panel's visible part only the runtime
+ *      record is made or refreshed.  An entered field's area and arrows
+ *      follow its geometry.
+ */
+void TKidata(Ktcore *core, int mode, Ktidata *idata)
+{
+    if (!core || !usable(idata))
+        return;
+    Geo g = geo(core, idata);
+    bool visible = TKcripchk(core, g.x, g.y, g.w, g.h) != 0;
+    if (mode == 1) {
+        if (visible)
+            fill(core, (char *)"back", g.x, g.y, g.w, g.h);
+        return;
+    }
+    if (!idata->inf)
+        TKidinf(core, 0, idata);
+    else if (mode == 0)
+        TKidchg(core, idata);
+    if (visible) {
+        fill(core, idata->bc, g.x, g.y, g.w, g.h);
+        TKiddsp(core, idata);
+    }
+    if (idata->event) {
+        idata->event->x = g.x;
+        idata->event->y = g.y;
+        idata->event->w = g.w;
+        idata->event->h = g.h;
+        TKidloc(core, idata);
+    }
+}
+
+/*
+ * TKentidata --
+ *      Enter (0) or remove (1) a field's hit area.  Entering makes the
+ *      runtime record and, when the application set flg, gives the field
+ *      the input with the caret at the end.  Removing drops the input
+ *      without commit, forgets the field as selection owner and frees the
+ *      runtime record.
+ */
+void TKentidata(Ktcore *core, int mode, Ktidata *idata)
+{
+    if (!core || !usable(idata))
+        return;
+    Ktroot *root = core->root;
+    if (mode == 0) {
+        if (idata->event)
+            return;
+        Geo g = geo(core, idata);
+        Ktevid *ev = (Ktevid *)CQenq(&core->evpt, NULL, sizeof(Ktevid));
+        ev->type = code_of(&idata->hed);
+        ev->x = g.x;
+        ev->y = g.y;
+        ev->w = g.w;
+        ev->h = g.h;
+        ev->idata = idata;
+        idata->event = ev;
+        if (!idata->inf)
+            TKidinf(core, 0, idata);
+        if (idata->flg == 1) {
+            idata->flg = 0;
+            TKswid(core, 1, idata, -1, 0, 0);
+        }
+        return;
+    }
+    if (mode != 1 || !idata->event)
+        return;
+    if (idata->flg == 1) {
+        TKswid(core, -1, idata, 0, 0, 0);
+        if (root && root->input == (QID)idata->event) {
+            root->input = NULL;
+            root->incore = NULL;
+        }
+    }
+    if (root && root->aobj == (Ktobj *)idata) {
+        root->aobj = NULL;
+        root->acore = NULL;
+    }
+    TKidinf(core, 1, idata);
+    Ktevid *ev = idata->event;
+    if (core->point == (QID)ev) {
+        core->point = NULL;
+        core->mask = 0;
+    }
+    if (((QID)ev)->cont == &core->evpt)
+        CQdeq(&core->evpt, (QID)ev);
+    free(ev);
+    idata->event = NULL;
+}
+
+/* ------------------------------------------------------------------ */
+/* Focus                                                               */
+/* ------------------------------------------------------------------ */
+
+namespace {
+
+/* Give the panel's window the X input focus unless it has it. */
+void focus_panel(Ktcore *core)
+{
+    Window w = 0;
+    int rev = 0;
+    XGetInputFocus(core->dis, &w, &rev);
+    if (w != core->kit)
+        TKSetInputFocus(core->dis, core->kit, RevertToParent, CurrentTime);
+}
+
+bool panel_open(Ktcore *core)
+{
+    return core->stat >= 0;
+}
+
+/* Insert or overwrite text at the caret by the field's mode; the bell
+   rings when not all of it fitted.  The bytes taken. */
+int put_text(Ktcore *core, Ktidata *f, char *text)
+{
+    int n = f->inf->mode == 0 ? TKidins(core, f, text) : TKidrep(core, f, text);
+    if (text[n])
+        bell(core);
+    return n;
+}
+
+}  // namespace
+
+/*
+ * TKswid --
+ *      The field's focus switch.  Mode 1 takes the keyboard input (ending
+ *      any other input first; begin callback with the pointer mask) with
+ *      the caret at column cp (-1: the end of the text).  Mode 0 gives it
+ *      up with commit: the text is checked and converted into the variable
+ *      (a failure keeps the input), then the end callback gets the end
+ *      code type unless that is 0 or 225 with KTisub off; its negative
+ *      result puts the old value back and keeps the input, 0x12345678
+ *      accepts silently, 0x12345679 makes the switch return KTerror.
+ *      Mode -1 drops the input without conversion or callback.  Results:
+ *      0, the failure of the check, or a callback's result.
+ */
+int TKswid(Ktcore *core, int mode, Ktidata *idata, int cp, int mask, int type)
+{
+    if (!core || !core->root || !idata || !is_field(idata) || !idata->hed.id || !idata->event ||
+        idata->c <= 0 || !idata->inf)
+        return 0;
+    Ktroot *root = core->root;
+    if ((mode == 0 || mode == 1) && TKximlevel && TKximmode && TKximlevel() == 1 &&
+        TKximmode(core) == 1) {
+        bell(core);
+        return 0;
+    }
+    Ktidinf *inf = idata->inf;
+    bool editable = idata->mode & 1;
+
+    if (mode == 1) {
+        int r = 0;
+        if (editable || KTiend == 1) {
+            bool held = holds_input(core, idata);
+            if (held && inf->jmode > 0) {
+                front_reset(core, inf);
+            } else if (!held && root->input) {
+                r = type == 225 ? TKkeyoff(core) : TKotherkeyoff(core);
+                if (r == 0)
+                    TKkeydel(core);
+                inf = idata->inf;
+                if (!inf)
+                    return r;
+                inf->jmode = 0;
+            }
+            if (r == 0) {
+                int n = cols(inf->text);
+                int c = cp < 0 ? n : cp;
+                if (c > n)
+                    c = n;
+                /* within the shown columns once the field was laid out */
+                if (inf->cl > 0 && c > inf->dp + inf->cl)
+                    c = inf->dp + inf->cl;
+                inf->cp = c;
+                TKidcpadj(core, idata);
+            }
+        }
+        if (r == 0 && idata->subb && inf->cf != 1) {
+            inf->cf = 1;
+            TKflush(core, 0);
+            r = idata->subb(core, idata, mask);
+            if (panel_open(core) && TKobjchk(core, (Ktobj *)idata) && idata->inf)
+                idata->inf->cf = 0;
+        }
+        if (panel_open(core) && (!root->input || root->input == (QID)idata->event) &&
+            TKobjchk(core, (Ktobj *)idata) && idata->inf) {
+            inf = idata->inf;
+            if (r == 0 && editable) {
+                bool had = root->input == (QID)idata->event;
+                root->input = (QID)idata->event;
+                root->incore = core;
+                if (!had) {
+                    int c = inf->cp;
+                    TKidform(idata);
+                    inf->cp = c;
+                    clamp_caret(idata);
+                }
+                idata->flg = 1;
+                inf->mode = root->im;
+                inf->flg = 0;
+                clear_selection(inf);
+                TKidcpadj(core, idata);
+                redraw(core, idata);
+                TKchdraw(core);
+                focus_panel(core);
+                if (KTinon)
+                    KTinon(core, (Ktobj *)idata);
+            }
+        }
+        if (r == 0x12345678)
+            r = 0;
+        return r;
+    }
+
+    if (mode == 0) {
+        if (idata->flg != 1)
+            return 0;
+        char *pending = NULL;
+        front_end(core, inf, true, &pending);
+        if (pending) {
+            if (put_text(core, idata, pending) > 0)
+                inf->flg = 1;
+            free(pending);
+        }
+        TKidbak(idata);
+        int modified = inf->flg;
+        if (inf->flg) {
+            int r = TKidchk(idata);
+            if (r == 0)
+                r = TKidchng(idata);
+            if (r != 0) {
+                bell(core);
+                return r;
+            }
+            inf->flg = 0;
+        }
+        clear_selection(inf);
+        idata->flg = 0;
+        root->input = NULL;
+        root->incore = NULL;
+        redraw(core, idata);
+        int r = 0;
+        if (((type != 225 && type != 0) || KTisub == 1) && idata->sube && inf->cf != 1) {
+            inf->cf = 1;
+            TKflush(core, 0);
+            r = idata->sube(core, idata, type, inf->text);
+            if (panel_open(core) && TKobjchk(core, (Ktobj *)idata) && idata->inf)
+                idata->inf->cf = 0;
+        }
+        if (panel_open(core) && TKobjchk(core, (Ktobj *)idata) && idata->inf) {
+            inf = idata->inf;
+            if (r == 0) {
+                if (idata->flg != 1) {
+                    TKidform(idata);
+                    inf->dp = 0;
+                    redraw(core, idata);
+                    if (KTinoff)
+                        KTinoff(core, (Ktobj *)idata);
+                }
+                TKidupdate(core, idata);
+            } else if (r == 0x12345679) {
+                r = KTerror;
+                KTerror = 0;
+            } else if (r < 0) {
+                restore(idata);
+                if (!root->input || root->input == (QID)idata->event) {
+                    root->input = (QID)idata->event;
+                    root->incore = core;
+                    idata->flg = 1;
+                    inf->flg = modified;
+                    redraw(core, idata);
+                    focus_panel(core);
+                }
+                bell(core);
+                return r;
+            }
+        } else if (r == 0x12345679) {
+            r = KTerror;
+            KTerror = 0;
+        }
+        if (r == 0x12345678)
+            r = 0;
+        return r;
+    }
+
+    if (mode == -1) {
+        if (idata->flg != 1)
+            return 0;
+        char *pending = NULL;
+        front_end(core, inf, false, &pending);
+        clear_selection(inf);
+        idata->flg = 0;
+        if (root->input == (QID)idata->event) {
+            root->input = NULL;
+            root->incore = NULL;
+        }
+    }
+    return 0;
+}
+
+/*
+ * TKidcp --
+ *      The caret column into *cp, -1 when the field does not hold the
+ *      input.  0, or -1 for an object that is no data field or has no
+ *      runtime record.
+ */
+int TKidcp(Ktidata *idata, int *cp)
+{
+    if (!idata || !is_field(idata) || !idata->inf)
+        return -1;
+    if (cp)
+        *cp = idata->flg == 1 ? idata->inf->cp : -1;
+    return 0;
+}
 
 /*
  * TKiddata --
@@ -24,4 +1417,453 @@ int TKiddata(Ktidata *idata, double *value)
     else
         *value = (double)*(float *)idata->data;
     return 0;
+}
+
+/*
+ * TKchidata --
+ *      The application changed the variable: the text is formatted again
+ *      (also while the field holds the input, the caret kept inside it),
+ *      the field redrawn and its dependents recalculated.
+ */
+void TKchidata(Ktcore *core, Ktidata *idata)
+{
+    if (!core || !usable(idata))
+        return;
+    if (!idata->inf) {
+        TKidinf(core, 0, idata);
+    } else {
+        TKidform(idata);
+        clear_selection(idata->inf);
+        clamp_caret(idata);
+        TKidcpadj(core, idata);
+    }
+    redraw(core, idata);
+    TKchdraw(core);
+    TKidupdate(core, idata);
+}
+
+/* ------------------------------------------------------------------ */
+/* Editing                                                             */
+/* ------------------------------------------------------------------ */
+
+/*
+ * TKidins --
+ *      Insert text at the caret.  What does not fit into the capacity is
+ *      cut (whole characters; the caller rings the bell when the result is
+ *      short of the text); the text already in the field is kept.  The caret moves past the insertion, the field is
+ *      marked modified and its selection cleared.  Returns the bytes
+ *      inserted.
+ */
+int TKidins(Ktcore *core, Ktidata *idata, char *text)
+{
+    Ktidinf *inf = idata ? idata->inf : NULL;
+    if (!inf || !inf->text || !text)
+        return 0;
+    char *t = inf->text;
+    int room = inf->tl - cols(t);
+    int nb = TKctext(text, room > 0 ? room : 0);
+    if (nb > 0) {
+        int at = byte_at(t, inf->cp);
+        size_t len = strlen(t);
+        memmove(t + at + nb, t + at, len - (size_t)at + 1);
+        memcpy(t + at, text, (size_t)nb);
+        inf->cp += col_of(text, nb);
+    }
+    inf->flg = 1;
+    clear_selection(inf);
+    TKidcpadj(core, idata);
+    return nb;
+}
+
+/*
+ * TKidrep --
+ *      Overwrite at the caret: the new text replaces the characters its
+ *      width covers (whole characters), the rest follows; text beyond the
+ *      capacity is cut.  Caret, modified flag and selection
+ *      as for TKidins.  Returns the bytes written.
+ */
+int TKidrep(Ktcore *core, Ktidata *idata, char *text)
+{
+    Ktidinf *inf = idata ? idata->inf : NULL;
+    if (!inf || !inf->text || !text)
+        return 0;
+    char *t = inf->text;
+    int room = inf->tl - inf->cp;
+    int nb = TKctext(text, room > 0 ? room : 0);
+    if (nb > 0) {
+        int n = col_of(text, nb);
+        int at = byte_at(t, inf->cp);
+        /* the characters after the caret that n columns cover */
+        int end = at, covered = 0;
+        while (t[end] && covered < n) {
+            covered += char_cols(t + end);
+            end += char_bytes(t + end);
+        }
+        std::string out = std::string(t, (size_t)at) + std::string(text, (size_t)nb) + (t + end);
+        int keep = TKctext(&out[0], inf->tl);
+        out.resize((size_t)keep);
+        memset(t, 0, (size_t)text_size(inf->tl, idata->type));
+        memcpy(t, out.data(), out.size());
+        inf->cp += n;
+    }
+    inf->flg = 1;
+    clear_selection(inf);
+    TKidcpadj(core, idata);
+    return nb;
+}
+
+namespace {
+
+/* Delete with BS (8) or Del (127). */
+void TKcdel(Ktcore *core, Ktidata *f, int code)
+{
+    Ktidinf *inf = f->inf;
+    char *t = inf->text;
+    inf->flg = 1;
+    if (code == 8) {
+        if (inf->cp <= 0) {
+            bell(core);
+            return;
+        }
+        inf->cp = snap(t, inf->cp - 1);
+    }
+    int at = byte_at(t, inf->cp);
+    if (!t[at]) {
+        bell(core);
+        return;
+    }
+    int n = char_bytes(t + at);
+    memmove(t + at, t + at + n, strlen(t + at + n) + 1);
+    clear_selection(inf);
+    TKidcpadj(core, f);
+    redraw(core, f);
+}
+
+/* Caret left (252) or right (254). */
+void TKcmove(Ktcore *core, Ktidata *f, int code)
+{
+    Ktidinf *inf = f->inf;
+    const char *t = inf->text;
+    if (code == 252) {
+        if (inf->cp <= 0) {
+            bell(core);
+            return;
+        }
+        inf->cp = snap(t, inf->cp - 1);
+    } else {
+        const char *p = t + byte_at(t, inf->cp);
+        if (!*p || inf->cp >= inf->tl - 1) {
+            bell(core);
+            return;
+        }
+        inf->cp += char_cols(p);
+    }
+    TKidcpadj(core, f);
+    redraw(core, f);
+}
+
+/* One typed character. */
+void TKankin(Ktcore *core, Ktidata *f, int code)
+{
+    Ktidinf *inf = f->inf;
+    inf->flg = 1;
+    char s[4] = {0, 0, 0, 0};
+    if (KTwchar != 0 && ismoji((unsigned char)code) != 0) {
+        s[0] = (char)0x8E;
+        s[1] = (char)code;
+    } else {
+        s[0] = (char)code;
+    }
+    if (TKicchk(f->type, s) != 0) {
+        bell(core);
+        return;
+    }
+    if (put_text(core, f, s) > 0)
+        redraw(core, f);
+}
+
+int toggle_mode(Ktcore *core, Ktidata *f)
+{
+    Ktidinf *inf = f->inf;
+    inf->mode = inf->mode == 0 ? 1 : 0;
+    core->root->im = inf->mode;
+    redraw(core, f);
+    return 0;
+}
+
+/* Insert committed text from the front end or the cut buffer: filtered
+   as a whole; 0, or -1 (bell) when refused. */
+int take_text(Ktcore *core, Ktidata *f, char *text)
+{
+    if (!text || !*text)
+        return 0;
+    if (TKicchk(f->type, text) != 0) {
+        bell(core);
+        return -1;
+    }
+    if (put_text(core, f, text) <= 0)
+        return -1;
+    f->inf->flg = 1;
+    redraw(core, f);
+    return 0;
+}
+
+bool end_code(int code)
+{
+    return code == 9 || code == 11 || code == 13 || code == 27 || code == 253 || code == 255;
+}
+
+/* Keys while Japanese input is off. */
+int TKinank(Ktcore *core, Ktidata *f, int code)
+{
+    if ((code >= 0x20 && code <= 0x7E) || (code >= 0xA0 && code <= 0xDF)) {
+        TKankin(core, f, code);
+        return 0;
+    }
+    switch (code) {
+    case 1:
+        return toggle_mode(core, f);
+    case 2: {
+        if (f->type != 8) {
+            bell(core);
+            return -1;
+        }
+        char *buff = NULL;
+        int r = front_key(core, f, 2, &buff);
+        free(buff);
+        if (r < 0)
+            bell(core);
+        else if (im_open(core) && TKxicfocus) {
+            Geo g = geo(core, f);
+            TKxicfocus(core, g.x, g.y, g.w, g.h, f->inf->cx, f->inf->cy, f->font, f->fc, f->bc);
+        }
+        redraw(core, f);
+        return r;
+    }
+    case 4:
+        return 0;
+    case 8: case 127:
+        TKcdel(core, f, code);
+        return 0;
+    case 252: case 254:
+        TKcmove(core, f, code);
+        return 0;
+    default:
+        if (end_code(code))
+            return TKswid(core, 0, f, 0, 0, code);
+        bell(core);
+        return 0;
+    }
+}
+
+/* Keys while Japanese input is on: the front end first. */
+int TKinknj(Ktcore *core, Ktidata *f, int code)
+{
+    char *buff = NULL;
+    int r = front_key(core, f, code, &buff);
+    if (r < 0) {
+        free(buff);
+        bell(core);
+        return r;
+    }
+    if (r == 0) {
+        if (buff) {
+            if (put_text(core, f, buff) > 0)
+                f->inf->flg = 1;
+            free(buff);
+        }
+        redraw(core, f);
+        return 0;
+    }
+    free(buff);
+    switch (r) {
+    case 1:
+        return toggle_mode(core, f);
+    case 8: case 127:
+        TKcdel(core, f, r);
+        return 0;
+    case 252: case 254:
+        TKcmove(core, f, r);
+        return 0;
+    default:
+        if (end_code(r)) {
+            if (im_open(core) && TKximlevel && TKximlevel() == 1) {
+                bell(core);
+                return 0;
+            }
+            return TKswid(core, 0, f, 0, 0, r);
+        }
+        return TKinank(core, f, code);
+    }
+}
+
+}  // namespace
+
+/*
+ * TKevidata --
+ *      One toolkit key code for the field that holds the input: to the
+ *      Japanese front end while it is on in the field, else edited here.
+ *      1 for a field without capacity or runtime record; else the
+ *      handler's result.
+ */
+int TKevidata(Ktcore *core, int code, Ktevid *evid, unsigned int state)
+{
+    (void)state;
+    if (!core || !evid || !evid->idata)
+        return 1;
+    Ktidata *f = evid->idata;
+    if (f->c <= 0 || !f->inf)
+        return 1;
+    if (!f->inf->text) {
+        bell(core);
+        return 0;
+    }
+    int r = f->inf->jmode == 0 ? TKinank(core, f, code & 0xFF) : TKinknj(core, f, code & 0xFF);
+    if (panel_open(core))
+        TKchdraw(core);
+    return r;
+}
+
+/* ------------------------------------------------------------------ */
+/* Pointer and selection                                               */
+/* ------------------------------------------------------------------ */
+
+namespace {
+
+int button_mask(unsigned button)
+{
+    switch (button) {
+    case 1: return 256;
+    case 2: return 512;
+    case 3: return 1024;
+    case 4: return TKwheel == 1 ? 2048 : 0;
+    case 5: return TKwheel == 1 ? 4096 : 0;
+    default: return 0;
+    }
+}
+
+bool near_press(Ktidinf *inf, int fw, int fh, int x, int y)
+{
+    int dx = x - inf->ox, dy = y - inf->oy;
+    return (dx < 0 ? -dx : dx) <= fw / 2 && (dy < 0 ? -dy : dy) <= fh / 2;
+}
+
+}  // namespace
+
+/*
+ * TKptidata --
+ *      A press, release or motion on the field's area.  A press anchors a
+ *      selection; dragging with button 1 selects (not in a password
+ *      field, nor under a copy lock); a click puts the caret under the
+ *      pointer and gives the field the input (button 2 in a field that
+ *      holds it pastes cut buffer 0 first, unless pasting is locked); the
+ *      release of a drag makes the field the selection owner and stores
+ *      the selected text in cut buffer 0.  0 or the switch's result.
+ */
+int TKptidata(Ktcore *core, XEvent *event, Ktevid *evid)
+{
+    if (!core || !event || !evid || !evid->idata || !evid->idata->inf)
+        return 0;
+    Ktidata *f = evid->idata;
+    Ktidinf *inf = f->inf;
+    Ktroot *root = core->root;
+    if (TKwheel < 0)
+        TKwheel = getenv("KTWHEEL") ? 1 : 0;
+    int fw, fh;
+    cell(core, f, &fw, &fh);
+    int pm = root->pm;
+    switch (event->type) {
+    case ButtonPress: {
+        XButtonEvent *ev = &event->xbutton;
+        if (button_mask(ev->button) == 0)
+            return 0;
+        inf->ox = ev->x;
+        inf->oy = ev->y;
+        inf->bcp = TKidcpcal(core, f, ev->x);
+        clear_selection(inf);
+        if (inf->jmode > 0) {
+            front_reset(core, inf);
+            redraw(core, f);
+        }
+        return 0;
+    }
+    case MotionNotify: {
+        XMotionEvent *ev = &event->xmotion;
+        if ((ev->state & 0x700) != 0x100 || pm == 1 || pm == 3 || f->type == 50)
+            return 0;
+        if (near_press(inf, fw, fh, ev->x, ev->y)) {
+            clear_selection(inf);
+        } else {
+            if (root->aobj && root->aobj != (Ktobj *)f)
+                TKareaoff(root);
+            int col = TKidcpcal(core, f, ev->x);
+            inf->scp = col < inf->bcp ? col : inf->bcp;
+            inf->ecp = col < inf->bcp ? inf->bcp : col;
+        }
+        if (inf->text[0]) {
+            redraw(core, f);
+            TKchdraw(core);
+        }
+        return 0;
+    }
+    case ButtonRelease: {
+        XButtonEvent *ev = &event->xbutton;
+        bool click = near_press(inf, fw, fh, ev->x, ev->y) || pm == 1 || pm == 3;
+        if (click) {
+            int mask = button_mask(ev->button);
+            if (mask == 0)
+                return 0;
+            int col = TKidcpcal(core, f, ev->x);
+            bool held = f->flg == 1 && holds_input(core, f);
+            if (held && ev->button == 2 && pm != 1 && pm != 2) {
+                int n = 0;
+                char *bytes = XFetchBytes(core->dis, &n);
+                if (bytes && n > 0) {
+                    std::vector<char> buf((size_t)n + 2, '\0');
+                    memcpy(buf.data(), bytes, (size_t)n);
+                    inf->cp = col;
+                    if (take_text(core, f, buf.data()) == 0)
+                        col = inf->cp;
+                }
+                if (bytes)
+                    XFree(bytes);
+                if (KTiend == 1) {
+                    TKchdraw(core);
+                    return 0;
+                }
+            }
+            int r = TKswid(core, 1, f, col, mask, 0);
+            if (held && f->inf)
+                f->inf->flg = 1;
+            return r;
+        }
+        if (ev->button == 1 && pm != 1 && pm != 3 && inf->scp >= 0 && f->type != 50) {
+            root->acore = core;
+            root->aobj = (Ktobj *)f;
+            const char *t = inf->text;
+            int from = byte_at(t, inf->scp);
+            int to = byte_at(t, inf->ecp);
+            to += char_bytes(t + to);
+            if (to > from)
+                XStoreBytes(core->dis, t + from, to - from);
+        }
+        return 0;
+    }
+    default:
+        return 0;
+    }
+}
+
+/*
+ * TKidaoff --
+ *      Another object takes the selection: the field's selection is
+ *      cleared and the field redrawn.
+ */
+void TKidaoff(Ktcore *core, Ktidata *idata)
+{
+    if (!core || !usable(idata) || !idata->inf || idata->inf->scp < 0)
+        return;
+    clear_selection(idata->inf);
+    redraw(core, idata);
+    TKchdraw(core);
 }
