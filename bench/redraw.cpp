@@ -7,7 +7,9 @@
 // filled circle marks (MARK), one-line image texts (TEXT mode 1) and
 // scrolling texts (STEXT: frame, child-window viewport and horizontal
 // scroll bar, against raw Xlib drawing the string they show) and push
-// buttons with text labels (BUTN: face, two bevels and the label).  Every
+// buttons with text labels (BUTN: face, two bevels and the label), and a
+// 20 x 50 table (TABLE: titles, child windows, bars and 1000 cells,
+// against raw Xlib drawing the same grid of numbers and rules).  Every
 // timed section starts and ends with the server idle (XSync), so the
 // server's work is inside the measurement on both sides and nothing of one
 // section is left for the next.  The contenders run interleaved, round by
@@ -94,6 +96,108 @@ __attribute__((noinline)) void redraw_pass(Ktcore *core)
 {
     TKdisplay(core, 2, NULL);
     PASS_END;
+}
+
+/*
+ * A table of 20 columns by 50 lines of int cells, larger than its view
+ * (title bands, child windows and both bars), entered and redrawn, against
+ * raw Xlib drawing the same grid: every cell's right-aligned number and
+ * the rules between the columns and the lines.
+ */
+template <class Clear, class Remove>
+void table_section(Ktroot *root, Ktcore *core, Display *dis, Drawable dst, GC gc, Ktfinf *font,
+                   unsigned long ink, unsigned long white, Clear clear, Remove remove_all)
+{
+    const int cols = 20, rows = 50, U = 10, H = 20, cw = 5;
+    static char kRuleColour[] = "#000000255";
+    std::vector<Ktcset> cset(cols + 1);
+    std::vector<Ktlset> lset(rows + 1);
+    std::vector<Ktdset> dset(cols * rows + 1);
+    std::vector<int> data(cols * rows);
+    for (int i = 0; i < cols; i++)
+        cset[i] = {cw, 0, nullptr, kBlack, 0};
+    cset[cols] = {-1, 0, nullptr, nullptr, 0};
+    for (int j = 0; j < rows; j++)
+        lset[j] = {1, 0, nullptr, kBlack, 0};
+    lset[rows] = {-1, 0, nullptr, nullptr, 0};
+    for (int k = 0; k < cols * rows; k++) {
+        data[k] = k;
+        dset[k] = {1, 6, 0, kColour, 2, 0, 0, &data[k]};
+    }
+    dset[cols * rows] = {-1, 0, 0, nullptr, 0, 0, 0, nullptr};
+    Kttable t;
+    memset(&t, 0, sizeof t);
+    t.hed.type = KOTABLE;
+    t.hed.flag = 1;
+    t.x = 0;
+    t.y = 0;
+    t.mw = U;
+    t.mh = H;
+    t.vw = 60;
+    t.vh = 20;
+    t.pc = kWhite;
+    t.tc = kLight;
+    t.bc = kDark;
+    t.vc = kRuleColour;
+    t.hc = kRuleColour;
+    t.cset = cset.data();
+    t.lset = lset.data();
+    t.dset = dset.data();
+    XColor rc;
+    XParseColor(dis, root->cmap, "#0000ff", &rc);
+    XAllocColor(dis, root->cmap, &rc);
+    std::vector<XSegment> rules;
+    for (int i = 1; i < cols; i++)
+        rules.push_back({(short)(U * cw * i - 1), 0, (short)(U * cw * i - 1),
+                         (short)(H * rows - 2)});
+    for (int j = 1; j < rows; j++)
+        rules.push_back({0, (short)(H * j - 1), (short)(U * cw * cols - 2), (short)(H * j - 1)});
+    auto raw = [&] {
+        XSetFunction(dis, gc, GXcopy);
+        XSetFillStyle(dis, gc, FillSolid);
+        XSetFont(dis, gc, font->fid);
+        XSetForeground(dis, gc, rc.pixel);
+        XDrawSegments(dis, dst, gc, rules.data(), (int)rules.size());
+        XSetForeground(dis, gc, ink);
+        XSetBackground(dis, gc, white);
+        char buf[16];
+        for (int j = 0; j < rows; j++)
+            for (int i = 0; i < cols; i++) {
+                int n = snprintf(buf, sizeof buf, "%d", data[j * cols + i]);
+                int x = U * cw * (i + 1) - 1 - n * font->w - 1;
+                XDrawImageString(dis, dst, gc, x + font->ox, H * j + (H - font->h) / 2 + font->oy,
+                                 buf, n);
+            }
+        XFlush(dis);
+    };
+    auto mapped = [&] {
+        Kttbinf *inf = (Kttbinf *)t.inf;
+        if (!inf)
+            return false;
+        for (Ktcore *c : {inf->ctcore, inf->ltcore, inf->tbcore})
+            if (c && (c->stat != 1 || !c->inf->flv))
+                return false;
+        return true;
+    };
+    std::vector<double> base, enter, redraw;
+    for (int round = 0; round < kRounds; round++) {
+        clear();
+        base.push_back(timed_idle({dis}, raw));
+        clear();
+        enter.push_back(timed_idle({dis}, [&] { TKentry(core, 0, &t); }));
+        kt::wait_for([&] {
+            pump(root);
+            return mapped();
+        }, 60000);
+        Ktcore *body = ((Kttbinf *)t.inf)->tbcore;
+        redraw.push_back(timed_idle({dis}, [&] {
+            TKdisplay(core, 2, NULL);
+            TKdisplay(body, 2, NULL);
+        }));
+        remove_all();
+    }
+    printf("%-6s %22.2f %22.2f   (a 20 x 50 table against its grid of texts and rules)\n",
+           "TABLE", median_ratio(enter, base), median_ratio(redraw, base));
 }
 
 }  // namespace
@@ -448,6 +552,8 @@ int main(int argc, char **argv)
                median_ratio(redraw, raw),
                k.same_pixels ? "" : "   (baseline: the visible string only)");
     }
+    if (!only || strcmp(only, "TABLE") == 0)
+        table_section(root, core, dis, dst, gc, font, pixel, white, clear, remove_all);
     XFreeGC(dis, gc);
     TKexit(root);
     return 0;

@@ -18,9 +18,6 @@
 
 
 
-/* The table's cell close lives in its own module. */
-#pragma weak TKtboff
-
 KIT_MODULE_VERSION(kitmod002, "Version 3.0.13-081120  Update '08.11.20");
 
 /* ------------------------------------------------------------------ */
@@ -180,6 +177,7 @@ void draw_type(Ktcore *core, int mode, Ktobj *obj)
     case KOCANV: TKcanv(core, mode, (Ktcanv *)obj); break;
     case KOSBAR: TKsbar(core, mode, (Ktsbar *)obj); break;
     case KOIDATA: case -8: TKidata(core, mode, (Ktidata *)obj); break;
+    case KOTABLE: TKtable(core, mode, (Kttable *)obj); break;
     case -3: case -12: TKnsbar(core, mode, (Ktnsbar *)obj); break;
     default:
         break;
@@ -205,6 +203,7 @@ void hit_type(Ktcore *core, int mode, Ktobj *obj)
     case KOSTEXT: TKentstext(core, mode, (Ktstext *)obj); break;
     case KOSBAR: TKentsbar(core, mode, (Ktsbar *)obj); break;
     case KOIDATA: case -8: TKentidata(core, mode, (Ktidata *)obj); break;
+    case KOTABLE: TKenttable(core, mode, (Kttable *)obj); break;
     case -3: case -12: TKentnsbar(core, mode, (Ktnsbar *)obj); break;
     default:
         break;
@@ -818,7 +817,7 @@ int end_input(Ktcore *core, int e)
     case -8: {
         Ktidata *field = ((Ktevid *)hit)->idata;
         r = TKswid(in, 0, field, 0, 0, e);
-        if (r == 0 && TKtboff)
+        if (r == 0)
             TKtboff((Ktidat2 *)field);
         break;
     }
@@ -872,7 +871,7 @@ int TKkeydel(Ktcore *core)
     case KOIDATA: case -8: {
         Ktidata *field = ((Ktevid *)hit)->idata;
         r = TKswid(in, -1, field, 0, 0, 0);
-        if (r == 0 && hit->type == -8 && TKtboff)
+        if (r == 0 && hit->type == -8)
             TKtboff((Ktidat2 *)field);
         TKdisplay(in, 0, field);
         break;
@@ -896,7 +895,6 @@ int TKkeydel(Ktcore *core)
  */
 int TKkeysw(Ktcore *core, Ktobj *obj, int mode, int line, int clum)
 {
-    (void)line;
     if (!core || !obj || !TKobjchk(core, obj))
         return 0;
     switch (code_of(obj)) {
@@ -904,6 +902,8 @@ int TKkeysw(Ktcore *core, Ktobj *obj, int mode, int line, int clum)
         if (mode == 1)
             return TKswid(core, 1, (Ktidata *)obj, clum, 0, 225);
         return TKswid(core, 0, (Ktidata *)obj, 0, 0, 225);
+    case KOTABLE:
+        return TKswtb(core, mode == 1 ? 1 : 0, (Kttable *)obj, line, clum);
     /* the other input types add their switch here */
     default:
         return 0;
@@ -944,8 +944,6 @@ void TKareaoff(Ktroot *root)
 int TKkeyposi(Ktcore *core, Ktobj *obj, int *cp, int *lp, int *line, int *clum)
 {
     (void)lp;
-    (void)line;
-    (void)clum;
     if (!core || !obj || !TKobjchk(core, obj))
         return -1;
     switch (code_of(obj)) {
@@ -954,6 +952,19 @@ int TKkeyposi(Ktcore *core, Ktobj *obj, int *cp, int *lp, int *line, int *clum)
         int r = TKidcp((Ktidata *)obj, &c);
         if (r == 0 && cp)
             *cp = c;
+        return r;
+    }
+    case KOTABLE: {
+        int c = 0, l = 0, k = 0;
+        int r = TKtbcplp((Kttable *)obj, &l, &k, &c);
+        if (r == 0) {
+            if (cp)
+                *cp = c;
+            if (line)
+                *line = l;
+            if (clum)
+                *clum = k;
+        }
         return r;
     }
     /* the other input types add their caret query here */

@@ -1,11 +1,24 @@
 /*
- * kitmod026.cpp - the table.
+ * kitmod026.cpp - the table TABLE (type 21): a grid of single-line data
+ * fields with a band of column titles, a band of line titles and ruled
+ * lines, scrolled by new-style bars when it is larger than its view.
  *
- * So far only the cell value query that expressions use for references to
- * table cells: a cell of the first table form by index in the table's cell
- * array, a cell of the second form through the second-form table's search.
+ * Columns and lines are whole multiples of one unit (mw by mh pixels).
+ * The table builds its parts once per layout into a runtime record hung
+ * from Kttable.inf: the area frames, the titles, the rules, the cells (data
+ * fields of type -8 whose id names the table) and the scroll bars, each in
+ * a group.  When the grid exceeds the view, the title bands and the body
+ * sit in child windows that clip them, and scrolling moves the groups
+ * inside those windows.  The cells' begin and end callbacks are the
+ * table's own; they call the application's and move the input from cell
+ * to cell.  The cell value query used by expressions is here too.
  */
 #include "kitmod.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
 
 KIT_MODULE_VERSION(kitmod026, "Version 3.0.13-080616  Update '08.06.16");
 
@@ -13,6 +26,1310 @@ KIT_MODULE_VERSION(kitmod026, "Version 3.0.13-080616  Update '08.06.16");
    live in their own modules. */
 #pragma weak TKtb2cellsearch
 #pragma weak TKd3data
+
+namespace {
+
+int TKtb_bsb(Ktcore *core, Ktidat2 *idata, int mask);
+int TKtb_esb(Ktcore *core, Ktidat2 *idata, int code, char *text);
+int TKtb_vsb(Ktcore *core, int bp, Ktnsbar *sbar);
+int TKtb_hsb(Ktcore *core, int bp, Ktnsbar *sbar);
+
+char kBack[] = "back";
+char kBlack[] = "#000000000";
+char kTrough[] = "#168168168";
+char kThumb[] = "#192192192";
+char kLight[] = "#255255255";
+char kDark[] = "#084084084";
+char kChildName[] = "table";
+
+/* Templates, copied for each use. */
+const Ktcomb comb_org = {{KOCOMB, NULL, 261}, 0, 0, NULL, NULL};
+const Kttext title_org = {{KOTEXT, NULL, 261}, 1, 0, 0, 0, 1, NULL, NULL, 0, NULL};
+const Ktline rule_org = {{KOLINE, NULL, 261}, 1, 3, 0, 0, kBlack, 0, NULL};
+const Ktrect frame_org = {{KORECT, NULL, 261}, 5, 0, 0, 0, 0, 1, kTrough, kLight, kDark};
+const Ktpanel child_org = {6, 0, 0, 0, 0, 0, 0, 0, 0, kChildName, NULL, NULL,
+                           NULL, kBlack, NULL, 0};
+
+/* Cell handlers with the field's callback types. */
+int cell_begin(Ktcore *core, Ktidata *idata, int mask)
+{
+    return TKtb_bsb(core, (Ktidat2 *)idata, mask);
+}
+
+int cell_end(Ktcore *core, Ktidata *idata, int code, char *text)
+{
+    return TKtb_esb(core, (Ktidat2 *)idata, code, text);
+}
+
+/*
+ * The runtime record with what only this module reads: the column widths
+ * and line heights the layout was built from, so that an update keeps the
+ * layout only when every one of them is unchanged.  Kttbinf comes first:
+ * Kttable.inf points at it.
+ */
+struct Runtime {
+    Kttbinf inf;
+    std::vector<int> cw, lh;
+};
+
+Runtime *runtime_of(const Kttable *t)
+{
+    return t ? (Runtime *)t->inf : NULL;
+}
+
+Kttbinf *inf_of(const Kttable *t)
+{
+    return t ? (Kttbinf *)t->inf : NULL;
+}
+
+bool is_back(const char *c)
+{
+    return c && strcmp(c, "back") == 0;
+}
+
+/* A colour as drawn in the child windows: "back" means the copy of the
+   panel's background. */
+char *face(Kttable *t, Kttbinf *inf)
+{
+    return is_back(t->pc) ? inf->back : t->pc;
+}
+
+/* The table's position and view (units) from the geometry service. */
+struct View {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+View view_of(Ktcore *core, Kttable *t)
+{
+    View v;
+    v.x = t->x;
+    v.y = t->y;
+    v.w = t->vw;
+    v.h = t->vh;
+    if (core)
+        TKgeometry(core, (Ktobj *)t, &v.x, &v.y, &v.w, &v.h);
+    return v;
+}
+
+/* The settings check: for drawing with the view the geometry service
+   gives, for entering with the record's own. */
+bool settings_ok(Ktcore *core, Kttable *t, bool drawing)
+{
+    if (!t)
+        return false;
+    if (drawing && !t->hed.id)
+        return false;
+    if (t->mw < 1 || t->mh < 1 || t->vw < 1 || t->vh < 1)
+        return false;
+    int vw = t->vw, vh = t->vh;
+    if (drawing) {
+        View v = view_of(core, t);
+        vw = v.w;
+        vh = v.h;
+    }
+    if (t->ltc >= vw || t->ctc >= vh)
+        return false;
+    return t->cset && t->lset && t->dset;
+}
+
+/* Column widths and line heights of the record. */
+std::vector<int> widths(const Kttable *t)
+{
+    std::vector<int> v;
+    for (const Ktcset *c = t->cset; c && c->clum != -1; c++)
+        v.push_back(c->clum);
+    return v;
+}
+
+std::vector<int> heights(const Kttable *t)
+{
+    std::vector<int> v;
+    for (const Ktlset *l = t->lset; l && l->line != -1; l++)
+        v.push_back(l->line);
+    return v;
+}
+
+int sum(const std::vector<int> &v, size_t n)
+{
+    int s = 0;
+    for (size_t i = 0; i < n && i < v.size(); i++)
+        s += v[i];
+    return s;
+}
+
+/* A new group at (x, y) with a NULL-terminated copy of members. */
+Ktcomb *new_group(const std::vector<Ktobj *> &members, int x, int y)
+{
+    Ktcomb *g = (Ktcomb *)TKmalloc(sizeof(Ktcomb));
+    *g = comb_org;
+    g->x = x;
+    g->y = y;
+    g->obj = (Ktobj **)TKmalloc((int)((members.size() + 1) * sizeof(Ktobj *)));
+    for (size_t i = 0; i < members.size(); i++)
+        g->obj[i] = members[i];
+    g->obj[members.size()] = NULL;
+    return g;
+}
+
+/* A rule of n segments from points (x1, y1)-(x2, y2) made by seg(i). */
+template <class F> Ktline *new_rule(char *col, int ptn, int n, F seg)
+{
+    Ktline *l = (Ktline *)TKmalloc(sizeof(Ktline));
+    *l = rule_org;
+    l->col = col;
+    l->ptn = ptn;
+    l->pc = n;
+    l->pt = (Ktptdt *)TKmalloc((int)(2 * n * sizeof(Ktptdt)));
+    for (int i = 0; i < n; i++) {
+        int x1, y1, x2, y2;
+        seg(i, &x1, &y1, &x2, &y2);
+        l->pt[2 * i].x = (short)x1;
+        l->pt[2 * i].y = (short)y1;
+        l->pt[2 * i + 1].x = (short)x2;
+        l->pt[2 * i + 1].y = (short)y2;
+    }
+    return l;
+}
+
+/* Whether rules of colour c are drawn: not "back", not the face colour. */
+bool rules_wanted(const char *c, const char *pc)
+{
+    if (!c || is_back(c))
+        return false;
+    return !(pc && strcmp(c, pc) == 0);
+}
+
+bool panel_alive(Ktcore *core)
+{
+    return core && TKchkcore2(core) && core->stat >= 0;
+}
+
+/* Open the child window of an area, NULL when that fails. */
+Ktcore *open_child(Ktcore *core, Kttable *t, Kttbinf *inf, int ax, int ay, int aw, int ah,
+                   const char *nocl)
+{
+    Ktpanel p = child_org;
+    p.wx = inf->x + ax + 1;
+    p.wy = inf->y + ay + 1;
+    p.ww = aw - 2;
+    p.wh = ah - 2;
+    p.bg = face(t, inf);
+    p.cid = core->ucid;
+    if (nocl && strcmp(nocl, "2") == 0)
+        p.type = 106;
+    else if (core->type >= 100)
+        p.type = 106;
+    else if (core->type == 5)
+        p.type = 5;
+    else
+        p.type = 6;
+    if (p.ww < 1 || p.wh < 1)
+        return NULL;
+    Ktcore *c = TKopen(core->root, core->kit, &p);
+    if (!c)
+        return NULL;
+    if (p.type == 5) {
+        c->iw = c->ww;
+        c->ih = c->wh;
+    } else {
+        TKparcursor(core, c);
+    }
+    return c;
+}
+
+/* The panel a group is drawn on: its child window, else the table's. */
+Ktcore *group_panel(Kttbinf *inf, Ktcore *child)
+{
+    return child ? child : inf->bscore;
+}
+
+/* The panel of the cells. */
+Ktcore *cell_panel(Kttbinf *inf)
+{
+    return inf->tbcore ? inf->tbcore : inf->bscore;
+}
+
+void free_member(Ktobj *m)
+{
+    if (TKotype(m->type) == KOLINE)
+        free(((Ktline *)m)->pt);
+    free(m);
+}
+
+/* Free a group and its members (not removing it from any panel). */
+void free_group(Ktcomb *comb)
+{
+    if (!comb)
+        return;
+    if (comb->obj) {
+        for (Ktobj **m = comb->obj; *m; m++)
+            free_member(*m);
+        free(comb->obj);
+    }
+    free(comb);
+}
+
+/* The guards of the application callbacks (module-wide). */
+Kttable *bf_sub = NULL;     /* the table whose callback runs */
+Ktidat2 *bf_idt = NULL;     /* the cell the program activated meanwhile */
+
+/* The scroll callback: with KTtbposi, subb(panel, table, -1 or 0, -1 or
+   0, 0).  0 when the table was not removed meanwhile (or no call), -2
+   when it was, a positive result as it is. */
+int scroll_callback(Kttable *t, Kttbinf *inf, int lflag, int cflag)
+{
+    if (KTtbposi != 1 || !t->subb)
+        return 0;
+    bf_sub = t;
+    bf_idt = NULL;
+    int r = t->subb(inf->bscore, t, lflag, cflag, 0);
+    if (r == 0) {
+        if (bf_sub) {
+            bf_sub = NULL;
+            return 0;
+        }
+        return -2;
+    }
+    return r < 0 ? 0 : r;
+}
+
+/* Scroll the groups and bars to (cpt, lpt); clears the body first unless
+   keep_body.  The caller displays the body group. */
+void move_to(Kttable *t, Kttbinf *inf, int cpt, int lpt, bool clear_body)
+{
+    if (clear_body && inf->tbcore)
+        TKclear(inf->tbcore);
+    if (lpt != inf->lpt) {
+        if (inf->ltcore && inf->ltcomb) {
+            TKclear(inf->ltcore);
+            inf->ltcomb->y = -(t->mh * lpt);
+            TKdisplay(inf->ltcore, 0, inf->ltcomb);
+        }
+        if (inf->tbcomb)
+            inf->tbcomb->y = -(t->mh * lpt);
+        if (inf->vsbar) {
+            inf->vsbar->bp = lpt;
+            TKdisplay(inf->bscore, 0, inf->vsbar);
+        }
+    }
+    if (cpt != inf->cpt) {
+        if (inf->ctcore && inf->ctcomb) {
+            TKclear(inf->ctcore);
+            inf->ctcomb->x = -(t->mw * cpt);
+            TKdisplay(inf->ctcore, 0, inf->ctcomb);
+        }
+        if (inf->tbcomb)
+            inf->tbcomb->x = -(t->mw * cpt);
+        if (inf->hsbar) {
+            inf->hsbar->bp = cpt;
+            TKdisplay(inf->bscore, 0, inf->hsbar);
+        }
+    }
+}
+
+bool env_nocl()
+{
+    const char *v = getenv("KTOTBNOCL");
+    return v && (strcmp(v, "on") == 0 || strcmp(v, "1") == 0 || strcmp(v, "2") == 0);
+}
+
+/* The scroll-into-view decisions by the zones of a cell's two corners. */
+const int tbtype[9][9] = {
+    {0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {9, 1, 2, 9, 1, 2, 9, 1, 2},
+    {9, 9, 2, 9, 9, 2, 9, 9, 2},
+    {9, 9, 9, 3, 3, 3, 6, 6, 6},
+    {9, 9, 9, 9, 9, 5, 9, 7, 8},
+    {9, 9, 9, 9, 9, 5, 9, 9, 8},
+    {9, 9, 9, 9, 9, 9, 6, 6, 6},
+    {9, 9, 9, 9, 9, 9, 9, 7, 8},
+    {9, 9, 9, 9, 9, 9, 9, 9, 8},
+};
+
+/* The next editable cell after index i for an end code, NULL for none.
+   Every other position is visited once and i itself last. */
+Ktidat2 *next_cell(Kttbinf *inf, int line, int clum, int code)
+{
+    int cct = inf->cct, lct = inf->lct, n = cct * lct;
+    if (n <= 0)
+        return NULL;
+    auto take = [&](int j) -> Ktidat2 * {
+        if (j < 0 || j >= inf->dct || !inf->idata[j])
+            return NULL;
+        return (inf->idata[j]->idata.mode & 1) ? inf->idata[j] : NULL;
+    };
+    int i = clum + line * cct;
+    switch (code) {
+    case 9: case 13:
+        for (int k = 1; k <= n; k++)
+            if (Ktidat2 *c = take((i + k) % n))
+                return c;
+        return NULL;
+    case 11:
+        for (int k = 1; k <= n; k++)
+            if (Ktidat2 *c = take(((i - k) % n + n) % n))
+                return c;
+        return NULL;
+    case 253:
+        for (int k = 1; k <= lct; k++)
+            if (Ktidat2 *c = take(clum + (((line - k) % lct + lct) % lct) * cct))
+                return c;
+        return NULL;
+    case 255:
+        for (int k = 1; k <= lct; k++)
+            if (Ktidat2 *c = take(clum + ((line + k) % lct) * cct))
+                return c;
+        return NULL;
+    default:
+        return NULL;
+    }
+}
+
+}  // namespace
+
+/* ------------------------------------------------------------------ */
+/* Building and freeing                                                */
+/* ------------------------------------------------------------------ */
+
+/*
+ * TKtbtit --
+ *      A new title text for a column (mode 0, cset) or a line (mode 1, a
+ *      Ktlset passed in the same shape): cut to the whole display columns
+ *      that fit its area, placed by its alignment and centred in height.
+ */
+Kttext *TKtbtit(Ktcore *core, Kttable *tabl, Ktcset *cset, int mode)
+{
+    Kttext *t = (Kttext *)TKmalloc(sizeof(Kttext));
+    *t = title_org;
+    if (!core || !tabl || !cset)
+        return t;
+    int f = cset->font / 2 * 2;
+    int fw = 0, fh = 0;
+    if (core->fnt && f >= 0 && f < 256) {
+        fw = core->fnt[f].w;
+        fh = core->fnt[f].h;
+    }
+    int U = tabl->mw, W = tabl->mh;
+    int A = mode == 0 ? U * cset->clum : tabl->ltc * U;
+    int B = mode == 0 ? tabl->ctc * W : W * cset->clum;
+    int n = cset->titl ? chrlen(cset->titl) : 0;
+    if (fw > 0 && n > A / fw)
+        n = A / fw;
+    if (n < 0)
+        n = 0;
+    switch (cset->posi) {
+    case 1: t->x = 1; break;
+    case 2: t->x = A - fw * n - 1; break;
+    case 0: t->x = (A - fw * n) / 2; break;
+    default: t->x = 0; break;
+    }
+    t->y = (B - fh) / 2;
+    t->c = n;
+    t->fc = cset->col;
+    t->bc = tabl->pc;
+    t->font = f;
+    t->text = cset->titl;
+    return t;
+}
+
+/*
+ * TKtbsbar --
+ *      The scroll bars the data needs beside the body (vertical) and
+ *      under it (horizontal), owned by the table, and their group at the
+ *      table's position; nothing when the data fits the view.
+ */
+void TKtbsbar(Kttable *tabl, Kttbinf *inf)
+{
+    if (!tabl || !inf)
+        return;
+    View v = view_of(inf->bscore, tabl);
+    int dw = inf->tw / tabl->mw - tabl->ltc, dh = inf->th / tabl->mh - tabl->ctc;
+    int sw = std::min(v.w - tabl->ltc, dw), sh = std::min(v.h - tabl->ctc, dh);
+    if (sw >= dw && sh >= dh)
+        return;
+    std::vector<Ktobj *> bars;
+    auto make = [&](bool vertical) {
+        Ktnsbar *b = (Ktnsbar *)TKmalloc(sizeof(Ktnsbar));
+        memset(b, 0, sizeof *b);
+        b->hed.type = -12;
+        b->hed.flag = 261;
+        b->mode = vertical ? 16 : 17;
+        b->pc = tabl->pc;
+        b->bc = tabl->pc;
+        b->hc1 = tabl->tc;
+        b->hc2 = tabl->bc;
+        TKsbcolor(&b->bc, &b->pc);
+        b->id = (XID)tabl;
+        if (vertical) {
+            b->x = inf->tbx + inf->tbw;
+            b->y = inf->tby;
+            b->w = TKsbwidth(16);
+            b->h = inf->tbh;
+            b->ll = dh;
+            b->bl = sh;
+            b->sub = TKtb_vsb;
+            inf->vsbar = b;
+        } else {
+            b->x = inf->tbx;
+            b->y = inf->tby + inf->tbh;
+            b->w = inf->tbw;
+            b->h = TKsbwidth(16);
+            b->ll = dw;
+            b->bl = sw;
+            b->sub = TKtb_hsb;
+            inf->hsbar = b;
+        }
+        bars.push_back((Ktobj *)b);
+    };
+    if (sh < dh)
+        make(true);
+    if (sw < dw)
+        make(false);
+    inf->sbcomb = new_group(bars, inf->x, inf->y);
+}
+
+namespace {
+
+/* Build the runtime record of a table on core (steps of the layout). */
+Runtime *build(Ktcore *core, Kttable *t)
+{
+    View v = view_of(core, t);
+    int U = t->mw, W = t->mh, L = t->ltc * U, T = t->ctc * W;
+    int e = KTiend == 1 ? 2 : 1;
+    const char *nocl = getenv("KTOTBNOCL");
+
+    Runtime *rt = new Runtime();
+    Kttbinf *inf = &rt->inf;
+    memset(inf, 0, sizeof *inf);
+    if (core->bg)
+        strncpy(inf->back, core->bg, sizeof inf->back - 1);
+
+    rt->cw = widths(t);
+    rt->lh = heights(t);
+    int cct = (int)rt->cw.size(), lct = (int)rt->lh.size();
+    inf->x = v.x;
+    inf->y = v.y;
+    inf->tw = U * (t->ltc + sum(rt->cw, rt->cw.size()));
+    inf->th = W * (t->ctc + sum(rt->lh, rt->lh.size()));
+    inf->vw = std::min(v.w * U, inf->tw);
+    inf->vh = std::min(v.h * W, inf->th);
+    inf->cct = cct;
+    inf->lct = lct;
+    inf->bscore = core;
+    inf->iw = inf->ih = 0;
+
+    /* areas and their frames */
+    std::vector<Ktobj *> frames;
+    auto frame = [&](int x, int y, int w, int h) {
+        Ktrect *r = (Ktrect *)TKmalloc(sizeof(Ktrect));
+        *r = frame_org;
+        r->x = x;
+        r->y = y;
+        r->w = w;
+        r->h = h;
+        r->c1 = t->pc;
+        r->c2 = t->tc;
+        r->c3 = t->bc;
+        frames.push_back((Ktobj *)r);
+    };
+    if (t->ctc > 0 && t->ltc > 0) {
+        inf->pnx = 0;
+        inf->pny = 0;
+        inf->pnw = L + e;
+        inf->pnh = T + e;
+        frame(inf->pnx, inf->pny, inf->pnw, inf->pnh);
+    }
+    if (t->ctc > 0) {
+        inf->ctx = t->ltc > 0 ? L + e : 0;
+        inf->cty = 0;
+        inf->ctw = inf->vw - L + e;
+        inf->cth = T + e;
+        frame(inf->ctx, inf->cty, inf->ctw, inf->cth);
+    }
+    if (t->ltc > 0) {
+        inf->ltx = 0;
+        inf->lty = t->ctc > 0 ? T + e : 0;
+        inf->ltw = L + e;
+        inf->lth = inf->vh - T + e;
+        frame(inf->ltx, inf->lty, inf->ltw, inf->lth);
+    }
+    inf->tbx = t->ltc > 0 ? L + e : 0;
+    inf->tby = t->ctc > 0 ? T + e : 0;
+    inf->tbw = inf->vw - L + e;
+    inf->tbh = inf->vh - T + e;
+    frame(inf->tbx, inf->tby, inf->tbw, inf->tbh);
+
+    /* child windows where the content exceeds the view */
+    bool wide = inf->vw < inf->tw, tall = inf->vh < inf->th;
+    if (t->ctc > 0 && wide)
+        inf->ctcore = open_child(core, t, inf, inf->ctx, inf->cty, inf->ctw, inf->cth, nocl);
+    if (t->ltc > 0 && tall)
+        inf->ltcore = open_child(core, t, inf, inf->ltx, inf->lty, inf->ltw, inf->lth, nocl);
+    if (wide || tall)
+        inf->tbcore = open_child(core, t, inf, inf->tbx, inf->tby, inf->tbw, inf->tbh, nocl);
+
+    inf->rccomb = new_group(frames, inf->x, inf->y);
+
+    /* units up to the end of column i / line i */
+    auto cols_to = [&](int i) { return sum(rt->cw, (size_t)i + 1); };
+    auto lines_to = [&](int i) { return sum(rt->lh, (size_t)i + 1); };
+    int back = e == 2 ? 0 : 1;
+
+    /* column titles */
+    if (t->ctc > 0 && cct > 0) {
+        std::vector<Ktobj *> m;
+        if (cct - 1 > 0 && rules_wanted(t->vc, t->pc))
+            m.push_back((Ktobj *)new_rule(t->vc, t->vp, cct - 1, [&](int i, int *x1, int *y1,
+                                                                      int *x2, int *y2) {
+                *x1 = *x2 = U * cols_to(i) - back;
+                *y1 = 0;
+                *y2 = e == 2 ? T - 1 : T - 2;
+            }));
+        for (int i = 0; i < cct; i++) {
+            Kttext *tt = TKtbtit(core, t, &t->cset[i], 0);
+            tt->x += U * sum(rt->cw, (size_t)i);
+            m.push_back((Ktobj *)tt);
+        }
+        int gx = inf->ctcore ? 0 : inf->x + inf->ctx + 1;
+        int gy = inf->ctcore ? 0 : inf->y + inf->cty + 1;
+        inf->ctcomb = new_group(m, gx, gy);
+    }
+
+    /* line titles */
+    if (t->ltc > 0 && lct > 0) {
+        std::vector<Ktobj *> m;
+        if (lct - 1 > 0 && rules_wanted(t->hc, t->pc))
+            m.push_back((Ktobj *)new_rule(t->hc, t->hp, lct - 1, [&](int i, int *x1, int *y1,
+                                                                      int *x2, int *y2) {
+                *y1 = *y2 = W * lines_to(i) - back;
+                *x1 = 0;
+                *x2 = e == 2 ? L - 1 : L - 2;
+            }));
+        for (int i = 0; i < lct; i++) {
+            Kttext *tt = TKtbtit(core, t, (Ktcset *)&t->lset[i], 1);
+            tt->y += W * sum(rt->lh, (size_t)i) + (e == 2 ? 1 : 0);
+            m.push_back((Ktobj *)tt);
+        }
+        int gx = inf->ltcore ? 0 : inf->x + inf->ltx + 1;
+        int gy = inf->ltcore ? 0 : inf->y + inf->lty + 1;
+        inf->ltcomb = new_group(m, gx, gy);
+    }
+
+    /* the body: rules, then the cells line by line */
+    if (cct > 0 && lct > 0) {
+        std::vector<Ktobj *> m;
+        if (cct - 1 > 0 && rules_wanted(t->vc, t->pc))
+            m.push_back((Ktobj *)new_rule(t->vc, t->vp, cct - 1, [&](int i, int *x1, int *y1,
+                                                                      int *x2, int *y2) {
+                *x1 = *x2 = U * cols_to(i) - back;
+                *y1 = 0;
+                *y2 = inf->th - T - (e == 2 ? 1 : 2);
+            }));
+        if (lct - 1 > 0 && rules_wanted(t->hc, t->pc))
+            m.push_back((Ktobj *)new_rule(t->hc, t->hp, lct - 1, [&](int i, int *x1, int *y1,
+                                                                      int *x2, int *y2) {
+                *y1 = *y2 = W * lines_to(i) - back;
+                *x1 = 0;
+                *x2 = inf->tw - L - (e == 2 ? 1 : 2);
+            }));
+        size_t first = m.size();
+        const Ktdset *d = t->dset;
+        bool done = false;
+        for (int j = 0; j < lct && !done; j++) {
+            for (int i = 0; i < cct; i++, d++) {
+                if (d->mode < 0) {
+                    done = true;
+                    break;
+                }
+                int P = sum(rt->cw, (size_t)i), Q = sum(rt->lh, (size_t)j);
+                Ktidat2 *c = (Ktidat2 *)TKmalloc(sizeof(Ktidat2));
+                memset(c, 0, sizeof *c);
+                c->idata.hed.type = -8;
+                c->idata.hed.flag = 261;
+                c->idata.mode = d->mode | 0x20;
+                c->idata.x = U * P + (e == 2 ? 1 : 0);
+                c->idata.y = W * Q + (e == 2 ? 1 : 0);
+                c->idata.w = U * rt->cw[(size_t)i] - 1;
+                c->idata.h = W * rt->lh[(size_t)j] - 1;
+                c->idata.c = d->clum;
+                c->idata.font = d->font;
+                c->idata.fc = d->col;
+                c->idata.bc = t->pc;
+                c->idata.hc = t->tc;
+                c->idata.sc = t->bc;
+                c->idata.posi = d->posi;
+                c->idata.type = d->type;
+                c->idata.prec = d->prec;
+                c->idata.data = d->data;
+                c->idata.id = (XID)t;
+                c->idata.subb = cell_begin;
+                c->idata.sube = cell_end;
+                c->line = j;
+                c->clum = i;
+                c->cp = P;
+                c->lp = Q;
+                c->cw = rt->cw[(size_t)i];
+                c->lh = rt->lh[(size_t)j];
+                m.push_back((Ktobj *)c);
+                inf->dct++;
+            }
+        }
+        int gx = inf->tbcore ? 0 : inf->x + inf->tbx + 1;
+        int gy = inf->tbcore ? 0 : inf->y + inf->tby + 1;
+        inf->tbcomb = new_group(m, gx, gy);
+        inf->idata = (Ktidat2 **)(inf->tbcomb->obj + first);
+    }
+
+    TKtbsbar(t, inf);
+    return rt;
+}
+
+}  // namespace
+
+/*
+ * TKtb_del --
+ *      Take a group out of the panel core (when it is entered there) and
+ *      free it with its members.  NULL does nothing.
+ */
+void TKtb_del(Ktcore *core, Ktcomb *comb)
+{
+    if (!comb)
+        return;
+    KtobjQ *e = TKobjfree(core, (Ktobj *)comb);
+    free(e);
+    free_group(comb);
+}
+
+/*
+ * TKtb_dell --
+ *      Free a group with its members without taking it out of a panel
+ *      (its panel is already closed).  core is not read.
+ */
+void TKtb_dell(Ktcore *core, Ktcomb *comb)
+{
+    (void)core;
+    free_group(comb);
+}
+
+/*
+ * TKtbinf --
+ *      Mode 1 frees the table's runtime record: the title and body groups
+ *      (their child windows closed), the frames and the scroll bars; inf
+ *      becomes NULL.  Any other mode builds the record on core.
+ */
+void TKtbinf(Ktcore *core, int mode, Kttable *tabl)
+{
+    if (!tabl)
+        return;
+    if (mode != 1) {
+        if (!core || tabl->inf)
+            return;
+        tabl->inf = (int *)build(core, tabl);
+        return;
+    }
+    Runtime *rt = runtime_of(tabl);
+    if (!rt)
+        return;
+    Kttbinf *inf = &rt->inf;
+    tabl->inf = NULL;
+    Ktcore *base = inf->bscore;
+    struct {
+        Ktcomb *comb;
+        Ktcore *child;
+    } parts[3] = {{inf->ctcomb, inf->ctcore}, {inf->ltcomb, inf->ltcore}, {inf->tbcomb, inf->tbcore}};
+    for (auto &p : parts) {
+        if (!p.child) {
+            TKtb_del(base, p.comb);
+        } else if (panel_alive(p.child)) {
+            TKclose(p.child);
+            TKtb_dell(p.child, p.comb);
+        } else {
+            TKtb_dell(p.child, p.comb);
+        }
+    }
+    TKtb_del(base, inf->rccomb);
+    TKtb_del(base, inf->sbcomb);
+    delete rt;
+}
+
+/*
+ * TKtbchg --
+ *      Bring a built table up to date with its record.  With the same
+ *      view, counts and every column width and line height the layout
+ *      stays: a moved table moves its parts and child windows, and every
+ *      cell takes its settings again and is drawn.  Otherwise the record
+ *      is built again (scrolling starts over; the scroll increments are
+ *      kept).
+ */
+void TKtbchg(Ktcore *core, Kttable *tabl)
+{
+    Runtime *rt = runtime_of(tabl);
+    if (!core || !rt)
+        return;
+    Kttbinf *inf = &rt->inf;
+    memset(inf->back, 0, sizeof inf->back);
+    if (core->bg)
+        strncpy(inf->back, core->bg, sizeof inf->back - 1);
+    View v = view_of(core, tabl);
+    std::vector<int> cw = widths(tabl), lh = heights(tabl);
+    int U = tabl->mw, W = tabl->mh;
+    int tw = U * (tabl->ltc + sum(cw, cw.size())), th = W * (tabl->ctc + sum(lh, lh.size()));
+    int vw = std::min(v.w * U, tw), vh = std::min(v.h * W, th);
+    if (tw == inf->tw && th == inf->th && vw == inf->vw && vh == inf->vh &&
+        (int)cw.size() == inf->cct && (int)lh.size() == inf->lct && cw == rt->cw && lh == rt->lh) {
+        if (v.x != inf->x || v.y != inf->y) {
+            if (inf->rccomb) {
+                inf->rccomb->x = v.x;
+                inf->rccomb->y = v.y;
+            }
+            if (inf->sbcomb) {
+                inf->sbcomb->x = v.x;
+                inf->sbcomb->y = v.y;
+            }
+            struct {
+                Ktcomb *comb;
+                Ktcore *child;
+                int ax, ay;
+            } parts[3] = {{inf->ctcomb, inf->ctcore, inf->ctx, inf->cty},
+                          {inf->ltcomb, inf->ltcore, inf->ltx, inf->lty},
+                          {inf->tbcomb, inf->tbcore, inf->tbx, inf->tby}};
+            for (auto &p : parts) {
+                int px = v.x + p.ax + 1, py = v.y + p.ay + 1;
+                if (!p.child) {
+                    if (p.comb) {
+                        p.comb->x = px;
+                        p.comb->y = py;
+                    }
+                } else if (p.child->type % 100 == 5) {
+                    p.child->wx = px;
+                    p.child->wy = py;
+                } else {
+                    XMoveWindow(p.child->dis, p.child->kit, px, py);
+                }
+            }
+        }
+        const Ktdset *d = tabl->dset;
+        for (int k = 0; k < inf->dct && d && d->mode >= 0; k++, d++) {
+            Ktidat2 *c = inf->idata[k];
+            if (!c)
+                continue;
+            c->idata.mode = d->mode | 0x20;
+            c->idata.font = d->font;
+            c->idata.c = d->clum;
+            c->idata.fc = d->col;
+            c->idata.posi = d->posi;
+            c->idata.type = d->type;
+            c->idata.prec = d->prec;
+            c->idata.data = d->data;
+            c->idata.bc = tabl->pc;
+            c->idata.hc = tabl->tc;
+            c->idata.sc = tabl->bc;
+            TKdisplay(cell_panel(inf), 0, c);
+        }
+        return;
+    }
+    int iw = inf->iw, ih = inf->ih;
+    TKtbinf(core, 1, tabl);
+    TKtbinf(core, 0, tabl);
+    Kttbinf *n = inf_of(tabl);
+    if (n && (n->iw != iw || n->ih != ih))
+        TKtablinc(tabl, iw, ih);
+}
+
+/* ------------------------------------------------------------------ */
+/* Drawing and entering                                                */
+/* ------------------------------------------------------------------ */
+
+/*
+ * TKtable --
+ *      Draw (0), erase (1) or redraw after an exposure (2).  A table that
+ *      fails the settings check loses its runtime record and is not drawn.
+ *      Drawing builds the record the first time (mode 0 later brings it up
+ *      to date), shows the frames, and enters the title, body and bar
+ *      groups the first time or draws them again (mode 0).  Erasing frees
+ *      the record and fills the view, and the bars' strips, with the
+ *      panel background.
+ */
+void TKtable(Ktcore *core, int mode, Kttable *tabl)
+{
+    if (!core || !tabl)
+        return;
+    if (mode == 1) {
+        View v = view_of(core, tabl);
+        int w = v.w * tabl->mw + 2, h = v.h * tabl->mh + 2;
+        if (Kttbinf *inf = inf_of(tabl)) {
+            if (inf->vsbar)
+                w += TKsbwidth(14);
+            if (inf->hsbar)
+                h += TKsbwidth(14);
+            TKtbinf(core, 1, tabl);
+        }
+        TKdrawbox(core, 0, v.x, v.y, w, h, 0, kBack, kBack, kBack);
+        return;
+    }
+    if (!settings_ok(core, tabl, true)) {
+        TKtbinf(core, 1, tabl);
+        return;
+    }
+    if (!tabl->inf)
+        TKtbinf(core, 0, tabl);
+    else if (mode == 0)
+        TKtbchg(core, tabl);
+    Kttbinf *inf = inf_of(tabl);
+    if (!inf)
+        return;
+    TKdisplay(core, 0, inf->rccomb);
+    struct {
+        Ktcomb *comb;
+        Ktcore *child;
+    } parts[4] = {{inf->ctcomb, inf->ctcore}, {inf->ltcomb, inf->ltcore},
+                  {inf->tbcomb, inf->tbcore}, {inf->sbcomb, NULL}};
+    for (auto &p : parts) {
+        if (!p.comb)
+            continue;
+        Ktcore *on = group_panel(inf, p.child);
+        if (!p.comb->hed.id)
+            TKentry(on, 0, p.comb);
+        else if (mode == 0)
+            TKdisplay(on, 0, p.comb);
+    }
+}
+
+/*
+ * TKenttable --
+ *      Enter (0) or remove (1) a table.  Either clears the callback guard
+ *      when it names this table.  Entering on a panel that is not mapped
+ *      builds the record and enters the body and the bars (a mapped panel
+ *      does that at the first draw); removing frees the record.
+ */
+void TKenttable(Ktcore *core, int mode, Kttable *tabl)
+{
+    if (!core || !tabl)
+        return;
+    if (bf_sub == tabl)
+        bf_sub = NULL;
+    if (mode == 0) {
+        if (!settings_ok(core, tabl, false) || core->stat == 1)
+            return;
+        if (!tabl->inf)
+            TKtbinf(core, 0, tabl);
+        Kttbinf *inf = inf_of(tabl);
+        if (!inf)
+            return;
+        if (inf->tbcomb && !inf->tbcomb->hed.id)
+            TKentry(cell_panel(inf), 0, inf->tbcomb);
+        if (inf->sbcomb && !inf->sbcomb->hed.id)
+            TKentry(core, 0, inf->sbcomb);
+        return;
+    }
+    if (mode == 1)
+        TKtbinf(core, 1, tabl);
+}
+
+/* ------------------------------------------------------------------ */
+/* Editing and scrolling                                               */
+/* ------------------------------------------------------------------ */
+
+/*
+ * TKtb_nadj --
+ *      Scroll a cell into view for the focus, by the zones of its corners
+ *      against the visible data window; nothing (0) when it shows already.
+ *      The result is the scroll callback's.
+ */
+int TKtb_nadj(Ktcore *core, Kttable *tabl, Ktidat2 *next)
+{
+    (void)core;
+    Kttbinf *inf = inf_of(tabl);
+    if (!inf || !next)
+        return 0;
+    View v = view_of(inf->bscore, tabl);
+    int sw = v.w - tabl->ltc, sh = v.h - tabl->ctc;
+    int z1 = pr_zone(next->cp, next->lp, inf->cpt, inf->lpt, sw, sh);
+    int z2 = pr_zone(next->cp + next->cw, next->lp + next->lh, inf->cpt, inf->lpt, sw, sh);
+    int act = tbtype[z1][z2];
+    if (act == 9)
+        return 0;
+    int cpt = inf->cpt, lpt = inf->lpt;
+    bool right = next->idata.posi == 2;
+    switch (act / 3) {
+    case 0: lpt = next->lp; break;
+    case 2: lpt = sh < next->lh ? next->lp : next->lp + next->lh - sh; break;
+    default: break;
+    }
+    switch (act % 3) {
+    case 0: cpt = sw < next->cw && right ? next->cp + next->cw - sw : next->cp; break;
+    case 2: cpt = sw < next->cw && !right ? next->cp : next->cp + next->cw - sw; break;
+    default: break;
+    }
+    move_to(tabl, inf, cpt, lpt, true);
+    if (inf->tbcomb && inf->tbcore)
+        TKdisplay(inf->tbcore, 0, inf->tbcomb);
+    int lflag = lpt != inf->lpt ? -1 : 0, cflag = cpt != inf->cpt ? -1 : 0;
+    inf->cpt = cpt;
+    inf->lpt = lpt;
+    return scroll_callback(tabl, inf, lflag, cflag);
+}
+
+/*
+ * TKtb_scl --
+ *      Scroll so that the cell is at the top left of the view, as far as
+ *      the data allows; then the scroll callback (its result unused).
+ */
+void TKtb_scl(Ktcore *core, Kttable *tabl, Ktidat2 *next)
+{
+    (void)core;
+    Kttbinf *inf = inf_of(tabl);
+    if (!inf || !next)
+        return;
+    View v = view_of(inf->bscore, tabl);
+    int sw = v.w - tabl->ltc, sh = v.h - tabl->ctc;
+    int dw = inf->tw / tabl->mw - tabl->ltc, dh = inf->th / tabl->mh - tabl->ctc;
+    int lpt = sh < dh ? std::min(next->lp, dh - sh) : inf->lpt;
+    int cpt = sw < dw ? std::min(next->cp, dw - sw) : inf->cpt;
+    if (lpt == inf->lpt && cpt == inf->cpt)
+        return;
+    move_to(tabl, inf, cpt, lpt, true);
+    if (inf->tbcomb && inf->tbcore)
+        TKredisplay(inf->tbcore, 0, inf->tbcomb);
+    int lflag = lpt != inf->lpt ? -1 : 0, cflag = cpt != inf->cpt ? -1 : 0;
+    inf->cpt = cpt;
+    inf->lpt = lpt;
+    scroll_callback(tabl, inf, lflag, cflag);
+}
+
+/*
+ * TKtbscl --
+ *      Scroll cell (line, clum) to the top left of the view, as far as the
+ *      table allows; nothing for a cell that does not exist or a table
+ *      that fits its view.  core is not read.
+ */
+void TKtbscl(Ktcore *core, Kttable *tabl, int line, int clum)
+{
+    Kttbinf *inf = inf_of(tabl);
+    if (!inf || line < 0 || line >= inf->lct || clum < 0 || clum >= inf->cct || !inf->tbcore)
+        return;
+    int i = clum + line * inf->cct;
+    if (i >= inf->dct || !inf->idata[i])
+        return;
+    TKtb_scl(core, tabl, inf->idata[i]);
+}
+
+/*
+ * TKswtb --
+ *      Mode 1 gives cell (line, clum) the input (scrolled into view first),
+ *      the caret at the end of its text; other modes pass the mode to the
+ *      current cell.  The field switch's result, 0 when nothing was done.
+ */
+int TKswtb(Ktcore *core, int mode, Kttable *tabl, int line, int clum)
+{
+    (void)core;
+    if (!tabl)
+        return 0;
+    Kttbinf *inf = inf_of(tabl);
+    if (mode == 1) {
+        if (TKotype(tabl->hed.type) != KOTABLE || !inf)
+            return 0;
+        line = std::max(line, 0);
+        clum = std::max(clum, 0);
+        if (line >= inf->lct || clum >= inf->cct)
+            return 0;
+        int i = clum + line * inf->cct;
+        if (i >= inf->dct || !inf->idata[i])
+            return 0;
+        Ktidat2 *cell = inf->idata[i];
+        if (inf->tbcore) {
+            TKtb_nadj(core, tabl, cell);
+            if (inf_of(tabl) != inf)
+                return 0;
+        }
+        int r = TKswid(cell_panel(inf), 1, &cell->idata, -1, 0, 225);
+        if (r == 0)
+            bf_idt = cell;
+        return r;
+    }
+    if (!inf || !inf->insel)
+        return 0;
+    return TKswid(cell_panel(inf), mode, &inf->insel->idata, 0, 0, 225);
+}
+
+/*
+ * TKtbcplp --
+ *      The current cell's line and column and its caret column (all -1
+ *      without one; then 0).  -1 for an object that is not a table or has
+ *      no runtime record; else the field's caret query.
+ */
+int TKtbcplp(Kttable *tabl, int *line, int *clum, int *cp)
+{
+    Kttbinf *inf = inf_of(tabl);
+    if (!tabl || TKotype(tabl->hed.type) != KOTABLE || !inf)
+        return -1;
+    if (!inf->insel) {
+        if (line)
+            *line = -1;
+        if (clum)
+            *clum = -1;
+        if (cp)
+            *cp = -1;
+        return 0;
+    }
+    if (line)
+        *line = inf->insel->line;
+    if (clum)
+        *clum = inf->insel->clum;
+    int c = -1;
+    int r = TKidcp(&inf->insel->idata, &c);
+    if (cp)
+        *cp = c;
+    return r;
+}
+
+/* TKtboff -- forget the current cell of the table that owns idata. */
+void TKtboff(Ktidat2 *idata)
+{
+    Kttable *t = idata ? (Kttable *)idata->idata.id : NULL;
+    if (Kttbinf *inf = inf_of(t))
+        inf->insel = NULL;
+}
+
+/*
+ * TKtbvpt --
+ *      The scroll position in data units and the column and line shown at
+ *      the top left (left as they were when no column or line holds the
+ *      position), with the data units across and down.  Nothing without
+ *      a runtime record.
+ */
+void TKtbvpt(Kttable *tabl, int *x, int *y, int *line, int *clum, int *mx, int *my)
+{
+    Runtime *rt = runtime_of(tabl);
+    if (!rt)
+        return;
+    Kttbinf *inf = &rt->inf;
+    int at = 0;
+    for (size_t i = 0; i < rt->cw.size(); i++) {
+        if (inf->cpt >= at && inf->cpt < at + rt->cw[i]) {
+            if (clum)
+                *clum = (int)i;
+            break;
+        }
+        at += rt->cw[i];
+    }
+    at = 0;
+    for (size_t i = 0; i < rt->lh.size(); i++) {
+        if (inf->lpt >= at && inf->lpt < at + rt->lh[i]) {
+            if (line)
+                *line = (int)i;
+            break;
+        }
+        at += rt->lh[i];
+    }
+    if (x)
+        *x = inf->cpt;
+    if (y)
+        *y = inf->lpt;
+    if (mx)
+        *mx = sum(rt->cw, rt->cw.size());
+    if (my)
+        *my = sum(rt->lh, rt->lh.size());
+}
+
+/*
+ * TKtablsbar --
+ *      The vertical bar for repeat modes 0 to 3, the horizontal one for 4
+ *      to 7; NULL for other modes, without a runtime record or that bar.
+ */
+Ktnsbar *TKtablsbar(Kttable *tabl, int mode)
+{
+    Kttbinf *inf = inf_of(tabl);
+    if (!inf)
+        return NULL;
+    if (mode >= 0 && mode <= 3)
+        return inf->vsbar;
+    if (mode >= 4 && mode <= 7)
+        return inf->hsbar;
+    return NULL;
+}
+
+/*
+ * TKtablinc --
+ *      The scroll increments of the horizontal (iw) and vertical (ih) bar,
+ *      each cut to 0 .. the bar's visible length when the bar exists, and
+ *      kept in the runtime record.
+ */
+void TKtablinc(Kttable *tabl, int iw, int ih)
+{
+    Kttbinf *inf = inf_of(tabl);
+    if (!inf)
+        return;
+    if (inf->vsbar) {
+        ih = std::max(0, std::min(ih, inf->vsbar->bl));
+        TKnsbarinc(inf->vsbar, ih);
+    }
+    inf->ih = ih;
+    if (inf->hsbar) {
+        iw = std::max(0, std::min(iw, inf->hsbar->bl));
+        TKnsbarinc(inf->hsbar, iw);
+    }
+    inf->iw = iw;
+}
+
+namespace {
+
+/*
+ * TKtb_bsb --
+ *      A cell is being activated: it becomes the current cell when it is
+ *      editable, the application's subb sees it (with the pointer mask),
+ *      and the cell is scrolled into view.  A callback that removed or
+ *      re-entered the table stops the table quietly (0x12345678); a table
+ *      or cell no longer entered gives -1.
+ */
+int TKtb_bsb(Ktcore *core, Ktidat2 *idata, int mask)
+{
+    (void)core;
+    Kttable *t = (Kttable *)idata->idata.id;
+    Kttbinf *inf = inf_of(t);
+    if (!inf)
+        return 0;
+    bf_idt = NULL;
+    if (idata->idata.mode & 1)
+        inf->insel = idata;
+    int r = 0;
+    if (t->subb) {
+        bf_sub = t;
+        r = t->subb(inf->bscore, t, idata->line, idata->clum, mask);
+        inf = inf_of(t);
+        if (!inf) {
+            r = 0x12345678;
+        } else if (TKobjchk(inf->bscore, (Ktobj *)t) &&
+                   TKobjchk(cell_panel(inf), (Ktobj *)idata)) {
+            if (bf_sub)
+                bf_sub = NULL;
+            else
+                r = 0x12345678;
+            if (r != 0 && inf->insel == idata)
+                inf->insel = NULL;
+        } else {
+            r = -1;
+        }
+    }
+    if (r == 0 && !bf_idt && inf->tbcore)
+        return TKtb_nadj(core, t, idata);
+    return r;
+}
+
+/*
+ * TKtb_esb --
+ *      A cell's input ended with code: the application's sube sees it,
+ *      then the input moves to the next editable cell by the code (Tab and
+ *      Return forward, Shift-Tab back, Up and Down in the column, each
+ *      wrapping), scrolled into view.  A callback that removed or
+ *      re-entered the table, or dropped the input, stops the table
+ *      quietly (0x12345678); a table or cell no longer entered gives -1.
+ */
+int TKtb_esb(Ktcore *core, Ktidat2 *idata, int code, char *text)
+{
+    Kttable *t = (Kttable *)idata->idata.id;
+    Kttbinf *inf = inf_of(t);
+    if (!inf)
+        return 0;
+    bf_idt = NULL;
+    int r = 0;
+    int line = idata->line, clum = idata->clum;
+    if (t->sube) {
+        bf_sub = t;
+        KTkeyoff = 0;
+        r = t->sube(inf->bscore, t, line, clum, code, text);
+        if (r == 0) {
+            inf = inf_of(t);
+            if (!inf) {
+                r = 0x12345678;
+            } else if (TKobjchk(inf->bscore, (Ktobj *)t)) {
+                if (TKobjchk(cell_panel(inf), (Ktobj *)idata)) {
+                    if (!bf_sub) {
+                        r = 0x12345678;
+                    } else {
+                        bf_sub = NULL;
+                        if (KTkeyoff == 1)
+                            r = 0x12345678;
+                    }
+                } else {
+                    r = -1;
+                }
+            } else {
+                r = -1;
+            }
+        }
+    }
+    if (r != 0)
+        return r;
+    if (!core || (core->root && core->root->input) || bf_idt)
+        return 0;
+    Ktidat2 *next = next_cell(inf, line, clum, code);
+    if (!next) {
+        inf->insel = NULL;
+        return 0;
+    }
+    if (inf->tbcore) {
+        r = TKtb_nadj(core, t, next);
+        if (r != 0)
+            return r;
+    }
+    r = TKswid(cell_panel(inf), 1, &next->idata, -1, 0, 0);
+    if (r > 0) {
+        KTerror = r;
+        return 0x12345679;
+    }
+    return 0;
+}
+
+/* A bar moved: scroll the line titles and the body (vertical) or the
+   column titles and the body to bp. */
+int bar_moved(int bp, Ktnsbar *sbar, bool vertical)
+{
+    Kttable *t = sbar ? (Kttable *)sbar->id : NULL;
+    Kttbinf *inf = inf_of(t);
+    if (!inf)
+        return 0;
+    int &pos = vertical ? inf->lpt : inf->cpt;
+    if (bp == pos)
+        return 0;
+    Ktcore *tc = vertical ? inf->ltcore : inf->ctcore;
+    Ktcomb *tg = vertical ? inf->ltcomb : inf->ctcomb;
+    if (tc)
+        TKclear(tc);
+    if (!env_nocl() && inf->tbcore)
+        TKclear(inf->tbcore);
+    int off = -(bp * (vertical ? t->mh : t->mw));
+    if (tc && tg)
+        (vertical ? tg->y : tg->x) = off;
+    if (inf->tbcomb)
+        (vertical ? inf->tbcomb->y : inf->tbcomb->x) = off;
+    if (tc && tg)
+        TKdisplay(tc, 0, tg);
+    if (inf->tbcomb)
+        TKdisplay(cell_panel(inf), 0, inf->tbcomb);
+    pos = bp;
+    return scroll_callback(t, inf, vertical ? -1 : 0, vertical ? 0 : -1);
+}
+
+/* TKtb_vsb, TKtb_hsb -- the callbacks of the vertical and the horizontal
+   bar: scroll to data line (column) bp.  The scroll callback's result. */
+int TKtb_vsb(Ktcore *core, int bp, Ktnsbar *sbar)
+{
+    (void)core;
+    return bar_moved(bp, sbar, true);
+}
+
+int TKtb_hsb(Ktcore *core, int bp, Ktnsbar *sbar)
+{
+    (void)core;
+    return bar_moved(bp, sbar, false);
+}
+
+}  // namespace
+
+/* ------------------------------------------------------------------ */
+/* Cell values                                                         */
+/* ------------------------------------------------------------------ */
 
 /*
  * TKtbdata --

@@ -50,7 +50,7 @@ TEST(Library, ExportsOnlyTheToolkitsNames)
         "TKstmax", "etoj", "stoe", "stoij", "stoj", "pr_angcal", "TKrastread", "TKrs_hsb",
         "TKrs_vsb", "TKrschng", "TKrsinfo", "TKinsubb", "TKinsube", "TKmmove", "TKmpoit",
         "TKkeycntl", "TKkeydata", "TKkeykino", "TKkeysym", "TKkeytype", "TKsjconfig",
-        "TKitsubb", "TKitsube", "TKcellchk", "change_mode", "jtosj", "puteu", "putj", "putsj",
+        "TKitsubb", "TKitsube", "TKcellchk", "TKtb_bsb", "TKtb_esb", "TKtb_hsb", "TKtb_vsb", "change_mode", "jtosj", "puteu", "putj", "putsj",
         "putsjw", "sjtoj", "pr_cal", "pr_label", "pr_num", "pr_op", "pr_pop", "pr_push",
         "pr_token", "pr_bunsetsu", "pr_strlen_w", "pr_strcpy_w", "TKnmbutn", "TKnmmove",
         "TKnmpoit", "TKnmsel", "TKnmtmove", "TKnmtpoit", "TKcripset", "TKcv_hsb", "TKcv_vsb",

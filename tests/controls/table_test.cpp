@@ -1,0 +1,456 @@
+// The table in a real panel: its areas, child windows, rules and bars; the
+// cells edited with XTest keys and moved through with Tab, Shift-Tab and
+// the wrap rules, scrolled into view; layout updates after the record
+// changed; callbacks that remove their table; scrolling by the bars and by
+// their auto-repeat.
+#include "ctl.h"
+
+#include <X11/XKBlib.h>
+#include <X11/keysym.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using ctl::str;
+
+namespace {
+
+const char kFace[] = "#255255255";
+const char kLight[] = "#220220220";
+const char kDark[] = "#100100100";
+const char kRule[] = "#000000255";
+const char kInk[] = "#000000000";
+
+std::vector<ctl::Call> calls;      // begin: type 0 and the mask; end: the code
+int remove_in_end = 0;              // the end callback deletes its table
+Ktcore *table_core = nullptr;
+
+int on_begin(Ktcore *, Kttable *, int line, int clum, int mask)
+{
+    calls.push_back({std::to_string(line) + "," + std::to_string(clum), 0, mask});
+    return 0;
+}
+
+int on_end(Ktcore *core, Kttable *t, int line, int clum, int code, char *)
+{
+    calls.push_back({std::to_string(line) + "," + std::to_string(clum), code, 0});
+    if (remove_in_end)
+        TKdelete(core, 0, t);
+    return 0;
+}
+
+// A table of int cells: columns of the given widths, lines of the given
+// heights (units of 10 by 20 pixels), a line-title band of 3 units and a
+// column-title band of 1; editable where editable(line, clum).
+struct Grid {
+    std::vector<Ktcset> cols;
+    std::vector<Ktlset> lines;
+    std::vector<Ktdset> cells;
+    std::vector<int> data;
+    std::vector<std::string> names;
+    Kttable t;
+
+    Grid(const std::vector<int> &cw, const std::vector<int> &lh, int vw, int vh,
+         bool (*editable)(int, int))
+    {
+        names.reserve(cw.size() + lh.size());
+        for (size_t i = 0; i < cw.size(); i++) {
+            names.push_back("C" + std::to_string(i));
+            cols.push_back({cw[i], 0, nullptr, str(kInk), 0});
+        }
+        cols.push_back({-1, 0, nullptr, nullptr, 0});
+        for (size_t j = 0; j < lh.size(); j++) {
+            names.push_back("L" + std::to_string(j));
+            lines.push_back({lh[j], 0, nullptr, str(kInk), 1});
+        }
+        lines.push_back({-1, 0, nullptr, nullptr, 0});
+        for (size_t i = 0; i < cw.size(); i++)
+            cols[i].titl = str(names[i].c_str());
+        for (size_t j = 0; j < lh.size(); j++)
+            lines[j].titl = str(names[cw.size() + j].c_str());
+        data.assign(cw.size() * lh.size(), 0);
+        for (size_t j = 0; j < lh.size(); j++)
+            for (size_t i = 0; i < cw.size(); i++)
+                cells.push_back({editable((int)j, (int)i) ? 1 : 0, 6, 0, str(kInk), 2, 0, 0,
+                                 &data[j * cw.size() + i]});
+        cells.push_back({-1, 0, 0, nullptr, 0, 0, 0, nullptr});
+        memset(&t, 0, sizeof t);
+        t.hed.type = KOTABLE;
+        t.hed.flag = 1;
+        t.x = 20;
+        t.y = 20;
+        t.mw = 10;
+        t.mh = 20;
+        t.vw = vw;
+        t.vh = vh;
+        t.ctc = 1;
+        t.ltc = 3;
+        t.pc = str(kFace);
+        t.tc = str(kLight);
+        t.bc = str(kDark);
+        t.vc = str(kRule);
+        t.hc = str(kRule);
+        t.cset = cols.data();
+        t.lset = lines.data();
+        t.dset = cells.data();
+        t.subb = on_begin;
+        t.sube = on_end;
+    }
+    Grid(const Grid &) = delete;
+};
+
+bool all(int, int) { return true; }
+
+Kttbinf *inf(Kttable &t) { return (Kttbinf *)t.inf; }
+
+// Restores the Motif switch.
+struct Motif {
+    explicit Motif(int on) : old(KTmotif) { KTmotif = on; }
+    ~Motif() { KTmotif = old; }
+    int old;
+};
+
+class TableTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        calls.clear();
+        remove_in_end = 0;
+        old_isub = KTisub;
+        old_iend = KTiend;
+        old_posi = KTtbposi;
+        KTisub = 0;
+        KTiend = 0;
+        KTtbposi = 0;
+        scr.reset(new ctl::Screen());
+        ASSERT_NE(scr->root, nullptr);
+        desc = ctl::panel(KWORK, 60, 60, 500, 360);
+        core = scr->open(&desc);
+        ASSERT_NE(core, nullptr);
+        table_core = core;
+    }
+    void TearDown() override
+    {
+        grids.clear();
+        if (core)
+            TKdelete(core, 2, NULL);
+        scr.reset();
+        KTisub = old_isub;
+        KTiend = old_iend;
+        KTtbposi = old_posi;
+    }
+    Grid &grid(const std::vector<int> &cw, const std::vector<int> &lh, int vw, int vh,
+               bool (*editable)(int, int) = all)
+    {
+        grids.emplace_back(new Grid(cw, lh, vw, vh, editable));
+        return *grids.back();
+    }
+    // Enter a table and wait until its child windows are mapped.
+    void enter(Kttable &t)
+    {
+        TKentry(core, 0, &t);
+        ASSERT_NE(inf(t), nullptr);
+        for (Ktcore *c : {inf(t)->ctcore, inf(t)->ltcore, inf(t)->tbcore})
+            if (c)
+                ASSERT_TRUE(kt::wait_for([&] {
+                    ctl::pump(scr->root);
+                    return c->stat == 1 && c->inf && c->inf->flv == 1;
+                }));
+        XSync(dis(), False);
+    }
+    Display *dis() { return scr->root->dis; }
+    Ktidat2 *cell(Kttable &t, int line, int clum)
+    {
+        return inf(t)->idata[clum + line * inf(t)->cct];
+    }
+    bool holds(Kttable &t, int line, int clum)
+    {
+        Ktidat2 *c = cell(t, line, clum);
+        return scr->root->input == (QID)c->idata.event && inf(t)->insel == c;
+    }
+    void key(KeySym sym, bool shift = false)
+    {
+        KeyCode kc = XKeysymToKeycode(dis(), sym);
+        ASSERT_NE(kc, 0);
+        if (shift)
+            kt::key(dis(), XK_Shift_L, true);
+        kt::key(dis(), sym, true);
+        kt::key(dis(), sym, false);
+        if (shift)
+            kt::key(dis(), XK_Shift_L, false);
+        ctl::pump(scr->root);
+    }
+    // Click into a cell where it shows on its panel.
+    void click(Kttable &t, int line, int clum)
+    {
+        Ktidat2 *c = cell(t, line, clum);
+        Ktevid *ev = c->idata.event;
+        ASSERT_NE(ev, nullptr);
+        Ktcore *on = inf(t)->tbcore ? inf(t)->tbcore : core;
+        scr->click(on, ev->x + ev->w / 2, ev->y + ev->h / 2);
+    }
+    unsigned long pixel(Ktcore *c, int x, int y)
+    {
+        XSync(dis(), False);
+        return scr->pixel(c, x, y);
+    }
+
+    std::vector<std::unique_ptr<Grid>> grids;
+    std::unique_ptr<ctl::Screen> scr;
+    Ktpanel desc;
+    Ktcore *core = nullptr;
+    int old_isub = 0, old_iend = 0, old_posi = 0;
+};
+
+// A table that fits its view: no child windows and no bars, the four
+// areas, and the rules between the cells in their colour.
+TEST_F(TableTest, FittingTableHasNoChildWindows)
+{
+    Grid &g = grid({4, 6}, {1, 2}, 13, 4);
+    enter(g.t);
+    Kttbinf *i = inf(g.t);
+    EXPECT_EQ(i->tw, 130);
+    EXPECT_EQ(i->th, 80);
+    EXPECT_EQ(i->vw, 130);
+    EXPECT_EQ(i->vh, 80);
+    EXPECT_EQ(i->ctcore, nullptr);
+    EXPECT_EQ(i->ltcore, nullptr);
+    EXPECT_EQ(i->tbcore, nullptr);
+    EXPECT_EQ(i->sbcomb, nullptr);
+    EXPECT_EQ(i->vsbar, nullptr);
+    EXPECT_EQ(i->dct, 4);
+    // body at (31, 21) of the table, a cell of 39 x 19 at (0, 0) of it
+    EXPECT_EQ(i->tbx, 31);
+    EXPECT_EQ(i->tby, 21);
+    EXPECT_EQ(i->tbw, 101);
+    EXPECT_EQ(i->tbh, 61);
+    Ktidat2 *c = cell(g.t, 1, 1);
+    EXPECT_EQ(c->idata.x, 40);
+    EXPECT_EQ(c->idata.y, 20);
+    EXPECT_EQ(c->idata.w, 59);
+    EXPECT_EQ(c->idata.h, 39);
+    EXPECT_EQ(c->idata.mode, 0x21);
+    EXPECT_EQ((Kttable *)c->idata.id, &g.t);
+    // the vertical rule after column 0 runs down the body at x 39
+    int bx = 20 + 31 + 1, by = 20 + 21 + 1;
+    unsigned long rule = scr->colour(core, kRule);
+    EXPECT_EQ(pixel(core, bx + 39, by + 30), rule);
+    EXPECT_NE(pixel(core, bx + 38, by + 30), rule);
+    EXPECT_EQ(pixel(core, bx + 10, by + 19), rule) << "the rule after line 0";
+    TKdelete(core, 0, &g.t);
+    EXPECT_EQ(g.t.inf, nullptr);
+}
+
+// A table larger than its view: click a cell, type, Tab stores the value
+// and moves to the next editable cell, scrolled into view; Tab from the
+// last editable cell wraps to the first, Shift-Tab back; Up and Down wrap
+// in the column.
+TEST_F(TableTest, TabMovesThroughTheCellsAndScrolls)
+{
+    Grid &g = grid({6, 6, 6, 6}, {1, 1, 1, 1, 1, 1}, 15, 4,
+                   [](int line, int clum) { return !(line == 0 && clum == 1) && line < 5; });
+    enter(g.t);
+    Kttbinf *i = inf(g.t);
+    ASSERT_NE(i->tbcore, nullptr);
+    ASSERT_NE(i->ctcore, nullptr);
+    ASSERT_NE(i->ltcore, nullptr);
+    ASSERT_NE(i->vsbar, nullptr);
+    ASSERT_NE(i->hsbar, nullptr);
+    EXPECT_EQ(i->vsbar->ll, 6);
+    EXPECT_EQ(i->vsbar->bl, 3);
+    EXPECT_EQ(i->hsbar->ll, 24);
+    EXPECT_EQ(i->hsbar->bl, 12);
+
+    click(g.t, 0, 0);
+    ASSERT_TRUE(holds(g.t, 0, 0));
+    EXPECT_EQ(calls, (std::vector<ctl::Call>{{"0,0", 0, 256}}));
+    key(XK_Delete);
+    key(XK_4);
+    key(XK_2);
+    key(XK_Tab);
+    EXPECT_EQ(g.data[0], 42);
+    ASSERT_TRUE(holds(g.t, 0, 2)) << "column 1 of line 0 is not editable";
+    // column 2 ends at unit 18: its right edge is aligned with the view's
+    EXPECT_EQ(i->cpt, 6);
+    EXPECT_EQ(i->hsbar->bp, 6);
+    EXPECT_EQ(i->ctcomb->x, -60);
+    EXPECT_EQ(i->tbcomb->x, -60);
+    EXPECT_EQ(calls[1], (ctl::Call{"0,0", 9, 0}));
+    EXPECT_EQ(calls[2], (ctl::Call{"0,2", 0, 0}));
+
+    // from the last editable cell (line 4, column 3) Tab wraps to the first
+    EXPECT_EQ(TKswtb(core, 1, &g.t, 4, 3), 0);
+    ASSERT_TRUE(holds(g.t, 4, 3));
+    EXPECT_EQ(i->lpt, 2);
+    EXPECT_EQ(i->cpt, 12);
+    key(XK_Tab);
+    ASSERT_TRUE(holds(g.t, 0, 0));
+    EXPECT_EQ(i->lpt, 0);
+    EXPECT_EQ(i->cpt, 0);
+    EXPECT_EQ(i->vsbar->bp, 0);
+    key(XK_Tab, true);
+    ASSERT_TRUE(holds(g.t, 4, 3)) << "Shift-Tab back to the last";
+    // Down from line 4 wraps past the read-only line 5 to line 0
+    key(XK_Down);
+    ASSERT_TRUE(holds(g.t, 0, 3));
+    key(XK_Up);
+    ASSERT_TRUE(holds(g.t, 4, 3));
+    int line = 0, clum = 0, cp = 0;
+    EXPECT_EQ(TKtbcplp(&g.t, &line, &clum, &cp), 0);
+    EXPECT_EQ(line, 4);
+    EXPECT_EQ(clum, 3);
+    EXPECT_EQ(cp, 1) << "the caret at the end of \"0\"";
+    // Left and Right move inside the cell, never to another
+    key(XK_Left);
+    ASSERT_TRUE(holds(g.t, 4, 3));
+    TKdelete(core, 0, &g.t);
+    EXPECT_EQ(scr->root->input, nullptr);
+}
+
+// With one editable cell, Tab ends its input and gives it the input again.
+TEST_F(TableTest, LoneEditableCellTakesTheInputAgain)
+{
+    Grid &g = grid({4, 4}, {1, 1}, 11, 3, [](int line, int clum) { return line == 1 && clum == 0; });
+    enter(g.t);
+    click(g.t, 1, 0);
+    ASSERT_TRUE(holds(g.t, 1, 0));
+    key(XK_Delete);
+    key(XK_7);
+    key(XK_Tab);
+    EXPECT_EQ(g.data[2], 7);
+    EXPECT_TRUE(holds(g.t, 1, 0));
+    EXPECT_EQ(calls, (std::vector<ctl::Call>{{"1,0", 0, 256}, {"1,0", 9, 0}}));
+    // a read-only cell does not take the input
+    calls.clear();
+    key(XK_Escape);
+    click(g.t, 0, 1);
+    EXPECT_EQ(scr->root->input, nullptr);
+    TKdelete(core, 0, &g.t);
+}
+
+// An end callback that deletes its own table: the table stops quietly,
+// nothing freed is touched, the value is stored.
+TEST_F(TableTest, EndCallbackDeletesItsTable)
+{
+    for (int vw : {11, 7}) {       // fitting, and with child windows
+        SCOPED_TRACE(vw);
+        Grid &g = grid({4, 4}, {1, 1}, vw, 3);
+        enter(g.t);
+        EXPECT_EQ(inf(g.t)->tbcore != nullptr, vw == 7);
+        click(g.t, 0, 0);
+        ASSERT_TRUE(holds(g.t, 0, 0));
+        key(XK_Delete);
+        key(XK_5);
+        remove_in_end = 1;
+        key(XK_Tab);
+        remove_in_end = 0;
+        EXPECT_EQ(g.data[0], 5);
+        EXPECT_EQ(g.t.inf, nullptr);
+        EXPECT_EQ(g.t.hed.id, nullptr);
+        EXPECT_EQ(scr->root->input, nullptr);
+        EXPECT_EQ(calls.back(), (ctl::Call{"0,0", 9, 0}));
+        calls.clear();
+    }
+}
+
+// Swapping two column widths keeps the totals but moves the cells: they
+// are drawn at their new places.  A change of the total width builds the
+// table again and starts scrolling over; moving the table keeps it.
+TEST_F(TableTest, UpdatesAfterTheRecordChanged)
+{
+    Grid &g = grid({3, 7}, {1}, 13, 2);
+    enter(g.t);
+    int bx = 20 + 31 + 1, by = 20 + 21 + 1;
+    unsigned long rule = scr->colour(core, kRule);
+    ASSERT_EQ(pixel(core, bx + 29, by + 10), rule);
+    std::swap(g.cols[0].clum, g.cols[1].clum);
+    TKdisplay(core, 0, &g.t);
+    EXPECT_EQ(cell(g.t, 0, 1)->idata.x, 70);
+    EXPECT_EQ(cell(g.t, 0, 1)->idata.event->x, bx + 70);
+    EXPECT_EQ(pixel(core, bx + 69, by + 10), rule);
+    EXPECT_NE(pixel(core, bx + 29, by + 10), rule) << "no rule left at the old place";
+    TKdelete(core, 0, &g.t);
+
+    Grid &s = grid({6, 6, 6}, {1, 1, 1, 1}, 12, 3);
+    enter(s.t);
+    TKtbscl(core, &s.t, 2, 2);
+    EXPECT_EQ(inf(s.t)->cpt, 9) << "as far as the data allows";
+    EXPECT_EQ(inf(s.t)->lpt, 2);
+    // moved: the scroll position stays, the child windows go along
+    Window child = inf(s.t)->tbcore->kit;
+    s.t.x += 30;
+    TKdisplay(core, 0, &s.t);
+    EXPECT_EQ(inf(s.t)->tbcore->kit, child);
+    EXPECT_EQ(inf(s.t)->cpt, 9);
+    EXPECT_EQ(inf(s.t)->lpt, 2);
+    XWindowAttributes a = kt::attributes(dis(), child);
+    EXPECT_EQ(a.x, 50 + 31 + 1);
+    // a wider column: built again from the top left
+    s.cols[2].clum = 8;
+    TKdisplay(core, 0, &s.t);
+    EXPECT_EQ(inf(s.t)->cpt, 0);
+    EXPECT_EQ(inf(s.t)->lpt, 0);
+    EXPECT_EQ(inf(s.t)->hsbar->ll, 20);
+    TKdelete(core, 0, &s.t);
+}
+
+int scrolls = 0;
+int count_scrolls(Ktcore *, Kttable *, int line, int clum, int mask)
+{
+    if (line == -1 && clum == 0 && mask == 0)
+        scrolls++;
+    return 0;
+}
+
+// The bars scroll the table, report each scroll with KTTBPOSI, and a held
+// arrow repeats through the table's own bar function; the increments are
+// cut to the bars' visible counts.
+TEST_F(TableTest, BarsScrollAndRepeat)
+{
+    Grid &g = grid({6, 6}, {1, 1, 1, 1, 1, 1, 1, 1}, 15, 4);
+    g.t.subb = count_scrolls;
+    KTtbposi = 1;
+    scrolls = 0;
+    enter(g.t);
+    Kttbinf *i = inf(g.t);
+    ASSERT_NE(i->vsbar, nullptr);
+    EXPECT_EQ(i->hsbar, nullptr);
+    EXPECT_EQ(TKtablsbar(&g.t, 2), i->vsbar);
+    EXPECT_EQ(TKtablsbar(&g.t, 5), nullptr);
+    TKtablinc(&g.t, 5, 9);
+    EXPECT_EQ(i->vsbar->event->ic, 3);
+    EXPECT_EQ(i->ih, 3);
+    EXPECT_EQ(i->iw, 5) << "no horizontal bar: kept as given";
+    TKtablinc(&g.t, 0, -2);
+    EXPECT_EQ(i->ih, 0);
+    TKtablinc(&g.t, 0, 1);
+
+    kt::EnvVar rep("KTSBREP", "on");
+    Motif on(1);
+    TKdisplay(core, 0, &g.t);
+    Ktevnsb *ev = i->vsbar->event;
+    ASSERT_GT(ev->p0, 0);
+    int x = ev->x + ev->w / 2, y = ev->y + ev->p0 + ev->pl + 3;
+    scr->press(core, x, y, 1);
+    ASSERT_TRUE(kt::wait_for([&] {
+        ctl::pump(scr->root);
+        return i->lpt >= 2;
+    }));
+    scr->release(core, x, y, 1);
+    EXPECT_EQ(i->vsbar->bp, i->lpt);
+    EXPECT_EQ(i->ltcomb->y, -20 * i->lpt);
+    EXPECT_EQ(i->tbcomb->y, -20 * i->lpt);
+    EXPECT_EQ(scrolls, i->lpt);
+    int tx = -1, ty = -1, tl = -1, tc = -1, mx = 0, my = 0;
+    TKtbvpt(&g.t, &tx, &ty, &tl, &tc, &mx, &my);
+    EXPECT_EQ(ty, i->lpt);
+    EXPECT_EQ(tl, i->lpt);
+    EXPECT_EQ(tc, 0);
+    EXPECT_EQ(mx, 12);
+    EXPECT_EQ(my, 8);
+    TKdelete(core, 0, &g.t);
+    EXPECT_EQ(scr->root->id->sbrpt.count, 0);
+}
+
+}  // namespace
