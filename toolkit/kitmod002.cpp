@@ -178,6 +178,7 @@ void draw_type(Ktcore *core, int mode, Ktobj *obj)
     case KOSBAR: TKsbar(core, mode, (Ktsbar *)obj); break;
     case KOIDATA: case -8: TKidata(core, mode, (Ktidata *)obj); break;
     case KOTABLE: TKtable(core, mode, (Kttable *)obj); break;
+    case -1: TKjstat(core, mode, (Ktjstat *)obj); break;
     case -3: case -12: TKnsbar(core, mode, (Ktnsbar *)obj); break;
     default:
         break;

@@ -2,15 +2,31 @@
  * kitmod024.cpp - the Japanese input front end, X input method support and
  * the status line.
  *
- * So far only what display start-up, panel opening and shut-down call,
- * and the hooks of fields taking and giving up input: no input method is
- * opened yet, so a display has none and panels get no input context.
+ * The front end decides, for each key of a field with Japanese input on,
+ * whether the field's conversion engine, the field itself or nobody takes
+ * it, by the field's Japanese mode; it starts and ends the engine on the
+ * display's shared conversion buffer and hands committed text back to the
+ * field.  The status line shows the input form, the composition and the
+ * candidate or code-table page, in a panel of its own at the bottom of the
+ * screen or below an application panel's content.
+ *
+ * No input method is opened yet, so a display has none and panels get no
+ * input context.
  */
 #include "kitmod.h"
+#include "jpn.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 KIT_MODULE_VERSION(kitmod024, "Version 3.0.13-080215  Update '08.02.15");
+
+/* The input method's mode and switch live with the input method support,
+   which a build may lack. */
+#pragma weak TKximmode
+#pragma weak TKximsw
 
 /* Hooks called with (panel, field) when a field takes or gives up the
    keyboard input. */
@@ -67,4 +83,1212 @@ XIC TKxicinit(Ktroot *root, Ktcore *core)
     (void)root;
     (void)core;
     return NULL;
+}
+
+/* ------------------------------------------------------------------ */
+/* The front end                                                       */
+/* ------------------------------------------------------------------ */
+
+namespace {
+
+/* The application's code-input hooks: begin and end of the code table
+   (with the panel), and the status line's windows. */
+struct Codecnt {
+    int (*begin)(Ktcore *core);
+    int (*end)(Ktcore *core);
+    int (*window)(Window *wid);
+};
+
+Codecnt tb_codecnt = {NULL, NULL, NULL};
+
+bool printable(int key)
+{
+    return (key >= 0x20 && key <= 0x7E) || (key >= 0xA0 && key <= 0xDF);
+}
+
+/* The key as the engine takes it: under EUC-JP a half-width katakana
+   byte becomes 0x8E00 plus the byte. */
+int engine_code(int key)
+{
+    return KTwchar == 1 && key >= 0xA0 && key <= 0xDF ? 0x8E00 + key : key;
+}
+
+bool code_digit(int key)
+{
+    return (key >= '0' && key <= '9') || (key >= 'A' && key <= 'F') || (key >= 'a' && key <= 'f');
+}
+
+/* One call of the front end: the field, its state and where committed
+   text goes. */
+struct Front {
+    Ktcore *core;
+    Ktobj *obj;
+    Ktjpinf *inf;
+    char **buff;
+
+    int engine(int key) { return TKjpn(key, inf->jpn); }
+    void commit()
+    {
+        /* at most one commit per call reaches the field */
+        if (*buff)
+            return;
+        TKjpdata(inf, buff);
+    }
+    void reset() { TKjpn_init(inf->jpn); }
+    void refresh() { TKjpschg(inf->jstat); }
+    /* Japanese input off: status line removed, the engine ended and
+       released; after an engine failure the display's buffer is
+       forgotten, so that the next switch opens a new one. */
+    void off()
+    {
+        inf->jmode = 0;
+        TKjpstat(core, 1, inf, obj);
+        int r = 0;
+        if (inf->jpn) {
+            r = TKjpn(3, inf->jpn);
+            free(inf->jpn);
+            inf->jpn = NULL;
+        }
+        if (r > 0)
+            forget_buffer();
+    }
+    /* The buffer is forgotten, not closed: its connection failed. */
+    void forget_buffer()
+    {
+        Ktjscnt *j = core && core->root ? core->root->jct : NULL;
+        if (j)
+            j->wbuf = NULL;
+    }
+    /* The engine failed on a key: Japanese input ends for the field. */
+    void error_off() { off_after_error(); }
+    void off_after_error()
+    {
+        inf->jmode = 0;
+        TKjpstat(core, 1, inf, obj);
+        if (inf->jpn) {
+            TKjpn(3, inf->jpn);
+            free(inf->jpn);
+            inf->jpn = NULL;
+        }
+        forget_buffer();
+    }
+};
+
+/* jmode 0: only the switch key, which starts the engine on the display's
+   shared buffer (opened on first use). */
+int mode_off(Front &f, int key)
+{
+    if (key != 2)
+        return -1;
+    Ktcore *core = f.core;
+    Ktroot *root = core ? core->root : NULL;
+    Ktjscnt *j = root ? root->jct : NULL;
+    if (!j)
+        return -1;
+    if (!j->wbuf) {
+        j->wbuf = TKjpn_open(core);
+        if (!j->wbuf) {
+            printf("### Wnn open error !!\n");
+            fflush(stdout);
+            return -1;
+        }
+    }
+    f.inf->jmode = 1;
+    Wjpn *jpn = (Wjpn *)TKjmalloc(sizeof(Wjpn));
+    if (jpn) {
+        jpn->ct_dou_c = root->rw / 14 - 6;
+        jpn->dis = root->dis;
+        jpn->buff = j->wbuf;
+        f.inf->jpn = jpn;
+        if (TKjpn(2, jpn) == 0) {
+            jpn->fg_hmode = TK_HMODE_HIRAGANA;
+            TKjpstat(core, 0, f.inf, f.obj);
+            return 0;
+        }
+    }
+    printf("### Wnn open error (not enough memory) !!\n");
+    fflush(stdout);
+    f.inf->jmode = 0;
+    free(jpn);
+    f.inf->jpn = NULL;
+    return -1;
+}
+
+/* jmode 1: on, nothing typed. */
+int mode_idle(Front &f, int key)
+{
+    if (printable(key)) {
+        f.inf->jmode = 2;
+        f.reset();
+        f.engine(engine_code(key));
+        f.refresh();
+        return 0;
+    }
+    switch (key) {
+    case 245: case 246: case 247: case 248: case 249:
+        f.reset();
+        f.engine(key);
+        f.refresh();
+        return 0;
+    case 1: case 8: case 9: case 11: case 13: case 27: case 127:
+    case 252: case 253: case 254: case 255:
+        return key;
+    case 2:
+        f.off();
+        return 0;
+    case 24:
+        f.inf->jmode = 2;
+        f.reset();
+        f.refresh();
+        return 0;
+    case 244:
+        f.inf->jmode = 4;
+        f.reset();
+        f.engine(244);
+        f.refresh();
+        TKcosub(f.core, 1);
+        return 0;
+    default:
+        return -1;
+    }
+}
+
+/* jmode 2: typing. */
+int mode_typing(Front &f, int key)
+{
+    if (printable(key) || key == 8 || key == 127 || key == 241 || key == 251) {
+        f.engine(printable(key) ? engine_code(key) : key);
+        if ((key == 8 || key == 127) && TKjpdlen(f.inf) == 0) {
+            f.reset();
+            f.inf->jmode = 1;
+        }
+        f.refresh();
+        return 0;
+    }
+    switch (key) {
+    case 13: case 27: case 243:
+        f.commit();
+        f.reset();
+        f.refresh();
+        f.inf->jmode = 1;
+        return 0;
+    case 244:
+        f.commit();
+        f.reset();
+        f.engine(244);
+        f.refresh();
+        f.inf->jmode = 4;
+        TKcosub(f.core, 1);
+        return 0;
+    case 245: case 246: case 247: case 248: case 249:
+        f.commit();
+        f.reset();
+        f.engine(key);
+        f.refresh();
+        f.inf->jmode = 1;
+        return 0;
+    case 240: case 250: {
+        int r = f.engine(key);
+        if (r == 0) {
+            f.inf->jmode = 3;
+            f.refresh();
+        } else if (r > 0) {
+            f.error_off();
+        } else {
+            TKbell(f.core);
+        }
+        return 0;
+    }
+    case 2:
+        f.commit();
+        f.off();
+        return 0;
+    case 24:
+        f.reset();
+        f.inf->jmode = 2;
+        f.refresh();
+        return 0;
+    default:
+        return -1;
+    }
+}
+
+/* jmode 3: converted, clauses or the candidate list shown. */
+int mode_converted(Front &f, int key)
+{
+    bool list = f.inf->jpn && f.inf->jpn->fg_mode == 3;
+    if (printable(key)) {
+        if (list) {
+            if (key >= '1' && key <= '9')
+                f.engine(key);
+        } else {
+            f.commit();
+            f.reset();
+            f.inf->jmode = 2;
+            f.engine(engine_code(key));
+        }
+        f.refresh();
+        return 0;
+    }
+    switch (key) {
+    case 8: case 127: case 240: case 241:
+    case 245: case 246: case 247: case 248: case 249:
+    case 250: case 251: case 252: case 253: case 254: case 255: {
+        int r = f.engine(key);
+        if (r > 0) {
+            f.error_off();
+            return 0;
+        }
+        if ((key == 8 || key == 127) && TKjpdlen(f.inf) == 0) {
+            f.reset();
+            f.inf->jmode = 1;
+        }
+        f.refresh();
+        return 0;
+    }
+    case 13: case 27: case 243:
+        if (list) {
+            f.engine(key);
+        } else {
+            f.commit();
+            f.reset();
+            f.inf->jmode = 1;
+        }
+        f.refresh();
+        return 0;
+    case 2:
+        f.commit();
+        f.off();
+        return 0;
+    case 24:
+        f.reset();
+        f.inf->jmode = 2;
+        f.refresh();
+        return 0;
+    default:
+        return -1;
+    }
+}
+
+/* jmode 4: the code table. */
+int mode_code(Front &f, int key)
+{
+    if (printable(key)) {
+        if (code_digit(key)) {
+            f.engine(key);
+            f.refresh();
+        } else {
+            f.commit();
+            f.reset();
+            f.inf->jmode = 2;
+            f.engine(engine_code(key));
+            f.refresh();
+            TKcosub(f.core, 0);
+        }
+        return 0;
+    }
+    switch (key) {
+    case 8: case 13: case 127: case 240: case 241:
+    case 245: case 246: case 247: case 248: case 249: case 250:
+    case 252: case 253: case 254: case 255:
+        f.engine(key);
+        f.refresh();
+        return 0;
+    case 27: case 244:
+        f.commit();
+        f.engine(key);
+        f.reset();
+        f.inf->jmode = 1;
+        if (key == 27)
+            f.engine(27);
+        TKcosub(f.core, 0);
+        f.refresh();
+        return 0;
+    case 243: {
+        f.commit();
+        f.engine(243);
+        Wjpn *jpn = f.inf->jpn;
+        if (jpn && jpn->bun && jpn->comn) {
+            bunsetu &b = jpn->bun->bun[0];
+            if (b.deststr)
+                b.deststr[0] = '\0';
+            b.destlen = 0;
+            b.srclen = 0;
+            if (jpn->comn->indt)
+                jpn->comn->indt[0] = 0;
+        }
+        f.refresh();
+        return 0;
+    }
+    case 2:
+        TKcosub(f.core, 0);
+        f.commit();
+        f.off();
+        return 0;
+    case 24:
+        f.reset();
+        f.inf->jmode = 2;
+        f.refresh();
+        TKcosub(f.core, 0);
+        return 0;
+    default:
+        return -1;
+    }
+}
+
+}  // namespace
+
+/*
+ * TKjpinput --
+ *      Hand one toolkit key code of a field to the Japanese front end,
+ *      by the field's Japanese mode (0 off, 1 on, 2 typing, 3 converted,
+ *      4 code table).  Text the key commits is returned in *buff (a new
+ *      string the field inserts and frees), else *buff is NULL.
+ *
+ * Results:
+ *      0 handled; -1 refused (the field rings); any other value is the key
+ *      code the field handles itself (insert/replace, delete, leaving the
+ *      field, caret moves).  NULL inf: 0, buff untouched.
+ */
+int TKjpinput(Ktcore *core, Ktobj *obj, int key, Ktjpinf *inf, char **buff)
+{
+    if (!inf)
+        return 0;
+    char *dummy = NULL;
+    if (!buff)
+        buff = &dummy;
+    *buff = NULL;
+    Front f = {core, obj, inf, buff};
+    int r;
+    switch (inf->jmode) {
+    case 0:
+        r = mode_off(f, key);
+        break;
+    case 1:
+        r = inf->jpn ? mode_idle(f, key) : -1;
+        break;
+    case 2:
+        r = inf->jpn ? mode_typing(f, key) : -1;
+        break;
+    case 3:
+        r = inf->jpn ? mode_converted(f, key) : -1;
+        break;
+    case 4:
+        r = inf->jpn ? mode_code(f, key) : -1;
+        break;
+    default:
+        r = 0;
+        break;
+    }
+    if (buff == &dummy)
+        free(dummy);
+    return r;
+}
+
+/*
+ * TKjpdlen --
+ *      Bytes of the display texts of all clauses of the field's
+ *      composition; 0 without a conversion state.
+ */
+int TKjpdlen(Ktjpinf *inf)
+{
+    if (!inf || !inf->jpn || !inf->jpn->bun)
+        return 0;
+    Wjpn *jpn = inf->jpn;
+    int n = 0;
+    for (int i = 0; i < jpn->ct_bun && i < TK_JPN_BUNSETU; i++)
+        if (jpn->bun->bun[i].deststr && jpn->bun->bun[i].destlen > 0)
+            n += jpn->bun->bun[i].destlen;
+    return n;
+}
+
+/*
+ * TKjpdata --
+ *      Commit the composition: the display texts of all clauses joined
+ *      into a new NUL-ended string in *buff, and no clauses left.  Nothing
+ *      is stored when there is no text or no conversion state.
+ */
+void TKjpdata(Ktjpinf *inf, char **buff)
+{
+    if (!inf || !inf->jpn || !buff)
+        return;
+    int total = TKjpdlen(inf);
+    if (total < 1)
+        return;
+    Wjpn *jpn = inf->jpn;
+    char *out = TKmalloc(total + 2);
+    int n = 0;
+    for (int i = 0; i < jpn->ct_bun && i < TK_JPN_BUNSETU; i++) {
+        bunsetu &b = jpn->bun->bun[i];
+        if (b.deststr && b.destlen > 0) {
+            memcpy(out + n, b.deststr, (size_t)b.destlen);
+            n += b.destlen;
+        }
+    }
+    out[n] = '\0';
+    jpn->ct_bun = 0;
+    *buff = out;
+}
+
+/*
+ * TKjpstat --
+ *      Mode 1 removes the field's status line; any other mode draws its
+ *      text again, or creates it when the field has none.
+ */
+void TKjpstat(Ktcore *core, int mode, Ktjpinf *inf, Ktobj *obj)
+{
+    if (!inf)
+        return;
+    if (mode == 1) {
+        TKjsdelete(inf->jstat);
+        inf->jstat = NULL;
+        return;
+    }
+    if (inf->jstat)
+        TKjpschg(inf->jstat);
+    else
+        inf->jstat = TKjscreat(core, inf->jpn, obj);
+}
+
+/* TKjpschg -- draw the status line's text again (nothing for NULL). */
+void TKjpschg(Ktjstat *jstat)
+{
+    if (jstat && jstat->dcore)
+        TKsttxt(jstat->dcore, jstat);
+}
+
+/* TKcoext -- set the code-input hooks. */
+void TKcoext(int (*begin)(Ktcore *core), int (*end)(Ktcore *core), int (*window)(Window *wid))
+{
+    tb_codecnt.begin = begin;
+    tb_codecnt.end = end;
+    tb_codecnt.window = window;
+}
+
+/* TKcosub -- mode 1 calls the code-table begin hook, any other the end
+   hook, each when set. */
+void TKcosub(Ktcore *core, int mode)
+{
+    if (mode == 1) {
+        if (tb_codecnt.begin)
+            tb_codecnt.begin(core);
+    } else if (tb_codecnt.end) {
+        tb_codecnt.end(core);
+    }
+}
+
+/* TKcowin -- call the status-line window hook when set. */
+void TKcowin(Window *wid)
+{
+    if (tb_codecnt.window)
+        tb_codecnt.window(wid);
+}
+
+namespace {
+
+/* The Japanese state of the object that holds the keyboard input. */
+Ktjpinf *input_jpinf(Ktcore *core, bool *found)
+{
+    *found = false;
+    Ktroot *root = core ? core->root : NULL;
+    if (!root || !root->input)
+        return NULL;
+    Ktpevnt *in = (Ktpevnt *)root->input;
+    switch (in->type) {
+    case KOIDATA: case -8: {
+        *found = true;
+        Ktidata *f = ((Ktevid *)in)->idata;
+        return f && f->inf ? (Ktjpinf *)&f->inf->jmode : NULL;
+    }
+    case KODATA3: case -9: {
+        *found = true;
+        Ktdata3 *f = ((Ktevd3 *)in)->idata;
+        return f && f->inf ? (Ktjpinf *)&f->inf->jmode : NULL;
+    }
+    case -2: {
+        *found = true;
+        Ktvtext *v = ((Ktevvt *)in)->vtext;
+        Ktntext *t = v ? v->ntext : NULL;
+        return t && t->inf ? (Ktjpinf *)&t->inf->jmode : NULL;
+    }
+    default:
+        return NULL;
+    }
+}
+
+}  // namespace
+
+/*
+ * TKfepmode --
+ *      The Japanese mode of the object holding the keyboard input on
+ *      core's display: -1 when none holds it (or it is of a kind without
+ *      Japanese input, or has no runtime record); with an input method
+ *      its on/off mode; else the engine state of the object's conversion,
+ *      0 when it has none.
+ */
+int TKfepmode(Ktcore *core)
+{
+    if (!core || !core->root || !core->root->input)
+        return -1;
+    if (core->root->xim)
+        return TKximmode ? TKximmode(core) : 0;
+    bool found;
+    Ktjpinf *inf = input_jpinf(core, &found);
+    if (!found || !inf)
+        return -1;
+    return inf->jpn ? inf->jpn->fg_mode : 0;
+}
+
+/*
+ * TKfepsw --
+ *      Switch Japanese input of the object holding the keyboard: with an
+ *      input method its switch when flag differs from its mode, else
+ *      TKfepsw1(core, flag, 0).  0 when no object holds the keyboard.
+ */
+int TKfepsw(Ktcore *core, int flag)
+{
+    if (!core || !core->root || !core->root->input)
+        return 0;
+    if (core->root->xim) {
+        int mode = TKximmode ? TKximmode(core) : 0;
+        return flag != mode && TKximsw ? TKximsw(core) : 0;
+    }
+    return TKfepsw1(core, flag, 0);
+}
+
+/*
+ * TKfepsw1 --
+ *      Simulate the switch key; with flag 1 then the form key of mode (0
+ *      hiragana 249, 1 katakana 248, 2 half-width kana 247, 3 full-width
+ *      alphanumerics 246, 4 half-width alphanumerics 245, 5 the code table
+ *      244) when the switch gave 0.  The last simulation's result; 0 for
+ *      other flags.
+ */
+int TKfepsw1(Ktcore *core, int flag, int mode)
+{
+    if (flag != 0 && flag != 1)
+        return 0;
+    int r = TKkeysim(core, 2);
+    if (flag == 0 || r != 0)
+        return r;
+    static const int form[] = {249, 248, 247, 246, 245, 244};
+    return TKkeysim(core, mode >= 0 && mode <= 5 ? form[mode] : 0);
+}
+
+/* ------------------------------------------------------------------ */
+/* The status line                                                     */
+/* ------------------------------------------------------------------ */
+
+namespace {
+
+char kWhite[] = "#255255255";
+char kBlack[] = "#000000000";
+char kGrey[] = "#192192192";
+char kBack[] = "back";
+
+/* The separate status panel's title, EUC-JP and Shift-JIS. */
+char kTitleEuc[] = "\xc6\xfc\xcb\xdc\xb8\xec\xa5\xb9\xa5\xc6\xa1\xbd\xa5\xbf\xa5\xb9";
+char kTitleSjis[] = "\x93\xfa\x96\x7b\x8c\xea\x83\x58\x83\x65\x81\x5c\x83\x5e\x83\x58";
+char kName[] = "japan status";
+
+/* The separate status panel. */
+Ktpanel jspanel = {0, 0, 0, 0, 0, 1, 0, 1, 0, kName, kTitleEuc, NULL, kWhite, kBlack, kGrey, 60};
+
+/* Where the separate panel stood last (valid once it was opened). */
+struct Place {
+    bool valid;
+    int x, y, w, h;
+};
+Place separate = {false, 0, 0, 0, 0};
+
+bool sjis() { return KTwchar == 2; }
+
+/* The status box in the panel that draws it. */
+struct Box {
+    int x0, y0, W;
+    int fw, fh;
+    int ilen;
+};
+
+Box box_of(Ktcore *core)
+{
+    Box b = {0, 20, 0, 1, 1, 0};
+    Ktjscnt *j = core->root->jct;
+    if (j->core) {
+        b.x0 = j->rx;
+        b.y0 = j->ry;
+    }
+    b.W = j->rw;
+    Ktfinf *fnt = core->fnt ? core->fnt : core->root->fnt;
+    if (fnt && fnt[0].w > 0)
+        b.fw = fnt[0].w;
+    if (fnt && fnt[0].h > 0)
+        b.fh = fnt[0].h;
+    b.ilen = (b.W - 4 * b.fw - 12) / b.fw;
+    return b;
+}
+
+Drawable surface(Ktcore *core)
+{
+    return core->draw ? core->draw : core->kit;
+}
+
+void fill(Ktcore *core, char *colour, int x, int y, int w, int h)
+{
+    if (w <= 0 || h <= 0)
+        return;
+    TKfunctionset(core, GXcopy);
+    TKpatternset(core, 0);
+    TKcolorset(core, colour, colour);
+    XFillRectangle(core->dis, surface(core), core->gc, x, y, (unsigned)w, (unsigned)h);
+}
+
+void line(Ktcore *core, int x1, int y1, int x2, int y2)
+{
+    TKfunctionset(core, GXcopy);
+    TKpatternset(core, 0);
+    TKcolorset(core, kBlack, kBlack);
+    XDrawLine(core->dis, surface(core), core->gc, x1, y1, x2, y2);
+}
+
+/* Text normal (black on white, type 1) or reversed (type 2), mixed. */
+void text(Ktcore *core, int type, int x, int y, const char *s, int len)
+{
+    if (len > 0)
+        TKwtext(core, type, kBlack, kWhite, x, y, 0, const_cast<char *>(s), len);
+}
+
+/* A label of two full-width characters of font slot 1, reversed. */
+void label(Ktcore *core, int x, int y, const char *euc, const char *sj)
+{
+    TKdrawtext(core, 2, kBlack, kWhite, x, y, 1, const_cast<char *>(sjis() ? sj : euc), 2);
+}
+
+/* Bytes of s (len bytes) that fit cols columns, whole characters. */
+int fit(const char *s, int len, int cols)
+{
+    std::string t(s, (size_t)len);
+    int n = TKctext(&t[0], cols < 0 ? 0 : cols);
+    return n > len ? len : n;
+}
+
+int columns(const char *s, int len)
+{
+    std::string t(s, (size_t)len);
+    return chrlen(&t[0]);
+}
+
+/* Row 2's label box, white area and label. */
+void row2_head(Ktcore *core, const Box &b, const char *euc, const char *sj)
+{
+    fill(core, kBlack, b.x0 + 2, b.y0 + b.fh + 9, 4 * (b.fw + 1), b.fh + 6);
+    fill(core, kWhite, b.x0 + 4 * b.fw + 6, b.y0 + b.fh + 9, b.W - 4 * b.fw - 8, b.fh + 6);
+    label(core, b.x0 + 3, b.y0 + b.fh + 12, euc, sj);
+}
+
+void row2_clear(Ktcore *core, const Box &b)
+{
+    fill(core, kWhite, b.x0 + 2, b.y0 + b.fh + 9, b.W - 4, b.fh + 6);
+}
+
+/* Text at the right edge of row 2, ending 3 pixels before the box's. */
+void row2_right(Ktcore *core, const Box &b, const std::string &s)
+{
+    text(core, 1, b.x0 + b.W - 3 - (int)s.size() * b.fw, b.y0 + b.fh + 12, s.data(), (int)s.size());
+}
+
+/* Row 1: the clauses from the first, the current one in reverse (or the
+   given clause reversed), each underlined, cut to ilen columns; the rest
+   white. */
+void row1_clauses(Ktcore *core, const Box &b, Wjpn *jpn, int reversed)
+{
+    int x = b.x0 + 4 * b.fw + 9, y = b.y0 + 5;
+    int used = 0;
+    for (int i = 0; jpn->bun && i < jpn->ct_bun && i < TK_JPN_BUNSETU && used < b.ilen; i++) {
+        const bunsetu &c = jpn->bun->bun[i];
+        if (!c.deststr || c.destlen <= 0)
+            continue;
+        int n = fit(c.deststr, c.destlen, b.ilen - used);
+        int cols = columns(c.deststr, n);
+        if (cols <= 0)
+            break;
+        text(core, i == reversed ? 2 : 1, x, y, c.deststr, n);
+        line(core, x, y + b.fh - 1, x + cols * b.fw - 1, y + b.fh - 1);
+        x += cols * b.fw;
+        used += cols;
+    }
+    fill(core, kWhite, x, b.y0 + 2, (b.ilen - used) * b.fw, b.fh + 6);
+}
+
+}  // namespace
+
+/*
+ * TKsttxt --
+ *      Draw the status line's contents by the state of the field's
+ *      conversion: the input-form label; the typed text (typing); the
+ *      clauses with the current one in reverse (converted); the page of
+ *      candidates with its counter (candidate list); the chosen and typed
+ *      codes and a page of the code table with the cursor's code (code
+ *      table).  Shown at once.
+ */
+void TKsttxt(Ktcore *core, Ktjstat *jstat)
+{
+    if (!core || !jstat || !core->root || !core->root->jct || !TKcorescan(core->root, core))
+        return;
+    Box b = box_of(core);
+    Wjpn *jpn = jstat->jpn;
+    int state = jpn ? jpn->fg_mode : 0;
+
+    if (state == 4) {
+        static char code_euc[] = "\x8e\xba\x8e\xb0\x8e\xc4\x8e\xde";
+        static char code_sj[] = "\xba\xb0\xc4\xde";
+        const char *s = sjis() ? code_sj : code_euc;
+        text(core, 2, b.x0 + 3, b.y0 + 5, s, (int)strlen(s));
+    } else {
+        static const char *forms[][2] = {
+            {"\xc8\xbe\xa5\xa2", "\x94\xbc\x83\x41"},  /* 245 half-width alphanumerics */
+            {"\xc1\xb4\xa5\xa2", "\x91\x53\x83\x41"},  /* 246 full-width alphanumerics */
+            {"\xc8\xbe\xa5\xab", "\x94\xbc\x83\x4a"},  /* 247 half-width katakana */
+            {"\xc1\xb4\xa5\xab", "\x91\x53\x83\x4a"},  /* 248 katakana */
+            {"\xc1\xb4\xa4\xab", "\x91\x53\x82\xa9"},  /* 249 hiragana */
+        };
+        int form = jpn ? jpn->fg_hmode : 249;
+        int k = form >= 245 && form <= 249 ? form - 245 : 4;
+        label(core, b.x0 + 3, b.y0 + 5, forms[k][0], forms[k][1]);
+    }
+
+    int tx = b.x0 + 4 * b.fw + 9;
+    switch (state) {
+    case 0:
+        fill(core, kWhite, b.x0 + 4 * b.fw + 6, b.y0 + 2, b.W - 4 * b.fw - 8, b.fh + 6);
+        row2_clear(core, b);
+        break;
+    case 1: {
+        row2_clear(core, b);
+        int cols = 0;
+        if (jpn->bun && jpn->ct_bun > 0 && jpn->bun->bun[0].deststr && jpn->bun->bun[0].destlen > 0) {
+            const bunsetu &c = jpn->bun->bun[0];
+            int n = fit(c.deststr, c.destlen, b.ilen);
+            cols = columns(c.deststr, n);
+            text(core, 1, tx, b.y0 + 5, c.deststr, n);
+            if (cols > 0)
+                line(core, tx, b.y0 + b.fh + 4, tx + cols * b.fw - 1, b.y0 + b.fh + 4);
+        }
+        fill(core, kWhite, tx + cols * b.fw, b.y0 + 2, (b.ilen - cols) * b.fw, b.fh + 6);
+        break;
+    }
+    case 2:
+        row1_clauses(core, b, jpn, jpn->pt_bun);
+        row2_clear(core, b);
+        break;
+    case 3: {
+        row1_clauses(core, b, jpn, jpn->pt_bun);
+        row2_head(core, b, "\xc6\xb1\xb2\xbb", "\x93\xaf\x89\xb9");
+        int limit = b.x0 + b.W - 11 * b.fw - 15;
+        int x = tx, y = b.y0 + b.fh + 12;
+        for (int i = 0; jpn->hyo && i < jpn->ct_dou_h && i < TK_JPN_DOU; i++) {
+            int left = (limit - x) / b.fw;
+            if (left < 5)
+                break;
+            char num[16];
+            int n = snprintf(num, sizeof num, " [%d] ", i + 1);
+            text(core, 1, x, y, num, n);
+            x += n * b.fw;
+            left -= n;
+            const char *cand = jpn->hyo->dat[i] ? (const char *)jpn->hyo->dat[i]->dat : "";
+            int len = (int)strnlen(cand, sizeof(Wdou));
+            int m = fit(cand, len, left);
+            text(core, 1, x, y, cand, m);
+            x += columns(cand, m) * b.fw;
+        }
+        char count[32];
+        snprintf(count, sizeof count, "%d/%d", jpn->pt_dou + 1, jpn->ct_dou);
+        row2_right(core, b, count);
+        break;
+    }
+    case 4: {
+        int x = tx, y = b.y0 + 5, used = 0;
+        for (int i = 0; i < 2 && jpn->bun && i < jpn->ct_bun; i++) {
+            const bunsetu &c = jpn->bun->bun[i];
+            if (!c.deststr || c.destlen <= 0)
+                continue;
+            int n = fit(c.deststr, c.destlen, b.ilen - used);
+            int cols = columns(c.deststr, n);
+            text(core, i == 1 ? 2 : 1, x, y, c.deststr, n);
+            if (i == 0 && cols > 0)
+                line(core, x, y + b.fh - 1, x + cols * b.fw - 1, y + b.fh - 1);
+            x += cols * b.fw;
+            used += cols;
+        }
+        fill(core, kWhite, x, b.y0 + 2, (b.ilen - used) * b.fw, b.fh + 6);
+        row2_head(core, b, "\xb5\xad\xb9\xe6", "\x8b\x4c\x8d\x86");
+        Wcode *cd = jpn->code;
+        if (!cd)
+            break;
+        int limit = b.x0 + b.W - 18 * b.fw - 15;
+        x = tx;
+        y = b.y0 + b.fh + 12;
+        for (int i = 0; i < cd->dspcnt && i < 10; i++) {
+            if ((limit - x) / b.fw < 6)
+                break;
+            text(core, 1, x, y, " [", 2);
+            x += 2 * b.fw;
+            const char *ch = (const char *)&cd->dat[i];
+            text(core, i == cd->offset ? 2 : 1, x, y, ch, 2);
+            x += 2 * b.fw;
+            text(core, 1, x, y, "] ", 2);
+            x += 2 * b.fw;
+        }
+        static const char *names[][2] = {
+            {"\xb6\xe8\xc5\xc0", "\x8b\xe6\x93\x5f"}, {"JIS ", "JIS "}, {"EUC ", "EUC "},
+            {"SJIS", "SJIS"}};
+        int m = cd->head.cd_mod >= 0 && cd->head.cd_mod <= 3 ? cd->head.cd_mod : 0;
+        char right[48];
+        snprintf(right, sizeof right, m == 0 ? " [%s:%04d] " : " [%s:%04x] ",
+                 names[m][sjis() ? 1 : 0], (int)cd->curdat);
+        int cols = columns(right, (int)strlen(right));
+        text(core, 1, b.x0 + b.W - 3 - cols * b.fw, y, right, (int)strlen(right));
+        break;
+    }
+    default:
+        break;
+    }
+    TKchdraw(core);
+}
+
+/*
+ * TKjstat --
+ *      The status line's drawing entry: mode 1 fills its box with the
+ *      panel background; any other mode draws the frame (white box with
+ *      a 2-pixel black frame, the label box, the line between the rows)
+ *      and the contents.  The engine's candidate-page width follows the
+ *      box's width.
+ */
+void TKjstat(Ktcore *core, int mode, Ktjstat *jstat)
+{
+    if (!core || !jstat || !core->root || !core->root->jct)
+        return;
+    Box b = box_of(core);
+    int h = 2 * b.fh + 17;
+    if (mode == 1) {
+        fill(core, kBack, b.x0, b.y0, b.W, h);
+        return;
+    }
+    if (jstat->jpn)
+        jstat->jpn->ct_dou_c = b.W / (2 * b.fw) - 6;
+    fill(core, kBlack, b.x0, b.y0, b.W, h);
+    fill(core, kWhite, b.x0 + 2, b.y0 + 2, b.W - 4, h - 4);
+    fill(core, kBlack, b.x0 + 2, b.y0 + 2, 4 * (b.fw + 1), b.fh + 6);
+    line(core, b.x0, b.y0 + b.fh + 8, b.x0 + b.W, b.y0 + b.fh + 8);
+    TKsttxt(core, jstat);
+}
+
+/*
+ * TKcorescan --
+ *      1 when core is one of the display's open panels, else 0.
+ */
+int TKcorescan(Ktroot *root, Ktcore *core)
+{
+    if (!root || !core)
+        return 0;
+    for (QID e = root->panel.top; e; e = e->fore)
+        if (((KtpanQ *)e)->core == core)
+            return 1;
+    return 0;
+}
+
+/*
+ * TKjslocation --
+ *      Record a requested place of the status line (panel, x, y, width)
+ *      and compute its rectangle: in a panel 2 fh + 17 high, a negative y
+ *      meaning the panel's height and a negative width its width; in the
+ *      separate panel 2 fh + 37 high, a negative y meaning the bottom of
+ *      the screen and a negative width the screen's width.  Nothing when
+ *      the request equals the last one.
+ */
+void TKjslocation(Ktroot *root, Ktcore *core, int x, int y, int w)
+{
+    Ktjscnt *j = root ? root->jct : NULL;
+    if (!j || (j->core == core && j->x == x && j->y == y && j->w == w))
+        return;
+    j->core = core;
+    j->x = x;
+    j->y = y;
+    j->w = w;
+    if (core) {
+        Ktfinf *fnt = core->fnt ? core->fnt : root->fnt;
+        j->rh = 2 * fnt[0].h + 17;
+        j->ry = y < 0 ? core->wh : y;
+        j->rw = w < 0 ? core->ww : w;
+    } else {
+        j->rh = 2 * root->fnt[0].h + 37;
+        j->ry = y < 0 ? root->rh - j->rh : y;
+        j->rw = w < 0 ? root->rw : w;
+    }
+    j->rx = x < 0 ? 0 : x;
+}
+
+/*
+ * TKjsfit --
+ *      Grow (flag 1) the embedding panel to hold the status line below its
+ *      content, or shrink it back (0); only when a status line exists in a
+ *      panel placed at the panel's bottom (a negative requested y).
+ */
+void TKjsfit(Ktroot *root, int flag)
+{
+    Ktjscnt *j = root ? root->jct : NULL;
+    if (!j || !j->stat || !j->core || j->y >= 0 || !TKcorescan(root, j->core))
+        return;
+    XWindowChanges wc;
+    wc.height = flag ? j->ry + j->rh : j->ry;
+    if (wc.height < 1)
+        return;
+    XConfigureWindow(root->dis, j->core->kit, CWHeight, &wc);
+}
+
+/*
+ * TKsjconfig --
+ *      Geometry callback of the separate status panel: a move or resize by
+ *      the user is taken (the width only between a third of the screen and
+ *      the whole screen, the height never) and remembered for the next
+ *      time.  Returns 0.
+ */
+int TKsjconfig(Ktcore *core, int type, Ktconfig *config)
+{
+    if (type != 0 || !config || !core || !core->root || !core->root->jct)
+        return 0;
+    Ktroot *root = core->root;
+    Ktjscnt *j = root->jct;
+    if (config->wx == jspanel.wx && config->wy == jspanel.wy && config->ww == jspanel.ww &&
+        config->wh == jspanel.wh)
+        return 0;
+    jspanel.wx = config->wx;
+    jspanel.wy = config->wy;
+    if (config->ww >= root->rw / 3 && config->ww <= root->rw)
+        jspanel.ww = config->ww;
+    TKchgpanel(core, &jspanel);
+    j->rx = jspanel.wx;
+    j->ry = jspanel.wy;
+    j->rw = jspanel.ww;
+    j->rh = jspanel.wh;
+    separate = {true, j->rx, j->ry, j->rw, j->rh};
+    return 0;
+}
+
+/*
+ * TKjspanel --
+ *      Open the separate status panel: the first time across the bottom of
+ *      the screen, 2 fh + 37 high (fh of the field's panel), later where
+ *      it stood last.  The panel, or NULL.
+ */
+Ktcore *TKjspanel(Ktjstat *jstat)
+{
+    Ktcore *oc = jstat ? jstat->ocore : NULL;
+    Ktroot *root = oc ? oc->root : NULL;
+    Ktjscnt *j = root ? root->jct : NULL;
+    if (!j)
+        return NULL;
+    if (j->rx == -1) {
+        Ktfinf *fnt = oc->fnt ? oc->fnt : root->fnt;
+        j->rh = 2 * fnt[0].h + 37;
+        j->rx = 0;
+        j->ry = root->rh - j->rh;
+        j->rw = root->rw;
+    }
+    jspanel.wx = j->rx;
+    jspanel.wy = j->ry;
+    jspanel.ww = j->rw;
+    jspanel.wh = j->rh;
+    jspanel.title = sjis() ? kTitleSjis : kTitleEuc;
+    Ktcore *core = TKopen(root, 0, &jspanel);
+    if (core)
+        TKnotify(core, 2, (KTfunc)TKsjconfig);
+    separate = {true, j->rx, j->ry, j->rw, j->rh};
+    return core;
+}
+
+/*
+ * TKjscreat --
+ *      Create the status line for a field (its panel core, its conversion
+ *      jpn, the field obj) and show it: in the panel that embeds status
+ *      lines (growing it), or in the separate panel opened now.  An
+ *      embedding panel that has been closed is forgotten.  The object, or
+ *      NULL without status-line control.
+ */
+Ktjstat *TKjscreat(Ktcore *core, Wjpn *jpn, Ktobj *obj)
+{
+    Ktroot *root = core ? core->root : NULL;
+    Ktjscnt *j = root ? root->jct : NULL;
+    if (!j)
+        return NULL;
+    Ktjstat *js = (Ktjstat *)TKmalloc(sizeof(Ktjstat));
+    js->hed.type = -1;
+    js->hed.flag = 261;
+    js->jpn = jpn;
+    js->ocore = core;
+    js->obj = obj;
+    if (j->core && !TKcorescan(root, j->core)) {
+        j->core = NULL;
+        j->x = j->y = j->w = -1;
+        if (separate.valid) {
+            j->rx = separate.x;
+            j->ry = separate.y;
+            j->rw = separate.w;
+            j->rh = separate.h;
+        } else {
+            j->rx = j->ry = j->rw = j->rh = -1;
+        }
+    }
+    j->stat = 1;
+    j->jstat = js;
+    if (j->core) {
+        TKjsfit(root, 1);
+        js->dcore = j->core;
+    } else {
+        js->dcore = TKjspanel(js);
+    }
+    if (js->dcore)
+        TKentry(js->dcore, 0, js);
+    return js;
+}
+
+/*
+ * TKjsdelete --
+ *      Remove a status line: out of the panel that shows it (an embedding
+ *      panel shrinks back, the separate panel is closed) and freed.
+ *      Returns NULL.
+ */
+Ktjstat *TKjsdelete(Ktjstat *jstat)
+{
+    if (!jstat)
+        return NULL;
+    Ktroot *root = jstat->ocore ? jstat->ocore->root : NULL;
+    Ktjscnt *j = root && TKchkroot(root) ? root->jct : NULL;
+    if (j && j->stat == 1 && j->jstat == jstat) {
+        if (jstat->dcore && TKcorescan(root, jstat->dcore)) {
+            TKdelete(jstat->dcore, 0, jstat);
+            if (j->core)
+                TKjsfit(root, 0);
+            else
+                TKclose(jstat->dcore);
+        }
+        j->stat = 0;
+        j->jstat = NULL;
+    }
+    free(jstat);
+    return NULL;
+}
+
+/*
+ * TKjsmap --
+ *      Move the status line into panel core at (x, y), width w (negative
+ *      values: below the content, the panel's width), or into the separate
+ *      panel when core is NULL.  Without a status line only the place is
+ *      recorded for the next one.  Returns whether a status line exists.
+ */
+int TKjsmap(Ktroot *root, Ktcore *core, int x, int y, int w)
+{
+    Ktjscnt *j = root && TKchkroot(root) ? root->jct : NULL;
+    if (!j)
+        return 0;
+    if (j->core == core && j->x == x && j->y == y && j->w == w)
+        return j->stat;
+    Ktjstat *js = j->jstat;
+    if (!j->stat || !js) {
+        TKjslocation(root, core, x, y, w);
+        return j->stat;
+    }
+    bool in_separate = !j->core;
+    if (!in_separate || core) {
+        if (js->dcore && TKcorescan(root, js->dcore)) {
+            TKdelete(js->dcore, 0, js);
+            if (in_separate)
+                TKclose(js->dcore);
+            else
+                TKjsfit(root, 0);
+        }
+        TKjslocation(root, core, x, y, w);
+        if (core) {
+            TKjsfit(root, 1);
+            js->dcore = core;
+        } else {
+            js->dcore = TKjspanel(js);
+        }
+        if (js->dcore)
+            TKentry(js->dcore, 0, js);
+    } else {
+        TKjslocation(root, NULL, x, y, w);
+        jspanel.wx = j->rx;
+        jspanel.wy = j->ry;
+        jspanel.ww = j->rw;
+        jspanel.wh = j->rh;
+        if (js->dcore && TKcorescan(root, js->dcore))
+            TKchgpanel(js->dcore, &jspanel);
+        separate = {true, j->rx, j->ry, j->rw, j->rh};
+    }
+    return j->stat;
+}
+
+/*
+ * TKjsunmap --
+ *      Move an embedded status line back into the separate panel, where
+ *      that stood last.  Returns whether a status line exists.
+ */
+int TKjsunmap(Ktroot *root)
+{
+    Ktjscnt *j = root && TKchkroot(root) ? root->jct : NULL;
+    if (!j)
+        return 0;
+    if (!j->core)
+        return j->stat;
+    if (separate.valid)
+        return TKjsmap(root, NULL, separate.x, separate.y, separate.w);
+    return TKjsmap(root, NULL, -1, -1, -1);
+}
+
+/*
+ * TKjsstat --
+ *      The embedding panel (NULL for the separate one) and the status
+ *      line's rectangle; any pointer may be NULL.  Returns whether a
+ *      status line exists, 0 without status-line control.
+ */
+int TKjsstat(Ktcore *core, Ktcore **panel, int *x, int *y, int *w, int *h)
+{
+    Ktjscnt *j = core && core->root ? core->root->jct : NULL;
+    if (!j)
+        return 0;
+    if (panel)
+        *panel = j->core;
+    if (x)
+        *x = j->rx;
+    if (y)
+        *y = j->ry;
+    if (w)
+        *w = j->rw;
+    if (h)
+        *h = j->rh;
+    return j->stat;
+}
+
+/*
+ * TKjswid --
+ *      The windows of the status line, in a record of four ids cleared at
+ *      each call: without an input method, the window of the panel that
+ *      shows the status line first.  The code-input window hook is called
+ *      with the record when a status line exists.  NULL without
+ *      status-line control.
+ */
+Window *TKjswid(Ktroot *root)
+{
+    static Window ids[4];
+    memset(ids, 0, sizeof ids);
+    Ktjscnt *j = root ? root->jct : NULL;
+    if (!j)
+        return NULL;
+    if (!j->stat || !j->jstat)
+        return ids;
+    if (!root->xim && j->jstat->dcore)
+        ids[0] = j->jstat->dcore->kit;
+    TKcowin(ids);
+    return ids;
 }

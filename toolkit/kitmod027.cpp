@@ -19,6 +19,7 @@
  * would switch it on is refused with the bell.
  */
 #include "kitmod.h"
+#include "jpn.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -620,24 +621,49 @@ void TKidupdate(Ktcore *core, Ktidata *idata)
 
 namespace {
 
+/* The display texts of the pending clauses of the built-in conversion,
+   one string per clause (none with an input method or Japanese input
+   off or idle). */
+std::vector<std::string> pending_clauses(Ktcore *core, Ktidata *f)
+{
+    std::vector<std::string> out;
+    Ktidinf *inf = f->inf;
+    Wjpn *jpn = inf->jpn;
+    if (inf->jmode < 2 || inf->jmode > 4 || im_open(core) || !jpn || !jpn->bun)
+        return out;
+    for (int i = 0; i < jpn->ct_bun && i < TK_JPN_BUNSETU; i++) {
+        const bunsetu &b = jpn->bun->bun[i];
+        out.push_back(b.deststr && b.destlen > 0 ? std::string(b.deststr, (size_t)b.destlen)
+                                                 : std::string());
+    }
+    return out;
+}
+
+/* The pending clauses joined, cut so that they end within the capacity
+   from the caret on. */
+std::string pending_text(Ktcore *core, Ktidata *f)
+{
+    std::string p;
+    for (const std::string &c : pending_clauses(core, f))
+        p += c;
+    Ktidinf *inf = f->inf;
+    int room = inf->tl - inf->cp;
+    p.resize((size_t)TKctext(&p[0], room > 0 ? room : 0));
+    return p;
+}
+
 /* The text shown while the field holds the input, with a conversion's
-   pending clauses laid over the caret. */
+   pending clauses laid over the characters from the caret on. */
 std::string shown_text(Ktcore *core, Ktidata *f)
 {
     Ktidinf *inf = f->inf;
     std::string t = inf->text;
-    if (inf->jmode < 2 || im_open(core) || !TKjpdlen || !TKjpdata)
-        return t;
-    char *pend = NULL;
-    TKjpdata(jpinf(inf), &pend);
-    if (!pend)
+    std::string pend = pending_text(core, f);
+    if (pend.empty())
         return t;
     int cpb = byte_at(inf->text, inf->cp);
-    int room = inf->tl - inf->cp;
-    int pb = TKctext(pend, room > 0 ? room : 0);
-    int pc = col_of(pend, pb);
-    std::string out = t.substr(0, (size_t)cpb) + std::string(pend, (size_t)pb);
-    free(pend);
+    int pc = col_of(pend.c_str(), (int)pend.size());
+    std::string out = t.substr(0, (size_t)cpb) + pend;
     int after = byte_at(inf->text, inf->cp + pc);
     out += t.substr((size_t)after);
     int keep = TKctext(&out[0], inf->tl);
@@ -760,6 +786,39 @@ void draw_cols(Ktcore *core, Ktidata *f, int type, const std::string &t, int fro
         TKwtext(core, type, f->fc, f->bc, x, f->inf->y, f->font, const_cast<char *>(s + b), len);
 }
 
+/* The pending clauses over the text from the caret on, clipped to the
+   visible columns: while typing all underlined; converted, the current
+   clause in reverse; in the code table the typed digits in reverse; the
+   others underlined. */
+void draw_pending(Ktcore *core, Ktidata *f, int fw, int fh)
+{
+    Ktidinf *inf = f->inf;
+    std::vector<std::string> clauses = pending_clauses(core, f);
+    if (clauses.empty())
+        return;
+    int rev = inf->jmode == 3 ? inf->jpn->pt_bun : (inf->jmode == 4 ? 1 : -1);
+    int col = inf->cp, end = inf->dp + inf->cl;
+    if (end > inf->tl)
+        end = inf->tl;
+    for (size_t i = 0; i < clauses.size() && col < end; i++) {
+        std::string &c = clauses[i];
+        int n = TKctext(&c[0], end - col);
+        int w = col_of(c.c_str(), n);
+        if (w <= 0)
+            continue;
+        int x = f->inf->x + (col - inf->dp) * fw;
+        TKwtext(core, (int)i == rev ? 2 : 1, f->fc, f->bc, x, inf->y, f->font, &c[0], n);
+        if ((int)i != rev) {
+            TKfunctionset(core, GXcopy);
+            TKpatternset(core, 0);
+            TKcolorset(core, f->fc, f->fc);
+            XDrawLine(core->dis, target(core), core->gc, x, inf->y + fh - 1, x + fw * w,
+                      inf->y + fh - 1);
+        }
+        col += w;
+    }
+}
+
 }  // namespace
 
 /*
@@ -804,6 +863,7 @@ void TKidtext(Ktcore *core, Ktidata *idata)
             box(core, insel ? idata->bc : idata->fc, cx, inf->y, ccols * fw, fh);
         else if (insel)
             box(core, idata->fc, cx, inf->y, ccols * fw, fh);
+        draw_pending(core, idata, fw, fh);
         if (im_open(core) && TKxicpoint) {
             int ox = 0, oy = 0;
             TKfontset(core, idata->font / 2 * 2, NULL, NULL, &ox, &oy);
