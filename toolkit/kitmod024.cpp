@@ -985,7 +985,8 @@ void TKjstat(Ktcore *core, int mode, Ktjstat *jstat)
 
 /*
  * TKcorescan --
- *      1 when core is one of the display's open panels, else 0.
+ *      1 when core is one of the display's open panels, else 0 (also for
+ *      a closed panel whose record is not freed yet).
  */
 int TKcorescan(Ktroot *root, Ktcore *core)
 {
@@ -993,7 +994,7 @@ int TKcorescan(Ktroot *root, Ktcore *core)
         return 0;
     for (QID e = root->panel.top; e; e = e->fore)
         if (((KtpanQ *)e)->core == core)
-            return 1;
+            return core->stat >= 0 ? 1 : 0;
     return 0;
 }
 

@@ -331,4 +331,198 @@ TEST_F(JFront, CandidateListAndSwitchCalls)
     EXPECT_EQ(end_codes, (std::vector<int>{11}));
 }
 
+// Clients the Wnn server named lists (wnnstat: a header line, then one
+// line per client; its exit status is the number of clients).
+int server_clients(const std::string &server)
+{
+    std::string out = kt::run("wnnstat " + server);
+    if (out.empty())
+        return -1;
+    int lines = 0;
+    size_t p = 0;
+    while (p < out.size()) {
+        size_t e = out.find('\n', p);
+        if (e == std::string::npos)
+            e = out.size();
+        if (e > p)
+            lines++;
+        p = e + 1;
+    }
+    return lines - 1;
+}
+
+// The server number of a name "localhost:N".
+int server_number(const std::string &name)
+{
+    return atoi(name.substr(name.find(':') + 1).c_str());
+}
+
+// With the server down the switch key prints the open error and rings,
+// and the next one tries again; once the server is back, conversion works
+// in the same application.
+TEST_F(JFront, ServerDownThenBack)
+{
+    finish();
+    std::unique_ptr<kt::Jserver> local(new kt::Jserver());
+    std::string name = local->name();
+    start(name);
+    local->stop();
+    focus();
+    for (int attempt = 0; attempt < 2; attempt++) {
+        SCOPED_TRACE(attempt);
+        int before = bells->count();
+        testing::internal::CaptureStdout();
+        japanese();
+        std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_NE(out.find("### Wnn open error !!\n"), std::string::npos) << out;
+        EXPECT_EQ(bells->count(), before + 1);
+        EXPECT_EQ(jmode(), 0);
+        EXPECT_EQ(jct()->wbuf, nullptr);
+        EXPECT_EQ(jct()->stat, 0) << "no status line";
+    }
+    local.reset(new kt::Jserver(server_number(name)));
+    ASSERT_EQ(local->name(), name);
+    japanese();
+    ASSERT_EQ(jmode(), 1);
+    type("kanji");
+    convert();
+    key(XK_Return);
+    EXPECT_EQ(text(), kKanji);
+    finish();
+    EXPECT_EQ(server_clients(name), 0) << "the buffer was closed at exit";
+}
+
+// A composition longer than the engine takes: the keys beyond it ring,
+// deleting and converting still work, the commit is cut to the field's
+// room (with the bell) and the field keeps its text; at exit the server
+// has no client left.
+TEST_F(JFront, LongComposition)
+{
+    finish();
+    kt::Jserver local;
+    start(local.name());
+    focus();
+    type("ab");
+    key(XK_Left);
+    japanese();
+    ASSERT_EQ(jmode(), 1);
+    EXPECT_EQ(server_clients(local.name()), 1);
+    int before = bells->count();
+    for (int i = 0; i < 120; i++)
+        type("kanji");
+    EXPECT_EQ(bells->count() - before, 600 - 512);
+    int typed = 0;
+    while (jpn()->comn->indt[typed])
+        typed++;
+    EXPECT_EQ(typed, 512);
+    for (int i = 0; i < 12; i++)
+        key(XK_BackSpace);
+    EXPECT_EQ(bells->count() - before, 600 - 512) << "deleting never rings";
+    type("ka");
+    convert();
+    ASSERT_EQ(jmode(), 3);
+    ASSERT_GT(jpn()->ct_bun, 1);
+    before = bells->count();
+    key(XK_Return);
+    EXPECT_EQ(jmode(), 1);
+    EXPECT_EQ(bells->count(), before + 1) << "the commit did not fit";
+    std::string t = text();
+    EXPECT_EQ(chrlen(&t[0]), 40);
+    EXPECT_EQ(t.substr(0, 1), "a");
+    EXPECT_EQ(t.substr(t.size() - 1), "b") << "the text after the caret is kept";
+    key(XK_Return);
+    EXPECT_EQ(std::string(var), t);
+    finish();
+    EXPECT_EQ(server_clients(local.name()), 0);
+}
+
+// The status line: where the separate panel opens, its title; moving it
+// below an application panel grows that panel and shrinking follows when
+// Japanese input ends; the candidate counter and the code table's code.
+TEST_F(JFront, StatusLine)
+{
+    ASSERT_EQ(fh, 14);
+    ASSERT_EQ(scr->root->rw, 1280);
+    ASSERT_EQ(scr->root->rh, 1024);
+    focus();
+    japanese();
+    ASSERT_EQ(jct()->stat, 1);
+    Ktcore *status = jct()->jstat->dcore;
+    ASSERT_NE(status, nullptr);
+    XWindowAttributes a = kt::attributes(dis(), status->kit);
+    EXPECT_EQ(a.x, 0);
+    EXPECT_EQ(a.y, 959);
+    EXPECT_EQ(a.width, 1280);
+    EXPECT_EQ(a.height, 65);
+    char *name = nullptr;
+    ASSERT_TRUE(XFetchName(dis(), status->kit, &name));
+    EXPECT_STREQ(name, "japan status");
+    XFree(name);
+    ASSERT_NE(status->titl.titl, nullptr);
+    EXPECT_EQ(jt::utf8(((Ktbutn *)status->titl.titl)->sym), "日本語ステ―タス");
+    Ktcore *panel = nullptr;
+    int x, y, w, h;
+    EXPECT_EQ(TKjsstat(core, &panel, &x, &y, &w, &h), 1);
+    EXPECT_EQ(panel, nullptr);
+    EXPECT_EQ(std::vector<int>({x, y, w, h}), std::vector<int>({0, 959, 1280, 65}));
+
+    // the candidate counter on the second page of 23 candidates
+    type("ya");
+    convert();
+    convert();
+    ASSERT_EQ(jpn()->fg_mode, 3);
+    ASSERT_EQ(jpn()->ct_dou, 23) << "candidates of や";
+    convert();
+    ASSERT_EQ(jpn()->pt_dou, 9);
+    int W = 1280, x0 = 0, y0 = 20;
+    EXPECT_TRUE(pixels(status, x0 + W - 3 - 5 * fw, y0 + fh + 12, 5 * fw, fh) ==
+                drawn("10/23", 1, 5 * fw, fh));
+    key(XK_Escape);
+    key(XK_Escape);
+    ASSERT_EQ(jmode(), 1);
+
+    // the code table in the kuten notation: 1601 for the first kanji
+    key(XK_F5);
+    ASSERT_EQ(jmode(), 4);
+    key(XK_F6);
+    type("1601");
+    ASSERT_EQ(jpn()->code->curdat, 1601);
+    std::string right = " [" + jt::euc("区点") + ":1601] ";
+    int cols = chrlen(&right[0]);
+    EXPECT_TRUE(pixels(status, x0 + W - 3 - cols * fw, y0 + fh + 12, cols * fw, fh) ==
+                drawn(right, 1, cols * fw, fh));
+    key(XK_Escape);
+    ASSERT_EQ(jmode(), 1);
+
+    // below the application panel
+    int before = kt::attributes(dis(), core->kit).height;
+    EXPECT_EQ(TKjsmap(scr->root, core, 0, -1, -1), 1);
+    XSync(dis(), False);
+    EXPECT_FALSE(TKcorescan(scr->root, status)) << "the separate panel closed";
+    EXPECT_EQ(jct()->jstat->dcore, core);
+    EXPECT_EQ(kt::attributes(dis(), core->kit).height, before + 2 * fh + 17);
+    EXPECT_EQ(TKjsstat(core, &panel, &x, &y, &w, &h), 1);
+    EXPECT_EQ(panel, core);
+    EXPECT_EQ(std::vector<int>({x, y, w, h}), std::vector<int>({0, before, core->ww, 2 * fh + 17}));
+    ctl::pump(scr->root);
+    // the status box is drawn there: its black frame and white inside
+    EXPECT_EQ(scr->pixel(core, 0, before), scr->colour(core, kInk));
+    EXPECT_EQ(scr->pixel(core, core->ww / 2, before + 2 * fh + 10), scr->colour(core, kPaper));
+    key(XK_space, true);
+    ASSERT_EQ(jmode(), 0);
+    XSync(dis(), False);
+    EXPECT_EQ(jct()->stat, 0);
+    EXPECT_EQ(kt::attributes(dis(), core->kit).height, before) << "shrunk back";
+    // the next status line goes below the panel again, and back
+    japanese();
+    ASSERT_EQ(jct()->stat, 1);
+    EXPECT_EQ(jct()->jstat->dcore, core);
+    EXPECT_EQ(TKjsunmap(scr->root), 1);
+    ASSERT_NE(jct()->jstat->dcore, core);
+    a = kt::attributes(dis(), jct()->jstat->dcore->kit);
+    EXPECT_EQ(std::vector<int>({a.x, a.y, a.width, a.height}), std::vector<int>({0, 959, 1280, 65}));
+    XSync(dis(), False);
+    EXPECT_EQ(kt::attributes(dis(), core->kit).height, before);
+}
+
 }  // namespace
