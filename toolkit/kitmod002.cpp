@@ -179,6 +179,7 @@ void draw_type(Ktcore *core, int mode, Ktobj *obj)
     case KOIDATA: case -8: TKidata(core, mode, (Ktidata *)obj); break;
     case KOTABLE: TKtable(core, mode, (Kttable *)obj); break;
     case -1: TKjstat(core, mode, (Ktjstat *)obj); break;
+    case KOLIST: TKlist(core, mode, (Ktlist *)obj); break;
     case -3: case -12: TKnsbar(core, mode, (Ktnsbar *)obj); break;
     default:
         break;
@@ -200,6 +201,7 @@ void hit_type(Ktcore *core, int mode, Ktobj *obj)
     case KOMENU: TKentmenu(core, mode, (Ktmenu *)obj); break;
     case KONMENU: TKentnmenu(core, mode, (Ktnmenu *)obj); break;
     case KOCANV: TKentcanv(core, mode, (Ktcanv *)obj); break;
+    case KOLIST: TKentlist(core, mode, (Ktlist *)obj); break;
     case KORAST: TKentrast(core, mode, (Ktrast *)obj); break;
     case KOSTEXT: TKentstext(core, mode, (Ktstext *)obj); break;
     case KOSBAR: TKentsbar(core, mode, (Ktsbar *)obj); break;

@@ -124,6 +124,10 @@ int pointer_handler(Ktcore *core, Ktpevnt *area, XButtonEvent *ev)
         return TKevnmenu(core, (XEvent *)ev, (Ktevnmn *)area);
     case KOSBAR:
         return TKevsbpt(core, ev, (Ktevsb *)area);
+    case KOLIST:
+        if (wheel(ev->button))
+            return -1;
+        return TKptlist(core, ev, (Ktevlist *)area);
     case -3: case -12:
         return TKevnsbpt(core, ev, (Ktevnsb *)area);
     case KOIDATA: case -8:
@@ -157,6 +161,9 @@ int pressed_motion(Ktcore *core, Ktpevnt *area, XMotionEvent *ev, bool *taken)
     case KOIDATA: case -8:
         *taken = true;
         return TKptidata(core, (XEvent *)ev, (Ktevid *)area);
+    case KOLIST:
+        *taken = true;
+        return TKmvlist(core, ev, (Ktevlist *)area, 0);
     default:
         return 0;
     }
@@ -179,7 +186,7 @@ unsigned long tracking_buttons(Ktpevnt *area)
 bool tracking_type(int type)
 {
     switch (type) {
-    case KOMOVE: case KOPOIT:
+    case KOMOVE: case KOPOIT: case KOLIST:
         return true;
     default:
         return false;
@@ -193,6 +200,9 @@ void leave_area(Ktcore *core, Ktpevnt *area, XEvent *ev)
     switch (area->type) {
     case KOPOIT:
         TKmvpoit(core, ev ? &ev->xmotion : NULL, (Ktevpt *)area, 2);
+        break;
+    case KOLIST:
+        TKmvlist(core, ev ? &ev->xmotion : NULL, (Ktevlist *)area, 1);
         break;
     default:
         break;
@@ -215,6 +225,8 @@ int track_area(Ktcore *core, Ktpevnt *area, XMotionEvent *ev, bool entering)
             r = TKmvpoit(core, ev, (Ktevpt *)area, 1);
         return r;
     }
+    case KOLIST:
+        return TKmvlist(core, ev, (Ktevlist *)area, 0);
     default:
         return -1;
     }

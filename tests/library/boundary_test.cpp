@@ -54,7 +54,7 @@ TEST(Library, ExportsOnlyTheToolkitsNames)
         "putsjw", "sjtoj", "pr_cal", "pr_label", "pr_num", "pr_op", "pr_pop", "pr_push",
         "pr_token", "pr_bunsetsu", "pr_strlen_w", "pr_strcpy_w", "TKnmbutn", "TKnmmove",
         "TKnmpoit", "TKnmsel", "TKnmtmove", "TKnmtpoit", "TKcripset", "TKcv_hsb", "TKcv_vsb",
-        "TKcvchng", "TKcvinf"};
+        "TKcvchng", "TKcvinf", "TKitemdisp", "TKli_vsb"};
     std::istringstream in(syms);
     std::string line;
     int n = 0;
