@@ -525,4 +525,41 @@ TEST_F(JFront, StatusLine)
     EXPECT_EQ(kt::attributes(dis(), core->kit).height, before);
 }
 
+// Moving or resizing the separate status panel: the place is taken and
+// kept for the next status line; a width under a third of the screen is
+// refused, the height never changes.
+TEST_F(JFront, SeparatePanelMoves)
+{
+    focus();
+    japanese();
+    ASSERT_EQ(jct()->stat, 1);
+    Ktcore *status = jct()->jstat->dcore;
+    struct Case {
+        int x, y, w, h;
+        int want_w;
+    } cases[] = {
+        {100, 200, 300, 90, 1280},      // too narrow: the width stays
+        {50, 300, 800, 65, 800},
+        {50, 300, 1400, 65, 800},       // wider than the screen
+    };
+    for (auto &k : cases) {
+        SCOPED_TRACE(k.x);
+        Ktconfig cfg = {k.x, k.y, k.w, k.h, 0};
+        EXPECT_EQ(TKsjconfig(status, 0, &cfg), 0);
+        XSync(dis(), False);
+        XWindowAttributes a = kt::attributes(dis(), status->kit);
+        EXPECT_EQ(std::vector<int>({a.x, a.y, a.width, a.height}),
+                  std::vector<int>({k.x, k.y, k.want_w, 65}));
+        EXPECT_EQ(std::vector<int>({jct()->rx, jct()->ry, jct()->rw, jct()->rh}),
+                  std::vector<int>({k.x, k.y, k.want_w, 65}));
+    }
+    // the next status line opens where the last one stood
+    key(XK_space, true);
+    ASSERT_EQ(jct()->stat, 0);
+    japanese();
+    ASSERT_EQ(jct()->stat, 1);
+    XWindowAttributes a = kt::attributes(dis(), jct()->jstat->dcore->kit);
+    EXPECT_EQ(std::vector<int>({a.x, a.y, a.width, a.height}), std::vector<int>({50, 300, 800, 65}));
+}
+
 }  // namespace
