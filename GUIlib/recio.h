@@ -144,6 +144,27 @@ struct In {
    shorter, or when check_label and the label at offset 8 has no NUL. */
 bool load(FILE *fp, In &in, int size, bool check_label = true);
 
+/* Type, flag and label of a record's common head, from the file's bytes. */
+inline void head(ST_FIL *h, const In &in)
+{
+    h->type = in.i(0);
+    h->flag = in.i(4);
+    in.s(h->label, 8, 120);
+}
+
+/* Presence word of member off of an embedded record at file offset base. */
+inline bool has(const In &in, int base, const Layout &l, size_t off)
+{
+    return in.word(base + l.at(off));
+}
+
+/* Set the presence word of member off of an embedded record at file
+   offset base. */
+inline void set_word(Rec &r, int base, const Layout &l, size_t off, bool present)
+{
+    r.word(base + l.at(off), present);
+}
+
 /* *ptr becomes the registry's copy of the colour field when present, else
    NULL. */
 void colour(char **ptr, char *field, bool present);

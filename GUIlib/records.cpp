@@ -94,24 +94,6 @@ int cap(long long v)
     return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : (int)v;
 }
 
-void head(ST_FIL *h, const In &in)
-{
-    h->type = in.i(0);
-    h->flag = in.i(4);
-    in.s(h->label, 8, 120);
-}
-
-/* Presence word of member off of an embedded record at file offset base. */
-bool has(const In &in, int base, const Layout &l, size_t off)
-{
-    return in.word(base + l.at(off));
-}
-
-void set_word(Rec &r, int base, const Layout &l, size_t off, bool present)
-{
-    r.word(base + l.at(off), present);
-}
-
 /* A tail of n bytes from src, or zeros when the object has no data. */
 void add_bytes(Rec &r, const void *src, long long n)
 {

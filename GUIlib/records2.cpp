@@ -23,23 +23,6 @@ int cap(long long v)
     return v > INT_MAX ? INT_MAX : v < 0 ? 0 : (int)v;
 }
 
-void head(ST_FIL *h, const In &in)
-{
-    h->type = in.i(0);
-    h->flag = in.i(4);
-    in.s(h->label, 8, 120);
-}
-
-bool has(const In &in, int base, const Layout &l, size_t off)
-{
-    return in.word(base + l.at(off));
-}
-
-void set_word(Rec &r, int base, const Layout &l, size_t off, bool present)
-{
-    r.word(base + l.at(off), present);
-}
-
 /* Whether a data type's value is a text. */
 bool text_type(int type)
 {
