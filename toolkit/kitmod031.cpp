@@ -10,6 +10,7 @@
  * its content on every step.
  */
 #include "kitmod.h"
+#include "sbarkit.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -19,76 +20,9 @@ KIT_MODULE_VERSION(kitmod031, "Version 3.0.13-080515  Update '08.05.15");
 
 namespace {
 
-char kBack[] = "back";
-char kFace[] = "#192192192";
-char kLight[] = "#255255255";
-char kDark[] = "#084084084";
+using namespace kit::sbar;
 
-/* Arrow-button templates: up, down, left, right. */
-Ktbutn vt_butn = {{711, NULL, 261}, 0, 0, 0, 14, 14, 1, -8, NULL, kFace, kFace, kLight, kDark,
-                  kDark, kDark, 0, NULL, NULL, 0, NULL, NULL};
-Ktbutn vb_butn = {{711, NULL, 261}, 0, 0, 0, 14, 14, 1, -7, NULL, kFace, kFace, kLight, kDark,
-                  kDark, kDark, 0, NULL, NULL, 0, NULL, NULL};
-Ktbutn ht_butn = {{711, NULL, 261}, 0, 0, 0, 14, 14, 1, -6, NULL, kFace, kFace, kLight, kDark,
-                  kDark, kDark, 0, NULL, NULL, 0, NULL, NULL};
-Ktbutn hb_butn = {{711, NULL, 261}, 0, 0, 0, 14, 14, 1, -5, NULL, kFace, kFace, kLight, kDark,
-                  kDark, kDark, 0, NULL, NULL, 0, NULL, NULL};
-
-/* The bar's current layout in panel pixels. */
-struct Layout {
-    int x, y, w, h;         /* the whole bar */
-    int wh;                 /* bevel width */
-    bool horiz;
-    int t;                  /* thickness inside the bevel */
-    bool arrows;
-    int ix, iy, iw, ih;     /* inside the bevel */
-    int p0, pl;             /* trough offset and length along the bar */
-};
-
-Layout layout(Ktcore *core, Ktnsbar *sb)
-{
-    Layout g;
-    g.x = sb->x;
-    g.y = sb->y;
-    g.w = sb->w;
-    g.h = sb->h;
-    TKgeometry(core, (Ktobj *)sb, &g.x, &g.y, &g.w, &g.h);
-    g.wh = (unsigned)sb->mode >> 16;
-    if (g.wh == 0)
-        g.wh = 1;
-    if (KTmotif)
-        g.wh = 2;
-    g.horiz = (sb->mode & 1) != 0;
-    g.ix = g.x + g.wh;
-    g.iy = g.y + g.wh;
-    g.iw = g.w - 2 * g.wh;
-    g.ih = g.h - 2 * g.wh;
-    bool want = (sb->mode & 0x10) != 0;
-    if (g.horiz) {
-        g.t = g.h - 2 * g.wh;
-        g.arrows = want && 3 * g.h < g.w;
-        g.pl = g.arrows ? g.w + 2 * g.wh - 2 * g.h : g.w - 2 * g.wh;
-    } else {
-        g.t = g.w - 2 * g.wh;
-        g.arrows = want && 3 * g.w < g.h;
-        g.pl = g.arrows ? g.h + 2 * g.wh - 2 * g.w : g.h - 2 * g.wh;
-    }
-    g.p0 = g.arrows ? g.t : 0;
-    return g;
-}
-
-void refresh(Ktnsbar *sb, const Layout &g)
-{
-    Ktevnsb *ev = sb->event;
-    if (!ev)
-        return;
-    ev->x = g.ix;
-    ev->y = g.iy;
-    ev->w = g.iw;
-    ev->h = g.ih;
-    ev->p0 = g.p0;
-    ev->pl = g.pl;
-}
+Arrows buttons;
 
 int maximum(const Ktnsbar *sb)
 {
@@ -120,48 +54,6 @@ void thumb(const Ktnsbar *sb, int pl, int *s, int *n)
     *n = (int)len;
 }
 
-Drawable target(Ktcore *core)
-{
-    return core->draw ? core->draw : core->kit;
-}
-
-/* Draw one arrow button of the bar from its template. */
-void arrow(Ktcore *core, Ktnsbar *sb, Ktbutn *b, int motif_type, int x, int y, int t, int wh,
-           bool down)
-{
-    b->hed.type = KTmotif ? motif_type : 711;
-    b->x = x;
-    b->y = y;
-    b->w = t;
-    b->h = t;
-    b->wh = wh;
-    b->pc1 = b->pc2 = sb->bc;
-    b->hc1 = sb->hc1;
-    b->hc2 = sb->hc2;
-    b->sc1 = b->sc2 = sb->hc2;
-    b->flg = down ? 1 : 0;
-    TKbutn(core, 0, b);
-}
-
-int64_t clamp(int64_t v, int64_t lo, int64_t hi)
-{
-    return v < lo ? lo : (v > hi ? hi : v);
-}
-
-/* Position along the bar of a pointer event, from the trough's start. */
-int along(const Ktevnsb *ev, bool horiz, int x, int y)
-{
-    return (horiz ? x - ev->x : y - ev->y) - ev->p0;
-}
-
-int call(Ktcore *core, Ktnsbar *sb, int bp)
-{
-    if (!sb->sub)
-        return 0;
-    TKflush(core, 0);
-    return sb->sub(core, bp, sb);
-}
-
 void stop_repeat(Ktcore *core)
 {
     TKsbrpt_stop(core->root);
@@ -185,10 +77,7 @@ void TKnsbar(Ktcore *core, int mode, Ktnsbar *sbar)
     if (g.w < 1 || g.h < 1)
         return;
     if (mode == 1) {
-        TKfunctionset(core, GXcopy);
-        TKpatternset(core, 0);
-        TKcolorset(core, kBack, kBack);
-        XFillRectangle(core->dis, target(core), core->gc, g.x, g.y, (unsigned)g.w, (unsigned)g.h);
+        erase(core, g);
         return;
     }
     TKdrawbtn(core, 5, g.x, g.y, g.w, g.h, g.wh, sbar->pc, sbar->hc1, sbar->hc2);
@@ -211,27 +100,14 @@ void TKnsbrect(Ktcore *core, Ktnsbar *sbar, int mode)
         return;
     if (sbar->bl > maximum(sbar))
         sbar->bl = maximum(sbar);
-    if (g.arrows && mode != 3) {
-        if (g.horiz) {
-            arrow(core, sbar, &ht_butn, -6, g.ix, g.iy, g.t, g.wh, mode == 1);
-            arrow(core, sbar, &hb_butn, -7, g.ix + g.p0 + g.pl, g.iy, g.t, g.wh, mode == 2);
-        } else {
-            arrow(core, sbar, &vt_butn, -4, g.ix, g.iy, g.t, g.wh, mode == 1);
-            arrow(core, sbar, &vb_butn, -5, g.ix, g.iy + g.p0 + g.pl, g.t, g.wh, mode == 2);
-        }
-    }
+    if (g.arrows && mode != 3)
+        draw_arrows(core, sbar, buttons, g, mode);
     if (g.pl < 1 || g.t < 1)
         return;
     int s, n;
     thumb(sbar, g.pl, &s, &n);
     int kind = mode == 3 ? 5 : 4;
-    if (g.horiz) {
-        TKdrawbox(core, 0, g.ix + g.p0, g.iy, g.pl, g.t, 0, sbar->pc, sbar->hc1, sbar->hc2);
-        TKdrawbtn(core, kind, g.ix + g.p0 + s, g.iy, n, g.t, g.wh, sbar->bc, sbar->hc1, sbar->hc2);
-    } else {
-        TKdrawbox(core, 0, g.ix, g.iy + g.p0, g.t, g.pl, 0, sbar->pc, sbar->hc1, sbar->hc2);
-        TKdrawbtn(core, kind, g.ix, g.iy + g.p0 + s, g.t, n, g.wh, sbar->bc, sbar->hc1, sbar->hc2);
-    }
+    draw_trough(core, sbar, g, s, n, kind);
 }
 
 /*
