@@ -171,6 +171,28 @@ void TKgrdisplay_tumi4(Ktgrcnt *cnt, Ktgrhed *desc);
 void TKgrdisplay_tate_tumi4(Ktgrcnt *cnt, Ktgrhed *desc);
 void TKgrdisplay_yoko_tumi4(Ktgrcnt *cnt, Ktgrhed *desc);
 
+/* Pies (kinds 5 and 15): _1 slices in place, _2 with pulled-out
+   slices. */
+Ktobj **TKenq_arc1(Ktgrcnt *cnt, Ktgrhed *desc);
+Ktobj **TKenq_arc2(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrentry_arc1(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrentry_arc2(Ktgrcnt *cnt, Ktgrhed *desc);
+int TKgrentry_arc1_1(Ktgrcnt *cnt, Ktgrhed *desc);
+int TKgrentry_arc1_2(Ktgrcnt *cnt, Ktgrhed *desc);
+int TKgrentry_arc2_1(Ktgrcnt *cnt, Ktgrhed *desc);
+int TKgrentry_arc2_2(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrdisplay_arc1(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrdisplay_arc2(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrdisplay_arc1_1(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrdisplay_arc1_2(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrdisplay_arc2_1(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrdisplay_arc2_2(Ktgrcnt *cnt, Ktgrhed *desc);
+
+/* The indicator (kind 18); its display takes the redisplay flag. */
+Ktobj **TKenq_indicator(Ktgrcnt *cnt, Ktgrhed *desc);
+int TKgrentry_indicator(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrdisplay_indicator(Ktgrcnt *cnt, Ktgrhed *desc, int redisp);
+
 /* Kinds whose modules are not part of this build resolve to null and
    are treated like kind numbers without a builder. */
 #define CHART_LATER __attribute__((weak))
@@ -180,12 +202,6 @@ CHART_LATER void TKgrentry_area2(Ktgrcnt *, Ktgrhed *);
 CHART_LATER void TKgrdisplay_area2(Ktgrcnt *, Ktgrhed *);
 CHART_LATER void TKgrentry_lader(Ktgrcnt *, Ktgrhed *);
 CHART_LATER void TKgrdisplay_lader(Ktgrcnt *, Ktgrhed *);
-CHART_LATER void TKgrentry_arc1(Ktgrcnt *, Ktgrhed *);
-CHART_LATER void TKgrdisplay_arc1(Ktgrcnt *, Ktgrhed *);
-CHART_LATER void TKgrentry_arc2(Ktgrcnt *, Ktgrhed *);
-CHART_LATER void TKgrdisplay_arc2(Ktgrcnt *, Ktgrhed *);
-CHART_LATER void TKgrentry_indicator(Ktgrcnt *, Ktgrhed *);
-CHART_LATER void TKgrdisplay_indicator(Ktgrcnt *, Ktgrhed *, int);
 
 }  // extern "C"
 #pragma GCC visibility pop
@@ -210,7 +226,9 @@ struct ChartQ {
     int built;          /* the kind's builder ran (not a rejected sub-kind) */
     int slots;          /* slots of the result array, the final NULL included */
     int npts;           /* points the chart's line or graph array holds */
-    int nobj;           /* kinds 13, 20: segments made */
+    int nobj;           /* kinds 13, 20: segments made; stacks and
+                           pies: parts made */
+    int sub;            /* pies: the sub-kind they were built in */
 };
 
 /* Inline helpers and templates have internal linkage: merged sections
@@ -495,6 +513,33 @@ void put_cylinder(Ktobj **slot, const CylShape &g, char *col);
    on display recomputed and drawn. */
 void encyu_single(Ktgrcnt *cnt, Ktgrhed *desc, int kind, bool tate, bool entry);
 void encyu_stack(Ktgrcnt *cnt, Ktgrhed *desc, int kind, bool tate, bool entry);
+
+/* ---- pies ---- */
+
+/* One slice: its start angle and extent in degrees and its box (moved
+   for a pulled slice). */
+struct Slice {
+    int as, ae;
+    long long x, y;
+};
+
+/* The slices of a pie of cnt values at the box x, y into o; pulls[i]
+   true pulls slice i out (pulls NULL: none). */
+void pie_slices(int cnt, const unsigned *vals, const bool *pulls, int x, int y, Slice *o);
+
+/* Kinds 5 and 15, slices in place or pulled out (pulls): at entry the
+   slices are made from the descriptor and entered, on display
+   recomputed and drawn.  Returns the number of slices. */
+int pie_run(Ktgrcnt *cnt, Ktgrhed *desc, int kind, bool pulls, bool entry);
+
+/* ---- the indicator ---- */
+
+/* v limited to the scale of d. */
+long long indicator_limit(const Ktgrindicator *d, long long v);
+
+/* The pointer p placed at the limited value c (nothing for a scale whose
+   two values are equal). */
+void indicator_place(const Ktgrindicator *d, long long c, Ktcomb *p);
 
 /* ---- stacks ---- */
 

@@ -54,8 +54,7 @@ void TK_grdisplay(Ktgrcnt *cnt, Ktgrhed *desc, int redisp)
     if (!cnt || !desc || desc->id == NULL)
         return;
     if (desc->kind == 18) {
-        if (TKgrdisplay_indicator)
-            TKgrdisplay_indicator(cnt, desc, redisp);
+        TKgrdisplay_indicator(cnt, desc, redisp);
     } else {
         chart::Display d = display_of(desc->kind);
         if (d)

@@ -12,6 +12,10 @@ __attribute__((visibility("default"))) KtobjQ *treeq;
 
 namespace {
 
+/* The indicator's builder answers the value it shows; entry has no use
+   for it. */
+void enter_indicator(Ktgrcnt *cnt, Ktgrhed *desc) { TKgrentry_indicator(cnt, desc); }
+
 /* The builder of every kind number; 112 is built as bar3, 121 as tumi3.
    A null builder (a kind outside the table, or one whose module is not
    linked) builds and registers nothing. */
@@ -35,7 +39,7 @@ chart::Builder builder_of(int kind)
     case 15: return TKgrentry_arc2;
     case 16: return TKgrentry_bar2;
     case 17: return TKgrentry_tumi2;
-    case 18: return TKgrentry_indicator;
+    case 18: return enter_indicator;
     case 19: return TKgrentry_tline2;
     case 20: return TKgrentry_tline3;
     case 21: case 121: return TKgrentry_tumi3;

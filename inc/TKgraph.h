@@ -269,6 +269,55 @@ typedef struct Ktgrtumi2 {
 } Ktgrtumi2;
 typedef Ktgrtumi2 Ktgrtumi4;
 
+/* Kinds 5 (pie, a colour per slice) and 15 (pie, a pattern per slice):
+   cnt slices in the ellipse of the box x, y, w, h, clockwise from 12
+   o'clock.  data holds cnt items: for kind 5 Ktgrdt (sub 0) or Ktgrdt2
+   (sub 1), for kind 15 Ktgrndt (sub 0) or Ktgrndt2 (sub 1); in sub-kind
+   1 an item with pull 1 is drawn 10 pixels out of the pie. */
+typedef struct Ktgrarc1 {
+    Ktgrhed hed;
+    int     sub;
+    int     x, y;
+    int     w, h;
+    int     cnt;
+    void   *data;
+} Ktgrarc1;
+typedef Ktgrarc1 Ktgrarc2;
+
+/* A slice of kind 5 that can be pulled out. */
+typedef struct Ktgrdt2 {
+    int     val;
+    char   *col;
+    int     pull;
+} Ktgrdt2;
+
+/* A patterned slice of kind 15 that can be pulled out. */
+typedef struct Ktgrndt2 {
+    int     val;
+    int     ptn;
+    char   *pf;
+    char   *pb;
+    int     pull;
+} Ktgrndt2;
+
+/* Kind 18 (indicator): a pointer on a scale the application draws, at
+   the position val takes between (minx, miny) for min and (maxx, maxy)
+   for max.  shape 1-8 builds a triangle pointer (1, 2 tip down; 3, 4 up;
+   5, 6 right; 7, 8 left; the even ones filled); shape 0 moves the
+   application's group mark, which the chart enters.  A display moves the
+   pointer from last to val in steps of step (0: in one jump), erasing it
+   at each step. */
+typedef struct Ktgrindicator {
+    Ktgrhed hed;
+    int     step;
+    int     max, maxx, maxy;
+    int     min, minx, miny;
+    int     shape;
+    Ktcomb *mark;
+    int     val;
+    int     last;           /* the value last shown, written by the chart */
+} Ktgrindicator;
+
 /* ------------------------------------------------------------------ */
 /* Entry and display                                                   */
 /* ------------------------------------------------------------------ */

@@ -26,8 +26,8 @@ void check_box(int x, int y, int w, int h)
         EXPECT_TRUE(v >= SHRT_MIN && v <= SHRT_MAX) << v;
 }
 
-// Every face of a bar or stack has 0 or 4 points; every ellipse is whole
-// or hidden; every outline has 0, 4 or 5 points; every box fits X.
+// Every face of a bar or stack has 0 or 4 points; every arc lies within
+// the circle; every outline has 0, 4 or 5 points; every box fits X.
 void check_records(Ktgrhed *d)
 {
     for (int i = 0; d->obj[i]; i++) {
@@ -37,13 +37,19 @@ void check_records(Ktgrhed *d)
         case KONPOLY: EXPECT_TRUE(((Ktnpoly *)o)->pc == 0 || ((Ktnpoly *)o)->pc == 4); break;
         case KOARC: {
             Ktarc *a = (Ktarc *)o;
-            EXPECT_TRUE(a->ae == 0 || a->ae == 360);
+            EXPECT_TRUE(a->ae >= 0 && a->ae <= 360);
             check_box(a->x, a->y, a->w, a->h);
             break;
         }
         case KOLINE: {
             int pc = ((Ktline *)o)->pc;
             EXPECT_TRUE(pc == 0 || pc == 4 || pc == 5) << pc;
+            break;
+        }
+        case KONARC: {
+            Ktnarc *a = (Ktnarc *)o;
+            EXPECT_TRUE(a->ae >= 0 && a->ae <= 360);
+            check_box(a->x, a->y, a->w, a->h);
             break;
         }
         case KORECT: {
@@ -146,6 +152,55 @@ TEST(ChartRanges, Stacks)
                         ((Ktgrtumi *)d)->data = parts;
                     run(c, &d->hed, name(kind, sub, r.first, r.second, 0));
                 }
+}
+
+// Pies whose values wrap the total around, and indicators on scales as
+// long as an int allows.
+TEST(ChartRanges, PiesAndIndicators)
+{
+    Chart c;
+    ASSERT_TRUE(c.ok());
+    const std::vector<std::vector<int>> pies = {
+        {INT_MAX, INT_MAX}, {INT_MAX, 1}, {-1, 1}, {INT_MIN, 0}, {-1}};
+    for (int kind : {5, 15})
+        for (const auto &v : pies) {
+            Ktgrarc1 *d = ch::keep<Ktgrarc1>();
+            void *items;
+            if (kind == 5) {
+                Ktgrdt *it = (Ktgrdt *)ch::keep_block(sizeof(Ktgrdt) * v.size());
+                for (size_t i = 0; i < v.size(); i++)
+                    it[i] = Ktgrdt{v[i], kRed};
+                items = it;
+            } else {
+                Ktgrndt2 *it = (Ktgrndt2 *)ch::keep_block(sizeof(Ktgrndt2) * v.size());
+                for (size_t i = 0; i < v.size(); i++)
+                    it[i] = Ktgrndt2{v[i], -1, kRed, kRed, 1};
+                items = it;
+            }
+            *d = Ktgrarc1{{kind, nullptr, 0, nullptr}, kind == 5 ? 0 : 1, INT_MAX, INT_MIN,
+                          100, 100, (int)v.size(), items};
+            run(c, &d->hed, "pie " + std::to_string(kind) + " of " + std::to_string(v[0]));
+            int sum = 0;
+            for (size_t i = 0; i < v.size(); i++) {
+                int ae = kind == 5 ? ((Ktarc *)d->hed.obj[i])->ae : ((Ktnarc *)d->hed.obj[i])->ae;
+                EXPECT_TRUE(ae >= 0 && ae <= 360) << ae;
+                sum += ae;
+            }
+            EXPECT_TRUE(sum == 0 || sum == 360) << sum;
+        }
+    for (int step : {0, 1 << 30, INT_MIN})
+        for (int v : kVals) {
+            Ktgrindicator *d = ch::keep<Ktgrindicator>();
+            *d = Ktgrindicator{{18, nullptr, 0, nullptr}, step, INT_MAX, INT_MAX, INT_MIN,
+                               INT_MIN, INT_MIN, INT_MAX, 4, nullptr, v, 0};
+            TKgrentry(c.cnt, 0, d, 0);
+            int back = v == INT_MIN ? INT_MAX : -v;
+            d->val = back;
+            TKgrdisplay(c.cnt, 0, d, 0);
+            Ktcomb *p = (Ktcomb *)d->hed.obj[0];
+            EXPECT_TRUE(p->x >= SHRT_MIN && p->x <= SHRT_MAX) << p->x;
+            EXPECT_EQ(d->last, back);
+        }
 }
 
 // Kind 8 with an empty range and the value 0 (0 / 0) and kind 9 with an
