@@ -4,7 +4,9 @@
  * line charts upright and on their side and a line in colour bands; bars
  * plain and patterned, from 0 and from a zero line, standing and lying;
  * cylinders and stacked cylinders; stacked bars of unsigned and of signed
- * parts; all drawn over framed, ruled backgrounds with captions.  A timer
+ * parts; pies, one with pulled-out slices; and an indicator moving its
+ * pointer along a scale; all drawn over framed, ruled backgrounds with
+ * captions.  A timer
  * process ticks five times a second; each tick moves every series on by
  * one value and redraws the background and all charts.
  *
@@ -22,7 +24,7 @@
 #include "TKgraph.h"
 
 #define TICK_MESSAGE 1
-#define CELLS 20
+#define CELLS 23
 #define LINE_CELLS 8
 #define COLUMNS 5
 #define CELL_W 180
@@ -44,7 +46,7 @@ void *pr_malloc(size_t size)
 
 static Ktpanel chart_panel = {
     KPROC,                  /* type */
-    20, 20, 960, 720,       /* wx, wy, ww, wh */
+    20, 20, 960, 890,       /* wx, wy, ww, wh */
     2,                      /* bw */
     1, 1, 1,                /* fle, flt, fli */
     "charts",               /* apl */
@@ -126,7 +128,7 @@ static Ktgrcnt context;
 static Ktgrline line_chart, step_chart, pen_chart;
 static Ktgrline2 marker_chart, side_marker_chart;
 static Ktgrline3 zone_chart, side_zone_chart, band_chart;
-static Ktgrhed *all_charts[LINE_CELLS + 12 * BARS + 1];
+static Ktgrhed *all_charts[LINE_CELLS + 12 * BARS + 3 + 1];
 
 /* Bands inside cell i: columns x .. x + BAND_W - 1, rows y - BAND_H + 1
    .. y. */
@@ -312,6 +314,60 @@ static void update_bars(void)
     }
 }
 
+/* ---- pies and the indicator ---- */
+
+#define PIE_SLICES 5
+
+static Ktgrarc1 pie5, pie15;
+static Ktgrdt pie5_items[PIE_SLICES];
+static Ktgrndt2 pie15_items[PIE_SLICES];
+static Ktgrindicator meter;
+static char *pie_colours[PIE_SLICES] = {"#200060040", "#240180040", "#040100200",
+                                        "#040160080", "#160080200"};
+
+static void set_pies(void)
+{
+    int i;
+    pie5.hed.kind = 5;
+    pie15.hed.kind = 15;
+    pie5.sub = 0;
+    pie15.sub = 1;
+    pie5.x = cell_x(20) + 30;
+    pie15.x = cell_x(21) + 30;
+    pie5.y = pie15.y = cell_y(20) + 10;
+    pie5.w = pie5.h = pie15.w = pie15.h = 120;
+    pie5.cnt = pie15.cnt = PIE_SLICES;
+    pie5.data = pie5_items;
+    pie15.data = pie15_items;
+    for (i = 0; i < PIE_SLICES; i++) {
+        pie5_items[i].col = pie_colours[i];
+        pie15_items[i].ptn = i == 0 ? -1 : i + 1;
+        pie15_items[i].pf = pie_colours[i];
+        pie15_items[i].pb = "#255255255";
+        pie15_items[i].pull = i == 0;
+    }
+    /* the indicator: a pointer over the middle rule, 0 at the left end
+       of the cell's band and 100 at its right end */
+    meter.hed.kind = 18;
+    meter.step = 4;
+    meter.min = 0;
+    meter.max = 100;
+    meter.minx = cell_x(22) + 10;
+    meter.maxx = cell_x(22) + 10 + BAND_W - 1;
+    meter.miny = meter.maxy = cell_y(22) + 10 + BAND_H / 2;
+    meter.shape = 2;
+}
+
+static void update_pies(void)
+{
+    int i;
+    for (i = 0; i < PIE_SLICES; i++) {
+        pie5_items[i].val = series[20].data[i];
+        pie15_items[i].val = series[21].data[i];
+    }
+    meter.val = series[22].data[1];
+}
+
 /* ---- the background: a framed white box and light rules per cell ---- */
 
 static Ktrect boxes[CELLS];
@@ -371,6 +427,8 @@ static void set_background(void)
                 r->delta = (long)zone_columns;
             }
         }
+        if (i == 20 || i == 21)
+            r->lc = 0;              /* no rules behind the pies */
         background[k++] = &b->hed;
         background[k++] = &r->hed;
     }
@@ -384,7 +442,8 @@ static char *names[CELLS] = {
     "19: markers, on the side", "13: zones", "20: zones, on the side", "26: colour bands",
     "6: bars", "16: patterned bars", "12: bars from zero", "24: patterned, from zero",
     "8: cylinders", "22: cylinders from zero", "9: stacked cylinders", "23: signed cylinders",
-    "7: stacked bars", "17: patterned stacks", "21: signed stacks", "25: signed, patterned"
+    "7: stacked bars", "17: patterned stacks", "21: signed stacks", "25: signed, patterned",
+    "5: pie", "15: pie, pulled out", "18: indicator"
 };
 static Kttext captions[CELLS];
 static Ktobj *caption_objects[CELLS + 1];
@@ -425,6 +484,7 @@ static int on_message(Ktcore *core, int id, Window from, char *data)
     for (i = 0; i < CELLS; i++)
         step_series(&series[i]);
     update_bars();
+    update_pies();
     TKgrdisplayAll(&context, 1);
     ticks++;
     return 2;   /* hand control back to main, which counts the ticks */
@@ -505,6 +565,14 @@ int main(void)
             all_charts[k++] = &stack21[j].hed;
             all_charts[k++] = &stack25[j].hed;
         }
+        init_series(&series[20], PIE_SLICES, 0, 5, 60, 0);   /* pies */
+        init_series(&series[21], PIE_SLICES, 0, 5, 60, 0);
+        init_series(&series[22], 2, 0, 0, 100, 0);           /* indicator */
+        set_pies();
+        update_pies();
+        all_charts[k++] = &pie5.hed;
+        all_charts[k++] = &pie15.hed;
+        all_charts[k++] = &meter.hed;
         all_charts[k] = NULL;
     }
 

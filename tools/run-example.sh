@@ -1,8 +1,9 @@
 #!/bin/sh
 # run-example.sh PROGRAM SCREENSHOT
 # With DISPLAY set, runs the example there until its panel is closed.
-# Without one, starts a private Xvfb, waits for the example's panel, saves a
-# screenshot of the screen and ends both.
+# Without one, starts a private Xvfb (screen KIT_EXAMPLE_SCREEN, 1024x768x24
+# by default), waits for the example's panel, saves a screenshot of the
+# screen and ends both.
 set -eu
 prog=$1
 shot=$2
@@ -21,7 +22,7 @@ cleanup() {
 trap cleanup EXIT INT TERM
 
 mkfifo "$tmp/dfd" "$tmp/ready"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/dfd" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 "${KIT_EXAMPLE_SCREEN:-1024x768x24}" -nolisten tcp 3>"$tmp/dfd" >/dev/null 2>&1 &
 xvfb_pid=$!
 read -r num <"$tmp/dfd"
 export DISPLAY=":$num"
