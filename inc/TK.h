@@ -2209,7 +2209,6 @@ void     TKjsfit(Ktroot *root, int flag);
 int      TKjsstat(Ktcore *core, Ktcore **panel, int *x, int *y, int *w, int *h);
 Window  *TKjswid(Ktroot *root);
 Ktcore  *TKjspanel(Ktjstat *jstat);
-int      TKsjconfig(Ktcore *core, int type, Ktconfig *config);
 int      TKcorescan(Ktroot *root, Ktcore *core);
 
 /* ------------------------------------------------------------------ */

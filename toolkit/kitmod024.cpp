@@ -1054,7 +1054,7 @@ void TKjsfit(Ktroot *root, int flag)
  *      the whole screen, the height never) and remembered for the next
  *      time.  Returns 0.
  */
-int TKsjconfig(Ktcore *core, int type, Ktconfig *config)
+static int TKsjconfig(Ktcore *core, int type, Ktconfig *config)
 {
     if (type != 0 || !config || !core || !core->root || !core->root->jct)
         return 0;

@@ -534,6 +534,8 @@ TEST_F(JFront, SeparatePanelMoves)
     japanese();
     ASSERT_EQ(jct()->stat, 1);
     Ktcore *status = jct()->jstat->dcore;
+    // the panel's geometry callback, as the event loop calls it
+    ASSERT_NE(status->psub, nullptr);
     struct Case {
         int x, y, w, h;
         int want_w;
@@ -545,7 +547,7 @@ TEST_F(JFront, SeparatePanelMoves)
     for (auto &k : cases) {
         SCOPED_TRACE(k.x);
         Ktconfig cfg = {k.x, k.y, k.w, k.h, 0};
-        EXPECT_EQ(TKsjconfig(status, 0, &cfg), 0);
+        EXPECT_EQ(status->psub(status, 0, &cfg), 0);
         XSync(dis(), False);
         XWindowAttributes a = kt::attributes(dis(), status->kit);
         EXPECT_EQ(std::vector<int>({a.x, a.y, a.width, a.height}),
