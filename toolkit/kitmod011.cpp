@@ -322,31 +322,7 @@ void TKentsbar(Ktcore *core, int mode, Ktsbar *sbar)
 {
     if (!core || !sbar)
         return;
-    if (mode == 0) {
-        if (sbar->event)
-            return;
-        Ktevsb *ev = (Ktevsb *)CQenq(&core->evpt, NULL, sizeof(Ktevsb));
-        ev->type = KOSBAR;
-        ev->ic = 1;
-        ev->sbar = sbar;
-        sbar->event = ev;
-        refresh(sbar, layout(core, sbar));
-        return;
-    }
-    if (mode != 1)
-        return;
-    kit::bar_removed(core, (Ktobj *)sbar);
-    if (!sbar->event)
-        return;
-    QID e = (QID)sbar->event;
-    if (core->point == e) {
-        core->point = NULL;
-        core->mask = 0;
-    }
-    if (e->cont == &core->evpt)
-        CQdeq(&core->evpt, e);
-    free(e);
-    sbar->event = NULL;
+    enter_hits<Ktevsb>(core, mode, sbar, KOSBAR);
 }
 
 /*

@@ -122,31 +122,7 @@ void TKentnsbar(Ktcore *core, int mode, Ktnsbar *sbar)
 {
     if (!core || !sbar)
         return;
-    if (mode == 0) {
-        if (sbar->event)
-            return;
-        Ktevnsb *ev = (Ktevnsb *)CQenq(&core->evpt, NULL, sizeof(Ktevnsb));
-        ev->type = TKotype(sbar->hed.type);
-        ev->ic = 1;
-        ev->sbar = sbar;
-        sbar->event = ev;
-        refresh(sbar, layout(core, sbar));
-        return;
-    }
-    if (mode != 1)
-        return;
-    kit::bar_removed(core, (Ktobj *)sbar);
-    if (!sbar->event)
-        return;
-    QID e = (QID)sbar->event;
-    if (core->point == e) {
-        core->point = NULL;
-        core->mask = 0;
-    }
-    if (e->cont == &core->evpt)
-        CQdeq(&core->evpt, e);
-    free(e);
-    sbar->event = NULL;
+    enter_hits<Ktevnsb>(core, mode, sbar, TKotype(sbar->hed.type));
 }
 
 /*

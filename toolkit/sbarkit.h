@@ -12,6 +12,7 @@
 #include "kitmod.h"
 
 #include <cstdint>
+#include <cstdlib>
 
 namespace kit::sbar {
 
@@ -182,6 +183,43 @@ void draw_trough(Ktcore *core, B *sb, const Layout &g, int s, int n, int kind)
         if (n > 0)
             TKdrawbtn(core, kind, g.ix, g.iy + g.p0 + s, g.t, n, g.wh, sb->bc, sb->hc1, sb->hc2);
     }
+}
+
+/*
+ * enter_hits --
+ *      The hit record of bar sb: mode 0 puts a record of event type E with
+ *      line step 1 at the head of the panel's hit-area list, typed type,
+ *      unless the bar has one already.  Mode 1 stops a pending repeat of
+ *      the bar, forgets the panel's outstanding press when it is this
+ *      bar's, and takes the record out and frees it.
+ */
+template <typename E, typename B> void enter_hits(Ktcore *core, int mode, B *sb, int type)
+{
+    if (mode == 0) {
+        if (sb->event)
+            return;
+        E *ev = (E *)CQenq(&core->evpt, NULL, sizeof(E));
+        ev->type = type;
+        ev->ic = 1;
+        ev->sbar = sb;
+        sb->event = ev;
+        refresh(sb, layout(core, sb));
+        return;
+    }
+    if (mode != 1)
+        return;
+    kit::bar_removed(core, (Ktobj *)sb);
+    if (!sb->event)
+        return;
+    QID e = (QID)sb->event;
+    if (core->point == e) {
+        core->point = NULL;
+        core->mask = 0;
+    }
+    if (e->cont == &core->evpt)
+        CQdeq(&core->evpt, e);
+    free(e);
+    sb->event = NULL;
 }
 
 }  // namespace kit::sbar
