@@ -37,7 +37,6 @@ int TKtb_hsb(Ktcore *core, int bp, Ktnsbar *sbar);
 char kBack[] = "back";
 char kBlack[] = "#000000000";
 char kTrough[] = "#168168168";
-char kThumb[] = "#192192192";
 char kLight[] = "#255255255";
 char kDark[] = "#084084084";
 char kChildName[] = "table";
