@@ -254,8 +254,9 @@ TEST_F(SizeFollowing, FlaggedFieldsFollowThePanel)
     t.font = 1;       // pair 0/1: the even slot measures
     TKgeometry(core, &t.hed, &x, &y, &w, &h);
     EXPECT_EQ(w, TKscale(10 * cw, 400, 600) / cw);
-    if (cw == 7)
+    if (cw == 7) {
         EXPECT_EQ(w, 15);
+    }
     int lh = core->fnt[0].h + 1;
     EXPECT_EQ(h, TKscale(2 * lh, 200, 300) / lh);
 
