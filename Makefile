@@ -1,5 +1,7 @@
 # make run   - build and run the example program (on a private Xvfb when
 #              DISPLAY is not set, saving build/screenshot.png)
+# make package - the Debian packages of the library, amd64 and i386, in
+#              build/ (the library alone, built with the default prefix)
 # make test  - build the x86-64, sanitizer and i386 variants and the
 #              fuzz targets, and run every suite in one ctest
 #              run, with a private Wnn server for the run
@@ -10,7 +12,7 @@ B := $(CURDIR)/build
 # the toolkit reads its data files from the source tree in these builds
 DATA := -DKIT_TABLE_DIR=$(CURDIR)/data
 
-.PHONY: run test deps build clean
+.PHONY: run test package deps build clean
 
 deps:
 	@tools/install-deps.sh
@@ -32,6 +34,14 @@ test: deps
 	cmake -S . -B $(B) -DKIT_VARIANT=native -DCMAKE_BUILD_TYPE=RelWithDebInfo $(DATA) "-DKIT_OTHER_BUILDS=$(B)/asan;$(B)/m32;$(B)/fuzz" >/dev/null
 	cmake --build $(B) -j $(JOBS)
 	tools/with-services.sh tools/run-suite.sh $(B) $(JOBS)
+
+package: deps
+	cmake -S . -B $(B)/pkg -DKIT_VARIANT=native -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build $(B)/pkg -j $(JOBS) --target kitwin chartent chartdsp
+	cd $(B)/pkg && cpack -B $(B)
+	cmake -S . -B $(B)/pkg-m32 -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/m32.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build $(B)/pkg-m32 -j $(JOBS) --target kitwin chartent chartdsp
+	cd $(B)/pkg-m32 && cpack -B $(B)
 
 clean:
 	rm -rf $(B)

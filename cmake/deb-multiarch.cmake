@@ -1,0 +1,27 @@
+# Run by cpack after it has made the Debian packages: marks each package
+# "Multi-Arch: same", so that the amd64 and the i386 library install side
+# by side (their shared files, headers and data, are the same in both).
+# CPack's Debian generator of this CMake writes no such field, so the
+# control data is rewritten and the package rebuilt with dpkg-deb.
+foreach(deb IN LISTS CPACK_PACKAGE_FILES)
+  if(NOT deb MATCHES "\\.deb$")
+    continue()
+  endif()
+  set(dir "${deb}.tree")
+  file(REMOVE_RECURSE "${dir}")
+  execute_process(COMMAND dpkg-deb -R "${deb}" "${dir}" RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "cannot unpack ${deb}")
+  endif()
+  file(READ "${dir}/DEBIAN/control" control)
+  if(NOT control MATCHES "\nMulti-Arch:")
+    string(REGEX REPLACE "((^|\n)Architecture: [^\n]*\n)" "\\1Multi-Arch: same\n" control "${control}")
+    file(WRITE "${dir}/DEBIAN/control" "${control}")
+    execute_process(COMMAND dpkg-deb --root-owner-group -Zgzip -b "${dir}" "${deb}"
+      OUTPUT_QUIET RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "cannot repack ${deb}")
+    endif()
+  endif()
+  file(REMOVE_RECURSE "${dir}")
+endforeach()
