@@ -178,6 +178,7 @@ void draw_type(Ktcore *core, int mode, Ktobj *obj)
     case KOSBAR: TKsbar(core, mode, (Ktsbar *)obj); break;
     case KOIDATA: case -8: TKidata(core, mode, (Ktidata *)obj); break;
     case KOTABLE: TKtable(core, mode, (Kttable *)obj); break;
+    case KOTABLE2: TKtable2(core, mode, (Kttable2 *)obj); break;
     case -1: TKjstat(core, mode, (Ktjstat *)obj); break;
     case KOLIST: TKlist(core, mode, (Ktlist *)obj); break;
     case -3: case -12: TKnsbar(core, mode, (Ktnsbar *)obj); break;
@@ -207,6 +208,7 @@ void hit_type(Ktcore *core, int mode, Ktobj *obj)
     case KOSBAR: TKentsbar(core, mode, (Ktsbar *)obj); break;
     case KOIDATA: case -8: TKentidata(core, mode, (Ktidata *)obj); break;
     case KOTABLE: TKenttable(core, mode, (Kttable *)obj); break;
+    case KOTABLE2: TKenttable2(core, mode, (Kttable2 *)obj); break;
     case -3: case -12: TKentnsbar(core, mode, (Ktnsbar *)obj); break;
     default:
         break;
@@ -907,6 +909,8 @@ int TKkeysw(Ktcore *core, Ktobj *obj, int mode, int line, int clum)
         return TKswid(core, 0, (Ktidata *)obj, 0, 0, 225);
     case KOTABLE:
         return TKswtb(core, mode == 1 ? 1 : 0, (Kttable *)obj, line, clum);
+    case KOTABLE2:
+        return TKswtb2(core, mode == 1 ? 1 : 0, (Kttable2 *)obj, line, clum);
     /* the other input types add their switch here */
     default:
         return 0;
@@ -946,7 +950,6 @@ void TKareaoff(Ktroot *root)
  */
 int TKkeyposi(Ktcore *core, Ktobj *obj, int *cp, int *lp, int *line, int *clum)
 {
-    (void)lp;
     if (!core || !obj || !TKobjchk(core, obj))
         return -1;
     switch (code_of(obj)) {
@@ -967,6 +970,21 @@ int TKkeyposi(Ktcore *core, Ktobj *obj, int *cp, int *lp, int *line, int *clum)
                 *line = l;
             if (clum)
                 *clum = k;
+        }
+        return r;
+    }
+    case KOTABLE2: {
+        int c = 0, l = 0, k = 0, p = 0;
+        int r = TKtb2cplp((Kttable2 *)obj, &k, &p, &c, &l);
+        if (r == 0) {
+            if (cp)
+                *cp = c;
+            if (lp)
+                *lp = l;
+            if (line)
+                *line = k;
+            if (clum)
+                *clum = p;
         }
         return r;
     }

@@ -22,10 +22,13 @@
 
 KIT_MODULE_VERSION(kitmod026, "Version 3.0.13-080616  Update '08.06.16");
 
-/* The second-form table's cell search and the typed field's value query
-   live in their own modules. */
-#pragma weak TKtb2cellsearch
+/* The typed data field (the second-form table's cells) lives in its own
+   module; without it those cells have no value and are not redrawn. */
 #pragma weak TKd3data
+#pragma weak TKchdata3
+#pragma weak TKswd3
+
+static int TKcellchk(int x, int y, int w, int h, int ww, int wh);
 
 namespace {
 
@@ -1327,6 +1330,315 @@ int TKtb_hsb(Ktcore *core, int bp, Ktnsbar *sbar)
 }  // namespace
 
 /* ------------------------------------------------------------------ */
+/* Cell services of both table forms                                   */
+/* ------------------------------------------------------------------ */
+
+namespace {
+
+/* The cell (line, clum) of a table of the first form, NULL for none. */
+Ktidat2 *cell_at(Kttable *t, int line, int clum)
+{
+    Kttbinf *inf = inf_of(t);
+    if (!inf || !inf->idata || line < 0 || clum < 0 || line >= inf->lct || clum >= inf->cct)
+        return NULL;
+    int i = clum + line * inf->cct;
+    return i < inf->dct ? inf->idata[i] : NULL;
+}
+
+/* The cell (line, clum) of a second-form table, NULL for none. */
+Ktidat3 *cell2_at(Kttable2 *t, int line, int clum)
+{
+    Kttb2inf *inf = t ? (Kttb2inf *)t->inf : NULL;
+    if (!inf || line < 0 || clum < 0 || line >= inf->lct || clum >= inf->cct)
+        return NULL;
+    return TKtb2cellsearch(t, inf, clum, line);
+}
+
+}  // namespace
+
+/*
+ * TKcellchk --
+ *      1 when the rectangle (x, y, w, h) overlaps a panel of ww by wh
+ *      pixels at the origin, else 0.
+ */
+static int TKcellchk(int x, int y, int w, int h, int ww, int wh)
+{
+    return x < ww && x + w > 0 && y < wh && y + h > 0 ? 1 : 0;
+}
+
+/*
+ * TKcellgeom --
+ *      The visible rectangle of cell (line, clum) in the table's panel:
+ *      the cell's rectangle on its panel cut to that panel, moved by the
+ *      position of a child window.  A cell that does not show gets w and
+ *      h 0 (x and y as on its own panel).  0 on success; -1 with nothing
+ *      stored for another object, a table without runtime record, or a
+ *      position without a cell.
+ */
+int TKcellgeom(Ktobj *obj, int line, int clum, int *x, int *y, int *w, int *h)
+{
+    if (!obj)
+        return -1;
+    Ktcore *on = NULL, *base = NULL;
+    Ktobj *cell = NULL;
+    switch (TKotype(obj->type)) {
+    case KOTABLE: {
+        Ktidat2 *c = cell_at((Kttable *)obj, line, clum);
+        if (!c)
+            return -1;
+        Kttbinf *inf = inf_of((Kttable *)obj);
+        base = inf->bscore;
+        on = inf->tbcore ? inf->tbcore : base;
+        cell = (Ktobj *)c;
+        break;
+    }
+    case KOTABLE2: {
+        Ktidat3 *c = cell2_at((Kttable2 *)obj, line, clum);
+        if (!c)
+            return -1;
+        base = ((Kttb2inf *)((Kttable2 *)obj)->inf)->bscore;
+        on = c->core ? c->core : base;
+        cell = (Ktobj *)c;
+        break;
+    }
+    default:
+        return -1;
+    }
+    if (!on)
+        return -1;
+    int cx = 0, cy = 0, cw = 0, ch = 0;
+    TKgeometry(on, cell, &cx, &cy, &cw, &ch);
+    if (TKcellchk(cx, cy, cw, ch, on->ww, on->wh)) {
+        if (cx < 0) {
+            cw += cx;
+            cx = 0;
+        }
+        if (cx + cw > on->ww)
+            cw = on->ww - cx;
+        if (cy < 0) {
+            ch += cy;
+            cy = 0;
+        }
+        if (cy + ch > on->wh)
+            ch = on->wh - cy;
+        if (on != base) {
+            cx += on->wx;
+            cy += on->wy;
+        }
+    } else {
+        cw = 0;
+        ch = 0;
+    }
+    if (x)
+        *x = cx;
+    if (y)
+        *y = cy;
+    if (w)
+        *w = cw;
+    if (h)
+        *h = ch;
+    return 0;
+}
+
+namespace {
+
+/* The changed settings of the first form: each cell of the range takes
+   its entry again (a cell whose entry no longer takes input ends its
+   input first) and is drawn again. */
+void change_cells(Kttable *t, int line, int clum)
+{
+    Kttbinf *inf = inf_of(t);
+    int l0 = line < 0 ? 0 : line, l1 = line < 0 ? inf->lct - 1 : line;
+    int c0 = clum < 0 ? 0 : clum, c1 = clum < 0 ? inf->cct - 1 : clum;
+    Ktcore *on = cell_panel(inf);
+    for (int j = l0; j <= l1; j++) {
+        for (int i = c0; i <= c1; i++) {
+            Ktidat2 *c = cell_at(t, j, i);
+            inf = inf_of(t);
+            if (!c || !inf)
+                continue;
+            const Ktdset *d = &t->dset[i + j * inf->cct];
+            if (d->mode == 0 && c->idata.flg == 1) {
+                TKswid(on, 0, &c->idata, 0, 0, 0);
+                if (inf_of(t) != inf)
+                    return;
+                if (inf->insel == c)
+                    inf->insel = NULL;
+            }
+            c->idata.mode = d->mode | 0x20;
+            c->idata.font = d->font;
+            c->idata.c = d->clum;
+            c->idata.fc = d->col;
+            c->idata.posi = d->posi;
+            c->idata.type = d->type;
+            c->idata.prec = d->prec;
+            c->idata.data = d->data;
+            c->idata.bc = t->pc;
+            c->idata.hc = t->tc;
+            c->idata.sc = t->bc;
+            TKchidata(on, &c->idata);
+        }
+    }
+}
+
+/* The entry count of a second-form table: its columns, lines and setting
+   entries before the end marker (at most one per position). */
+void table2_size(const Kttable2 *t, int *n, int *m, long *d)
+{
+    *n = *m = 0;
+    *d = 0;
+    for (const int *c = t->cwd; c && *c >= 0; c++)
+        (*n)++;
+    for (const int *l = t->lhd; l && *l >= 0; l++)
+        (*m)++;
+    long cap = (long)*n * *m;
+    for (const Ktdtset *e = t->dtset; e && e->dmode >= 0 && *d < cap; e++)
+        (*d)++;
+}
+
+/* The changed settings of the second form: one cell, or a line with the
+   lines joined below its first cell, or a column with the columns joined
+   right of its top cell, or all.  A changed join rebuilds the whole table,
+   which takes every setting at once. */
+void change_cells2(Ktcore *core, Kttable2 *t, int line, int clum)
+{
+    Kttb2inf *inf = (Kttb2inf *)t->inf;
+    int n, m;
+    long d;
+    table2_size(t, &n, &m, &d);
+    n = std::min(n, inf->cct);
+    m = std::min(m, inf->lct);
+    auto ent = [&](int j, int i) -> Ktdtset * {
+        long k = i + (long)j * inf->cct;
+        return j >= 0 && i >= 0 && j < m && i < n && k < d ? &t->dtset[k] : NULL;
+    };
+    int l0 = 0, l1 = m - 1, c0 = 0, c1 = n - 1;
+    if (line >= 0) {
+        l0 = l1 = line;
+        if (clum < 0) {
+            while (l1 < m && ent(l1, 0) && ent(l1, 0)->djoin)
+                l1++;
+            if (l1 >= m)
+                l1 = m - 1;
+        }
+    }
+    if (clum >= 0) {
+        c0 = c1 = clum;
+        if (line < 0) {
+            while (c1 < n && ent(0, c1) && ent(0, c1)->rjoin)
+                c1++;
+            if (c1 >= n)
+                c1 = n - 1;
+        }
+    }
+    for (int j = l0; j <= l1; j++) {
+        for (int i = c0; i <= c1; i++) {
+            inf = (Kttb2inf *)t->inf;
+            if (!inf)
+                return;
+            Ktidat3 *c = TKtb2cellsearch(t, inf, i, j);
+            Ktdtset *e = ent(j, i);
+            if (!c || !e)
+                continue;
+            Ktcore *on = c->core ? c->core : inf->bscore;
+            if (e->dmode == 0 && c->idata.flg == 1) {
+                if (TKswd3)
+                    TKswd3(on, 0, &c->idata, 0, 0, 0, 0);
+                if ((Kttb2inf *)t->inf != inf)
+                    return;
+                if (inf->insel == c)
+                    inf->insel = NULL;
+            }
+            Ktdata3 *f = &c->idata;
+            f->mode = e->dmode | 0x20;
+            f->font = e->font;
+            f->c = e->clum;
+            f->line = e->line;
+            f->fc = e->col;
+            f->bc = e->bcol;
+            f->posi = e->posi;
+            f->posi2 = e->posi2;
+            f->type = e->type;
+            f->prec = e->prec;
+            f->limit = e->limit;
+            f->max = e->max;
+            f->min = e->min;
+            f->idec = e->idec;
+            f->hmd = e->hmd;
+            f->sp = e->sp;
+            f->hmdc = e->hmdc;
+            f->imod = e->imod;
+            f->cx = e->cx;
+            f->cy = e->cy;
+            f->fmt = e->fmd;
+            f->data = e->data;
+            c->next = e->next;
+            c->ncell = e->ncell;
+            c->ncelc = e->ncelc;
+            c->bcell = e->bcell;
+            c->bcelc = e->bcelc;
+            if (c->kinf) {
+                if (c->kinf->hp != -1) {
+                    c->kinf->hp = e->hp;
+                    c->kinf->hc = e->hc;
+                }
+                if (c->kinf->vp != -1) {
+                    c->kinf->vp = e->vp;
+                    c->kinf->vc = e->vc;
+                }
+            }
+            if (c->rjoin == e->rjoin && c->djoin == e->djoin) {
+                if (TKchdata3)
+                    TKchdata3(on, f);
+                continue;
+            }
+            TKerase(core, 0, t);
+            TKdisplay(core, 0, t);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+/*
+ * TKchgcell --
+ *      Cells of a table take the settings the application changed in its
+ *      entries and are drawn again: line and column select one cell, a
+ *      negative line or column all lines or columns (for the second form,
+ *      a line alone also takes the lines joined below its first cell and
+ *      a column alone the columns joined right of its top cell).  A cell
+ *      whose entry no longer takes input ends its input first (end code
+ *      0).  core is the table's panel.  Nothing for a table without
+ *      runtime record or a position outside it.
+ */
+void TKchgcell(Ktcore *core, Ktobj *obj, int line, int clum)
+{
+    if (!obj)
+        return;
+    switch (TKotype(obj->type)) {
+    case KOTABLE: {
+        Kttable *t = (Kttable *)obj;
+        Kttbinf *inf = inf_of(t);
+        if (!inf || !t->dset || line >= inf->lct || clum >= inf->cct)
+            return;
+        change_cells(t, line, clum);
+        return;
+    }
+    case KOTABLE2: {
+        Kttable2 *t = (Kttable2 *)obj;
+        Kttb2inf *inf = (Kttb2inf *)t->inf;
+        if (!inf || !t->dtset || line >= inf->lct || clum >= inf->cct)
+            return;
+        change_cells2(core, t, line, clum);
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+/* ------------------------------------------------------------------ */
 /* Cell values                                                         */
 /* ------------------------------------------------------------------ */
 
@@ -1344,23 +1656,14 @@ int TKtbdata(Ktobj *obj, int line, int clum, double *data)
         return 8;
     switch (TKotype(obj->type)) {
     case KOTABLE: {
-        Kttable *t = (Kttable *)obj;
-        Kttbinf *inf = (Kttbinf *)t->inf;
-        if (!inf || !inf->idata || line < 0 || clum < 0 || line >= inf->lct || clum >= inf->cct)
-            return 5;
-        Ktidat2 *cell = inf->idata[clum + line * inf->cct];
+        Ktidat2 *cell = cell_at((Kttable *)obj, line, clum);
         if (!cell)
             return 5;
         return TKiddata(&cell->idata, data);
     }
     case KOTABLE2: {
-        Kttable2 *t = (Kttable2 *)obj;
-        Kttb2inf *inf = (Kttb2inf *)t->inf;
-        if (!inf || line < 0 || clum < 0 || line >= inf->lct || clum >= inf->cct ||
-            !TKtb2cellsearch || !TKd3data)
-            return 5;
-        Ktidat3 *cell = TKtb2cellsearch(t, inf, clum, line);
-        if (!cell)
+        Ktidat3 *cell = cell2_at((Kttable2 *)obj, line, clum);
+        if (!cell || !TKd3data)
             return 5;
         return TKd3data(cell->core, &cell->idata, data);
     }

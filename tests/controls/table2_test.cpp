@@ -1,0 +1,877 @@
+// The second-form table in a real panel: the heading regions and their
+// frames, cells joined over columns and lines with their placeholders and
+// rules, hidden columns, the cut fixed heading band of a table wider than
+// its view, child windows and bars, scrolling by the bars with the start
+// cell reported, the layout kept or built again after the record changed;
+// and the cell services of both table forms (value, visible rectangle,
+// changed settings).
+#include "ctl.h"
+
+#include <X11/keysym.h>
+
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+using ctl::str;
+
+namespace {
+
+const char kFace[] = "#255255255";
+const char kLight[] = "#250250000";
+const char kDark[] = "#000000200";
+const char kBar[] = "#200200200";
+const char kInk[] = "#000000000";
+const char kRule[] = "#200000000";
+
+struct Start {
+    int line, clum, mode;
+    bool operator==(const Start &o) const
+    {
+        return line == o.line && clum == o.clum && mode == o.mode;
+    }
+};
+
+std::ostream &operator<<(std::ostream &os, const Start &s)
+{
+    return os << s.line << "," << s.clum << "/" << s.mode;
+}
+
+std::vector<Start> starts;     // what subs received
+
+int on_scroll(Ktcore *, Kttable2 *, int line, int clum, int mode)
+{
+    starts.push_back({line, clum, mode});
+    return 0;
+}
+
+// A second-form table of integer cells: columns and lines of the given
+// units (10 by 20 pixels), frames of bevel 2, the four heading counts, and
+// every entry editable with a right and bottom rule.  cells < 0 makes one
+// entry per position; else that many entries before the end marker.
+struct Grid2 {
+    std::vector<int> cw, lh;
+    std::vector<Ktdtset> cells;
+    std::vector<int> data;
+    Kttable2 t;
+
+    Grid2(const std::vector<int> &widths, const std::vector<int> &heights, int vw, int vh,
+          int ctl = 0, int ltc = 0, int mctl = 0, int mltc = 0, int cells_n = -1)
+        : cw(widths), lh(heights)
+    {
+        cw.push_back(-1);
+        lh.push_back(-1);
+        size_t n = widths.size() * heights.size();
+        if (cells_n >= 0)
+            n = (size_t)cells_n;
+        data.assign(n, 0);
+        for (size_t k = 0; k < n; k++) {
+            Ktdtset d;
+            memset(&d, 0, sizeof d);
+            d.dmode = 1;
+            d.clum = 4;
+            d.line = 1;
+            d.col = str(kInk);
+            d.bcol = str(kFace);
+            d.posi = 2;
+            d.vp = 0;
+            d.hp = 0;
+            d.vc = str(kRule);
+            d.hc = str(kRule);
+            d.data = &data[k];
+            cells.push_back(d);
+        }
+        Ktdtset end;
+        memset(&end, 0, sizeof end);
+        end.dmode = -1;
+        cells.push_back(end);
+        memset(&t, 0, sizeof t);
+        t.hed.type = KOTABLE2;
+        t.hed.flag = 1;
+        t.x = 20;
+        t.y = 20;
+        t.wh = 2;
+        t.mw = 10;
+        t.mh = 20;
+        t.vw = vw;
+        t.vh = vh;
+        t.cwd = cw.data();
+        t.lhd = lh.data();
+        t.ctl = ctl;
+        t.ltc = ltc;
+        t.mctl = mctl;
+        t.mltc = mltc;
+        t.tc = str(kLight);
+        t.bc = str(kDark);
+        t.sc = str(kBar);
+        t.dtset = cells.data();
+        t.subs = on_scroll;
+    }
+    Grid2(const Grid2 &) = delete;
+    Ktdtset &at(int line, int clum) { return cells[(size_t)clum + (size_t)line * (cw.size() - 1)]; }
+};
+
+Kttb2inf *inf(Kttable2 &t) { return (Kttb2inf *)t.inf; }
+
+Ktidat3 *cell(Kttable2 &t, int line, int clum)
+{
+    return TKtb2cellsearch(&t, inf(t), clum, line);
+}
+
+struct Rect {
+    int x, y, w, h;
+    bool operator==(const Rect &o) const { return x == o.x && y == o.y && w == o.w && h == o.h; }
+};
+
+std::ostream &operator<<(std::ostream &os, const Rect &r)
+{
+    return os << "(" << r.x << "," << r.y << " " << r.w << "x" << r.h << ")";
+}
+
+Rect geom(Ktobj *t, int line, int clum, int *result = nullptr)
+{
+    Rect r{-7, -7, -7, -7};
+    int res = TKcellgeom(t, line, clum, &r.x, &r.y, &r.w, &r.h);
+    if (result)
+        *result = res;
+    return r;
+}
+
+class Table2Test : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        starts.clear();
+        old_posi = KTtbposi;
+        KTtbposi = 0;
+        scr.reset(new ctl::Screen());
+        ASSERT_NE(scr->root, nullptr);
+        desc = ctl::panel(KWORK, 40, 40, 700, 500);
+        core = scr->open(&desc);
+        ASSERT_NE(core, nullptr);
+    }
+    void TearDown() override
+    {
+        if (core)
+            TKdelete(core, 2, NULL);
+        grids.clear();
+        scr.reset();
+        KTtbposi = old_posi;
+    }
+    Grid2 &grid(const std::vector<int> &cw, const std::vector<int> &lh, int vw, int vh,
+                int ctl = 0, int ltc = 0, int mctl = 0, int mltc = 0, int cells_n = -1)
+    {
+        grids.emplace_back(new Grid2(cw, lh, vw, vh, ctl, ltc, mctl, mltc, cells_n));
+        return *grids.back();
+    }
+    // Enter a table and wait until its child windows are mapped.
+    void enter(Kttable2 &t)
+    {
+        TKentry(core, 0, &t);
+        ASSERT_NE(inf(t), nullptr);
+        for (Ktcore *c : {inf(t)->ctcore, inf(t)->ltcore, inf(t)->tbcore})
+            if (c)
+                ASSERT_TRUE(kt::wait_for([&] {
+                    ctl::pump(scr->root);
+                    return c->stat == 1 && c->inf && c->inf->flv == 1;
+                }));
+        XSync(dis(), False);
+    }
+    Display *dis() { return scr->root->dis; }
+    unsigned long pixel(Ktcore *c, int x, int y)
+    {
+        XSync(dis(), False);
+        return scr->pixel(c, x, y);
+    }
+
+    std::vector<std::unique_ptr<Grid2>> grids;
+    std::unique_ptr<ctl::Screen> scr;
+    Ktpanel desc;
+    Ktcore *core = nullptr;
+    int old_posi = 0;
+};
+
+// All four heading kinds in a table that fits its view: seven framed areas
+// that line up, each region's cells on the table's panel, the fixed
+// column-heading band widened by a bevel at the two columns next to the
+// moving heading frames so that its columns line up with those below.
+TEST_F(Table2Test, HeadingRegionsLineUp)
+{
+    Grid2 &g = grid({3, 4, 5, 5, 5}, {1, 1, 1, 1, 1}, 25, 6, 1, 1, 1, 1);
+    enter(g.t);
+    Kttb2inf *i = inf(g.t);
+    EXPECT_EQ(i->tw, 220);
+    EXPECT_EQ(i->th, 100);
+    EXPECT_EQ(i->vw, 220);
+    EXPECT_EQ(i->vh, 100);
+    EXPECT_EQ(std::make_tuple(i->cltit, i->mcltit, i->litit, i->mlitit), std::make_tuple(3, 4, 1, 1));
+    EXPECT_EQ(i->ctcore, nullptr);
+    EXPECT_EQ(i->ltcore, nullptr);
+    EXPECT_EQ(i->tbcore, nullptr);
+    EXPECT_EQ(i->sbcomb, nullptr);
+    EXPECT_EQ(i->koretu, nullptr);
+    EXPECT_EQ(i->kogyou, nullptr);
+    struct {
+        const char *name;
+        Rect got, want;
+    } areas[] = {
+        {"fixed corner", {i->pnx, i->pny, i->pnw, i->pnh}, {0, 0, 34, 24}},
+        {"fixed column band", {i->ctx, i->cty, i->ctw, i->cth}, {34, 0, 198, 24}},
+        {"fixed line band", {i->ltx, i->lty, i->ltw, i->lth}, {0, 24, 34, 88}},
+        {"moving corner", {i->mpnx, i->mpny, i->mpnw, i->mpnh}, {34, 24, 44, 24}},
+        {"moving column band", {i->mctx, i->mcty, i->mctw, i->mcth}, {78, 24, 154, 24}},
+        {"moving line band", {i->mltx, i->mlty, i->mltw, i->mlth}, {34, 48, 44, 64}},
+        {"body", {i->tbx, i->tby, i->tbw, i->tbh}, {78, 48, 154, 64}},
+    };
+    for (auto &a : areas)
+        EXPECT_EQ(a.got, a.want) << a.name;
+
+    // cells in the table's panel: region code and visible rectangle
+    struct {
+        int line, clum, flg;
+        Rect r;
+    } cells[] = {
+        {0, 0, 0, {22, 22, 30, 20}},
+        {0, 1, 1, {56, 22, 42, 20}},   // next to the moving corner's frame
+        {0, 2, 1, {98, 22, 52, 20}},   // next to the moving band's frame
+        {0, 3, 1, {150, 22, 50, 20}},
+        {1, 1, 0, {56, 46, 40, 20}},
+        {1, 2, 3, {100, 46, 50, 20}},
+        {1, 0, 2, {22, 46, 30, 22}},
+        {2, 0, 2, {22, 68, 30, 22}},
+        {3, 0, 2, {22, 90, 30, 20}},
+        {2, 1, 4, {56, 70, 40, 20}},
+        {2, 2, 5, {100, 70, 50, 20}},
+        {4, 4, 5, {200, 110, 50, 20}},
+    };
+    for (auto &c : cells) {
+        SCOPED_TRACE(std::to_string(c.line) + "," + std::to_string(c.clum));
+        Ktidat3 *p = cell(g.t, c.line, c.clum);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->flg, c.flg);
+        EXPECT_EQ(p->core, core);
+        EXPECT_EQ(p->idata.hed.type & 0xFFFF, 0xFFF7);
+        EXPECT_EQ(p->idata.mode, 0x21);
+        EXPECT_EQ((Kttable2 *)p->idata.id, &g.t);
+        int r = -1;
+        EXPECT_EQ(geom(&g.t.hed, c.line, c.clum, &r), c.r);
+        EXPECT_EQ(r, 0);
+    }
+    // the right edges of the fixed band's columns meet those below
+    EXPECT_EQ(56 + 42, 20 + i->mpnx + i->mpnw);
+    // every entry is a cell: no placeholders
+    EXPECT_EQ(i->allcnt, 25);
+
+    // the frames: sunken bevels, dark at the top left, light at the
+    // bottom right
+    unsigned long dark = scr->colour(core, kDark), light = scr->colour(core, kLight);
+    EXPECT_EQ(pixel(core, 20 + 78, 20 + 48), dark) << "body frame, top left";
+    EXPECT_EQ(pixel(core, 20 + 78 + 153, 20 + 48 + 63), light) << "body frame, bottom right";
+    EXPECT_EQ(pixel(core, 20 + 34 + 1, 20 + 1), dark) << "fixed column band frame";
+    TKdelete(core, 0, &g.t);
+    EXPECT_EQ(g.t.inf, nullptr);
+}
+
+// Joins: a 2 x 2 join makes one cell as large as its two columns and two
+// lines and three placeholders; covered positions have no cell and fold
+// to the join's top left; joins stop at the table's edge, where the
+// joined cell has no rule; a hidden column has cells of width 0 that are
+// never found.
+TEST_F(Table2Test, JoinsPlaceholdersAndHiddenColumns)
+{
+    Grid2 &g = grid({3, 4, 5, 6}, {1, 2, 1, 1}, 20, 6);
+    g.at(1, 1).rjoin = 1;
+    g.at(1, 1).djoin = 1;
+    g.at(0, 3).rjoin = 1;      // on the last column: nothing to join
+    g.at(2, 3).djoin = 1;      // down to the last line
+    g.at(3, 0).djoin = 1;      // on the last line
+    enter(g.t);
+    Kttb2inf *i = inf(g.t);
+    EXPECT_EQ(i->allcnt, 16);
+    int holders = 0;
+    for (int k = 0; k < i->allcnt; k++)
+        if (i->allidata[k]->id == -1) {
+            holders++;
+            EXPECT_EQ(i->allidata[k]->idata.hed.type, 0);
+        }
+    EXPECT_EQ(holders, 4) << "three under the 2 x 2 join, one under (2, 3)";
+    EXPECT_EQ(i->allidata[16], nullptr);
+
+    Ktidat3 *j = cell(g.t, 1, 1);
+    ASSERT_NE(j, nullptr);
+    EXPECT_EQ(j->idata.w, 90);
+    EXPECT_EQ(j->idata.h, 60);
+    EXPECT_EQ(j->cw, 9);
+    EXPECT_EQ(j->lh, 3);
+    EXPECT_EQ(std::make_tuple(j->cp, j->lp), std::make_tuple(3, 1));
+    EXPECT_EQ(j->id, 5);
+    EXPECT_EQ(j->kinf->vp, 0) << "column 2 is not the last";
+    EXPECT_EQ(j->kinf->hp, 0);
+    for (auto p : {std::make_pair(1, 2), std::make_pair(2, 1), std::make_pair(2, 2),
+                   std::make_pair(3, 3)})
+        EXPECT_EQ(cell(g.t, p.first, p.second), nullptr) << p.first << "," << p.second;
+    Ktidat3 *e = cell(g.t, 0, 3);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->idata.w, 60);
+    EXPECT_EQ(e->kinf->vp, -1) << "last column: no right rule";
+    EXPECT_EQ(e->kinf->hp, 0);
+    Ktidat3 *d = cell(g.t, 2, 3);
+    EXPECT_EQ(d->idata.h, 40);
+    EXPECT_EQ(d->kinf->hp, -1) << "joined down to the last line";
+    EXPECT_EQ(cell(g.t, 3, 0)->idata.h, 20);
+    EXPECT_EQ(cell(g.t, 3, 0)->kinf->hp, -1);
+    EXPECT_EQ(cell(g.t, 0, 0)->kinf->vp, 0);
+
+    // join sizes and folding to the join's top left
+    struct {
+        int line, clum, w, h;
+    } sizes[] = {{1, 1, 2, 2}, {0, 3, 1, 1}, {2, 3, 1, 2}, {3, 0, 1, 1}, {0, 0, 1, 1},
+                 {-1, 0, 0, 0}, {0, 4, 0, 0}, {4, 0, 0, 0}, {0, -3, 0, 0}};
+    for (auto &s : sizes) {
+        int w = -5, h = -5;
+        TKtb2csz(&g.t, s.line, s.clum, &w, &h);
+        EXPECT_EQ(std::make_pair(w, h), std::make_pair(s.w, s.h)) << s.line << "," << s.clum;
+    }
+    struct {
+        int line, clum, tl, tc;
+    } folds[] = {{2, 2, 1, 1}, {1, 2, 1, 1}, {2, 1, 1, 1}, {3, 3, 2, 3}, {3, 2, 3, 2},
+                 {0, 0, 0, 0}, {9, 9, 9, 9}, {-1, 2, -1, 2}};
+    for (auto &f : folds) {
+        int l = f.line, c = f.clum;
+        TKtb2lpt(&g.t, &l, &c);
+        EXPECT_EQ(std::make_pair(l, c), std::make_pair(f.tl, f.tc)) << f.line << "," << f.clum;
+    }
+    // outside the table: no cell
+    EXPECT_EQ(TKtb2cellsearch(&g.t, i, 4, 0), nullptr);
+    EXPECT_EQ(TKtb2cellsearch(&g.t, i, 0, -1), nullptr);
+    TKdelete(core, 0, &g.t);
+
+    Grid2 &h = grid({3, 0, 4}, {1, 1}, 10, 3);
+    enter(h.t);
+    i = inf(h.t);
+    EXPECT_EQ(i->allcnt, 6);
+    EXPECT_EQ(cell(h.t, 0, 1), nullptr) << "a hidden column has no cell to find";
+    int hidden = 0;
+    for (int k = 0; k < i->allcnt; k++)
+        if (i->allidata[k]->clum == 1) {
+            hidden++;
+            EXPECT_EQ(i->allidata[k]->idata.w, 0);
+        }
+    EXPECT_EQ(hidden, 2);
+    EXPECT_EQ(cell(h.t, 1, 2)->idata.x, 30);
+    TKdelete(core, 0, &h.t);
+}
+
+// Bad shapes are refused, never read or written out of bounds: a cell
+// array shorter than the grid whose last entries ask for joins past it, a
+// region builder asked for no columns or a region outside the table, and
+// negative heading counts.
+TEST_F(Table2Test, BadShapesAreRefused)
+{
+    // ten entries for a 4 x 4 grid: entry 9 (line 2, column 1) asks to
+    // join right and down into entries that do not exist
+    Grid2 &g = grid({2, 2, 2, 2}, {1, 1, 1, 1}, 10, 6, 0, 0, 0, 0, 10);
+    g.cells[9].rjoin = 1;
+    g.cells[9].djoin = 1;
+    g.cells[7].djoin = 1;      // (1, 3) down to a missing (2, 3)
+    enter(g.t);
+    Kttb2inf *i = inf(g.t);
+    ASSERT_NE(i, nullptr);
+    EXPECT_EQ(i->allcnt, 10);
+    ASSERT_NE(cell(g.t, 2, 1), nullptr);
+    EXPECT_EQ(cell(g.t, 2, 1)->idata.w, 20) << "nothing to join";
+    EXPECT_EQ(cell(g.t, 2, 1)->idata.h, 20);
+    EXPECT_EQ(cell(g.t, 1, 3)->idata.h, 20);
+    EXPECT_EQ(cell(g.t, 2, 2), nullptr);
+    EXPECT_EQ(cell(g.t, 3, 0), nullptr);
+    int w = -1, h = -1;
+    TKtb2csz(&g.t, 2, 1, &w, &h);
+    EXPECT_EQ(std::make_pair(w, h), std::make_pair(1, 1)) << "no entries to join into";
+    TKtb2csz(&g.t, 1, 3, &w, &h);
+    EXPECT_EQ(std::make_pair(w, h), std::make_pair(1, 1));
+    TKtb2csz(&g.t, 3, 3, &w, &h);
+    EXPECT_EQ(std::make_pair(w, h), std::make_pair(0, 0));
+    int l = 3, c = 2;
+    TKtb2lpt(&g.t, &l, &c);
+    EXPECT_EQ(std::make_pair(l, c), std::make_pair(3, 2));
+
+    Kttb2keiinf kei[17];
+    for (auto args : {std::make_tuple(0, 1, 0, 0), std::make_tuple(1, 0, 0, 0),
+                      std::make_tuple(-2, 1, 0, 0), std::make_tuple(1, 1, 4, 0),
+                      std::make_tuple(1, 1, 0, 7), std::make_tuple(1, 1, -1, 0)}) {
+        int cols, lines, scl, sli;
+        std::tie(cols, lines, scl, sli) = args;
+        int before = i->allcnt;
+        Ktidat3 **idata = i->idata;
+        EXPECT_EQ(TKtb2cellmk(core, &g.t, i, kei, cols, lines, scl, sli, 5), nullptr)
+            << cols << " " << lines << " " << scl << " " << sli;
+        EXPECT_EQ(i->allcnt, before);
+        EXPECT_EQ(i->idata, idata);
+    }
+    TKdelete(core, 0, &g.t);
+
+    for (int which = 0; which < 4; which++) {
+        Grid2 &b = grid({2, 2, 2}, {1, 1, 1}, 10, 6, 1, 1, 0, 0);
+        int *count[] = {&b.t.ctl, &b.t.ltc, &b.t.mctl, &b.t.mltc};
+        *count[which] = -1;
+        TKentry(core, 0, &b.t);
+        EXPECT_EQ(b.t.inf, nullptr) << "heading count " << which;
+        TKdelete(core, 0, &b.t);
+    }
+}
+
+// A table wider and taller than its view: the fixed column-heading band
+// ends at the view's right edge (its last column cut), the fixed
+// line-heading band at its bottom; the moving bands and the body sit in
+// child windows with bars beside the body; the bars scroll the moving
+// bands and the body together, never the fixed bands, and each scroll
+// reports the top-left body cell (the top of its join) to subs and to the
+// start cell.
+TEST_F(Table2Test, WiderThanTheViewScrollsByTheBars)
+{
+    Grid2 &g = grid({4, 3, 6, 6, 6, 6, 6}, {1, 1, 1, 1, 1, 1, 1, 1}, 20, 5, 1, 1, 1, 1);
+    g.at(4, 2).djoin = 1;      // line 5 of column 2 is covered by line 4
+    enter(g.t);
+    Kttb2inf *i = inf(g.t);
+    ASSERT_NE(i->ctcore, nullptr);
+    ASSERT_NE(i->ltcore, nullptr);
+    ASSERT_NE(i->tbcore, nullptr);
+    ASSERT_NE(i->koretu, nullptr);
+    ASSERT_NE(i->kogyou, nullptr);
+    EXPECT_EQ((std::vector<int>{i->koretu[0], i->koretu[3], i->koretu[4]}),
+              (std::vector<int>{4, 6, 1}));
+    EXPECT_EQ(i->kogyou[4], 1);
+    EXPECT_NE(cell(g.t, 0, 4), nullptr);
+    EXPECT_EQ(cell(g.t, 0, 4)->idata.w, 10) << "the last fixed heading column is cut";
+    EXPECT_EQ(cell(g.t, 0, 5), nullptr) << "nothing past the view's edge";
+    EXPECT_EQ(cell(g.t, 5, 0), nullptr);
+    EXPECT_EQ(i->ctcore->type, 6);
+    EXPECT_EQ(cell(g.t, 1, 3)->core, i->ctcore);
+    EXPECT_EQ(cell(g.t, 3, 1)->core, i->ltcore);
+    EXPECT_EQ(cell(g.t, 3, 3)->core, i->tbcore);
+    EXPECT_EQ(cell(g.t, 0, 3)->core, core);
+    ASSERT_NE(i->vsbar, nullptr);
+    ASSERT_NE(i->hsbar, nullptr);
+    EXPECT_EQ(std::make_pair(i->hsbar->ll, i->hsbar->bl), std::make_pair(30, 13));
+    EXPECT_EQ(std::make_pair(i->vsbar->ll, i->vsbar->bl), std::make_pair(6, 3));
+    EXPECT_EQ(TKtbl2sbar(&g.t, 3), i->vsbar);
+    EXPECT_EQ(TKtbl2sbar(&g.t, 4), i->hsbar);
+    EXPECT_EQ(TKtbl2sbar(&g.t, 8), nullptr);
+    XWindowAttributes a = kt::attributes(dis(), i->tbcore->kit);
+    EXPECT_EQ(std::make_tuple(a.x, a.y, a.width, a.height),
+              std::make_tuple(20 + i->tbx + 2, 20 + i->tby + 2, i->tbw - 4, i->tbh - 4));
+
+    // page the vertical bar down: the line band and the body move up by
+    // whole lines; the fixed bands stay
+    int fixed_x = i->clcomb->x, fixed_y = i->licomb->y;
+    Ktevnsb *ev = i->vsbar->event;
+    ASSERT_NE(ev, nullptr);
+    scr->click(core, ev->x + ev->w / 2, ev->y + ev->p0 + ev->pl + 3);
+    ASSERT_GT(i->lpt, 0);
+    EXPECT_EQ(i->vsbar->bp, i->lpt);
+    EXPECT_EQ(i->tbcomb->y, -20 * i->lpt);
+    EXPECT_EQ(i->mlicomb->y, -20 * i->lpt);
+    EXPECT_EQ(i->mclcomb->y, 0);
+    EXPECT_EQ(i->clcomb->x, fixed_x);
+    EXPECT_EQ(i->licomb->y, fixed_y);
+    int line = -1, clum = -1;
+    TKtb2vpt(&g.t, nullptr, nullptr, &line, &clum, nullptr, nullptr);
+    ASSERT_FALSE(starts.empty());
+    int want = line;
+    if (line == 5)
+        want = 4;      // the top of the join in column 2
+    EXPECT_EQ(starts.back(), (Start{want, 2, 1}));
+    EXPECT_EQ(std::make_pair(g.t.stal, g.t.stac), std::make_pair(want, 2));
+
+    // the horizontal bar moves the column band and the body sideways
+    ev = i->hsbar->event;
+    ASSERT_NE(ev, nullptr);
+    scr->click(core, ev->x + ev->p0 + ev->pl + 3, ev->y + ev->h / 2);
+    ASSERT_GT(i->cpt, 0);
+    EXPECT_EQ(i->tbcomb->x, -10 * i->cpt);
+    EXPECT_EQ(i->mclcomb->x, -10 * i->cpt);
+    EXPECT_EQ(i->mlicomb->x, 0);
+    EXPECT_EQ(i->clcomb->x, fixed_x);
+    TKtb2vpt(&g.t, nullptr, nullptr, &line, &clum, nullptr, nullptr);
+    EXPECT_EQ(starts.back().clum, clum);
+    EXPECT_EQ(starts.back().mode, 1);
+    int x = -1, y = -1, mx = 0, my = 0;
+    TKtb2vpt(&g.t, &x, &y, nullptr, nullptr, &mx, &my);
+    EXPECT_EQ(std::make_tuple(x, y, mx, my), std::make_tuple(i->cpt, i->lpt, 30, 6));
+
+    // the increments are cut to the bars' visible counts
+    TKtbl2inc(&g.t, 40, -3);
+    EXPECT_EQ(std::make_pair(i->iw, i->ih), std::make_pair(13, 0));
+    TKdelete(core, 0, &g.t);
+}
+
+// The program scrolls to a start cell: a changed stal/stac and a draw
+// scroll the body and the moving bands so that the cell (or the top of
+// the join that covers it) is at the top left; TKtb2scl stops where the
+// data ends.
+TEST_F(Table2Test, StartCellScrollsOnTheNextDraw)
+{
+    Grid2 &g = grid({3, 5, 5, 5, 5, 5, 5}, {1, 1, 1, 1, 1, 1, 1, 1, 1}, 15, 5, 1, 1);
+    g.at(3, 3).djoin = 1;
+    g.at(3, 3).rjoin = 1;
+    enter(g.t);
+    Kttb2inf *i = inf(g.t);
+    ASSERT_NE(i->tbcore, nullptr);
+    starts.clear();
+    g.t.stal = 4;
+    g.t.stac = 4;      // covered by the join at (3, 3)
+    TKdisplay(core, 0, &g.t);
+    EXPECT_EQ(std::make_pair(g.t.stal, g.t.stac), std::make_pair(3, 3));
+    EXPECT_EQ(std::make_pair(i->lpt, i->cpt), std::make_pair(2, 10));
+    EXPECT_EQ(i->tbcomb->y, -40);
+    EXPECT_EQ(i->tbcomb->x, -100);
+    EXPECT_EQ(starts, (std::vector<Start>{{3, 3, 1}}));
+    // near the end: as far as the data allows
+    TKtb2scl(core, &g.t, 7, 6);
+    EXPECT_EQ(i->lpt, 4) << "8 scrolling lines, 4 shown";
+    EXPECT_EQ(i->cpt, 18) << "30 scrolling units, 12 shown: 18 at most, column 6 starts at 25";
+    EXPECT_EQ(std::make_pair(g.t.stal, g.t.stac), std::make_pair(5, 4));
+    // nothing for a covered position or one outside the table
+    TKtb2scl(core, &g.t, 4, 4);
+    TKtb2scl(core, &g.t, 9, 0);
+    EXPECT_EQ(i->lpt, 4);
+    TKdelete(core, 0, &g.t);
+}
+
+// Updates: moving the table keeps the layout and the scroll position and
+// moves the child windows; swapping two column widths changes the layout
+// (every width is compared) and builds the table again; changing a cell's
+// entry without a join change takes effect in place; KTTBNOCL "2" gives
+// every child window a back buffer.
+TEST_F(Table2Test, UpdatesKeepOrRebuildTheLayout)
+{
+    Grid2 &g = grid({3, 5, 5, 5, 6}, {1, 1, 1, 1, 1, 1}, 12, 4, 1, 1);
+    enter(g.t);
+    Kttb2inf *i = inf(g.t);
+    ASSERT_NE(i->tbcore, nullptr);
+    TKtb2scl(core, &g.t, 3, 3);
+    ASSERT_EQ(std::make_pair(i->lpt, i->cpt), std::make_pair(2, 10));
+    Window child = i->tbcore->kit;
+    Ktidat3 *c = cell(g.t, 2, 2);
+    g.t.x += 30;
+    g.at(2, 2).font = 2;
+    g.at(2, 2).col = str(kRule);
+    TKdisplay(core, 0, &g.t);
+    ASSERT_EQ(inf(g.t), i) << "the layout stays";
+    EXPECT_EQ(cell(g.t, 2, 2), c);
+    EXPECT_EQ(c->idata.font, 2);
+    EXPECT_EQ(c->idata.fc, g.at(2, 2).col);
+    EXPECT_EQ(std::make_pair(i->lpt, i->cpt), std::make_pair(2, 10));
+    EXPECT_EQ(i->tbcore->kit, child);
+    XWindowAttributes a = kt::attributes(dis(), child);
+    EXPECT_EQ(a.x, 50 + i->tbx + 2);
+    EXPECT_EQ(i->clcomb->x, 50 + i->ctx + 2);
+
+    std::swap(g.cw[1], g.cw[4]);
+    TKdisplay(core, 0, &g.t);
+    i = inf(g.t);
+    ASSERT_NE(i, nullptr);
+    EXPECT_EQ(i->cwd[1], 6);
+    EXPECT_EQ(cell(g.t, 2, 2)->cp, 6) << "the swapped widths are laid out";
+    EXPECT_EQ(cell(g.t, 2, 4)->cp, 16);
+    // the start cell survives the rebuild: the draw scrolled back to it
+    EXPECT_EQ(std::make_pair(g.t.stal, g.t.stac), std::make_pair(3, 3));
+    EXPECT_EQ(i->lpt, 2);
+    TKdelete(core, 0, &g.t);
+
+    kt::EnvVar nocl("KTTBNOCL", "2");
+    Grid2 &b = grid({3, 5, 5, 5}, {1, 1, 1, 1, 1}, 10, 3, 1, 1, 1, 1);
+    enter(b.t);
+    i = inf(b.t);
+    for (Ktcore *ch : {i->ctcore, i->ltcore, i->tbcore}) {
+        ASSERT_NE(ch, nullptr);
+        EXPECT_EQ(ch->type, 106);
+    }
+    TKdelete(core, 0, &b.t);
+}
+
+// Erasing fills the view with its frames and the bars' strips with the
+// panel background and frees the runtime record.
+TEST_F(Table2Test, EraseClearsTheViewAndTheBars)
+{
+    Grid2 &g = grid({3, 6, 6, 6}, {1, 1, 1, 1, 1, 1}, 10, 4, 1, 1);
+    enter(g.t);
+    Kttb2inf *i = inf(g.t);
+    ASSERT_NE(i->vsbar, nullptr);
+    int right = 20 + i->vsbar->x + i->vsbar->w - 1, bottom = 20 + i->tby + i->tbh - 1;
+    unsigned long bg = scr->colour(core, kFace);
+    ASSERT_NE(pixel(core, right, bottom), bg);
+    ASSERT_NE(pixel(core, 20, 20), bg);
+    // (read before the exposure of the closed child windows redraws the
+    // table, which stays entered)
+    TKerase(core, 0, &g.t);
+    EXPECT_EQ(g.t.inf, nullptr);
+    EXPECT_EQ(pixel(core, right, bottom), bg);
+    EXPECT_EQ(pixel(core, 20, 20), bg);
+    EXPECT_EQ(pixel(core, 20 + i->tbx + i->tbw / 2, 20 + i->tby + 1), bg);
+    TKdelete(core, 0, &g.t);
+}
+
+// ---- cell services of both forms ----
+
+// A first-form table of int cells (units of 10 by 20, no titles).
+struct Grid1 {
+    std::vector<Ktcset> cols;
+    std::vector<Ktlset> lines;
+    std::vector<Ktdset> cells;
+    std::vector<int> data;
+    Kttable t;
+    Grid1(int ncols, int nlines, int width, int vw, int vh, int ncells = -1)
+    {
+        for (int i = 0; i < ncols; i++)
+            cols.push_back({width, 0, nullptr, str(kInk), 0});
+        cols.push_back({-1, 0, nullptr, nullptr, 0});
+        for (int j = 0; j < nlines; j++)
+            lines.push_back({1, 0, nullptr, str(kInk), 0});
+        lines.push_back({-1, 0, nullptr, nullptr, 0});
+        int n = ncells < 0 ? ncols * nlines : ncells;
+        data.assign((size_t)n, 0);
+        for (int k = 0; k < n; k++) {
+            data[(size_t)k] = 10 * k;
+            cells.push_back({1, 6, 0, str(kInk), 2, 0, 0, &data[(size_t)k]});
+        }
+        cells.push_back({-1, 0, 0, nullptr, 0, 0, 0, nullptr});
+        memset(&t, 0, sizeof t);
+        t.hed.type = KOTABLE;
+        t.hed.flag = 1;
+        t.x = 20;
+        t.y = 20;
+        t.mw = 10;
+        t.mh = 20;
+        t.vw = vw;
+        t.vh = vh;
+        t.pc = str(kFace);
+        t.tc = str(kLight);
+        t.bc = str(kDark);
+        t.vc = str(kRule);
+        t.hc = str(kRule);
+        t.cset = cols.data();
+        t.lset = lines.data();
+        t.dset = cells.data();
+    }
+    Grid1(const Grid1 &) = delete;
+};
+
+// TKtbdata: 8 for a table that is not entered, 5 for one never drawn,
+// without a cell there or outside the grid (also past a short cell
+// array), the cell's value otherwise.
+TEST_F(Table2Test, CellValuesOfTheFirstForm)
+{
+    Grid1 g(3, 2, 4, 13, 3, 4);     // four entries for six positions
+    double v = -1;
+    EXPECT_EQ(TKtbdata(&g.t.hed, 0, 0, &v), 8);
+    g.t.mw = 0;                      // entered but never drawn
+    TKentry(core, 0, &g.t);
+    EXPECT_EQ(g.t.inf, nullptr);
+    EXPECT_EQ(TKtbdata(&g.t.hed, 0, 0, &v), 5);
+    TKdelete(core, 0, &g.t);
+    g.t.mw = 10;
+    TKentry(core, 0, &g.t);
+    ASSERT_NE(g.t.inf, nullptr);
+    EXPECT_EQ(TKtbdata(&g.t.hed, 1, 0, &v), 0);
+    EXPECT_EQ(v, 30);
+    for (auto p : {std::make_pair(1, 1), std::make_pair(1, 2), std::make_pair(2, 0),
+                   std::make_pair(0, 3), std::make_pair(-1, 0)})
+        EXPECT_EQ(TKtbdata(&g.t.hed, p.first, p.second, &v), 5) << p.first << "," << p.second;
+    // another type: 0 and the value untouched
+    v = 77;
+    EXPECT_EQ(TKtbdata(&g.t.hed, 0, 0, &v), 0);
+    Ktrect r{{KORECT, NULL, 1}, 0, 0, 0, 5, 5, 0, str(kInk), str(kInk), str(kInk)};
+    TKentry(core, 0, &r);
+    v = 77;
+    EXPECT_EQ(TKtbdata(&r.hed, 0, 0, &v), 0);
+    EXPECT_EQ(v, 77);
+    TKdelete(core, 0, &r);
+    // the second form without a runtime record, and out of range
+    Grid2 &s = grid({2, 2}, {1, 1}, 10, 3);
+    EXPECT_EQ(TKtbdata(&s.t.hed, 0, 0, &v), 8);
+    enter(s.t);
+    EXPECT_EQ(TKtbdata(&s.t.hed, 2, 0, &v), 5);
+    EXPECT_EQ(TKtbdata(&s.t.hed, 0, -1, &v), 5);
+    TKdelete(core, 0, &g.t);
+    TKdelete(core, 0, &s.t);
+}
+
+// TKcellgeom on a scrolled table of each form: a cell scrolled out has
+// w = h = 0 and result 0, a half-hidden cell at the body's left edge
+// starts at the body window's x with its visible width; -1 for a table
+// without runtime record, another type or a position without a cell.
+TEST_F(Table2Test, CellRectanglesOfBothForms)
+{
+    Grid1 f(6, 2, 5, 12, 2);
+    TKentry(core, 0, &f.t);
+    Kttbinf *fi = (Kttbinf *)f.t.inf;
+    ASSERT_NE(fi, nullptr);
+    ASSERT_NE(fi->tbcore, nullptr);
+    ASSERT_TRUE(kt::wait_for([&] {
+        ctl::pump(scr->root);
+        return fi->tbcore->stat == 1;
+    }));
+    TKtbscl(core, &f.t, 0, 1);           // column 1 at units 5..9
+    ASSERT_EQ(fi->cpt, 5);
+    int r = -1;
+    Rect out = geom(&f.t.hed, 0, 0, &r);
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(std::make_pair(out.w, out.h), std::make_pair(0, 0));
+    Rect in = geom(&f.t.hed, 1, 1, &r);
+    EXPECT_EQ(in, (Rect{fi->tbcore->wx + 0, fi->tbcore->wy + 20, 49, 19}));
+    // scroll by 3 units more: column 1 is cut at the left
+    Ktidat2 *c1 = ((Kttbinf *)f.t.inf)->idata[1];
+    fi->cpt = 8;
+    fi->tbcomb->x = -80;
+    Rect half = geom(&f.t.hed, 0, 1, &r);
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(half, (Rect{fi->tbcore->wx, fi->tbcore->wy, 19, 19}));
+    (void)c1;
+    Rect keep{-7, -7, -7, -7};
+    EXPECT_EQ(geom(&f.t.hed, 2, 0, &r), keep);
+    EXPECT_EQ(r, -1);
+
+    Grid2 &g = grid({3, 5, 5, 5, 5}, {1, 1, 1, 1}, 10, 3, 1, 1);
+    enter(g.t);
+    Kttb2inf *i = inf(g.t);
+    ASSERT_NE(i->tbcore, nullptr);
+    g.t.stal = 1;
+    g.t.stac = 2;
+    TKtb2scl(core, &g.t, 1, 2);
+    ASSERT_EQ(i->cpt, 5);
+    out = geom(&g.t.hed, 1, 1, &r);
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(std::make_pair(out.w, out.h), std::make_pair(0, 0)) << out;
+    in = geom(&g.t.hed, 1, 2, &r);
+    EXPECT_EQ(in, (Rect{i->tbcore->wx, i->tbcore->wy, 50, 20}));
+    // a heading cell on the table's panel is not moved
+    EXPECT_EQ(geom(&g.t.hed, 0, 0, &r), (Rect{22, 22, 30, 20}));
+    // half hidden: two more units
+    i->cpt = 7;
+    i->tbcomb->x = -70;
+    half = geom(&g.t.hed, 1, 2, &r);
+    EXPECT_EQ(half, (Rect{i->tbcore->wx, i->tbcore->wy, 30, 20}));
+    EXPECT_EQ(geom(&g.t.hed, 4, 0, &r), keep);
+    EXPECT_EQ(r, -1);
+    TKdelete(core, 0, &g.t);
+    EXPECT_EQ(geom(&g.t.hed, 1, 1, &r), keep) << "no runtime record";
+    EXPECT_EQ(r, -1);
+    TKdelete(core, 0, &f.t);
+}
+
+// TKchgcell on a second-form table: a line alone takes the lines joined
+// below its first cell (3, 4 and 5 when the walk stops at 5), a column
+// alone the columns joined right of its top cell; one cell only itself;
+// a changed join builds the whole table again.
+TEST_F(Table2Test, ChangedSettingsTakeTheJoinedRange)
+{
+    Grid2 &g = grid({2, 2, 2, 2}, {1, 1, 1, 1, 1, 1, 1, 1}, 10, 10);
+    g.at(3, 0).djoin = 1;
+    g.at(4, 0).djoin = 1;
+    g.at(0, 1).rjoin = 1;
+    enter(g.t);
+    auto mark_all = [&](int font) {
+        for (size_t k = 0; k + 1 < g.cells.size(); k++)
+            g.cells[k].font = font;
+    };
+    auto fonts = [&]() {
+        std::string s;
+        for (int j = 0; j < 8; j++) {
+            for (int c = 0; c < 4; c++) {
+                Ktidat3 *p = cell(g.t, j, c);
+                s += p ? (char)('0' + p->idata.font) : '-';
+            }
+            s += j < 7 ? " " : "";
+        }
+        return s;
+    };
+    ASSERT_EQ(fonts(), "00-0 0000 0000 0000 -000 -000 0000 0000");
+    mark_all(2);
+    TKchgcell(core, &g.t.hed, 3, -1);
+    EXPECT_EQ(fonts(), "00-0 0000 0000 2222 -222 -222 0000 0000");
+    TKchgcell(core, &g.t.hed, -1, 1);
+    EXPECT_EQ(fonts(), "02-0 0220 0220 2222 -222 -222 0220 0220")
+        << "column 1 with column 2 joined to it in line 0";
+    mark_all(4);
+    TKchgcell(core, &g.t.hed, -1, 0);
+    EXPECT_EQ(fonts(), "42-0 4220 4220 4222 -222 -222 4220 4220");
+    TKchgcell(core, &g.t.hed, 7, 3);
+    EXPECT_EQ(fonts(), "42-0 4220 4220 4222 -222 -222 4220 4224");
+    // outside the table: nothing
+    mark_all(6);
+    TKchgcell(core, &g.t.hed, 8, 0);
+    TKchgcell(core, &g.t.hed, 0, 4);
+    EXPECT_EQ(fonts(), "42-0 4220 4220 4222 -222 -222 4220 4224");
+    TKchgcell(core, &g.t.hed, -1, -1);
+    EXPECT_EQ(fonts(), "66-6 6666 6666 6666 -666 -666 6666 6666");
+
+    // a join changed: the table is built again with the new join
+    Kttb2inf *before = inf(g.t);
+    (void)before;
+    g.at(6, 2).rjoin = 1;
+    TKchgcell(core, &g.t.hed, 6, 2);
+    ASSERT_NE(inf(g.t), nullptr);
+    EXPECT_EQ(cell(g.t, 6, 3), nullptr);
+    EXPECT_EQ(cell(g.t, 6, 2)->idata.w, 40);
+    TKdelete(core, 0, &g.t);
+}
+
+// TKchgcell on the first form: the range of a line, a column or all, and
+// a focused cell whose entry no longer takes input ends its input with
+// end code 0 and stops being the current cell.
+TEST_F(Table2Test, ChangedSettingsOfTheFirstForm)
+{
+    Grid1 g(3, 3, 4, 13, 4);
+    TKentry(core, 0, &g.t);
+    Kttbinf *i = (Kttbinf *)g.t.inf;
+    ASSERT_NE(i, nullptr);
+    for (auto &d : g.cells)
+        if (d.mode >= 0)
+            d.font = 2;
+    TKchgcell(core, &g.t.hed, 1, -1);
+    auto fonts = [&]() {
+        std::string s;
+        for (int k = 0; k < 9; k++)
+            s += (char)('0' + i->idata[k]->idata.font);
+        return s;
+    };
+    EXPECT_EQ(fonts(), "000222000");
+    TKchgcell(core, &g.t.hed, -1, 2);
+    EXPECT_EQ(fonts(), "002222002");
+    ASSERT_EQ(TKswtb(core, 1, &g.t, 2, 0), 0);
+    ASSERT_EQ(i->insel, i->idata[6]);
+    ASSERT_EQ(i->idata[6]->idata.flg, 1);
+    g.cells[6].mode = 0;
+    TKchgcell(core, &g.t.hed, 2, 0);
+    EXPECT_EQ(i->idata[6]->idata.flg, 0);
+    EXPECT_EQ(i->insel, nullptr);
+    EXPECT_EQ(scr->root->input, nullptr);
+    EXPECT_EQ(i->idata[6]->idata.mode, 0x20);
+    TKdelete(core, 0, &g.t);
+}
+
+// TKswtb2 and TKtb2cplp refuse an object that is not a second-form table.
+TEST_F(Table2Test, SwitchRefusesOtherObjects)
+{
+    Grid1 f(2, 2, 4, 10, 3);
+    TKentry(core, 0, &f.t);
+    for (int mode : {1, 0, -1})
+        EXPECT_EQ(TKswtb2(core, mode, (Kttable2 *)&f.t, 0, 0), -1) << mode;
+    EXPECT_EQ(f.t.inf != nullptr, true);
+    EXPECT_EQ(((Kttbinf *)f.t.inf)->insel, nullptr);
+    EXPECT_EQ(TKswtb2(core, 1, nullptr, 0, 0), -1);
+    int l = 5, c = 5, cp = 5, lp = 5;
+    EXPECT_EQ(TKtb2cplp((Kttable2 *)&f.t, &l, &c, &cp, &lp), -1);
+    EXPECT_EQ(l, 5);
+    Grid2 &g = grid({2, 2}, {1, 1}, 10, 3);
+    enter(g.t);
+    EXPECT_EQ(TKtb2cplp(&g.t, &l, &c, &cp, &lp), 0);
+    EXPECT_EQ(std::make_tuple(l, c, cp, lp), std::make_tuple(-1, -1, -1, -1));
+    EXPECT_EQ(TKswtb2(core, 0, &g.t, 0, 0), 0) << "no current cell";
+    TKdelete(core, 0, &g.t);
+    TKdelete(core, 0, &f.t);
+}
+
+}  // namespace

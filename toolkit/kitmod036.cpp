@@ -1,0 +1,1725 @@
+/*
+ * kitmod036.cpp - the second-form table TABLE2 (type 31): a grid whose
+ * columns and lines each have their own size in units, whose cells may be
+ * joined into larger cells, and whose edges hold fixed heading lines and
+ * columns that never scroll and moving heading lines and columns that
+ * scroll along one axis only.
+ *
+ * Every cell, headings included, is a typed data field (type -9) that
+ * draws its own right and bottom rule.  The table builds its parts once
+ * per layout into a runtime record hung from Kttable2.inf: the area
+ * frames, seven groups of cells (one per region), the scroll bars, and
+ * child windows that clip the moving heading bands and the body when the
+ * grid exceeds its view.  Scrolling moves whole groups inside those
+ * windows.  The cells' begin and end callbacks are the table's own: they
+ * call the application's and move the input from cell to cell by each
+ * cell's move rule; every scroll reports the new top-left body cell.
+ */
+#include "kitmod.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+KIT_MODULE_VERSION(kitmod036, "Version 3.0.13-071227  Update '07.12.27");
+
+/* The typed data field draws, enters and switches the cells; without it
+   the cells stay blank and take no input. */
+#pragma weak TKswd3
+#pragma weak TKid3cplp
+
+static int TKtb2_bsb(Ktcore *core, Ktidat3 *idata, int mask);
+static int TKtb2_esb(Ktcore *core, Ktidat3 *idata, int code, char *text);
+static int TKtb2_vsb(Ktcore *core, int bp, Ktnsbar *sbar);
+static int TKtb2_hsb(Ktcore *core, int bp, Ktnsbar *sbar);
+
+namespace {
+
+char kBack[] = "back";
+char kBlack[] = "#000000000";
+char kTrough[] = "#168168168";
+char kLight[] = "#255255255";
+char kDark[] = "#084084084";
+char kChildName[] = "Ntable";
+
+/* Templates, copied for each use. */
+const Ktcomb comb_org = {{KOCOMB, NULL, 261}, 0, 0, NULL, NULL};
+const Ktrect frame_org = {{KORECT, NULL, 261}, 9, 0, 0, 0, 0, 1, kTrough, kLight, kDark};
+const Ktpanel child_org = {6, 0, 0, 0, 0, 0, 0, 0, 0, kChildName, NULL, NULL,
+                           NULL, kBlack, NULL, 0};
+
+/* Cell handlers with the field's callback types. */
+int cell_begin(Ktcore *core, Ktdata3 *idata, int mask)
+{
+    return TKtb2_bsb(core, (Ktidat3 *)idata, mask);
+}
+
+int cell_end(Ktcore *core, Ktdata3 *idata, int code, char *text)
+{
+    return TKtb2_esb(core, (Ktidat3 *)idata, code, text);
+}
+
+/*
+ * The runtime record with what only this module reads: the number of
+ * setting entries before the end marker, and the cell at each position
+ * (the first cell built there; NULL where a join covers the position or
+ * no cell was built).  Kttb2inf comes first: Kttable2.inf points at it.
+ */
+struct Runtime {
+    Kttb2inf inf;
+    int ndt = 0;
+    std::vector<Ktidat3 *> at;
+};
+
+Runtime *runtime_of(const Kttable2 *t)
+{
+    return t ? (Runtime *)t->inf : NULL;
+}
+
+Kttb2inf *inf_of(const Kttable2 *t)
+{
+    return t ? (Kttb2inf *)t->inf : NULL;
+}
+
+/* The table's size: columns and lines (entries before the first negative
+   width or height) and setting entries before the end marker, never more
+   than one per position. */
+struct Dims {
+    int n = 0, m = 0, d = 0;
+};
+
+Dims dims_of(const Kttable2 *t)
+{
+    Dims s;
+    if (!t)
+        return s;
+    for (const int *c = t->cwd; c && *c >= 0; c++)
+        s.n++;
+    for (const int *l = t->lhd; l && *l >= 0; l++)
+        s.m++;
+    long cap = (long)s.n * s.m;
+    for (const Ktdtset *e = t->dtset; e && e->dmode >= 0 && s.d < cap; e++)
+        s.d++;
+    return s;
+}
+
+/* The setting entry of (line, clum), NULL where the table has none. */
+const Ktdtset *entry(const Kttable2 *t, const Dims &s, int line, int clum)
+{
+    if (line < 0 || clum < 0 || line >= s.m || clum >= s.n)
+        return NULL;
+    long k = clum + (long)line * s.n;
+    return k < s.d ? &t->dtset[k] : NULL;
+}
+
+int sum(const int *v, int from, int to)
+{
+    int s = 0;
+    for (int i = from; i < to; i++)
+        s += v[i];
+    return s;
+}
+
+/* The table's position and view (units) from the geometry service. */
+struct View {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+View view_of(Ktcore *core, Kttable2 *t)
+{
+    View v;
+    v.x = t->x;
+    v.y = t->y;
+    v.w = t->vw;
+    v.h = t->vh;
+    if (core)
+        TKgeometry(core, (Ktobj *)t, &v.x, &v.y, &v.w, &v.h);
+    return v;
+}
+
+/* The settings check: for drawing the table must be entered and the view
+   is the geometry service's, for entering the record's own.  Heading
+   counts must not be negative and must leave scrolling columns and lines;
+   the heading units must leave room in the view. */
+bool settings_ok(Ktcore *core, Kttable2 *t, bool drawing)
+{
+    if (!t || !t->dtset || !t->cwd || !t->lhd)
+        return false;
+    if (drawing && !t->hed.id)
+        return false;
+    if (t->mw < 1 || t->mh < 1)
+        return false;
+    int vw = t->vw, vh = t->vh;
+    if (drawing) {
+        View v = view_of(core, t);
+        vw = v.w;
+        vh = v.h;
+    }
+    if (vw < 1 || vh < 1)
+        return false;
+    if (t->ctl < 0 || t->ltc < 0 || t->mctl < 0 || t->mltc < 0)
+        return false;
+    Dims s = dims_of(t);
+    if (s.m <= t->ctl + t->mctl || s.n <= t->ltc + t->mltc)
+        return false;
+    int ct = sum(t->cwd, 0, t->ltc + t->mltc), lt = sum(t->lhd, 0, t->ctl + t->mctl);
+    return ct < vw && lt < vh;
+}
+
+bool panel_alive(Ktcore *core)
+{
+    return core && TKchkcore2(core) && core->stat >= 0;
+}
+
+/* Open the child window of an area, NULL when that fails. */
+Ktcore *open_child(Ktcore *core, Kttable2 *t, Kttb2inf *inf, int ax, int ay, int aw, int ah,
+                   const char *nocl)
+{
+    Ktpanel p = child_org;
+    p.wx = inf->x + ax + t->wh;
+    p.wy = inf->y + ay + t->wh;
+    p.ww = aw - 2 * t->wh;
+    p.wh = ah - 2 * t->wh;
+    p.bg = inf->back;
+    p.cid = core->ucid;
+    if (nocl && strcmp(nocl, "2") == 0)
+        p.type = 106;
+    else if (core->type >= 100)
+        p.type = 106;
+    else if (core->type == 5)
+        p.type = 5;
+    else
+        p.type = 6;
+    if (p.ww < 1 || p.wh < 1)
+        return NULL;
+    Ktcore *c = TKopen(core->root, core->kit, &p);
+    if (!c)
+        return NULL;
+    if (p.type == 5) {
+        c->iw = c->ww;
+        c->ih = c->wh;
+    } else {
+        TKparcursor(core, c);
+    }
+    return c;
+}
+
+/* The panel a group is drawn on: its child window, else the table's. */
+Ktcore *group_panel(Kttb2inf *inf, Ktcore *child)
+{
+    return child ? child : inf->bscore;
+}
+
+bool is_placeholder(const Ktidat3 *c)
+{
+    return c->id < 0;
+}
+
+bool env_nocl()
+{
+    const char *v = getenv("KTTBNOCL");
+    return v && (strcmp(v, "on") == 0 || strcmp(v, "1") == 0 || strcmp(v, "2") == 0);
+}
+
+/* The guards of the application callbacks (module-wide). */
+Kttable2 *bf_sub = NULL;    /* the table whose callback runs */
+Ktidat3 *bf_idt = NULL;     /* the cell the program activated meanwhile */
+
+/* The scroll-into-view decisions by the zones of a cell's two corners. */
+const int tbtype[9][9] = {
+    {0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {9, 1, 2, 9, 1, 2, 9, 1, 2},
+    {9, 9, 2, 9, 9, 2, 9, 9, 2},
+    {9, 9, 9, 3, 3, 3, 6, 6, 6},
+    {9, 9, 9, 9, 9, 5, 9, 7, 8},
+    {9, 9, 9, 9, 9, 5, 9, 9, 8},
+    {9, 9, 9, 9, 9, 9, 6, 6, 6},
+    {9, 9, 9, 9, 9, 9, 9, 7, 8},
+    {9, 9, 9, 9, 9, 9, 9, 9, 8},
+};
+
+/* Copy the field settings of entry d into cell c (the part that building
+   and updating share). */
+void apply_settings(Kttable2 *t, Ktidat3 *c, const Ktdtset *d)
+{
+    Ktdata3 *f = &c->idata;
+    f->mode = d->dmode | 0x20;
+    f->font = d->font;
+    f->c = d->clum;
+    f->line = d->line;
+    f->fc = d->col;
+    f->bc = d->bcol;
+    f->posi = d->posi;
+    f->posi2 = d->posi2;
+    f->type = d->type;
+    f->prec = d->prec;
+    f->limit = d->limit;
+    f->max = d->max;
+    f->min = d->min;
+    f->idec = d->idec;
+    f->hmd = d->hmd;
+    f->sp = d->sp;
+    f->hmdc = d->hmdc;
+    f->imod = d->imod;
+    f->cx = d->cx;
+    f->cy = d->cy;
+    f->chk = d->chk;
+    f->fmt = d->fmd;
+    f->data = d->data;
+    f->hc = t->tc;
+    f->sc = t->bc;
+    c->next = d->next;
+    c->ncell = d->ncell;
+    c->ncelc = d->ncelc;
+    c->bcell = d->bcell;
+    c->bcelc = d->bcelc;
+}
+
+/* Free a group and its members (not removing it from any panel). */
+void free_group(Ktcomb *comb)
+{
+    TKtb_dell(NULL, comb);
+}
+
+}  // namespace
+
+/* ------------------------------------------------------------------ */
+/* Cells                                                               */
+/* ------------------------------------------------------------------ */
+
+/*
+ * TKtb2cellsearch --
+ *      The cell at (line, clum): the first cell built there, provided its
+ *      column is wider and its line higher than 0.  NULL for a position
+ *      outside the table, covered by a join, in a hidden column or line,
+ *      or where no cell was built.
+ */
+Ktidat3 *TKtb2cellsearch(Kttable2 *tabl, Kttb2inf *inf, int clum, int line)
+{
+    if (!tabl || !inf || !inf->cwd || !inf->lhd)
+        return NULL;
+    if (line < 0 || clum < 0 || line >= inf->lct || clum >= inf->cct)
+        return NULL;
+    if (inf->cwd[clum] <= 0 || inf->lhd[line] <= 0)
+        return NULL;
+    Runtime *rt = runtime_of(tabl);
+    if (rt && &rt->inf == inf && rt->at.size() == (size_t)inf->cct * inf->lct)
+        return rt->at[(size_t)clum + (size_t)line * inf->cct];
+    if (!inf->allidata)
+        return NULL;
+    for (int i = 0; i < inf->allcnt && inf->allidata[i]; i++) {
+        Ktidat3 *c = inf->allidata[i];
+        if (!is_placeholder(c) && c->line == line && c->clum == clum)
+            return c;
+    }
+    return NULL;
+}
+
+/*
+ * TKtb2nopfree --
+ *      Free the placeholders of a NULL-ended cell array, then the array.
+ *      The cells themselves belong to their groups.
+ */
+void TKtb2nopfree(Ktidat3 **idata)
+{
+    if (!idata)
+        return;
+    for (Ktidat3 **c = idata; *c; c++)
+        if ((*c)->idata.hed.type == 0)
+            free(*c);
+    free(idata);
+}
+
+/*
+ * TKtb2cellmk --
+ *      Build the cells of one region: clum columns from column scl and
+ *      line lines from line sli, region code flg, on panel core.  Joined
+ *      entries make one cell over the joined columns and lines (never past
+ *      the region's edge) and a placeholder for every covered entry.  Each
+ *      cell gets its rule setting in keiinf (no right or bottom rule on
+ *      the region's edge).  Returns the region's group (position left to
+ *      the caller) and makes its member array the record's idata; NULL
+ *      for counts that are not positive or a region outside the table.
+ */
+Ktcomb *TKtb2cellmk(Ktcore *core, Kttable2 *tabl, Kttb2inf *inf, Kttb2keiinf *keiinf,
+                    int clum, int line, int scl, int sli, int flg)
+{
+    if (!tabl || !inf || !keiinf || !inf->cwd || !inf->lhd)
+        return NULL;
+    Dims s = dims_of(tabl);
+    s.n = std::min(s.n, inf->cct);
+    s.m = std::min(s.m, inf->lct);
+    if (clum <= 0 || line <= 0 || scl < 0 || sli < 0 || scl >= s.n || sli >= s.m)
+        return NULL;
+    int lastc = std::min(scl + clum, s.n) - 1;      /* the region's last column */
+    int lastl = std::min(sli + line, s.m) - 1;      /* and line */
+    int U = tabl->mw, W = tabl->mh, wh = tabl->wh, w2 = 2 * wh;
+    int ltc = tabl->ltc, mltc = tabl->mltc, ctl = tabl->ctl, mctl = tabl->mctl;
+    const int *cw = flg == 1 && inf->koretu ? inf->koretu : inf->cwd;
+    const int *lh = flg == 2 && inf->kogyou ? inf->kogyou : inf->lhd;
+    int N = s.n;
+    auto at = [&](int j, int i) -> Ktdtset * {
+        long k = i + (long)j * N;
+        return k < s.d ? &tabl->dtset[k] : NULL;
+    };
+    /* the extra bevel of the columns and lines next to the moving
+       heading frames in the fixed heading bands */
+    auto col_extra = [&](int i) {
+        return flg == 1 && mltc > 0 && (i == ltc + mltc - 1 || i == ltc + mltc) ? wh : 0;
+    };
+    auto line_extra = [&](int j) {
+        return flg == 2 && mctl > 0 && (j == ctl + mctl - 1 || j == ctl + mctl) ? wh : 0;
+    };
+
+    for (int k = 0; k < s.d; k++)
+        tabl->dtset[k].cinf = 0;
+    size_t cap = (size_t)(lastc - scl + 1) * (size_t)(lastl - sli + 1) + 1;
+    Ktobj **members = (Ktobj **)TKmalloc((int)(cap * sizeof(Ktobj *)));
+    size_t nm = 0;
+    inf->idata = (Ktidat3 **)members;
+    int total = inf->cct * inf->lct;
+    auto record = [&](Ktidat3 *c) {
+        if (inf->allidata && inf->allcnt < total)
+            inf->allidata[inf->allcnt++] = c;
+    };
+
+    int q = 0, gy = 0;
+    bool done = false;
+    for (int j = sli; j <= lastl && !done; j++) {
+        int p = 0, gx = 0;
+        for (int i = scl; i <= lastc; i++) {
+            Ktdtset *d = at(j, i);
+            if (!d) {
+                done = true;
+                break;
+            }
+            if (d->cinf) {
+                Ktidat3 *ph = (Ktidat3 *)TKmalloc(sizeof(Ktidat3));
+                ph->id = -1;
+                record(ph);
+            } else {
+                Ktidat3 *c = (Ktidat3 *)TKmalloc(sizeof(Ktidat3));
+                c->idata.hed.type = -9;
+                c->idata.hed.flag = 261;
+                c->idata.subb = cell_begin;
+                c->idata.sube = cell_end;
+                int x = U * p + gx + (flg == 1 && mltc > 0 && i == ltc + mltc ? wh : 0);
+                int y = W * q + gy + (flg == 2 && mctl > 0 && j == ctl + mctl ? wh : 0);
+                int w = cw[i] * U + col_extra(i);
+                /* join right */
+                int n = 1, ci = i;
+                for (Ktdtset *e = d; e && e->rjoin && ci < lastc;) {
+                    Ktdtset *nx = at(j, ci + 1);
+                    if (!nx || nx->cinf)
+                        break;
+                    ci++;
+                    w += cw[ci] * U + col_extra(ci);
+                    nx->cinf = 1;
+                    n++;
+                    e = nx;
+                }
+                /* join down */
+                int h = lh[j] * W + line_extra(j);
+                int cj = j;
+                for (Ktdtset *e = d; e && e->djoin && cj < lastl;) {
+                    Ktdtset *below = at(cj + 1, i);
+                    if (!below || below->cinf)
+                        break;
+                    cj++;
+                    h += lh[cj] * W + line_extra(cj);
+                    for (int a = 0; a < n; a++)
+                        if (Ktdtset *cov = at(cj, i + a))
+                            cov->cinf = 1;
+                    e = below;
+                }
+                int k = i + j * N;
+                Kttb2keiinf *r = &keiinf[k];
+                if (cj == lastl) {
+                    r->hp = -1;
+                    r->hc = NULL;
+                } else {
+                    r->hp = d->hp;
+                    r->hc = d->hc;
+                }
+                if (ci == lastc) {
+                    r->vp = -1;
+                    r->vc = NULL;
+                } else {
+                    r->vp = d->vp;
+                    r->vc = d->vc;
+                }
+                apply_settings(tabl, c, d);
+                c->idata.x = x;
+                c->idata.y = y;
+                c->idata.w = w;
+                c->idata.h = h;
+                c->idata.id = (XID)tabl;
+                c->line = j;
+                c->clum = i;
+                c->cp = p;
+                c->lp = q;
+                c->id = k;
+                c->rjoin = d->rjoin;
+                c->djoin = d->djoin;
+                c->cw = (w + 1) / U;
+                c->lh = (h + 1) / W;
+                c->flg = flg;
+                c->core = core;
+                c->kinf = r;
+                members[nm++] = (Ktobj *)c;
+                record(c);
+            }
+            if (flg == 1 && mltc > 0 && i == ltc + mltc)
+                gx = w2;
+            p += cw[i];
+        }
+        if (flg == 2 && mctl > 0 && j == ctl + mctl)
+            gy = w2;
+        q += lh[j];
+    }
+    members[nm] = NULL;
+    if (inf->allidata)
+        inf->allidata[inf->allcnt] = NULL;
+    Ktcomb *g = (Ktcomb *)TKmalloc(sizeof(Ktcomb));
+    *g = comb_org;
+    g->obj = members;
+    return g;
+}
+
+/*
+ * TKtb2sbar --
+ *      The scroll bars the body needs beside it (vertical) and under it
+ *      (horizontal), owned by the table, and their group at the table's
+ *      position; nothing when the scrolling columns and lines fit.
+ */
+void TKtb2sbar(Kttable2 *tabl, Kttb2inf *inf)
+{
+    if (!tabl || !inf || tabl->mw < 1 || tabl->mh < 1)
+        return;
+    View v = view_of(inf->bscore, tabl);
+    int ct = inf->cltit + inf->mcltit, lt = inf->litit + inf->mlitit;
+    int dw = inf->tw / tabl->mw - ct, dh = inf->th / tabl->mh - lt;
+    int sw = std::min(v.w - ct, dw), sh = std::min(v.h - lt, dh);
+    if (sw >= dw && sh >= dh)
+        return;
+    std::vector<Ktobj *> bars;
+    auto make = [&](bool vertical) {
+        Ktnsbar *b = (Ktnsbar *)TKmalloc(sizeof(Ktnsbar));
+        b->hed.type = -12;
+        b->hed.flag = 261;
+        b->mode = vertical ? 16 : 17;
+        b->pc = tabl->sc;
+        b->bc = tabl->sc;
+        b->hc1 = tabl->tc;
+        b->hc2 = tabl->bc;
+        TKsbcolor(&b->bc, &b->pc);
+        b->id = (XID)tabl;
+        if (vertical) {
+            b->x = inf->tbx + inf->tbw;
+            b->y = inf->tby;
+            b->w = TKsbwidth(16);
+            b->h = inf->tbh;
+            b->ll = dh;
+            b->bl = sh;
+            b->sub = TKtb2_vsb;
+            inf->vsbar = b;
+        } else {
+            b->x = inf->tbx;
+            b->y = inf->tby + inf->tbh;
+            b->w = inf->tbw;
+            b->h = TKsbwidth(16);
+            b->ll = dw;
+            b->bl = sw;
+            b->sub = TKtb2_hsb;
+            inf->hsbar = b;
+        }
+        bars.push_back((Ktobj *)b);
+    };
+    if (sh < dh)
+        make(true);
+    if (sw < dw)
+        make(false);
+    Ktcomb *g = (Ktcomb *)TKmalloc(sizeof(Ktcomb));
+    *g = comb_org;
+    g->x = inf->x;
+    g->y = inf->y;
+    g->obj = (Ktobj **)TKmalloc((int)((bars.size() + 1) * sizeof(Ktobj *)));
+    for (size_t i = 0; i < bars.size(); i++)
+        g->obj[i] = bars[i];
+    inf->sbcomb = g;
+}
+
+namespace {
+
+/* The cut sizes: walking from the first entry with a running sum s, the
+   first entry that reaches the view v gets v - s and ends the walk.  The
+   cut copy, or NULL when every entry fits; *last is the cut entry. */
+int *cut_sizes(const int *v, int n, int view, int *last)
+{
+    int *cut = (int *)TKmalloc((int)((n + 1) * sizeof(int)));
+    int s = 0;
+    for (int i = 0; i < n; i++) {
+        if (v[i] + s < view) {
+            cut[i] = v[i];
+            s += v[i];
+            continue;
+        }
+        cut[i] = view - s;
+        *last = i;
+        return cut;
+    }
+    free(cut);
+    return NULL;
+}
+
+/* Build the runtime record of a table on core. */
+Runtime *build(Ktcore *core, Kttable2 *t)
+{
+    View v = view_of(core, t);
+    int U = t->mw, W = t->mh, wh = t->wh, w2 = 2 * wh;
+    const char *nocl = getenv("KTTBNOCL");
+
+    Runtime *rt = new Runtime();
+    Kttb2inf *inf = &rt->inf;
+    memset(inf, 0, sizeof *inf);
+    if (core->bg)
+        strncpy(inf->back, core->bg, sizeof inf->back - 1);
+
+    Dims s = dims_of(t);
+    int N = s.n, M = s.m;
+    rt->ndt = s.d;
+    inf->cwd = (int *)TKmalloc((int)((N + 1) * sizeof(int)));
+    inf->lhd = (int *)TKmalloc((int)((M + 1) * sizeof(int)));
+    memcpy(inf->cwd, t->cwd, (size_t)N * sizeof(int));
+    memcpy(inf->lhd, t->lhd, (size_t)M * sizeof(int));
+    inf->cwd[N] = -1;
+    inf->lhd[M] = -1;
+    int CT = sum(inf->cwd, 0, t->ltc), CM = sum(inf->cwd, t->ltc, t->ltc + t->mltc);
+    int LT = sum(inf->lhd, 0, t->ctl), LM = sum(inf->lhd, t->ctl, t->ctl + t->mctl);
+    int TC = sum(inf->cwd, 0, N), TL = sum(inf->lhd, 0, M);
+    int lastc = N - 1, lastl = M - 1;
+    inf->koretu = cut_sizes(inf->cwd, N, v.w, &lastc);
+    inf->kogyou = cut_sizes(inf->lhd, M, v.h, &lastl);
+
+    inf->x = v.x;
+    inf->y = v.y;
+    inf->tw = U * TC;
+    inf->th = W * TL;
+    inf->vw = std::min(v.w * U, inf->tw);
+    inf->vh = std::min(v.h * W, inf->th);
+    inf->cct = N;
+    inf->lct = M;
+    inf->bscore = core;
+    inf->cltit = CT;
+    inf->litit = LT;
+    inf->mcltit = CM;
+    inf->mlitit = LM;
+    inf->ctl = t->ctl;
+    inf->ltc = t->ltc;
+    inf->mctl = t->mctl;
+    inf->mltc = t->mltc;
+
+    /* areas and their frames */
+    int X1 = CT >= 1 ? U * CT + w2 : 0, X2 = X1 + (CM >= 1 ? U * CM + w2 : 0);
+    int Y1 = LT >= 1 ? W * LT + w2 : 0, Y2 = Y1 + (LM >= 1 ? W * LM + w2 : 0);
+    std::vector<Ktobj *> frames;
+    auto area = [&](int *ax, int *ay, int *aw, int *ah, int x, int y, int w, int h) {
+        *ax = x;
+        *ay = y;
+        *aw = w;
+        *ah = h;
+        Ktrect *r = (Ktrect *)TKmalloc(sizeof(Ktrect));
+        *r = frame_org;
+        r->x = x;
+        r->y = y;
+        r->w = w;
+        r->h = h;
+        r->wh = wh;
+        r->c1 = inf->back;
+        r->c2 = t->tc;
+        r->c3 = t->bc;
+        frames.push_back((Ktobj *)r);
+    };
+    bool fx = CT > 0 && LT > 0, cl = LT > 0 && TC > CT, li = CT > 0 && TL > LT;
+    bool mfx = CM > 0 && LM > 0, mcl = LM > 0, mli = CM > 0;
+    bool body = TC > CT + CM && TL > LT + LM;
+    if (fx)
+        area(&inf->pnx, &inf->pny, &inf->pnw, &inf->pnh, 0, 0, U * CT + w2, W * LT + w2);
+    if (cl)
+        area(&inf->ctx, &inf->cty, &inf->ctw, &inf->cth, X1, 0,
+             inf->vw - U * CT + w2 + (CM >= 1 ? w2 : 0), W * LT + w2);
+    if (li)
+        area(&inf->ltx, &inf->lty, &inf->ltw, &inf->lth, 0, Y1, U * CT + w2,
+             inf->vh - W * LT + w2 + (LM >= 1 ? w2 : 0));
+    if (mfx)
+        area(&inf->mpnx, &inf->mpny, &inf->mpnw, &inf->mpnh, X1, Y1, U * CM + w2, W * LM + w2);
+    if (mcl)
+        area(&inf->mctx, &inf->mcty, &inf->mctw, &inf->mcth, X2, Y1,
+             inf->vw - U * (CT + CM) + w2, W * LM + w2);
+    if (mli)
+        area(&inf->mltx, &inf->mlty, &inf->mltw, &inf->mlth, X1, Y2, U * CM + w2,
+             inf->vh - W * (LT + LM) + w2);
+    if (body)
+        area(&inf->tbx, &inf->tby, &inf->tbw, &inf->tbh, X2, Y2, inf->vw - U * (CT + CM) + w2,
+             inf->vh - W * (LT + LM) + w2);
+
+    /* child windows where the content exceeds the view */
+    bool wide = inf->vw < inf->tw, tall = inf->vh < inf->th;
+    if (mcl && wide)
+        inf->ctcore = open_child(core, t, inf, inf->mctx, inf->mcty, inf->mctw, inf->mcth, nocl);
+    if (mli && tall)
+        inf->ltcore = open_child(core, t, inf, inf->mltx, inf->mlty, inf->mltw, inf->mlth, nocl);
+    if (body && (wide || tall))
+        inf->tbcore = open_child(core, t, inf, inf->tbx, inf->tby, inf->tbw, inf->tbh, nocl);
+
+    Ktcomb *rc = (Ktcomb *)TKmalloc(sizeof(Ktcomb));
+    *rc = comb_org;
+    rc->x = inf->x;
+    rc->y = inf->y;
+    rc->obj = (Ktobj **)TKmalloc((int)((frames.size() + 1) * sizeof(Ktobj *)));
+    for (size_t i = 0; i < frames.size(); i++)
+        rc->obj[i] = frames[i];
+    inf->rccomb = rc;
+
+    size_t total = (size_t)N * (size_t)M;
+    inf->allidata = (Ktidat3 **)TKmalloc((int)((total + 1) * sizeof(Ktidat3 *)));
+    inf->keiinf = (Kttb2keiinf *)TKmalloc((int)((total + 1) * sizeof(Kttb2keiinf)));
+    inf->allcnt = 0;
+
+    /* the cell groups, each at (0, 0) in its child or at its area's
+       inside on the table's panel */
+    int ltc = t->ltc, mltc = t->mltc, ctl = t->ctl, mctl = t->mctl;
+    auto region = [&](Ktcomb **slot, Ktcore *child, int ax, int ay, int cols, int lines,
+                      int scl, int sli, int code) {
+        Ktcore *on = group_panel(inf, child);
+        Ktcomb *g = TKtb2cellmk(on, t, inf, inf->keiinf, cols, lines, scl, sli, code);
+        if (!g)
+            return;
+        g->x = child ? 0 : inf->x + ax + wh;
+        g->y = child ? 0 : inf->y + ay + wh;
+        *slot = g;
+    };
+    if (fx)
+        region(&inf->fxcomb, NULL, inf->pnx, inf->pny, ltc, ctl, 0, 0, 0);
+    if (cl)
+        region(&inf->clcomb, NULL, inf->ctx, inf->cty, (inf->koretu ? lastc + 1 : N) - ltc, ctl,
+               ltc, 0, 1);
+    if (li)
+        region(&inf->licomb, NULL, inf->ltx, inf->lty, ltc, (inf->kogyou ? lastl + 1 : M) - ctl, 0,
+               ctl, 2);
+    if (mfx)
+        region(&inf->mfxcomb, NULL, inf->mpnx, inf->mpny, mltc, mctl, ltc, ctl, 0);
+    if (mcl)
+        region(&inf->mclcomb, inf->ctcore, inf->mctx, inf->mcty, N - ltc - mltc, mctl,
+               ltc + mltc, ctl, 3);
+    if (mli)
+        region(&inf->mlicomb, inf->ltcore, inf->mltx, inf->mlty, mltc, M - ctl - mctl, ltc,
+               ctl + mctl, 4);
+    if (body)
+        region(&inf->tbcomb, inf->tbcore, inf->tbx, inf->tby, N - ltc - mltc, M - ctl - mctl,
+               ltc + mltc, ctl + mctl, 5);
+    inf->allidata[inf->allcnt] = NULL;
+
+    rt->at.assign(total, NULL);
+    for (int i = inf->allcnt - 1; i >= 0; i--) {
+        Ktidat3 *c = inf->allidata[i];
+        if (!is_placeholder(c))
+            rt->at[(size_t)c->clum + (size_t)c->line * N] = c;
+    }
+
+    TKtb2sbar(t, inf);
+    return rt;
+}
+
+/* The groups of the record with the panel each is drawn on. */
+struct Placed {
+    Ktcomb *comb;
+    Ktcore *on;
+};
+
+}  // namespace
+
+/*
+ * TKtb2inf --
+ *      Mode 1 frees the table's runtime record: the placeholders, the cell
+ *      groups (the moving bands' and body's child windows closed), the
+ *      frames and the scroll bars; inf becomes NULL.  Any other mode
+ *      builds the record on core.
+ */
+void TKtb2inf(Ktcore *core, int mode, Kttable2 *tabl)
+{
+    if (!tabl)
+        return;
+    if (mode != 1) {
+        if (!core || tabl->inf)
+            return;
+        tabl->inf = (int *)build(core, tabl);
+        return;
+    }
+    Runtime *rt = runtime_of(tabl);
+    if (!rt)
+        return;
+    Kttb2inf *inf = &rt->inf;
+    tabl->inf = NULL;
+    Ktcore *base = inf->bscore;
+    TKtb2nopfree(inf->allidata);
+    struct {
+        Ktcomb *comb;
+        Ktcore *child;
+    } moving[3] = {{inf->mclcomb, inf->ctcore}, {inf->mlicomb, inf->ltcore},
+                   {inf->tbcomb, inf->tbcore}};
+    for (auto &p : moving) {
+        if (!p.child) {
+            TKtb_del(base, p.comb);
+        } else {
+            if (panel_alive(p.child))
+                TKclose(p.child);
+            free_group(p.comb);
+        }
+    }
+    for (Ktcomb *g : {inf->rccomb, inf->sbcomb, inf->fxcomb, inf->clcomb, inf->licomb,
+                      inf->mfxcomb})
+        TKtb_del(base, g);
+    free(inf->koretu);
+    free(inf->kogyou);
+    free(inf->cwd);
+    free(inf->lhd);
+    free(inf->keiinf);
+    delete rt;
+}
+
+/*
+ * TKtb2chg --
+ *      Bring a built table up to date with its record.  With the same
+ *      sizes, view, heading counts and every column width and line height
+ *      the layout stays: a moved table moves its groups and child windows,
+ *      and every cell takes its entry's settings again (joins excepted).
+ *      Otherwise the record is built again; the scroll increments are
+ *      kept.
+ */
+void TKtb2chg(Ktcore *core, Kttable2 *tabl)
+{
+    Runtime *rt = runtime_of(tabl);
+    if (!core || !rt)
+        return;
+    Kttb2inf *inf = &rt->inf;
+    memset(inf->back, 0, sizeof inf->back);
+    if (core->bg)
+        strncpy(inf->back, core->bg, sizeof inf->back - 1);
+    View v = view_of(core, tabl);
+    Dims s = dims_of(tabl);
+    int U = tabl->mw, W = tabl->mh;
+    bool same = s.n == inf->cct && s.m == inf->lct && tabl->ctl == inf->ctl &&
+                tabl->ltc == inf->ltc && tabl->mctl == inf->mctl && tabl->mltc == inf->mltc &&
+                std::equal(tabl->cwd, tabl->cwd + s.n, inf->cwd) &&
+                std::equal(tabl->lhd, tabl->lhd + s.m, inf->lhd);
+    if (same) {
+        int tw = U * sum(tabl->cwd, 0, s.n), th = W * sum(tabl->lhd, 0, s.m);
+        same = tw == inf->tw && th == inf->th && std::min(v.w * U, tw) == inf->vw &&
+               std::min(v.h * W, th) == inf->vh;
+    }
+    if (!same) {
+        int iw = inf->iw, ih = inf->ih;
+        TKtb2inf(core, 1, tabl);
+        TKtb2inf(core, 0, tabl);
+        Kttb2inf *n = inf_of(tabl);
+        if (n && (n->iw != iw || n->ih != ih))
+            TKtbl2inc(tabl, iw, ih);
+        return;
+    }
+    if (v.x != inf->x || v.y != inf->y) {
+        int wh = tabl->wh;
+        for (Ktcomb *g : {inf->rccomb, inf->sbcomb})
+            if (g) {
+                g->x = v.x;
+                g->y = v.y;
+            }
+        struct {
+            Ktcomb *comb;
+            Ktcore *child;
+            int ax, ay;
+        } parts[7] = {{inf->fxcomb, NULL, inf->pnx, inf->pny},
+                      {inf->clcomb, NULL, inf->ctx, inf->cty},
+                      {inf->licomb, NULL, inf->ltx, inf->lty},
+                      {inf->mfxcomb, NULL, inf->mpnx, inf->mpny},
+                      {inf->mclcomb, inf->ctcore, inf->mctx, inf->mcty},
+                      {inf->mlicomb, inf->ltcore, inf->mltx, inf->mlty},
+                      {inf->tbcomb, inf->tbcore, inf->tbx, inf->tby}};
+        for (auto &p : parts) {
+            int px = v.x + p.ax + wh, py = v.y + p.ay + wh;
+            if (!p.child) {
+                if (p.comb) {
+                    p.comb->x = px;
+                    p.comb->y = py;
+                }
+            } else if (p.child->type % 100 == 5) {
+                p.child->wx = px;
+                p.child->wy = py;
+            } else {
+                XMoveWindow(p.child->dis, p.child->kit, px, py);
+            }
+        }
+    }
+    for (int i = 0; i < inf->allcnt && inf->allidata[i]; i++) {
+        Ktidat3 *c = inf->allidata[i];
+        if (is_placeholder(c) || c->id >= s.d)
+            continue;
+        const Ktdtset *d = &tabl->dtset[c->id];
+        apply_settings(tabl, c, d);
+        if (c->kinf) {
+            if (c->kinf->hp != -1) {
+                c->kinf->hp = d->hp;
+                c->kinf->hc = d->hc;
+            }
+            if (c->kinf->vp != -1) {
+                c->kinf->vp = d->vp;
+                c->kinf->vc = d->vc;
+            }
+        }
+    }
+}
+
+/* ------------------------------------------------------------------ */
+/* Drawing and entering                                                */
+/* ------------------------------------------------------------------ */
+
+namespace {
+
+/* The top-left body cell shown, as the top-left cell of its join. */
+void top_left(Kttable2 *t, int *line, int *clum)
+{
+    *line = t->ctl + t->mctl;
+    *clum = t->ltc + t->mltc;
+    TKtb2vpt(t, NULL, NULL, line, clum, NULL, NULL);
+    TKtb2lpt(t, line, clum);
+}
+
+}  // namespace
+
+/*
+ * TKtable2 --
+ *      Draw (0), erase (1) or redraw after an exposure (2).  A table that
+ *      fails the settings check loses its runtime record and is not drawn.
+ *      Drawing builds the record the first time (mode 0 later brings it
+ *      up to date), shows the frames, scrolls to the start cell when the
+ *      application changed it, and enters the bar and cell groups the
+ *      first time or draws them again (mode 0).  Erasing fills the view,
+ *      its frames and the bars' strips with the panel background and
+ *      frees the record.
+ */
+void TKtable2(Ktcore *core, int mode, Kttable2 *tabl)
+{
+    if (!core || !tabl)
+        return;
+    if (mode == 1) {
+        View v = view_of(core, tabl);
+        int w2 = 2 * tabl->wh;
+        int w = w2 + tabl->mw * v.w, h = w2 + tabl->mh * v.h;
+        if (Kttb2inf *inf = inf_of(tabl)) {
+            if (inf->vsbar)
+                w += TKsbwidth(14);
+            if (inf->hsbar)
+                h += TKsbwidth(14);
+        }
+        if (tabl->ltc > 0)
+            w += w2;
+        if (tabl->mltc > 0)
+            w += w2;
+        if (tabl->ctl > 0)
+            h += w2;
+        if (tabl->mctl > 0)
+            h += w2;
+        TKdrawbox(core, 0, v.x, v.y, w, h, 0, kBack, kBack, kBack);
+        TKtb2inf(core, 1, tabl);
+        return;
+    }
+    if (!settings_ok(core, tabl, true)) {
+        TKtb2inf(core, 1, tabl);
+        return;
+    }
+    if (!tabl->inf)
+        TKtb2inf(core, 0, tabl);
+    else if (mode == 0)
+        TKtb2chg(core, tabl);
+    Kttb2inf *inf = inf_of(tabl);
+    if (!inf)
+        return;
+    TKdisplay(core, 0, inf->rccomb);
+    if (inf->sbcomb) {
+        int line, clum;
+        top_left(tabl, &line, &clum);
+        if (tabl->stal != line || tabl->stac != clum) {
+            TKtb2lpt(tabl, &tabl->stal, &tabl->stac);
+            if (tabl->stal != line || tabl->stac != clum)
+                TKtb2scl(core, tabl, tabl->stal, tabl->stac);
+        }
+        inf = inf_of(tabl);
+        if (!inf)
+            return;
+        if (!inf->sbcomb->hed.id)
+            TKentry(core, 0, inf->sbcomb);
+        else if (mode == 0)
+            TKdisplay(core, 0, inf->sbcomb);
+    }
+    Placed parts[7] = {{inf->fxcomb, core},
+                     {inf->clcomb, core},
+                     {inf->licomb, core},
+                     {inf->mfxcomb, core},
+                     {inf->mclcomb, group_panel(inf, inf->ctcore)},
+                     {inf->mlicomb, group_panel(inf, inf->ltcore)},
+                     {inf->tbcomb, group_panel(inf, inf->tbcore)}};
+    for (auto &p : parts) {
+        if (!p.comb)
+            continue;
+        if (!p.comb->hed.id)
+            TKentry(p.on, 0, p.comb);
+        else if (mode == 0)
+            TKdisplay(p.on, 0, p.comb);
+    }
+}
+
+/*
+ * TKenttable2 --
+ *      Enter (0) or remove (1) a table.  Either clears the callback guard
+ *      when it names this table.  Entering on a panel that is not mapped
+ *      builds the record, enters the cell groups and the bars and scrolls
+ *      to the start cell (a mapped panel does that at the first draw);
+ *      removing frees the record.
+ */
+void TKenttable2(Ktcore *core, int mode, Kttable2 *tabl)
+{
+    if (!core || !tabl)
+        return;
+    if (bf_sub == tabl)
+        bf_sub = NULL;
+    if (mode == 0) {
+        if (!settings_ok(core, tabl, false) || core->stat == 1)
+            return;
+        if (!tabl->inf)
+            TKtb2inf(core, 0, tabl);
+        Kttb2inf *inf = inf_of(tabl);
+        if (!inf)
+            return;
+        Placed parts[7] = {{inf->tbcomb, group_panel(inf, inf->tbcore)},
+                         {inf->mclcomb, group_panel(inf, inf->ctcore)},
+                         {inf->mlicomb, group_panel(inf, inf->ltcore)},
+                         {inf->fxcomb, core},
+                         {inf->clcomb, core},
+                         {inf->licomb, core},
+                         {inf->mfxcomb, core}};
+        for (auto &p : parts)
+            if (p.comb && !p.comb->hed.id)
+                TKentry(p.on, 0, p.comb);
+        if (inf->sbcomb) {
+            int line = tabl->stal, clum = tabl->stac;
+            TKtb2lpt(tabl, &line, &clum);
+            TKtb2scl(core, tabl, line, clum);
+            inf = inf_of(tabl);
+            if (!inf)
+                return;
+            if (!inf->sbcomb->hed.id)
+                TKentry(core, 0, inf->sbcomb);
+            top_left(tabl, &tabl->stal, &tabl->stac);
+        }
+        return;
+    }
+    if (mode == 1)
+        TKtb2inf(core, 1, tabl);
+}
+
+/* ------------------------------------------------------------------ */
+/* Joins and positions                                                 */
+/* ------------------------------------------------------------------ */
+
+namespace {
+
+/* The join that starts at (line, clum): w columns, h lines, never past
+   the table's last column or line nor into a position without a setting
+   entry; 0 and 0 outside the table or without a setting entry. */
+void join_size(const Kttable2 *t, const Dims &s, int line, int clum, int *w, int *h)
+{
+    *w = *h = 0;
+    if (!entry(t, s, line, clum))
+        return;
+    int cw = 1, ch = 1;
+    while (entry(t, s, line, clum + cw - 1)->rjoin && entry(t, s, line, clum + cw))
+        cw++;
+    while (entry(t, s, line + ch - 1, clum)->djoin && entry(t, s, line + ch, clum))
+        ch++;
+    *w = cw;
+    *h = ch;
+}
+
+}  // namespace
+
+/*
+ * TKtb2csz --
+ *      The size in cells (w columns, h lines) of the join that starts at
+ *      (line, clum), never past the table's last column or line nor into
+ *      a position without a setting entry.  0 and 0 for a position
+ *      outside the table or without a setting entry.
+ */
+void TKtb2csz(Kttable2 *tabl, int line, int clum, int *w, int *h)
+{
+    int cw, ch;
+    join_size(tabl, dims_of(tabl), line, clum, &cw, &ch);
+    if (w)
+        *w = cw;
+    if (h)
+        *h = ch;
+}
+
+/*
+ * TKtb2lpt --
+ *      Replace (line, clum) by the top-left position of the join that
+ *      covers it.  Positions are taken in order, each join block flagged
+ *      as it is met; the first block that holds (line, clum) decides.  A
+ *      position in no block, or outside the table, is left unchanged.
+ */
+void TKtb2lpt(Kttable2 *tabl, int *line, int *clum)
+{
+    if (!tabl || !line || !clum)
+        return;
+    Dims s = dims_of(tabl);
+    int l = *line, c = *clum;
+    if (l < 0 || c < 0 || l >= s.m || c >= s.n)
+        return;
+    std::vector<char> flag((size_t)s.n * s.m, 0);
+    long target = c + (long)l * s.n;
+    for (long p = 0; p <= target; p++) {
+        if (flag[(size_t)p])
+            continue;
+        int pl = (int)(p / s.n), pc = (int)(p % s.n);
+        int w, h;
+        join_size(tabl, s, pl, pc, &w, &h);
+        if (w < 1 || h < 1)
+            continue;
+        if (l >= pl && l < pl + h && c >= pc && c < pc + w) {
+            *line = pl;
+            *clum = pc;
+            return;
+        }
+        for (int a = 0; a < h; a++)
+            for (int b = 0; b < w; b++)
+                flag[(size_t)(pc + b) + (size_t)(pl + a) * s.n] = 1;
+    }
+}
+
+/*
+ * TKtb2vpt --
+ *      The scroll position in units of the scrolling columns and lines,
+ *      the scrolling column and line shown at the top left (left as they
+ *      were when none holds the position) and the units across and down.
+ *      Nothing without a runtime record.
+ */
+void TKtb2vpt(Kttable2 *tabl, int *x, int *y, int *line, int *clum, int *mx, int *my)
+{
+    Kttb2inf *inf = inf_of(tabl);
+    if (!inf)
+        return;
+    int first = inf->ltc + inf->mltc, at = 0;
+    for (int i = first; i < inf->cct; i++) {
+        if (inf->cpt >= at && inf->cpt < at + inf->cwd[i]) {
+            if (clum)
+                *clum = i;
+            break;
+        }
+        at += inf->cwd[i];
+    }
+    int dw = sum(inf->cwd, std::min(first, inf->cct), inf->cct);
+    first = inf->ctl + inf->mctl;
+    at = 0;
+    for (int j = first; j < inf->lct; j++) {
+        if (inf->lpt >= at && inf->lpt < at + inf->lhd[j]) {
+            if (line)
+                *line = j;
+            break;
+        }
+        at += inf->lhd[j];
+    }
+    int dh = sum(inf->lhd, std::min(first, inf->lct), inf->lct);
+    if (x)
+        *x = inf->cpt;
+    if (y)
+        *y = inf->lpt;
+    if (mx)
+        *mx = dw;
+    if (my)
+        *my = dh;
+}
+
+/*
+ * TKtbl2sbar --
+ *      The vertical bar for repeat modes 0 to 3, the horizontal one for 4
+ *      to 7; NULL for other modes, without a runtime record or that bar.
+ */
+Ktnsbar *TKtbl2sbar(Kttable2 *tabl, int mode)
+{
+    Kttb2inf *inf = inf_of(tabl);
+    if (!inf)
+        return NULL;
+    if (mode >= 0 && mode <= 3)
+        return inf->vsbar;
+    if (mode >= 4 && mode <= 7)
+        return inf->hsbar;
+    return NULL;
+}
+
+/*
+ * TKtbl2inc --
+ *      The scroll increments of the horizontal (iw) and vertical (ih) bar,
+ *      each cut to 0 .. the bar's visible length when the bar exists, and
+ *      kept in the runtime record.
+ */
+void TKtbl2inc(Kttable2 *tabl, int iw, int ih)
+{
+    Kttb2inf *inf = inf_of(tabl);
+    if (!inf)
+        return;
+    if (inf->vsbar) {
+        ih = std::max(0, std::min(ih, inf->vsbar->bl));
+        TKnsbarinc(inf->vsbar, ih);
+    }
+    inf->ih = ih;
+    if (inf->hsbar) {
+        iw = std::max(0, std::min(iw, inf->hsbar->bl));
+        TKnsbarinc(inf->hsbar, iw);
+    }
+    inf->iw = iw;
+}
+
+/* ------------------------------------------------------------------ */
+/* Scrolling                                                           */
+/* ------------------------------------------------------------------ */
+
+namespace {
+
+/* The scroll callback: with KTtbposi, subb(panel, table, -1 or 0, -1 or
+   0, 0).  0 when the table was not removed meanwhile (or no call), -2
+   when it was, a positive result as it is. */
+int scroll_callback(Kttable2 *t, Kttb2inf *inf, int lflag, int cflag)
+{
+    if (KTtbposi != 1 || !t->subb)
+        return 0;
+    bf_sub = t;
+    bf_idt = NULL;
+    int r = t->subb(inf->bscore, t, lflag, cflag, 0);
+    if (r == 0) {
+        if (bf_sub) {
+            bf_sub = NULL;
+            return 0;
+        }
+        return -2;
+    }
+    return r < 0 ? 0 : r;
+}
+
+/* The start-cell report after a scroll: the top-left body cell goes to
+   (stal, stac) and to subs with mode.  Without subs the result r of the
+   scroll callback stands, else the subs result (negative as 0). */
+int report(Kttable2 *t, int mode, int r)
+{
+    Kttb2inf *inf = inf_of(t);
+    if (!inf)
+        return r;
+    top_left(t, &t->stal, &t->stac);
+    if (!t->subs)
+        return r;
+    int s = t->subs(inf->bscore, t, t->stal, t->stac, mode);
+    return s < 0 ? 0 : s;
+}
+
+/* Scroll the moving bands, the body and the bars to (cpt, lpt); the
+   bands and the body are drawn again (redisplayed with redisplay). */
+void move_to(Kttable2 *t, Kttb2inf *inf, int cpt, int lpt, bool redisplay)
+{
+    auto show = [&](Ktcore *on, Ktcomb *g) {
+        if (redisplay)
+            TKredisplay(on, 0, g);
+        else
+            TKdisplay(on, 0, g);
+    };
+    Ktcore *body = group_panel(inf, inf->tbcore);
+    if (inf->tbcore)
+        TKclear(inf->tbcore);
+    if (lpt != inf->lpt) {
+        if (inf->ltcore && inf->mlicomb) {
+            TKclear(inf->ltcore);
+            inf->mlicomb->y = -(t->mh * lpt);
+            show(inf->ltcore, inf->mlicomb);
+        }
+        if (inf->tbcomb)
+            inf->tbcomb->y = -(t->mh * lpt);
+        if (inf->vsbar) {
+            inf->vsbar->bp = lpt;
+            TKdisplay(inf->bscore, 0, inf->vsbar);
+        }
+    }
+    if (cpt != inf->cpt) {
+        if (inf->ctcore && inf->mclcomb) {
+            TKclear(inf->ctcore);
+            inf->mclcomb->x = -(t->mw * cpt);
+            show(inf->ctcore, inf->mclcomb);
+        }
+        if (inf->tbcomb)
+            inf->tbcomb->x = -(t->mw * cpt);
+        if (inf->hsbar) {
+            inf->hsbar->bp = cpt;
+            TKdisplay(inf->bscore, 0, inf->hsbar);
+        }
+    }
+    if (inf->tbcomb)
+        show(body, inf->tbcomb);
+}
+
+/* The scrolling window: S_w and S_h in units. */
+void window_of(Kttable2 *t, Kttb2inf *inf, int *sw, int *sh)
+{
+    View v = view_of(inf->bscore, t);
+    *sw = v.w - inf->cltit - inf->mcltit;
+    *sh = v.h - inf->litit - inf->mlitit;
+}
+
+}  // namespace
+
+/*
+ * TKtb2_nadj --
+ *      Scroll a cell into view for the focus, by the zones of its corners
+ *      against the scrolling window.  Heading corner and fixed band cells
+ *      never scroll; a moving column-heading cell scrolls only sideways,
+ *      a moving line-heading cell only up and down.  0 and no drawing
+ *      when nothing moves; else the scroll callback's result, or that of
+ *      subs (mode 0) when it is set.
+ */
+int TKtb2_nadj(Ktcore *core, Kttable2 *tabl, Ktidat3 *next)
+{
+    (void)core;
+    Kttb2inf *inf = inf_of(tabl);
+    if (!inf || !next || !inf->tbcore || next->flg <= 2)
+        return 0;
+    int sw, sh;
+    window_of(tabl, inf, &sw, &sh);
+    int z1 = pr_zone(next->cp, next->lp, inf->cpt, inf->lpt, sw, sh);
+    int z2 = pr_zone(next->cp + next->cw, next->lp + next->lh, inf->cpt, inf->lpt, sw, sh);
+    int act = tbtype[z1][z2];
+    if (act == 9)
+        return 0;
+    int cpt = inf->cpt, lpt = inf->lpt;
+    bool right = (next->idata.posi & 0xFFFF) == 2;
+    if (next->flg != 3) {
+        switch (act / 3) {
+        case 0: lpt = next->lp; break;
+        case 2: lpt = sh < next->lh ? next->lp : next->lp + next->lh - sh; break;
+        default: break;
+        }
+    }
+    if (next->flg != 4) {
+        switch (act % 3) {
+        case 0: cpt = sw < next->cw && right ? next->cp + next->cw - sw : next->cp; break;
+        case 2: cpt = sw < next->cw && !right ? next->cp : next->cp + next->cw - sw; break;
+        default: break;
+        }
+    }
+    if (cpt == inf->cpt && lpt == inf->lpt)
+        return 0;
+    move_to(tabl, inf, cpt, lpt, false);
+    int lflag = lpt != inf->lpt ? -1 : 0, cflag = cpt != inf->cpt ? -1 : 0;
+    inf->cpt = cpt;
+    inf->lpt = lpt;
+    int r = scroll_callback(tabl, inf, lflag, cflag);
+    return report(tabl, 0, r);
+}
+
+/*
+ * TKtb2_scl --
+ *      Scroll so that the cell is at the top left of the scrolling window,
+ *      as far as the table allows; then the scroll callback and subs with
+ *      mode 1 (results unused).
+ */
+void TKtb2_scl(Ktcore *core, Kttable2 *tabl, Ktidat3 *next)
+{
+    (void)core;
+    Kttb2inf *inf = inf_of(tabl);
+    if (!inf || !next)
+        return;
+    int sw, sh;
+    window_of(tabl, inf, &sw, &sh);
+    int dw = inf->tw / tabl->mw - inf->cltit - inf->mcltit;
+    int dh = inf->th / tabl->mh - inf->litit - inf->mlitit;
+    int lpt = sh < dh ? std::min(next->lp, dh - sh) : inf->lpt;
+    int cpt = sw < dw ? std::min(next->cp, dw - sw) : inf->cpt;
+    if (lpt == inf->lpt && cpt == inf->cpt)
+        return;
+    move_to(tabl, inf, cpt, lpt, true);
+    int lflag = lpt != inf->lpt ? -1 : 0, cflag = cpt != inf->cpt ? -1 : 0;
+    inf->cpt = cpt;
+    inf->lpt = lpt;
+    scroll_callback(tabl, inf, lflag, cflag);
+    report(tabl, 1, 0);
+}
+
+/*
+ * TKtb2scl --
+ *      Scroll cell (line, clum) to the top left of the scrolling window,
+ *      as far as the table allows; nothing for a position without a cell
+ *      or a table whose body fits its view.  core is not read.
+ */
+void TKtb2scl(Ktcore *core, Kttable2 *tabl, int line, int clum)
+{
+    Kttb2inf *inf = inf_of(tabl);
+    if (!inf || line >= inf->lct || clum >= inf->cct || !inf->tbcore)
+        return;
+    Ktidat3 *cell = TKtb2cellsearch(tabl, inf, clum, line);
+    if (!cell)
+        return;
+    TKtb2_scl(core, tabl, cell);
+}
+
+namespace {
+
+/* A bar moved: scroll the moving band and the body to bp. */
+int bar_moved(int bp, Ktnsbar *sbar, bool vertical)
+{
+    Kttable2 *t = sbar ? (Kttable2 *)sbar->id : NULL;
+    Kttb2inf *inf = inf_of(t);
+    if (!inf)
+        return 0;
+    int &pos = vertical ? inf->lpt : inf->cpt;
+    if (bp == pos)
+        return 0;
+    Ktcore *bc = vertical ? inf->ltcore : inf->ctcore;
+    Ktcomb *bg = vertical ? inf->mlicomb : inf->mclcomb;
+    if (!env_nocl()) {
+        if (bc)
+            TKclear(bc);
+        if (inf->tbcore)
+            TKclear(inf->tbcore);
+    }
+    int off = -(bp * (vertical ? t->mh : t->mw));
+    if (bc && bg)
+        (vertical ? bg->y : bg->x) = off;
+    if (inf->tbcomb)
+        (vertical ? inf->tbcomb->y : inf->tbcomb->x) = off;
+    if (bc && bg)
+        TKdisplay(bc, 0, bg);
+    if (inf->tbcomb)
+        TKdisplay(group_panel(inf, inf->tbcore), 0, inf->tbcomb);
+    pos = bp;
+    int r = scroll_callback(t, inf, vertical ? -1 : 0, vertical ? 0 : -1);
+    return report(t, 1, r);
+}
+
+}  // namespace
+
+/* TKtb2_vsb, TKtb2_hsb -- the callbacks of the vertical and the
+   horizontal bar: scroll to scrolling line (column) unit bp. */
+static int TKtb2_vsb(Ktcore *core, int bp, Ktnsbar *sbar)
+{
+    (void)core;
+    return bar_moved(bp, sbar, true);
+}
+
+static int TKtb2_hsb(Ktcore *core, int bp, Ktnsbar *sbar)
+{
+    (void)core;
+    return bar_moved(bp, sbar, false);
+}
+
+/* ------------------------------------------------------------------ */
+/* Editing                                                             */
+/* ------------------------------------------------------------------ */
+
+namespace {
+
+/* The cell at (line, clum) when it takes input, else NULL. */
+Ktidat3 *editable(Kttable2 *t, Kttb2inf *inf, int line, int clum)
+{
+    Ktidat3 *c = TKtb2cellsearch(t, inf, clum, line);
+    return c && (c->idata.mode & 1) ? c : NULL;
+}
+
+int wrap(int v, int n)
+{
+    return (v % n + n) % n;
+}
+
+/* The target of a cell's move rule (forward or backward), NULL when the
+   rule names none or the target does not take input. */
+Ktidat3 *target(Kttable2 *t, Kttb2inf *inf, Ktidat3 *c, bool forward)
+{
+    int dl = forward ? c->ncell : c->bcell, dc = forward ? c->ncelc : c->bcelc;
+    if (c->next == 1)
+        return editable(t, inf, dl, dc);
+    if (c->next != 2)
+        return NULL;
+    long line = (long)c->line + dl, clum = (long)c->clum + dc;
+    long q = clum >= 0 ? clum / inf->cct : -((-clum + inf->cct - 1) / inf->cct);
+    clum -= q * inf->cct;
+    line = wrap((int)((line + q) % inf->lct), inf->lct);
+    return editable(t, inf, (int)line, (int)clum);
+}
+
+/* The next cell after (line, clum) in row-major order (step 1 forward, -1
+   back), wrapping, the start position examined last. */
+Ktidat3 *sequential(Kttable2 *t, Kttb2inf *inf, int line, int clum, int step)
+{
+    long n = (long)inf->cct * inf->lct, p = clum + (long)line * inf->cct;
+    for (long k = 1; k <= n; k++) {
+        long q = ((p + step * k) % n + n) % n;
+        if (Ktidat3 *c = editable(t, inf, (int)(q / inf->cct), (int)(q % inf->cct)))
+            return c;
+    }
+    return NULL;
+}
+
+/* The next cell in the column (step 1 down, -1 up), wrapping. */
+Ktidat3 *vertical_next(Kttable2 *t, Kttb2inf *inf, int line, int clum, int step)
+{
+    for (int k = 1; k <= inf->lct; k++)
+        if (Ktidat3 *c = editable(t, inf, wrap(line + step * k, inf->lct), clum))
+            return c;
+    return NULL;
+}
+
+/* The cell the input moves to from cell c for an end code, NULL for none. */
+Ktidat3 *next_cell(Kttable2 *t, Kttb2inf *inf, Ktidat3 *c, int code)
+{
+    if (inf->cct <= 0 || inf->lct <= 0)
+        return NULL;
+    switch (code) {
+    case 1: case 9: case 13:
+        if (Ktidat3 *n = target(t, inf, c, true))
+            return n;
+        return sequential(t, inf, c->line, c->clum, 1);
+    case 254:
+        return sequential(t, inf, c->line, c->clum, 1);
+    case 11:
+        if (Ktidat3 *n = target(t, inf, c, false))
+            return n;
+        return sequential(t, inf, c->line, c->clum, -1);
+    case 252:
+        return sequential(t, inf, c->line, c->clum, -1);
+    case 253:
+        return vertical_next(t, inf, c->line, c->clum, -1);
+    case 255:
+        return vertical_next(t, inf, c->line, c->clum, 1);
+    default:
+        return NULL;
+    }
+}
+
+/* Whether cell c is entered in its panel. */
+bool cell_entered(Kttb2inf *inf, Ktidat3 *c)
+{
+    return TKobjchk(c->core ? c->core : inf->bscore, (Ktobj *)c);
+}
+
+/* Give cell c the input with the caret at its setting's place. */
+int activate(Ktidat3 *c, int code)
+{
+    if (!TKswd3)
+        return 0;
+    return TKswd3(c->core, 1, &c->idata, c->idata.cy, c->idata.cx, 0, code);
+}
+
+}  // namespace
+
+/*
+ * TKswtb2 --
+ *      Mode 1 gives cell (line, clum) the input (scrolled into view first)
+ *      with the caret where its setting puts it; other modes pass the mode
+ *      to the current cell and forget it whatever the cell answers.  The
+ *      field switch's result, 0 when nothing was done, -1 for an object
+ *      that is not a second-form table.  core is not read: each cell uses
+ *      its own panel.
+ */
+int TKswtb2(Ktcore *core, int mode, Kttable2 *tabl, int line, int clum)
+{
+    if (!tabl || TKotype(tabl->hed.type) != KOTABLE2)
+        return -1;
+    Kttb2inf *inf = inf_of(tabl);
+    if (mode == 1) {
+        line = std::max(line, 0);
+        clum = std::max(clum, 0);
+        if (!inf || line >= inf->lct || clum >= inf->cct)
+            return 0;
+        Ktidat3 *cell = TKtb2cellsearch(tabl, inf, clum, line);
+        if (!cell)
+            return 0;
+        if (inf->tbcore) {
+            TKtb2_nadj(core, tabl, cell);
+            if (inf_of(tabl) != inf)
+                return 0;
+        }
+        int r = activate(cell, 225);
+        if (r == 0)
+            bf_idt = cell;
+        return r;
+    }
+    if (!inf || !inf->insel)
+        return 0;
+    Ktidat3 *cell = inf->insel;
+    inf->insel = NULL;
+    if (!TKswd3)
+        return 0;
+    return TKswd3(cell->core, mode, &cell->idata, 0, 0, 0, 225);
+}
+
+/*
+ * TKtb2cplp --
+ *      The current cell's line and column and the field's caret column and
+ *      line (all -1 without a current cell; then 0).  -1 for an object
+ *      that is not a second-form table or has no runtime record.
+ */
+int TKtb2cplp(Kttable2 *tabl, int *line, int *clum, int *cp, int *lp)
+{
+    Kttb2inf *inf = inf_of(tabl);
+    if (!tabl || TKotype(tabl->hed.type) != KOTABLE2 || !inf)
+        return -1;
+    int l = -1, c = -1, x = -1, y = -1, r = 0;
+    if (inf->insel) {
+        l = inf->insel->line;
+        c = inf->insel->clum;
+        r = TKid3cplp ? TKid3cplp(&inf->insel->idata, &x, &y) : -1;
+    }
+    if (line)
+        *line = l;
+    if (clum)
+        *clum = c;
+    if (cp)
+        *cp = x;
+    if (lp)
+        *lp = y;
+    return r;
+}
+
+/* TKtb2off -- forget the current cell of the table that owns idata. */
+void TKtb2off(Ktidat3 *idata)
+{
+    Kttable2 *t = idata ? (Kttable2 *)idata->idata.id : NULL;
+    if (Kttb2inf *inf = inf_of(t))
+        inf->insel = NULL;
+}
+
+/*
+ * TKtb2_bsb --
+ *      A cell is being activated: the application's subb sees it (with the
+ *      pointer mask); then the cell, looked up again at its place, becomes
+ *      the current cell when it is editable and is scrolled into view.  A
+ *      callback that removed or re-entered the table stops the table
+ *      quietly (0x12345678); a table or cell no longer entered gives -1.
+ */
+static int TKtb2_bsb(Ktcore *core, Ktidat3 *idata, int mask)
+{
+    Kttable2 *t = (Kttable2 *)idata->idata.id;
+    Kttb2inf *inf = inf_of(t);
+    if (!inf)
+        return 0;
+    bf_idt = NULL;
+    int r = 0;
+    Ktidat3 *cell = idata;
+    if (t->subb) {
+        int line = idata->line, clum = idata->clum;
+        bf_sub = t;
+        r = t->subb(inf->bscore, t, line, clum, mask);
+        if (r == 0) {
+            inf = inf_of(t);
+            if (!inf) {
+                r = 0x12345678;
+            } else if (!TKobjchk(inf->bscore, (Ktobj *)t)) {
+                r = -1;
+            } else {
+                cell = TKtb2cellsearch(t, inf, clum, line);
+                if (!cell || !cell_entered(inf, cell))
+                    r = -1;
+                else if (!bf_sub)
+                    r = 0x12345678;
+                else
+                    bf_sub = NULL;
+            }
+        } else if (bf_sub == t) {
+            bf_sub = NULL;
+        }
+    }
+    if (r != 0)
+        return r;
+    if (cell->idata.mode & 1)
+        inf->insel = cell;
+    if (!bf_idt && inf->tbcore)
+        return TKtb2_nadj(core, t, cell);
+    return 0;
+}
+
+/*
+ * TKtb2_esb --
+ *      A cell's input ended with code: the application's sube sees it,
+ *      then the input moves on by the code and the cell's move rule (Tab,
+ *      Return and the auto-exit forward, Shift-Tab back, Left and Right in
+ *      order, Up and Down in the column, each wrapping), scrolled into
+ *      view.  A callback that removed or re-entered the table, or dropped
+ *      the input, stops the table quietly (0x12345678); a table or cell no
+ *      longer entered gives -1.
+ */
+static int TKtb2_esb(Ktcore *core, Ktidat3 *idata, int code, char *text)
+{
+    Kttable2 *t = (Kttable2 *)idata->idata.id;
+    Kttb2inf *inf = inf_of(t);
+    if (!inf)
+        return 0;
+    bf_idt = NULL;
+    int r = 0;
+    Ktidat3 *cell = idata;
+    if (t->sube) {
+        int line = idata->line, clum = idata->clum;
+        bf_sub = t;
+        KTkeyoff = 0;
+        r = t->sube(inf->bscore, t, line, clum, code, text);
+        if (r == 0) {
+            inf = inf_of(t);
+            if (!inf) {
+                r = 0x12345678;
+            } else if (TKobjchk(inf->bscore, (Ktobj *)t)) {
+                cell = TKtb2cellsearch(t, inf, clum, line);
+                if (cell && cell_entered(inf, cell)) {
+                    if (!bf_sub) {
+                        r = 0x12345678;
+                    } else {
+                        bf_sub = NULL;
+                        if (KTkeyoff == 1)
+                            r = 0x12345678;
+                    }
+                } else {
+                    r = -1;
+                }
+            } else {
+                r = -1;
+            }
+        } else if (bf_sub == t) {
+            bf_sub = NULL;
+        }
+    }
+    if (r != 0)
+        return r;
+    Ktroot *root = inf->bscore ? inf->bscore->root : core ? core->root : NULL;
+    if ((root && root->input) || bf_idt)
+        return 0;
+    Ktidat3 *next = next_cell(t, inf, cell, code);
+    if (!next) {
+        inf->insel = NULL;
+        return 0;
+    }
+    if (inf->tbcore) {
+        r = TKtb2_nadj(core, t, next);
+        if (r != 0)
+            return r;
+        if (inf_of(t) != inf)
+            return 0;
+    }
+    r = activate(next, 0);
+    if (r > 0) {
+        KTerror = r;
+        return 0x12345679;
+    }
+    return 0;
+}
