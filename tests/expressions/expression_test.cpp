@@ -290,6 +290,7 @@ TEST_F(ExpressionTest, ReferencesToFieldsAndCells)
     Kttbinf &inf = records.keep(Kttbinf{});
     inf.lct = 3;
     inf.cct = 4;
+    inf.dct = 12;
     std::vector<Ktidat2 *> cells(12, nullptr);
     static int cv[12];
     static char ctext[8] = "abc";
@@ -471,6 +472,7 @@ TEST_F(ExpressionTest, DependenciesAndUpdates)
     Kttbinf &inf = records.keep(Kttbinf{});
     inf.lct = 3;
     inf.cct = 4;
+    inf.dct = 12;
     std::vector<Ktidat2 *> cells(12, nullptr);
     static int cellv[12];
     for (int l = 0; l < 3; l++)
