@@ -1574,9 +1574,9 @@ int TKswtb2(Ktcore *core, int mode, Kttable2 *tabl, int line, int clum)
  */
 int TKtb2cplp(Kttable2 *tabl, int *line, int *clum, int *cp, int *lp)
 {
-    Kttb2inf *inf = inf_of(tabl);
-    if (!tabl || TKotype(tabl->hed.type) != KOTABLE2 || !inf)
+    if (!tabl || TKotype(tabl->hed.type) != KOTABLE2 || !tabl->inf)
         return -1;
+    Kttb2inf *inf = inf_of(tabl);
     int l = -1, c = -1, x = -1, y = -1, r = 0;
     if (inf->insel) {
         l = inf->insel->line;

@@ -600,6 +600,7 @@ TEST_F(Table2Test, EraseClearsTheViewAndTheBars)
     Kttb2inf *i = inf(g.t);
     ASSERT_NE(i->vsbar, nullptr);
     int right = 20 + i->vsbar->x + i->vsbar->w - 1, bottom = 20 + i->tby + i->tbh - 1;
+    int mx = 20 + i->tbx + i->tbw / 2, my = 20 + i->tby + 1;
     unsigned long bg = scr->colour(core, kFace);
     ASSERT_NE(pixel(core, right, bottom), bg);
     ASSERT_NE(pixel(core, 20, 20), bg);
@@ -609,7 +610,7 @@ TEST_F(Table2Test, EraseClearsTheViewAndTheBars)
     EXPECT_EQ(g.t.inf, nullptr);
     EXPECT_EQ(pixel(core, right, bottom), bg);
     EXPECT_EQ(pixel(core, 20, 20), bg);
-    EXPECT_EQ(pixel(core, 20 + i->tbx + i->tbw / 2, 20 + i->tby + 1), bg);
+    EXPECT_EQ(pixel(core, mx, my), bg);
     TKdelete(core, 0, &g.t);
 }
 
