@@ -193,13 +193,17 @@ Ktobj **TKenq_indicator(Ktgrcnt *cnt, Ktgrhed *desc);
 int TKgrentry_indicator(Ktgrcnt *cnt, Ktgrhed *desc);
 void TKgrdisplay_indicator(Ktgrcnt *cnt, Ktgrhed *desc, int redisp);
 
+/* The area charts (kinds 2 and 3). */
+Ktobj **TKenq_area1(Ktgrcnt *cnt, Ktgrhed *desc);
+Ktobj **TKenq_area2(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrentry_area1(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrentry_area2(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrdisplay_area1(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrdisplay_area2(Ktgrcnt *cnt, Ktgrhed *desc);
+
 /* Kinds whose modules are not part of this build resolve to null and
    are treated like kind numbers without a builder. */
 #define CHART_LATER __attribute__((weak))
-CHART_LATER void TKgrentry_area1(Ktgrcnt *, Ktgrhed *);
-CHART_LATER void TKgrdisplay_area1(Ktgrcnt *, Ktgrhed *);
-CHART_LATER void TKgrentry_area2(Ktgrcnt *, Ktgrhed *);
-CHART_LATER void TKgrdisplay_area2(Ktgrcnt *, Ktgrhed *);
 CHART_LATER void TKgrentry_lader(Ktgrcnt *, Ktgrhed *);
 CHART_LATER void TKgrdisplay_lader(Ktgrcnt *, Ktgrhed *);
 
@@ -226,8 +230,8 @@ struct ChartQ {
     int built;          /* the kind's builder ran (not a rejected sub-kind) */
     int slots;          /* slots of the result array, the final NULL included */
     int npts;           /* points the chart's line or graph array holds */
-    int nobj;           /* kinds 13, 20: segments made; stacks and
-                           pies: parts made */
+    int nobj;           /* kinds 13, 20: segments made; stacks,
+                           pies and area stacks: parts made */
     int sub;            /* pies: the sub-kind they were built in */
 };
 
@@ -531,6 +535,12 @@ void pie_slices(int cnt, const unsigned *vals, const bool *pulls, int x, int y, 
    slices are made from the descriptor and entered, on display
    recomputed and drawn.  Returns the number of slices. */
 int pie_run(Ktgrcnt *cnt, Ktgrhed *desc, int kind, bool pulls, bool entry);
+
+/* ---- area charts ---- */
+
+/* Kinds 2 and 3: at entry the polygons are made from the descriptor and
+   entered, on display recomputed and drawn. */
+void area_run(Ktgrcnt *cnt, Ktgrhed *desc, int kind, bool entry);
 
 /* ---- the indicator ---- */
 

@@ -135,6 +135,43 @@ typedef struct Ktgrline3 {
 typedef Ktgrline3 Ktgrtline3;
 typedef Ktgrline3 Ktgrline4;
 
+/* Kind 2 (area): the area under cnt values filled in c1 and outlined in
+   c2.  Value i stands on column x + i * step; values right of x + w are
+   left out.  The band: rows y - h (max) to y (min, the baseline); the
+   outline runs along the band's edges where the values leave it. */
+typedef struct Ktgrarea1 {
+    Ktgrhed hed;
+    int     x, y;
+    int     w, h;
+    int     max, min;
+    int     step;
+    char   *c1;             /* fill colour */
+    char   *c2;             /* outline colour */
+    int     cnt;
+    int    *data;
+} Ktgrarea1;
+
+/* One series of kind 3: its fill and outline colours and cnt values. */
+typedef struct Ktgrsdt {
+    char   *c1;
+    char   *c2;
+    int    *data;
+} Ktgrsdt;
+
+/* Kind 3 (stacked areas): scnt series of cnt values each, series 0 at
+   the bottom; each series is filled between the running totals of the
+   series up to it and of those below it.  Band as for kind 2. */
+typedef struct Ktgrarea2 {
+    Ktgrhed  hed;
+    int      x, y;
+    int      w, h;
+    int      max, min;
+    int      step;
+    int      scnt;
+    int      cnt;
+    Ktgrsdt *data;
+} Ktgrarea2;
+
 /* One part of a stacked bar or stacked cylinder (kinds 7, 9, 21, 121,
    23) and of a pie (kinds 5, 15).  val is read unsigned by kinds 5, 7,
    15 and 17, signed by the others. */
