@@ -201,11 +201,10 @@ void TKgrentry_area2(Ktgrcnt *cnt, Ktgrhed *desc);
 void TKgrdisplay_area1(Ktgrcnt *cnt, Ktgrhed *desc);
 void TKgrdisplay_area2(Ktgrcnt *cnt, Ktgrhed *desc);
 
-/* Kinds whose modules are not part of this build resolve to null and
-   are treated like kind numbers without a builder. */
-#define CHART_LATER __attribute__((weak))
-CHART_LATER void TKgrentry_lader(Ktgrcnt *, Ktgrhed *);
-CHART_LATER void TKgrdisplay_lader(Ktgrcnt *, Ktgrhed *);
+/* The radar chart (kind 4). */
+Ktobj **TKenq_lader(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrentry_lader(Ktgrcnt *cnt, Ktgrhed *desc);
+void TKgrdisplay_lader(Ktgrcnt *cnt, Ktgrhed *desc);
 
 }  // extern "C"
 #pragma GCC visibility pop
@@ -231,8 +230,11 @@ struct ChartQ {
     int slots;          /* slots of the result array, the final NULL included */
     int npts;           /* points the chart's line or graph array holds */
     int nobj;           /* kinds 13, 20: segments made; stacks,
-                           pies and area stacks: parts made */
+                           pies and area stacks: parts made; radar:
+                           axes made */
     int sub;            /* pies: the sub-kind they were built in */
+    int axes;           /* radar: the axes the result array is laid
+                           out for (the data line in slot 2 axes) */
 };
 
 /* Inline helpers and templates have internal linkage: merged sections
@@ -541,6 +543,12 @@ int pie_run(Ktgrcnt *cnt, Ktgrhed *desc, int kind, bool pulls, bool entry);
 /* Kinds 2 and 3: at entry the polygons are made from the descriptor and
    entered, on display recomputed and drawn. */
 void area_run(Ktgrcnt *cnt, Ktgrhed *desc, int kind, bool entry);
+
+/* ---- the radar chart ---- */
+
+/* Kind 4: at entry the axes, labels and data line are made from the
+   descriptor and entered, on display recomputed and drawn. */
+void lader_run(Ktgrcnt *cnt, Ktgrhed *desc, bool entry);
 
 /* ---- the indicator ---- */
 

@@ -172,6 +172,25 @@ typedef struct Ktgrarea2 {
     Ktgrsdt *data;
 } Ktgrarea2;
 
+/* Kind 4 (radar chart): cnt axes from the centre of the square x, y,
+   size x size, clockwise from 12 o'clock at 360 / cnt degrees, each with
+   the label lbl[i] (NULL: none) beyond its end; a closed line in col
+   (ptn as Ktline's) through the value points, value i on axis i at its
+   place between min (the centre) and max (the axis end).  Values below
+   min are raised to min in data itself; labels are referenced, not
+   copied. */
+typedef struct Ktgrlader {
+    Ktgrhed hed;
+    int     x, y;
+    int     max, min;
+    int     size;
+    int     ptn;
+    char   *col;
+    int     cnt;
+    char  **lbl;
+    int    *data;
+} Ktgrlader;
+
 /* One part of a stacked bar or stacked cylinder (kinds 7, 9, 21, 121,
    23) and of a pie (kinds 5, 15).  val is read unsigned by kinds 5, 7,
    15 and 17, signed by the others. */

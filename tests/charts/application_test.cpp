@@ -53,7 +53,7 @@ bool sanitized() { return std::string(KIT_VARIANT_NAME) == "asan"; }
 TEST(ChartApplication, ObjectsShowOnlyTheChartNames)
 {
     std::regex ours("^(TK_?gr.*|TKenq_.*|pr_(ent|disp)_symbol_.*|tree_cnt|treeq)$");
-    std::regex needs("^(TK[a-z]+|CQ(ini|enq|deq)|pr_malloc|free|memset|memcpy|sincos|"
+    std::regex needs("^(TK[a-z]+|CQ(ini|enq|deq)|pr_malloc|free|memset|memcpy|strlen|sincos|"
                      "_GLOBAL_OFFSET_TABLE_|__stack_chk_fail|__x86\\.get_pc_thunk\\..*|"
                      "__(asan|ubsan|sanitizer)_.*|"
                      "__u?(div|mod)di3|__udivmoddi4)$");   // libgcc's 64-bit division on i386
