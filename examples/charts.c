@@ -4,9 +4,10 @@
  * line charts upright and on their side and a line in colour bands; bars
  * plain and patterned, from 0 and from a zero line, standing and lying;
  * cylinders and stacked cylinders; stacked bars of unsigned and of signed
- * parts; pies, one with pulled-out slices; and an indicator moving its
- * pointer along a scale; all drawn over framed, ruled backgrounds with
- * captions.  A timer
+ * parts; pies, one with pulled-out slices; an indicator moving its
+ * pointer along a scale; an area chart, stacked areas and a radar chart
+ * with labelled axes; all drawn over framed, ruled backgrounds with
+ * captions: every chart kind.  A timer
  * process ticks five times a second; each tick moves every series on by
  * one value and redraws the background and all charts.
  *
@@ -24,9 +25,9 @@
 #include "TKgraph.h"
 
 #define TICK_MESSAGE 1
-#define CELLS 23
+#define CELLS 26
 #define LINE_CELLS 8
-#define COLUMNS 5
+#define COLUMNS 6
 #define CELL_W 180
 #define CELL_H 140
 #define BAND_W 160
@@ -46,7 +47,7 @@ void *pr_malloc(size_t size)
 
 static Ktpanel chart_panel = {
     KPROC,                  /* type */
-    20, 20, 960, 890,       /* wx, wy, ww, wh */
+    20, 20, 1160, 890,      /* wx, wy, ww, wh */
     2,                      /* bw */
     1, 1, 1,                /* fle, flt, fli */
     "charts",               /* apl */
@@ -128,7 +129,7 @@ static Ktgrcnt context;
 static Ktgrline line_chart, step_chart, pen_chart;
 static Ktgrline2 marker_chart, side_marker_chart;
 static Ktgrline3 zone_chart, side_zone_chart, band_chart;
-static Ktgrhed *all_charts[LINE_CELLS + 12 * BARS + 3 + 1];
+static Ktgrhed *all_charts[LINE_CELLS + 12 * BARS + 6 + 1];
 
 /* Bands inside cell i: columns x .. x + BAND_W - 1, rows y - BAND_H + 1
    .. y. */
@@ -368,6 +369,66 @@ static void update_pies(void)
     meter.val = series[22].data[1];
 }
 
+/* ---- area charts and the radar chart ---- */
+
+#define AREA_VALUES 21
+#define AREA_SERIES 3
+#define AXES 6
+
+static Ktgrarea1 area;
+static Ktgrarea2 stacked;
+static Ktgrsdt stacked_series[AREA_SERIES];
+static Ktgrlader radar;
+static char *axis_labels[AXES] = {"cost", "time", "risk", "size", "load", "heat"};
+static char *area_fills[AREA_SERIES] = {"#120170230", "#240180040", "#200060040"};
+
+static void set_areas(void)
+{
+    int i, x, y;
+    band(23, &x, &y);
+    area.hed.kind = 2;
+    area.x = x;
+    area.y = y;
+    area.w = BAND_W;
+    area.h = BAND_H - 1;
+    area.max = 100;
+    area.min = 0;
+    area.step = 8;
+    area.c1 = "#120170230";
+    area.c2 = "#000060140";
+    area.cnt = AREA_VALUES;
+    area.data = series[23].data;
+    band(24, &x, &y);
+    stacked.hed.kind = 3;
+    stacked.x = x;
+    stacked.y = y;
+    stacked.w = BAND_W;
+    stacked.h = BAND_H - 1;
+    stacked.max = 100;
+    stacked.min = 0;
+    stacked.step = 8;
+    stacked.scnt = AREA_SERIES;
+    stacked.cnt = AREA_VALUES;
+    stacked.data = stacked_series;
+    for (i = 0; i < AREA_SERIES; i++) {
+        stacked_series[i].c1 = area_fills[i];
+        stacked_series[i].c2 = "#060060060";
+        stacked_series[i].data = series[24].data + i * AREA_VALUES;
+    }
+    /* the radar chart: a square of 84 pixels in the middle of its cell */
+    radar.hed.kind = 4;
+    radar.x = cell_x(25) + 48;
+    radar.y = cell_y(25) + 24;
+    radar.size = 84;
+    radar.max = 100;
+    radar.min = 0;
+    radar.ptn = 2 << 16;
+    radar.col = "#200040040";
+    radar.cnt = AXES;
+    radar.lbl = axis_labels;
+    radar.data = series[25].data;
+}
+
 /* ---- the background: a framed white box and light rules per cell ---- */
 
 static Ktrect boxes[CELLS];
@@ -427,8 +488,8 @@ static void set_background(void)
                 r->delta = (long)zone_columns;
             }
         }
-        if (i == 20 || i == 21)
-            r->lc = 0;              /* no rules behind the pies */
+        if (i == 20 || i == 21 || i == 25)
+            r->lc = 0;              /* no rules behind the pies and the radar */
         background[k++] = &b->hed;
         background[k++] = &r->hed;
     }
@@ -443,7 +504,8 @@ static char *names[CELLS] = {
     "6: bars", "16: patterned bars", "12: bars from zero", "24: patterned, from zero",
     "8: cylinders", "22: cylinders from zero", "9: stacked cylinders", "23: signed cylinders",
     "7: stacked bars", "17: patterned stacks", "21: signed stacks", "25: signed, patterned",
-    "5: pie", "15: pie, pulled out", "18: indicator"
+    "5: pie", "15: pie, pulled out", "18: indicator", "2: area", "3: stacked areas",
+    "4: radar"
 };
 static Kttext captions[CELLS];
 static Ktobj *caption_objects[CELLS + 1];
@@ -573,6 +635,13 @@ int main(void)
         all_charts[k++] = &pie5.hed;
         all_charts[k++] = &pie15.hed;
         all_charts[k++] = &meter.hed;
+        init_series(&series[23], AREA_VALUES, 0, -15, 115, 0);   /* area: leaves the band */
+        init_series(&series[24], AREA_SERIES * AREA_VALUES, 0, 5, 40, 0);   /* stacked */
+        init_series(&series[25], AXES, 0, 20, 100, 0);           /* radar */
+        set_areas();
+        all_charts[k++] = &area.hed;
+        all_charts[k++] = &stacked.hed;
+        all_charts[k++] = &radar.hed;
         all_charts[k] = NULL;
     }
 

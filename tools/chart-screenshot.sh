@@ -15,7 +15,7 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT INT TERM
 # without DISPLAY the example script starts its own server
 env -u DISPLAY KIT_EXAMPLE_SCREEN=1280x1024x24 "$here/tools/run-example.sh" "$build/charts" "$tmp/screen.png" >/dev/null
-# the panel: 960 x 890 at 20, 20 with a 2-pixel border
+# the panel: 1160 x 890 at 20, 20 with a 2-pixel border
 mkdir -p "$(dirname "$out")"
-/usr/bin/convert "$tmp/screen.png" -crop 964x894+20+20 +repage "$out"
+/usr/bin/convert "$tmp/screen.png" -crop 1164x894+20+20 +repage "$out"
 echo "screenshot saved to $out"

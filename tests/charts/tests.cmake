@@ -25,3 +25,6 @@ string(REPLACE ";" " " charts_c_emulator "${CMAKE_CROSSCOMPILING_EMULATOR}")
 target_compile_definitions(test_${name} PRIVATE
   KIT_CHART_C_CLIENT="$<TARGET_FILE:chart_c_client>"
   KIT_C_EMULATOR="${charts_c_emulator}")
+
+# The gallery test runs the chart example of the same build.
+add_dependencies(test_${name} charts)
