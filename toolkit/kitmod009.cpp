@@ -69,9 +69,13 @@ int button_mask(unsigned button)
     return (button >= 1 && button <= 5) ? 256 << (button - 1) : 0;
 }
 
-/* Label of a text face, laid out. */
+/* Label of a text face, laid out: its place, columns, lines and font
+   slot with the slot's cell size; plain when it is one line of
+   single-byte characters only. */
 struct Label {
     int left, top, c, l, font;
+    int fw, fh;
+    bool plain;
 };
 
 /*
@@ -97,6 +101,7 @@ bool layout_label(Ktcore *core, const Ktbutn *b, int x, int y, int w, int h, Lab
         return false;
     char *text = b->sym;
     int c = 0, n = 0;
+    lab->plain = false;
     if (strchr(text, '\n')) {
         int e = 0;
         char *p = text;
@@ -117,7 +122,11 @@ bool layout_label(Ktcore *core, const Ktbutn *b, int x, int y, int w, int h, Lab
         }
         lab->left = x + (w - (c - e) * fw) / 2;
     } else {
-        int width = chrlen(text);
+        int bytes = 0;
+        while ((unsigned char)text[bytes] - 1u < 0x7fu)     /* bytes 0x01 to 0x7F */
+            bytes++;
+        bool single = text[bytes] == '\0';
+        int width = single ? bytes : chrlen(text);
         if (width > cols) {
             char *p = text;
             while (n < lines && *p) {
@@ -131,6 +140,7 @@ bool layout_label(Ktcore *core, const Ktbutn *b, int x, int y, int w, int h, Lab
         } else {
             c = width;
             n = 1;
+            lab->plain = single;
         }
         lab->left = x + (w - c * fw) / 2;
     }
@@ -140,13 +150,22 @@ bool layout_label(Ktcore *core, const Ktbutn *b, int x, int y, int w, int h, Lab
     lab->c = c;
     lab->l = n;
     lab->font = slot;
+    lab->fw = fw;
+    lab->fh = fh;
     return true;
 }
 
 /* Draw a laid-out label as a transient TEXT: foreground only, over the
-   body's face. */
+   body's face.  A plain label is the single run of one font that the
+   TEXT would draw, and goes to the run drawing directly. */
 void draw_label(Ktcore *core, Ktbutn *b, const Label &lab)
 {
+    if (lab.plain && lab.font <= 254) {
+        if (TKcripchk(core, lab.left, lab.top, lab.c * lab.fw, lab.fh - 1))
+            TKdrawtext(core, 0, mark_colour(b), face_colour(b), lab.left, lab.top, lab.font,
+                       b->sym, lab.c);
+        return;
+    }
     Kttext t;
     memset(&t, 0, sizeof t);
     t.hed.type = KOTEXT;

@@ -289,6 +289,8 @@ const std::vector<LabelCase> kEvenBudget = {
     {"ABCDEFG", 40, 40, {"ABCD", "EFG"}, 4, 3},
     // short text: its own width, centred
     {"AB", 40, 20, {"AB"}, 12, 2},
+    // a control byte is drawn as a space
+    {"A\tB", 40, 20, {"A B"}, 8, 2},
     // newlines: widest line 4 without newline, centred on 4 columns
     {"AB\nCDEF", 60, 40, {"AB", "CDEF"}, 14, 3},
     // widest line ends with its newline: centred on one column less
