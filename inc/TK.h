@@ -1033,7 +1033,11 @@ struct Ktdata2 {
     Ktpevnt  *event;
 };
 
-/* Multi-line text (NTEXT). */
+/*
+ * Multi-line text (NTEXT).  text is the application's buffer of size + 1
+ * bytes (size bytes of text and the terminating NUL); the toolkit never
+ * writes past text[size].
+ */
 struct Ktntext {
     Ktobj     hed;
     int       mode;
@@ -2255,6 +2259,21 @@ void     TKntextposi(Ktntext *ntext, int *c, int *l);
 void     TKntscl(Ktcore *core, Ktntext *ntext, int line, int clum);
 /* type 0 sets the pointer callback (subp), 1 the selection callback (suba) */
 void     TKntcallback(Ktcore *core, Ktntext *ntext, int type, KTfunc sub);
+/* the text's layout, drawing and editing steps */
+char    *TKntltxt(Ktntext *ntext, int lp, int *len);
+void     TKntadpt(Ktntext *ntext, int *cp, int *lp, int len);
+void     TKntposi(Ktntext *ntext, int mode, int c, int l);
+int      TKntins(Ktntext *ntext, int lp, int cp, char *text);
+int      TKntrep(Ktntext *ntext, int lp, int cp, char *text);
+int      TKntdel(Ktntext *ntext, int lp, int cp, int n);
+void     TKntcut(Ktntext *ntext);
+int      TKntgets(Ktntext *ntext, char **text);
+Ktntw   *TKntntw(int c, int l);
+void     TKntedit(Ktntext *ntext);
+void     TKntdisp(Ktntext *ntext, int mode);
+void     TKntcurs(Ktntext *ntext, int mode);
+void     TKntjtx(Ktntext *ntext);
+void     TKntmodf(Ktntext *ntext);
 
 void     TKdata3(Ktcore *core, int mode, Ktdata3 *idata);
 void     TKentdata3(Ktcore *core, int mode, Ktdata3 *idata);

@@ -235,4 +235,23 @@ int pr_gmoji_del(Wjpn *jpn, int kofs, int klen, int aofs, int alen);
 }
 #endif
 
+#ifdef __cplusplus
+#include <string>
+#include <vector>
+
+/* What the text-entry fields share (kitmod027): the steps every field
+   takes with the Japanese front end, on the field's Ktjpinf, and the
+   caret cell. */
+namespace kit {
+
+void jp_reset(Ktcore *core, Ktjpinf *inf, Ktobj *obj, bool show);
+int jp_key(Ktcore *core, Ktobj *obj, int code, Ktjpinf *inf, char **buff);
+void jp_end(Ktcore *core, Ktjpinf *inf, bool commit, char **pending);
+std::vector<std::string> jp_clauses(Ktcore *core, Ktjpinf *inf);
+void caret_cell(Ktcore *core, int mode, bool insert, bool insel, char *fc, char *bc, int x,
+                int y, int w, int h, int font, const char *text, int len);
+
+}  // namespace kit
+#endif
+
 #endif

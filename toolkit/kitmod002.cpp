@@ -177,6 +177,8 @@ void draw_type(Ktcore *core, int mode, Ktobj *obj)
     case KOCANV: TKcanv(core, mode, (Ktcanv *)obj); break;
     case KOSBAR: TKsbar(core, mode, (Ktsbar *)obj); break;
     case KOIDATA: case -8: TKidata(core, mode, (Ktidata *)obj); break;
+    case KONTEXT: case -10: case -11: TKntext(core, mode, (Ktntext *)obj); break;
+    case -2: TKvtext(core, mode, (Ktvtext *)obj); break;
     case KOTABLE: TKtable(core, mode, (Kttable *)obj); break;
     case KOTABLE2: TKtable2(core, mode, (Kttable2 *)obj); break;
     case -1: TKjstat(core, mode, (Ktjstat *)obj); break;
@@ -207,6 +209,8 @@ void hit_type(Ktcore *core, int mode, Ktobj *obj)
     case KOSTEXT: TKentstext(core, mode, (Ktstext *)obj); break;
     case KOSBAR: TKentsbar(core, mode, (Ktsbar *)obj); break;
     case KOIDATA: case -8: TKentidata(core, mode, (Ktidata *)obj); break;
+    case KONTEXT: case -10: case -11: TKentntext(core, mode, (Ktntext *)obj); break;
+    case -2: TKentvtext(core, mode, (Ktvtext *)obj); break;
     case KOTABLE: TKenttable(core, mode, (Kttable *)obj); break;
     case KOTABLE2: TKenttable2(core, mode, (Kttable2 *)obj); break;
     case -3: case -12: TKentnsbar(core, mode, (Ktnsbar *)obj); break;
@@ -826,6 +830,9 @@ int end_input(Ktcore *core, int e)
             TKtboff((Ktidat2 *)field);
         break;
     }
+    case -2:
+        r = TKswnt(in, 0, ((Ktevvt *)hit)->vtext->ntext, 0, 0);
+        break;
     default:
         r = 0;
         break;
@@ -881,6 +888,13 @@ int TKkeydel(Ktcore *core)
         TKdisplay(in, 0, field);
         break;
     }
+    case -2: {
+        Ktntext *text = ((Ktevvt *)hit)->vtext->ntext;
+        r = TKswnt(in, -1, text, 0, 0);
+        if (text->inf && text->inf->core)
+            TKdisplay(text->inf->core, 0, text);
+        break;
+    }
     /* the other input types add their cancel here (switch mode -1, end
        code 0) */
     default:
@@ -911,6 +925,10 @@ int TKkeysw(Ktcore *core, Ktobj *obj, int mode, int line, int clum)
         return TKswtb(core, mode == 1 ? 1 : 0, (Kttable *)obj, line, clum);
     case KOTABLE2:
         return TKswtb2(core, mode == 1 ? 1 : 0, (Kttable2 *)obj, line, clum);
+    case KONTEXT: case -10: case -11:
+        if (mode == 1)
+            return TKswnt(core, 1, (Ktntext *)obj, line, clum);
+        return TKswnt(core, 0, (Ktntext *)obj, 0, 0);
     /* the other input types add their switch here */
     default:
         return 0;
@@ -931,6 +949,9 @@ void TKareaoff(Ktroot *root)
         switch (code_of(root->aobj)) {
         case KOIDATA: case -8:
             TKidaoff(root->acore, (Ktidata *)root->aobj);
+            break;
+        case KONTEXT: case -10: case -11:
+            TKntaoff(root->acore, (Ktntext *)root->aobj);
             break;
         /* the other text-entry types add their clear function here */
         default:
@@ -958,6 +979,17 @@ int TKkeyposi(Ktcore *core, Ktobj *obj, int *cp, int *lp, int *line, int *clum)
         int r = TKidcp((Ktidata *)obj, &c);
         if (r == 0 && cp)
             *cp = c;
+        return r;
+    }
+    case KONTEXT: {
+        int c = 0, l = 0;
+        int r = TKntcplp((Ktntext *)obj, &c, &l);
+        if (r == 0) {
+            if (cp)
+                *cp = c;
+            if (lp)
+                *lp = l;
+        }
         return r;
     }
     case KOTABLE: {

@@ -132,6 +132,11 @@ int pointer_handler(Ktcore *core, Ktpevnt *area, XButtonEvent *ev)
         return TKevnsbpt(core, ev, (Ktevnsb *)area);
     case KOIDATA: case -8:
         return TKptidata(core, (XEvent *)ev, (Ktevid *)area);
+    case -2:
+        /* the viewport of a multi-line text swallows the wheel */
+        if (wheel(ev->button))
+            return 0;
+        return TKptvtext(core, (XEvent *)ev, (Ktevvt *)area);
     default:
         return -1;
     }
@@ -164,6 +169,9 @@ int pressed_motion(Ktcore *core, Ktpevnt *area, XMotionEvent *ev, bool *taken)
     case KOLIST:
         *taken = true;
         return TKmvlist(core, ev, (Ktevlist *)area, 0);
+    case -2:
+        *taken = true;
+        return TKptvtext(core, (XEvent *)ev, (Ktevvt *)area);
     default:
         return 0;
     }

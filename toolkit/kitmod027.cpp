@@ -219,67 +219,19 @@ bool im_open(Ktcore *core)
 
 /* ---- the front end ---------------------------------------------- */
 
-/* Reset a conversion in progress: code input off, a fresh conversion
-   state, jmode 1, the status line text again. */
 void front_reset(Ktcore *core, Ktidinf *inf)
 {
-    if (inf->jmode == 4 && TKcosub)
-        TKcosub(core, 0);
-    if (!im_open(core) && inf->jpn)
-        TKjpn_init(inf->jpn);
-    inf->jmode = 1;
-    if (!im_open(core) && inf->jstat && TKjpschg)
-        TKjpschg(inf->jstat);
+    kit::jp_reset(core, jpinf(inf), NULL, false);
 }
 
-/* Hand a key to the front end: the input method's when one is open, else
-   the built-in conversion.  Its answer, and committed text in *buff; -1
-   (refused) while the build has no front end. */
 int front_key(Ktcore *core, Ktidata *f, int code, char **buff)
 {
-    *buff = NULL;
-    Ktidinf *inf = f->inf;
-    if (im_open(core)) {
-        if (!TKximinput)
-            return -1;
-        return TKximinput(core, (Ktobj *)f, code, jpinf(inf), buff);
-    }
-    if (!TKjpinput)
-        return -1;
-    return TKjpinput(core, (Ktobj *)f, code, jpinf(inf), buff);
+    return kit::jp_key(core, (Ktobj *)f, code, jpinf(f->inf), buff);
 }
 
-/* End the Japanese input of a field that gives up the keyboard.  With
-   commit, pending text is handed back in *pending (to be freed). */
 void front_end(Ktcore *core, Ktidinf *inf, bool commit, char **pending)
 {
-    *pending = NULL;
-    if (inf->jmode == 0)
-        return;
-    if (inf->jmode == 4 && TKcosub)
-        TKcosub(core, 0);
-    if (im_open(core)) {
-        char *t = NULL;
-        if (TKximoff)
-            TKximoff(core, &t);
-        if (commit)
-            *pending = t;
-        else
-            free(t);
-        inf->jmode = 0;
-        return;
-    }
-    if (commit && TKjpdlen && TKjpdata && TKjpdlen(jpinf(inf)) > 0)
-        TKjpdata(jpinf(inf), pending);
-    inf->jmode = 0;
-    if (TKjpstat)
-        TKjpstat(core, 1, jpinf(inf), NULL);
-    if (inf->jpn) {
-        if (TKjpn)
-            TKjpn(3, inf->jpn);
-        free(inf->jpn);
-        inf->jpn = NULL;
-    }
+    kit::jp_end(core, jpinf(inf), commit, pending);
 }
 
 /* ---- selection and cut buffer ------------------------------------ */
@@ -626,17 +578,7 @@ namespace {
    off or idle). */
 std::vector<std::string> pending_clauses(Ktcore *core, Ktidata *f)
 {
-    std::vector<std::string> out;
-    Ktidinf *inf = f->inf;
-    Wjpn *jpn = inf->jpn;
-    if (inf->jmode < 2 || inf->jmode > 4 || im_open(core) || !jpn || !jpn->bun)
-        return out;
-    for (int i = 0; i < jpn->ct_bun && i < TK_JPN_BUNSETU; i++) {
-        const bunsetu &b = jpn->bun->bun[i];
-        out.push_back(b.deststr && b.destlen > 0 ? std::string(b.deststr, (size_t)b.destlen)
-                                                 : std::string());
-    }
-    return out;
+    return kit::jp_clauses(core, jpinf(f->inf));
 }
 
 /* The pending clauses joined, cut so that they end within the capacity
@@ -856,13 +798,8 @@ void TKidtext(Ktcore *core, Ktidata *idata)
         std::string ch = *p ? std::string(p, (size_t)char_bytes(p)) : std::string(" ");
         int cx = inf->x + (cp - dp) * fw;
         bool insel = inf->scp >= 0 && cp >= inf->scp && cp <= inf->ecp;
-        bool insert = inf->mode == 0;
-        int type = insert == insel ? 2 : 1;
-        TKwtext(core, type, idata->fc, idata->bc, cx, inf->y, idata->font, &ch[0], (int)ch.size());
-        if (insert)
-            box(core, insel ? idata->bc : idata->fc, cx, inf->y, ccols * fw, fh);
-        else if (insel)
-            box(core, idata->fc, cx, inf->y, ccols * fw, fh);
+        kit::caret_cell(core, 0, inf->mode == 0, insel, idata->fc, idata->bc, cx, inf->y,
+                        ccols * fw, fh, idata->font, ch.c_str(), (int)ch.size());
         draw_pending(core, idata, fw, fh);
         if (im_open(core) && TKxicpoint) {
             int ox = 0, oy = 0;
@@ -1927,3 +1864,143 @@ void TKidaoff(Ktcore *core, Ktidata *idata)
     redraw(core, idata);
     TKchdraw(core);
 }
+
+/* ------------------------------------------------------------------ */
+/* What the text-entry fields share                                    */
+/* ------------------------------------------------------------------ */
+
+namespace kit {
+
+/*
+ * jp_reset --
+ *      Reset the conversion running in a field that takes the input
+ *      again: code input off (end hook), a fresh conversion state, jmode
+ *      1; with the built-in conversion the status line's text is drawn
+ *      again, or with show the status line is shown again (made when the
+ *      field has none, for obj).  With an input method only jmode is set.
+ */
+void jp_reset(Ktcore *core, Ktjpinf *inf, Ktobj *obj, bool show)
+{
+    if (!inf)
+        return;
+    if (inf->jmode == 4 && TKcosub)
+        TKcosub(core, 0);
+    bool im = core && core->root && core->root->xim;
+    if (!im && inf->jpn)
+        TKjpn_init(inf->jpn);
+    inf->jmode = 1;
+    if (im)
+        return;
+    if (show) {
+        if (TKjpstat)
+            TKjpstat(core, 0, inf, obj);
+    } else if (inf->jstat && TKjpschg) {
+        TKjpschg(inf->jstat);
+    }
+}
+
+/*
+ * jp_key --
+ *      Hand a key of the field obj to the front end: the input method's
+ *      when one is open, else the built-in conversion.  Its answer, with
+ *      committed text in *buff (a new string, else NULL); -1 (refused)
+ *      while the build has no front end.
+ */
+int jp_key(Ktcore *core, Ktobj *obj, int code, Ktjpinf *inf, char **buff)
+{
+    *buff = NULL;
+    if (core && core->root && core->root->xim) {
+        if (!TKximinput)
+            return -1;
+        return TKximinput(core, obj, code, inf, buff);
+    }
+    if (!TKjpinput)
+        return -1;
+    return TKjpinput(core, obj, code, inf, buff);
+}
+
+/*
+ * jp_end --
+ *      End the Japanese input of a field that gives up the keyboard: code
+ *      input off, the input method's pre-edit text or the built-in
+ *      conversion's pending clauses taken (handed back in *pending, to be
+ *      freed, when commit is set; else discarded), the status line removed
+ *      and the conversion state ended and freed; jmode 0.
+ */
+void jp_end(Ktcore *core, Ktjpinf *inf, bool commit, char **pending)
+{
+    *pending = NULL;
+    if (!inf || inf->jmode == 0)
+        return;
+    if (inf->jmode == 4 && TKcosub)
+        TKcosub(core, 0);
+    if (core && core->root && core->root->xim) {
+        char *t = NULL;
+        if (TKximoff)
+            TKximoff(core, &t);
+        if (commit)
+            *pending = t;
+        else
+            free(t);
+        inf->jmode = 0;
+        return;
+    }
+    if (commit && TKjpdlen && TKjpdata && TKjpdlen(inf) > 0)
+        TKjpdata(inf, pending);
+    inf->jmode = 0;
+    if (TKjpstat)
+        TKjpstat(core, 1, inf, NULL);
+    if (inf->jpn) {
+        if (TKjpn)
+            TKjpn(3, inf->jpn);
+        free(inf->jpn);
+        inf->jpn = NULL;
+    }
+}
+
+/*
+ * jp_clauses --
+ *      The display texts of the pending clauses of the built-in
+ *      conversion, one string per clause; none with an input method or
+ *      while nothing is typed.
+ */
+std::vector<std::string> jp_clauses(Ktcore *core, Ktjpinf *inf)
+{
+    std::vector<std::string> out;
+    Wjpn *jpn = inf ? inf->jpn : NULL;
+    if (!inf || inf->jmode < 2 || inf->jmode > 4 || (core && core->root && core->root->xim) ||
+        !jpn || !jpn->bun)
+        return out;
+    for (int i = 0; i < jpn->ct_bun && i < TK_JPN_BUNSETU; i++) {
+        const bunsetu &b = jpn->bun->bun[i];
+        out.push_back(b.deststr && b.destlen > 0 ? std::string(b.deststr, (size_t)b.destlen)
+                                                 : std::string());
+    }
+    return out;
+}
+
+/*
+ * caret_cell --
+ *      Draw the caret cell at (x, y), w x h, holding the character text
+ *      (len bytes, " " at the end of a text).  Mode 0 the caret: in
+ *      insert mode the character normally with a box in fc (reversed with
+ *      a box in bc inside a selection), in replace mode reversed without
+ *      box (normally with a box in fc inside a selection).  Mode 1 puts
+ *      the character back in its normal or selected look.
+ */
+void caret_cell(Ktcore *core, int mode, bool insert, bool insel, char *fc, char *bc, int x,
+                int y, int w, int h, int font, const char *text, int len)
+{
+    std::string ch(text, (size_t)len);
+    if (mode == 1) {
+        TKwtext(core, insel ? 2 : 1, fc, bc, x, y, font, &ch[0], len);
+        return;
+    }
+    TKwtext(core, insert == insel ? 2 : 1, fc, bc, x, y, font, &ch[0], len);
+    if (insert)
+        box(core, insel ? bc : fc, x, y, w, h);
+    else if (insel)
+        box(core, fc, x, y, w, h);
+}
+
+}  // namespace kit

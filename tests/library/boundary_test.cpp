@@ -55,7 +55,9 @@ TEST(Library, ExportsOnlyTheToolkitsNames)
         "putsjw", "sjtoj", "pr_cal", "pr_label", "pr_num", "pr_op", "pr_pop", "pr_push",
         "pr_token", "pr_bunsetsu", "pr_strlen_w", "pr_strcpy_w", "TKnmbutn", "TKnmmove",
         "TKnmpoit", "TKnmsel", "TKnmtmove", "TKnmtpoit", "TKcripset", "TKcv_hsb", "TKcv_vsb",
-        "TKcvchng", "TKcvinf", "TKitemdisp", "TKli_vsb"};
+        "TKcvchng", "TKcvinf", "TKitemdisp", "TKli_vsb", "TKnt_hsb", "TKnt_vsb", "TKntain",
+        "TKntank", "TKntchg", "TKntinf", "TKntkdel", "TKntkin", "TKntkmov", "TKntknj",
+        "TKntmax", "TKntmod", "pr_GetPosFromPtr", "pr_GetPtrFromPos"};
     std::istringstream in(syms);
     std::string line;
     int n = 0;

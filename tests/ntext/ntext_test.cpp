@@ -1,0 +1,438 @@
+// The multi-line text in a real panel: wrapping and the content extent,
+// what its lines draw, the scroll bars and the viewport window coming and
+// going with the content, the editing keys typed through XTest, the focus
+// switch and its callbacks, selection by dragging and cut buffer 0,
+// pasting, and Japanese input through the front end.
+#include "../controls/ctl.h"
+
+#include <X11/XKBlib.h>
+#include <X11/keysym.h>
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+using ctl::str;
+
+namespace {
+
+const char kInk[] = "#000000000";
+const char kPaper[] = "#255255255";
+const char kPanel[] = "#200200200";
+
+// EUC-JP: the kanji word for "kanji", and one kanji of it.
+const std::string kKanji = "\xb4\xc1\xbb\xfa";
+const std::string kKan = "\xb4\xc1";
+
+struct Call {
+    std::string what;
+    int code;
+    bool operator==(const Call &o) const { return what == o.what && code == o.code; }
+};
+std::ostream &operator<<(std::ostream &os, const Call &c) { return os << c.what << ":" << c.code; }
+std::vector<Call> calls;
+
+int on_begin(Ktcore *, Ktntext *)
+{
+    calls.push_back({"begin", 0});
+    return 0;
+}
+int on_end(Ktcore *, Ktntext *, int key)
+{
+    calls.push_back({"end", key});
+    return 0;
+}
+std::string selected;
+int on_select(Ktcore *, Ktntext *, char *text, int len)
+{
+    calls.push_back({"select", len});
+    selected = text ? std::string(text, (size_t)len) : std::string("<null>");
+    return 0;
+}
+int on_point(Ktcore *, Ktntext *, int lp, int cp)
+{
+    calls.push_back({"point", lp * 100 + cp});
+    return 0;
+}
+
+class NtextTest : public ::testing::Test {
+protected:
+    ctl::Records records;
+    std::deque<std::vector<char>> buffers;
+    void SetUp() override
+    {
+        calls.clear();
+        selected.clear();
+        old_isub = KTisub;
+        KTisub = 0;
+        scr.reset(new ctl::Screen());
+        ASSERT_NE(scr->root, nullptr);
+        scr->root->im = 0;
+        TKpastlock(0);
+        desc = ctl::panel(KWORK, 60, 60, 560, 420, kPanel);
+        core = scr->open(&desc);
+        ASSERT_NE(core, nullptr);
+        fw = core->fnt[0].w;
+        fh = core->fnt[0].h;
+        bells.reset(new kt::BellWatch(kt::display24()));
+    }
+    void TearDown() override
+    {
+        if (core)
+            TKdelete(core, 2, NULL);
+        bells.reset();
+        scr.reset();
+        KTisub = old_isub;
+    }
+
+    // An NTEXT over a buffer of size + 1 bytes holding text.
+    Ktntext &make(const std::string &text, int c, int l, int mode = 1, int size = 200,
+                  int x = 20, int y = 20)
+    {
+        buffers.emplace_back((size_t)size + 1, '\0');
+        std::vector<char> &b = buffers.back();
+        memcpy(b.data(), text.data(), std::min(text.size(), (size_t)size));
+        Ktntext t;
+        memset(&t, 0, sizeof t);
+        t.hed.type = KONTEXT;
+        t.hed.flag = 1;
+        t.mode = mode;
+        t.x = x;
+        t.y = y;
+        t.c = c;
+        t.l = l;
+        t.font = 0;
+        t.text = b.data();
+        t.size = size;
+        t.fc = str(kInk);
+        t.bc = str(kPaper);
+        t.pc = str("#168168168");
+        t.hc = str("#255255255");
+        t.sc = str("#100100100");
+        t.subb = on_begin;
+        t.sube = on_end;
+        return records.keep(t);
+    }
+    Display *dis() { return scr->root->dis; }
+    bool holds(Ktntext &t)
+    {
+        return t.inf && t.inf->vtext && scr->root->input == (QID)t.inf->vtext->event;
+    }
+    // The display lines of a text as TKntltxt walks them.
+    std::vector<std::string> lines(Ktntext &t)
+    {
+        std::vector<std::string> out;
+        for (int i = 0;; i++) {
+            int len = 0;
+            char *p = TKntltxt(&t, i, &len);
+            if (!p || len == 0)
+                break;
+            out.emplace_back(p, (size_t)len);
+        }
+        return out;
+    }
+    // Press and release one key (with Shift when asked or when its symbol
+    // needs it), then dispatch.
+    void key(KeySym sym, bool shift = false)
+    {
+        KeyCode kc = XKeysymToKeycode(dis(), sym);
+        ASSERT_NE(kc, 0) << "no key for " << sym;
+        if (XkbKeycodeToKeysym(dis(), kc, 0, 0) != sym &&
+            XkbKeycodeToKeysym(dis(), kc, 0, 1) == sym)
+            shift = true;
+        if (shift)
+            kt::key(dis(), XK_Shift_L, true);
+        kt::key(dis(), sym, true);
+        kt::key(dis(), sym, false);
+        if (shift)
+            kt::key(dis(), XK_Shift_L, false);
+        ctl::pump(scr->root);
+    }
+    void type(const std::string &s)
+    {
+        for (char ch : s)
+            key((KeySym)(unsigned char)ch);
+    }
+    // Panel coordinates of the middle of a cell of the text (frame width 1).
+    int cx(Ktntext &t, int col) { return t.x + 2 + col * fw + fw / 2; }
+    int cy(Ktntext &t, int line) { return t.y + 2 + line * (fh + 3) + fh / 2; }
+    // Pixels of a rectangle of a window.
+    std::vector<unsigned long> pixels(Window w, int x, int y, int wd, int ht)
+    {
+        XSync(dis(), False);
+        XImage *im = XGetImage(dis(), w, x, y, (unsigned)wd, (unsigned)ht, AllPlanes, ZPixmap);
+        std::vector<unsigned long> px;
+        if (!im)
+            return px;
+        for (int j = 0; j < ht; j++)
+            for (int i = 0; i < wd; i++)
+                px.push_back(XGetPixel(im, i, j));
+        XDestroyImage(im);
+        return px;
+    }
+    // What the text drawing gives for s (type 1 normal, 2 reversed) on a
+    // scratch panel.
+    std::vector<unsigned long> drawn(const std::string &s, int type, int wd, int ht,
+                                     const char *bg = kPaper)
+    {
+        Ktpanel d = ctl::panel(KWORK, 640, 500, wd, ht, bg);
+        Ktcore *c = scr->open(&d);
+        EXPECT_NE(c, nullptr);
+        if (!c)
+            return {};
+        TKwtext(c, type, str(kInk), str(bg), 0, 0, 0, const_cast<char *>(s.c_str()),
+                (int)s.size());
+        auto px = pixels(c->kit, 0, 0, wd, ht);
+        TKclose(c);
+        return px;
+    }
+
+    std::unique_ptr<ctl::Screen> scr;
+    std::unique_ptr<kt::BellWatch> bells;
+    Ktpanel desc;
+    Ktcore *core = nullptr;
+    int fw = 0, fh = 0;
+    int old_isub = 0;
+};
+
+// Wrapping into display lines of the wrap width and the content extent:
+// a 15-column line in 10 columns gives lines of 10 and 5; a final newline
+// adds an empty line; a double-width character is never split; a text of
+// exactly the wrap width counts a line more, where the caret after it
+// stands.
+TEST_F(NtextTest, WrapsIntoDisplayLines)
+{
+    struct Case {
+        const char *name;
+        std::string text;
+        std::vector<std::string> lines;
+        int height;         // content height
+        int width;          // content width without the input
+        int end_line, end_col;  // the caret at the end of the text
+    } cases[] = {
+        {"15 columns", "ABCDEFGHIJKLMNO", {"ABCDEFGHIJ", "KLMNO"}, 2, 10, 1, 5},
+        {"final newline", "ABCDEFGHIJKLMNO\n", {"ABCDEFGHIJ", "KLMNO\n"}, 3, 10, 2, 0},
+        {"exactly the wrap width", "ABCDEFGHIJ", {"ABCDEFGHIJ"}, 2, 10, 1, 0},
+        {"newline at the wrap width", "ABCDEFGHIJ\nK", {"ABCDEFGHIJ", "\n", "K"}, 3, 10, 2, 1},
+        {"kanji not split", "ABCDEFGHI" + kKan + "Z", {"ABCDEFGHI", kKan + "Z"}, 2, 9, 1, 3},
+        {"empty", "", {}, 1, 0, 0, 0},
+    };
+    for (auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        Ktntext &t = make(k.text, 10, 4);
+        TKentry(core, 0, &t);
+        ASSERT_NE(t.inf, nullptr);
+        EXPECT_EQ(t.mc, 10) << "the wrap width is the visible width without the bit";
+        EXPECT_EQ(lines(t), k.lines);
+        EXPECT_EQ(t.inf->ml, k.height);
+        EXPECT_EQ(t.inf->mc, k.width);
+        EXPECT_EQ(TKswnt(core, 1, &t, -1, -1), 0);
+        ASSERT_TRUE(holds(t));
+        EXPECT_EQ(t.inf->lp, k.end_line);
+        EXPECT_EQ(t.inf->cp, k.end_col);
+        TKdelete(core, 0, &t);
+        EXPECT_EQ(t.inf, nullptr);
+        EXPECT_EQ(scr->root->input, nullptr);
+    }
+}
+
+// The lines are drawn from the text area's origin one line height apart:
+// each display line shows its text, ruled lines lie under every line but
+// the last of a sunken frame, and the caret cell of a text that holds the
+// input is boxed.
+TEST_F(NtextTest, DrawsLinesRuledLinesAndCaret)
+{
+    Ktntext &t = make("ABCDEFGHIJKLMNO", 10, 3, 1 | 2 | 4);
+    TKentry(core, 0, &t);
+    int tx = t.x + 2, ty = t.y + 2;
+    EXPECT_EQ(pixels(core->kit, tx, ty, 10 * fw, fh), drawn("ABCDEFGHIJ", 1, 10 * fw, fh));
+    EXPECT_EQ(pixels(core->kit, tx, ty + fh + 3, 5 * fw, fh), drawn("KLMNO", 1, 5 * fw, fh));
+    unsigned long ink = scr->colour(core, kInk), paper = scr->colour(core, kPaper);
+    // ruled lines under lines 0 and 1, none under the last one
+    for (int i = 0; i < 3; i++) {
+        auto row = pixels(core->kit, tx, ty + i * (fh + 3) + fh + 1, 10 * fw, 1);
+        EXPECT_EQ(row, std::vector<unsigned long>((size_t)(10 * fw), i < 2 ? ink : paper))
+            << "ruled line under line " << i;
+    }
+    // the caret at line 1, column 2 in insert mode: the character with a box
+    ASSERT_EQ(TKswnt(core, 1, &t, 1, 2), 0);
+    auto cellpx = pixels(core->kit, tx + 2 * fw, ty + fh + 3, fw, fh);
+    auto plain = drawn("M", 1, fw, fh);
+    ASSERT_EQ(cellpx.size(), plain.size());
+    EXPECT_NE(cellpx, plain);
+    EXPECT_EQ(cellpx[0], ink) << "the box's corner";
+    EXPECT_EQ(cellpx[(size_t)(fw * fh / 2 + fw / 2)], plain[(size_t)(fw * fh / 2 + fw / 2)]);
+}
+
+// A text with the vertical bar bit gets a viewport window and a bar while
+// its content is higher than the viewport; when the content shrinks the
+// bar goes and the scroll position comes back so that no empty space
+// shows.  A viewport whose background is "back" takes the owner's.
+TEST_F(NtextTest, ScrollBarFollowsTheContent)
+{
+    Ktntext &t = make("1\n2\n3\n4\n5\n6", 10, 2, 1 | 0x10);
+    t.ml = 50;
+    t.bc = str("back");
+    TKentry(core, 0, &t);
+    ASSERT_NE(t.inf, nullptr);
+    ASSERT_NE(t.inf->vcore, core) << "a viewport window of its own";
+    ASSERT_NE(t.inf->vsbar, nullptr);
+    EXPECT_EQ(t.inf->hsbar, nullptr);
+    EXPECT_EQ(t.inf->vsbar->ll, 6);
+    EXPECT_EQ(t.inf->vsbar->bl, 2);
+    Ktcore *vc = t.inf->vcore;
+    ASSERT_TRUE(kt::wait_for([&] {
+        ctl::pump(scr->root);
+        return vc->stat == 1;
+    }));
+    EXPECT_EQ(scr->pixel(vc, vc->ww - 1, vc->wh - 1), scr->colour(core, kPanel))
+        << "the viewport shows the owner's background";
+
+    TKntscl(core, &t, 3, 0);
+    int sc = -1, sl = -1;
+    TKntextposi(&t, &sc, &sl);
+    EXPECT_EQ(sl, 3);
+    EXPECT_EQ(sc, 0);
+    // the line shown first is now "4"
+    EXPECT_EQ(pixels(vc->kit, 0, 0, fw, fh), drawn("4", 1, fw, fh, kPanel));
+    EXPECT_EQ(t.inf->ntw[0].pl, t.text + 6);
+
+    // the application shortens the text and redraws it
+    int bx = t.inf->vsbar->x, by = t.inf->vsbar->y;
+    strcpy(t.text, "1\n2");
+    TKdisplay(core, 0, &t);
+    EXPECT_EQ(t.inf->vsbar, nullptr);
+    TKntextposi(&t, &sc, &sl);
+    EXPECT_EQ(sl, 0);
+    EXPECT_EQ(t.inf->ntw[0].pl, t.text);
+    EXPECT_EQ(scr->pixel(core, bx + 8, by + 8), scr->colour(core, kPanel)) << "bar erased";
+    for (QID e = core->evpt.top; e; e = e->fore)
+        EXPECT_NE(((Ktpevnt *)e)->type, -12) << "no bar area left";
+}
+
+// What the user types, one case per row: the text, where the caret
+// stands and the mode before the keys, the keys, and the text, the caret,
+// the bells, whether the text still holds the input and the end
+// callbacks after them.
+TEST_F(NtextTest, EditingKeys)
+{
+    struct Case {
+        const char *name;
+        std::string text;
+        int c, l, size;
+        int line, col;          // caret before
+        bool replace;
+        std::vector<KeySym> keys;
+        std::string want;
+        int wline, wcol;        // caret after (when still holding)
+        int bells;
+        bool holds;
+        std::vector<Call> ends;
+    } cases[] = {
+        {"BackSpace at a line start joins the lines", "ab\ncd", 10, 3, 50, 1, 0, false,
+         {XK_BackSpace}, "abcd", 0, 2, 0, true, {}},
+        {"BackSpace at the very start rings", "ab", 10, 3, 50, 0, 0, false, {XK_BackSpace},
+         "ab", 0, 0, 1, true, {}},
+        {"BackSpace after a wrap deletes the wrapped line's last character", "abcdefghijkl",
+         10, 3, 50, 1, 0, false, {XK_BackSpace}, "abcdefghikl", 0, 9, 0, true, {}},
+        {"Tab rings and keeps the input", "ab", 10, 3, 50, 0, 2, false, {XK_Tab}, "ab", 0, 2,
+         1, true, {}},
+        {"Return inserts a newline in a multi-line text", "ab", 10, 3, 50, 0, 1, false,
+         {XK_Return}, "a\nb", 1, 0, 0, true, {}},
+        {"Return ends a one-line text with 13", "ab", 10, 1, 50, 0, 1, false, {XK_Return},
+         "ab", 0, 0, 0, false, {{"end", 13}}},
+        {"Escape ends the input with 27", "ab", 10, 3, 50, 0, 1, false, {XK_Escape}, "ab", 0,
+         0, 0, false, {{"end", 27}}},
+        {"overwrite never overwrites a newline", "ab\ncd", 10, 3, 50, 0, 1, true,
+         {XK_x, XK_y, XK_z}, "axyz\ncd", 0, 4, 0, true, {}},
+        {"right arrow on the newline of the last allowed line rings", "ab\ncd\n", 10, 2, 50,
+         1, 2, false, {XK_Right}, "ab\ncd\n", 1, 2, 1, true, {}},
+        {"right arrow past a newline goes to the next line", "ab\ncd", 10, 3, 50, 0, 2,
+         false, {XK_Right}, "ab\ncd", 1, 0, 0, true, {}},
+        {"left arrow at column 0 goes to the end of the previous line", "ab\ncd", 10, 3, 50,
+         1, 0, false, {XK_Left}, "ab\ncd", 0, 2, 0, true, {}},
+        {"down arrow on the last line rings", "ab\ncd", 10, 3, 50, 1, 1, false, {XK_Down},
+         "ab\ncd", 1, 1, 1, true, {}},
+        {"Delete at the end of the text rings", "ab", 10, 3, 50, 0, 2, false, {XK_Delete},
+         "ab", 0, 2, 1, true, {}},
+        {"Delete joins with the next line", "ab\ncd", 10, 3, 50, 0, 2, false, {XK_Delete},
+         "abcd", 0, 2, 0, true, {}},
+        {"typing to the wrap width puts the caret on the next line", "abcd", 5, 3, 50, 0, 4,
+         false, {XK_e}, "abcde", 1, 0, 0, true, {}},
+        {"a full buffer keeps its text", "abcde", 10, 3, 6, 0, 2, false, {XK_x, XK_y},
+         "abxcde", 0, 3, 1, true, {}},
+        {"the line limit keeps the text", "abcd\nfghi", 5, 2, 50, 0, 4, false,
+         {XK_Return}, "abcd\nfghi", 0, 4, 1, true, {}},
+        {"insert/replace toggle", "abc", 10, 3, 50, 0, 0, false, {XK_Insert, XK_x}, "xbc", 0,
+         1, 0, true, {}},
+    };
+    for (auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        calls.clear();
+        scr->root->im = k.replace ? 1 : 0;
+        Ktntext &t = make(k.text, k.c, k.l, 1, k.size);
+        TKentry(core, 0, &t);
+        ASSERT_EQ(TKswnt(core, 1, &t, k.line, k.col), 0);
+        ASSERT_TRUE(holds(t));
+        ASSERT_EQ(t.inf->lp, k.line);
+        ASSERT_EQ(t.inf->cp, k.col);
+        calls.clear();
+        int before = bells->count();
+        for (KeySym s : k.keys)
+            key(s);
+        EXPECT_EQ(std::string(t.text), k.want);
+        EXPECT_EQ(bells->count() - before, k.bells);
+        EXPECT_EQ(holds(t), k.holds);
+        EXPECT_EQ(t.flg, k.holds ? 1 : 0);
+        if (k.holds) {
+            EXPECT_EQ(t.inf->lp, k.wline);
+            EXPECT_EQ(t.inf->cp, k.wcol);
+        }
+        EXPECT_EQ(calls, k.ends);
+        EXPECT_EQ((int)strlen(t.text) <= t.size, true);
+        TKdelete(core, 0, &t);
+    }
+    scr->root->im = 0;
+}
+
+// The focus switch: entering with flg set gives the input at the start
+// with the begin callback; another text taking the input ends the first
+// one without its end callback (code 0), unless KTisub is on; dropping
+// calls nothing.
+TEST_F(NtextTest, FocusSwitchAndCallbacks)
+{
+    Ktntext &a = make("first", 10, 2, 1, 50, 20, 20);
+    Ktntext &b = make("second", 10, 2, 1, 50, 20, 120);
+    a.flg = 1;
+    TKentry(core, 0, &a);
+    TKentry(core, 0, &b);
+    EXPECT_TRUE(holds(a));
+    EXPECT_EQ(a.inf->lp, 0);
+    EXPECT_EQ(a.inf->cp, 0);
+    EXPECT_EQ(calls, (std::vector<Call>{{"begin", 0}}));
+    calls.clear();
+    EXPECT_EQ(TKswnt(core, 1, &b, 0, 3), 0);
+    EXPECT_TRUE(holds(b));
+    EXPECT_EQ(a.flg, 0);
+    EXPECT_EQ(calls, (std::vector<Call>{{"begin", 0}})) << "no end callback for code 0";
+    calls.clear();
+    KTisub = 1;
+    EXPECT_EQ(TKswnt(core, 1, &a, 0, 0), 0);
+    EXPECT_EQ(calls, (std::vector<Call>{{"end", 0}, {"begin", 0}}));
+    calls.clear();
+    int kobj_code = TKkeyobj(core, NULL, NULL);
+    EXPECT_EQ(kobj_code, KONTEXT);
+    int cp = -2, lp = -2;
+    EXPECT_EQ(TKkeyposi(core, (Ktobj *)&a, &cp, &lp, NULL, NULL), 0);
+    EXPECT_EQ(cp, 0);
+    EXPECT_EQ(lp, 0);
+    EXPECT_EQ(TKkeydel(core), 0);
+    EXPECT_FALSE(holds(a));
+    EXPECT_TRUE(calls.empty()) << "dropping calls nothing";
+    EXPECT_EQ(TKntcplp(&a, &cp, &lp), 0);
+    EXPECT_EQ(cp, -1);
+    EXPECT_EQ(lp, -1);
+}
+
+}  // namespace
