@@ -435,4 +435,205 @@ TEST_F(NtextTest, FocusSwitchAndCallbacks)
     EXPECT_EQ(lp, -1);
 }
 
+// Dragging with button 1 selects and the release copies the selection to
+// cut buffer 0 and reports it; a release away from the press with no
+// motion between selects nothing and leaves cut buffer 0 alone; a release
+// near the press is a click that gives the text the input at the pointer.
+TEST_F(NtextTest, DragSelectionAndClicks)
+{
+    Ktntext &t = make("hello world\nsecond", 20, 3);
+    TKentry(core, 0, &t);
+    TKntcallback(core, &t, 0, (KTfunc)on_point);
+    TKntcallback(core, &t, 1, (KTfunc)on_select);
+
+    // a drag from column 0 to column 4 of line 0, then on to line 1
+    scr->press(core, cx(t, 0), cy(t, 0));
+    scr->move(core, cx(t, 4), cy(t, 0));
+    EXPECT_EQ(t.inf->scp, 0);
+    EXPECT_EQ(t.inf->ecp, 4);
+    scr->move(core, cx(t, 2), cy(t, 1));
+    scr->release(core, cx(t, 2), cy(t, 1));
+    int n = 0;
+    char *cut = XFetchBytes(dis(), &n);
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(std::string(cut, (size_t)n), "hello world\nsec");
+    XFree(cut);
+    EXPECT_EQ(selected, "hello world\nsec");
+    EXPECT_EQ(calls, (std::vector<Call>{{"select", 15}}));
+    EXPECT_EQ(scr->root->aobj, (Ktobj *)&t);
+    EXPECT_FALSE(holds(t)) << "a drag does not take the input";
+    // the selected characters are drawn in reverse
+    int tx = t.x + 2, ty = t.y + 2;
+    EXPECT_EQ(pixels(core->kit, tx, ty, 5 * fw, fh), drawn("hello", 2, 5 * fw, fh));
+
+    // press, move without the motion reaching the toolkit, release
+    calls.clear();
+    XStoreBytes(dis(), "keep", 4);
+    scr->press(core, cx(t, 0), cy(t, 0));
+    int rx, ry;
+    scr->to_root(core, cx(t, 6), cy(t, 0), &rx, &ry);
+    kt::move_to(dis(), rx, ry);
+    XEvent e;
+    while (XCheckTypedEvent(dis(), MotionNotify, &e)) {
+    }
+    kt::button(dis(), 1, false);
+    ctl::pump(scr->root);
+    cut = XFetchBytes(dis(), &n);
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(std::string(cut, (size_t)n), "keep");
+    XFree(cut);
+    EXPECT_EQ(calls, (std::vector<Call>{{"select", 0}}));
+    EXPECT_EQ(selected, "<null>");
+    EXPECT_EQ(t.inf->scp, -1);
+
+    // a click: press and release within half a cell
+    calls.clear();
+    scr->press(core, cx(t, 2), cy(t, 1));
+    scr->release(core, cx(t, 2) + 1, cy(t, 1));
+    EXPECT_TRUE(holds(t));
+    EXPECT_EQ(t.inf->lp, 1);
+    EXPECT_EQ(t.inf->cp, 2);
+    EXPECT_EQ(calls, (std::vector<Call>{{"begin", 0}, {"point", 102}}));
+}
+
+// Button 2 in the text that holds the input pastes cut buffer 0 at the
+// caret as text in the display encoding: an EUC-JP kanji goes in whole
+// (its bytes in 0xA0-0xDF are no half-width kana), a lead byte without its
+// trail is left out, what does not fit is cut from the pasted text (whole
+// characters) with the bell and the text after the caret stays; an empty
+// cut buffer rings; the paste lock stops it.
+TEST_F(NtextTest, PastesCutBufferAsText)
+{
+    struct Case {
+        const char *name;
+        std::string text;
+        int size;
+        int col;
+        std::string cut;
+        int lock;
+        std::string want;
+        int bells;
+    } cases[] = {
+        {"a kanji word", "ab", 50, 2, kKanji, 0, "ab" + kKanji, 0},
+        {"a trailing lead byte is dropped", "ab", 50, 1, "x\xb4", 0, "axb", 0},
+        {"cut to the room left", "abcde", 7, 2, kKanji, 0, "ab" + kKan + "cde", 1},
+        {"a kanji never split", "abcde", 6, 2, kKan, 0, "abcde", 1},
+        {"empty cut buffer", "ab", 50, 1, "", 0, "ab", 1},
+        {"paste lock", "ab", 50, 1, "xy", 2, "ab", 0},
+    };
+    for (auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        Ktntext &t = make(k.text, 20, 2, 1, k.size);
+        TKentry(core, 0, &t);
+        ASSERT_EQ(TKswnt(core, 1, &t, 0, k.col), 0);
+        TKpastlock(k.lock);
+        XStoreBytes(dis(), k.cut.data(), (int)k.cut.size());
+        int before = bells->count();
+        scr->click(core, cx(t, k.col), cy(t, 0), 2);
+        EXPECT_EQ(std::string(t.text), k.want);
+        EXPECT_EQ(bells->count() - before, k.bells);
+        EXPECT_LE((int)strlen(t.text), t.size);
+        TKpastlock(0);
+        TKdelete(core, 0, &t);
+    }
+}
+
+// Scrolled sideways in its viewport window, a double-width character that
+// straddles the left edge shows its right half in the first column; keys
+// reach a text whose viewport is a window of its own.
+TEST_F(NtextTest, HorizontalScrollShowsHalfCharacters)
+{
+    Ktntext &t = make("A" + kKan + "BCDEFGHIJ", 4, 2, 1 | 0x20);
+    t.mc = 20;
+    TKentry(core, 0, &t);
+    ASSERT_NE(t.inf->vcore, core);
+    ASSERT_NE(t.inf->hsbar, nullptr);
+    EXPECT_EQ(t.inf->hsbar->ll, 12);
+    Ktcore *vc = t.inf->vcore;
+    ASSERT_TRUE(kt::wait_for([&] {
+        ctl::pump(scr->root);
+        return vc->stat == 1;
+    }));
+    TKntscl(core, &t, 0, 2);
+    EXPECT_EQ(t.inf->sc, 2);
+    EXPECT_EQ(t.inf->ntw[0].po, -1);
+    auto ref = drawn(kKan + "B", 1, 3 * fw, fh);
+    std::vector<unsigned long> half;
+    for (int j = 0; j < fh; j++)
+        for (int i = fw; i < 3 * fw; i++)
+            half.push_back(ref[(size_t)(j * 3 * fw + i)]);
+    EXPECT_EQ(pixels(vc->kit, 0, 0, 2 * fw, fh), half);
+
+    ASSERT_EQ(TKswnt(core, 1, &t, 0, 12), 0);
+    EXPECT_EQ(scr->root->incore, vc);
+    type("xy");
+    EXPECT_EQ(std::string(t.text), "A" + kKan + "BCDEFGHIJxy");
+    EXPECT_EQ(t.inf->hsbar->ll, 15) << "14 columns and the caret's";
+    EXPECT_EQ(t.inf->hsbar->bp, 11);
+    EXPECT_EQ(t.inf->sc, 11) << "scrolled so that the caret shows";
+}
+
+// A viewport whose background is "back" takes the owner's background
+// name; a name too long for the copy is not cut into another colour.
+TEST_F(NtextTest, LongBackgroundNameIsNotCut)
+{
+    // 255, 0, 0 in channels of 22 digits: 67 characters
+    std::string red = "#" + std::string(19, '0') + "255" + std::string(22, '0') +
+                      std::string(22, '0');
+    Ktpanel d = ctl::panel(KWORK, 100, 500, 300, 120, red.c_str());
+    Ktcore *c = scr->open(&d);
+    ASSERT_NE(c, nullptr);
+    Ktntext &t = make("1\n2\n3", 10, 2, 1 | 0x10);
+    t.ml = 10;
+    t.bc = str("back");
+    TKentry(c, 0, &t);
+    ASSERT_NE(t.inf->vcore, c);
+    Ktcore *vc = t.inf->vcore;
+    ASSERT_TRUE(kt::wait_for([&] {
+        ctl::pump(scr->root);
+        return vc->stat == 1;
+    }));
+    EXPECT_EQ(scr->pixel(vc, vc->ww - 1, vc->wh - 1), scr->colour(c, red.c_str()));
+    EXPECT_EQ(scr->colour(c, red.c_str()), scr->colour(c, "#255000000"));
+    TKdelete(c, 0, &t);
+    TKclose(c);
+}
+
+// Japanese typed into the text through the front end lands in the
+// application's buffer as EUC-JP; the pending reading is drawn underlined
+// from the caret on.
+TEST_F(NtextTest, JapaneseInputThroughTheFrontEnd)
+{
+    kt::EnvVar jsrv("JSERVER", kt::jserver().c_str());
+    kt::EnvVar wnnpath("TK_WNN_PATH", KIT_SOURCE_DIR "/tests/japanese/data");
+    Ktntext &t = make("ab\n", 20, 3);
+    TKentry(core, 0, &t);
+    ASSERT_EQ(TKswnt(core, 1, &t, 0, 2), 0);
+    {
+        kt::WnnLock lock;
+        key(XK_space, true);
+    }
+    ASSERT_EQ(t.inf->jmode, 1);
+    type("kanji");
+    EXPECT_EQ(t.inf->jmode, 2);
+    EXPECT_EQ(std::string(t.text), "ab\n") << "nothing committed while typing";
+    int tx = t.x + 2, ty = t.y + 2;
+    auto under = pixels(core->kit, tx + 2 * fw, ty + fh - 1, 6 * fw, 1);
+    EXPECT_EQ(under, std::vector<unsigned long>((size_t)(6 * fw), scr->colour(core, kInk)))
+        << "the reading underlined at the caret";
+    key(XK_F1);
+    ASSERT_EQ(t.inf->jmode, 3);
+    key(XK_Return);
+    EXPECT_EQ(std::string(t.text), "ab" + kKanji + "\n");
+    EXPECT_EQ(t.inf->cp, 6);
+    key(XK_Return);
+    EXPECT_EQ(std::string(t.text), "ab" + kKanji + "\n\n") << "Return with nothing pending";
+    {
+        kt::WnnLock lock;   // the display closes its conversion buffer
+        TKdelete(core, 2, NULL);
+        scr.reset();
+        core = nullptr;
+    }
+}
+
 }  // namespace
