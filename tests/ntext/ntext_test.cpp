@@ -289,6 +289,33 @@ TEST_F(NtextTest, ScrollBarFollowsTheContent)
     EXPECT_EQ(scr->pixel(vc, vc->ww - 1, vc->wh - 1), scr->colour(core, kPanel))
         << "the viewport shows the owner's background";
 
+    // button 3 in the bar pages forward; the wheel over the text is
+    // swallowed
+    Ktnsbar *bar = t.inf->vsbar;
+    scr->click(core, bar->x + bar->w / 2, bar->y + bar->h / 2, 3);
+    EXPECT_EQ(t.inf->sl, 2);
+    EXPECT_EQ(bar->bp, 2);
+    EXPECT_EQ(pixels(vc->kit, 0, 0, fw, fh), drawn("3", 1, fw, fh, kPanel));
+    scr->click(core, cx(t, 1), cy(t, 0), 5);
+    EXPECT_EQ(t.inf->sl, 2);
+    EXPECT_EQ(TKntextsbar(&t, 0), bar);
+    EXPECT_EQ(TKntextsbar(&t, 4), nullptr);
+    EXPECT_EQ(TKntextsbar(&t, 8), nullptr);
+
+    // erasing unmaps the viewport window, drawing maps it again
+    TKerase(core, 0, &t);
+    EXPECT_EQ(t.inf->mf, 0);
+    EXPECT_TRUE(kt::wait_for([&] {
+        ctl::pump(scr->root);
+        return kt::attributes(dis(), vc->kit).map_state == IsUnmapped;
+    }));
+    TKdisplay(core, 0, &t);
+    EXPECT_EQ(t.inf->mf, 1);
+    EXPECT_TRUE(kt::wait_for([&] {
+        ctl::pump(scr->root);
+        return kt::attributes(dis(), vc->kit).map_state == IsViewable;
+    }));
+
     TKntscl(core, &t, 3, 0);
     int sc = -1, sl = -1;
     TKntextposi(&t, &sc, &sl);
