@@ -302,13 +302,11 @@ TEST_F(NtextTest, ScrollBarFollowsTheContent)
     EXPECT_EQ(TKntextsbar(&t, 4), nullptr);
     EXPECT_EQ(TKntextsbar(&t, 8), nullptr);
 
-    // erasing unmaps the viewport window, drawing maps it again
+    // erasing unmaps the viewport window (the exposure this causes in the
+    // panel draws the entered text again), drawing maps it again
     TKerase(core, 0, &t);
     EXPECT_EQ(t.inf->mf, 0);
-    EXPECT_TRUE(kt::wait_for([&] {
-        ctl::pump(scr->root);
-        return kt::attributes(dis(), vc->kit).map_state == IsUnmapped;
-    }));
+    EXPECT_EQ(kt::attributes(dis(), vc->kit).map_state, IsUnmapped);
     TKdisplay(core, 0, &t);
     EXPECT_EQ(t.inf->mf, 1);
     EXPECT_TRUE(kt::wait_for([&] {
