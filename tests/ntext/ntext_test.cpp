@@ -661,4 +661,65 @@ TEST_F(NtextTest, JapaneseInputThroughTheFrontEnd)
     }
 }
 
+int refuse_begin(Ktcore *, Ktntext *)
+{
+    calls.push_back({"refuse", 0});
+    return 7;
+}
+int hook_on(Ktcore *, Ktobj *)
+{
+    calls.push_back({"inon", 0});
+    return 0;
+}
+int hook_off(Ktcore *, Ktobj *)
+{
+    calls.push_back({"inoff", 0});
+    return 0;
+}
+
+// A begin callback's non-zero result takes the input away again and is
+// the switch's result; the activation hooks see a text take and give up
+// the input; a drag in another text clears the first text's selection;
+// the arrow steps reach the bars, also those made later.
+TEST_F(NtextTest, CallbackResultsHooksAndSelectionOwner)
+{
+    Ktntext &a = make("first text", 12, 2, 1 | 0x10, 50, 20, 20);
+    a.ml = 10;
+    Ktntext &b = make("second text", 12, 2, 1, 50, 20, 140);
+    TKentry(core, 0, &a);
+    TKentry(core, 0, &b);
+    TKntextinc(&a, 1, 2);
+    EXPECT_EQ(a.inf->vsbar, nullptr);
+    b.subb = refuse_begin;
+    EXPECT_EQ(TKswnt(core, 1, &b, 0, 0), 7);
+    EXPECT_FALSE(holds(b));
+    EXPECT_EQ(b.flg, 0);
+    EXPECT_EQ(scr->root->input, nullptr);
+
+    TKinext(hook_on, hook_off);
+    calls.clear();
+    EXPECT_EQ(TKswnt(core, 1, &a, 0, 0), 0);
+    key(XK_Return);
+    key(XK_Return);
+    ASSERT_NE(a.inf->vsbar, nullptr) << "four lines in two: the bar comes";
+    EXPECT_EQ(a.inf->vsbar->event->ic, 2) << "with the step set before";
+    EXPECT_EQ(TKkeyoff(core), 0);
+    TKinext(nullptr, nullptr);
+    EXPECT_EQ(calls, (std::vector<Call>{{"begin", 0}, {"inon", 0}, {"inoff", 0}}))
+        << "no end callback for 225 without KTisub";
+
+    // a selection in a, then one in b
+    int ax = a.x + 2, ay = a.y + 2;
+    scr->press(core, ax + fw / 2, ay + fh / 2);
+    scr->move(core, ax + 3 * fw + fw / 2, ay + fh / 2);
+    scr->release(core, ax + 3 * fw + fw / 2, ay + fh / 2);
+    EXPECT_EQ(a.inf->scp, 0);
+    EXPECT_EQ(scr->root->aobj, (Ktobj *)&a);
+    scr->press(core, cx(b, 0), cy(b, 0));
+    scr->move(core, cx(b, 2), cy(b, 0));
+    EXPECT_EQ(a.inf->scp, -1) << "the first text's selection cleared";
+    scr->release(core, cx(b, 2), cy(b, 0));
+    EXPECT_EQ(scr->root->aobj, (Ktobj *)&b);
+}
+
 }  // namespace
