@@ -653,6 +653,28 @@ TEST_F(NtextTest, JapaneseInputThroughTheFrontEnd)
     EXPECT_EQ(t.inf->cp, 6);
     key(XK_Return);
     EXPECT_EQ(std::string(t.text), "ab" + kKanji + "\n\n") << "Return with nothing pending";
+
+    // a text with a viewport window of its own: typing pending there,
+    // committed when the text gives up the input
+    Ktntext &w = make("", 20, 2, 1 | 0x10, 50, 20, 200);
+    w.ml = 10;
+    TKentry(core, 0, &w);
+    ASSERT_NE(w.inf->vcore, core);
+    ASSERT_TRUE(kt::wait_for([&] {
+        ctl::pump(scr->root);
+        return w.inf->vcore->stat == 1;
+    }));
+    ASSERT_EQ(TKswnt(core, 1, &w, 0, 0), 0);
+    EXPECT_FALSE(holds(t));
+    key(XK_space, true);
+    ASSERT_EQ(w.inf->jmode, 1);
+    type("kanji");
+    key(XK_F1);
+    ASSERT_EQ(w.inf->jmode, 3);
+    EXPECT_EQ(TKkeyoff(core), 0);
+    EXPECT_EQ(std::string(w.text), kKanji) << "the pending clauses committed";
+    EXPECT_EQ(w.inf->jmode, 0);
+    EXPECT_EQ(w.inf->jpn, nullptr);
     {
         kt::WnnLock lock;   // the display closes its conversion buffer
         TKdelete(core, 2, NULL);
