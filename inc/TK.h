@@ -1104,7 +1104,12 @@ struct Ktvtext {
     Ktevvt  *event;
 };
 
-/* Typed data field (DATA3). */
+/* Typed data field (DATA3).  data points to the application's variable:
+   an int, unsigned int, float, double, short or unsigned short by type, or
+   for the text types (6, 7, 8, 50) a buffer of at least textsize bytes:
+   line x c x 2 + 2 with a multi-byte text encoding, line x c + 2 with the
+   single-byte one (line counted as 1 when below 2).  The toolkit never
+   writes more than that into it. */
 struct Ktdata3 {
     Ktobj     hed;
     int       mode;

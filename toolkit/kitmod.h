@@ -217,4 +217,14 @@ void bar_removed(Ktcore *core, Ktobj *obj);
 
 }  // namespace kit
 
+/* kitmod027 and kitmod037: the scroll arrows of the data fields. */
+namespace kit {
+
+/* Move the hit record of the entered button b so that it stands directly
+   before the hit record field in core's pointer hit queue (a press on the
+   button reaches it before the field). */
+void hit_before(Ktcore *core, Ktbutn *b, QID field);
+
+}  // namespace kit
+
 #endif

@@ -179,6 +179,7 @@ void draw_type(Ktcore *core, int mode, Ktobj *obj)
     case KOIDATA: case -8: TKidata(core, mode, (Ktidata *)obj); break;
     case KONTEXT: case -10: case -11: TKntext(core, mode, (Ktntext *)obj); break;
     case -2: TKvtext(core, mode, (Ktvtext *)obj); break;
+    case KODATA3: case -9: TKdata3(core, mode, (Ktdata3 *)obj); break;
     case KOTABLE: TKtable(core, mode, (Kttable *)obj); break;
     case KOTABLE2: TKtable2(core, mode, (Kttable2 *)obj); break;
     case -1: TKjstat(core, mode, (Ktjstat *)obj); break;
@@ -211,6 +212,7 @@ void hit_type(Ktcore *core, int mode, Ktobj *obj)
     case KOIDATA: case -8: TKentidata(core, mode, (Ktidata *)obj); break;
     case KONTEXT: case -10: case -11: TKentntext(core, mode, (Ktntext *)obj); break;
     case -2: TKentvtext(core, mode, (Ktvtext *)obj); break;
+    case KODATA3: case -9: TKentdata3(core, mode, (Ktdata3 *)obj); break;
     case KOTABLE: TKenttable(core, mode, (Kttable *)obj); break;
     case KOTABLE2: TKenttable2(core, mode, (Kttable2 *)obj); break;
     case -3: case -12: TKentnsbar(core, mode, (Ktnsbar *)obj); break;
@@ -833,6 +835,16 @@ int end_input(Ktcore *core, int e)
     case -2:
         r = TKswnt(in, 0, ((Ktevvt *)hit)->vtext->ntext, 0, 0);
         break;
+    case KODATA3:
+        r = TKswd3(in, 0, ((Ktevd3 *)hit)->idata, 0, 0, 0, e);
+        break;
+    case -9: {
+        Ktdata3 *field = ((Ktevd3 *)hit)->idata;
+        r = TKswd3(in, 0, field, 0, 0, 0, e);
+        if (r == 0)
+            TKtb2off((Ktidat3 *)field);
+        break;
+    }
     default:
         r = 0;
         break;
@@ -895,6 +907,14 @@ int TKkeydel(Ktcore *core)
             TKdisplay(text->inf->core, 0, text);
         break;
     }
+    case KODATA3: case -9: {
+        Ktdata3 *field = ((Ktevd3 *)hit)->idata;
+        r = TKswd3(in, -1, field, 0, 0, 0, 0);
+        if (r == 0 && hit->type == -9)
+            TKtb2off((Ktidat3 *)field);
+        TKdisplay(in, 0, field);
+        break;
+    }
     /* the other input types add their cancel here (switch mode -1, end
        code 0) */
     default:
@@ -921,6 +941,10 @@ int TKkeysw(Ktcore *core, Ktobj *obj, int mode, int line, int clum)
         if (mode == 1)
             return TKswid(core, 1, (Ktidata *)obj, clum, 0, 225);
         return TKswid(core, 0, (Ktidata *)obj, 0, 0, 225);
+    case KODATA3: case -9:
+        if (mode == 1)
+            return TKswd3(core, 1, (Ktdata3 *)obj, line, clum, 0, 225);
+        return TKswd3(core, 0, (Ktdata3 *)obj, 0, 0, 0, 225);
     case KOTABLE:
         return TKswtb(core, mode == 1 ? 1 : 0, (Kttable *)obj, line, clum);
     case KOTABLE2:
@@ -953,6 +977,9 @@ void TKareaoff(Ktroot *root)
         case KONTEXT: case -10: case -11:
             TKntaoff(root->acore, (Ktntext *)root->aobj);
             break;
+        case KODATA3: case -9:
+            TKd3aoff(root->acore, (Ktdata3 *)root->aobj);
+            break;
         /* the other text-entry types add their clear function here */
         default:
             break;
@@ -984,6 +1011,17 @@ int TKkeyposi(Ktcore *core, Ktobj *obj, int *cp, int *lp, int *line, int *clum)
     case KONTEXT: {
         int c = 0, l = 0;
         int r = TKntcplp((Ktntext *)obj, &c, &l);
+        if (r == 0) {
+            if (cp)
+                *cp = c;
+            if (lp)
+                *lp = l;
+        }
+        return r;
+    }
+    case KODATA3: {
+        int c = 0, l = 0;
+        int r = TKid3cplp((Ktdata3 *)obj, &c, &l);
         if (r == 0) {
             if (cp)
                 *cp = c;

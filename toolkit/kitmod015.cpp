@@ -137,6 +137,8 @@ int pointer_handler(Ktcore *core, Ktpevnt *area, XButtonEvent *ev)
         if (wheel(ev->button))
             return 0;
         return TKptvtext(core, (XEvent *)ev, (Ktevvt *)area);
+    case KODATA3: case -9:
+        return TKptdata3(core, (XEvent *)ev, (Ktevd3 *)area);
     default:
         return -1;
     }
@@ -166,6 +168,9 @@ int pressed_motion(Ktcore *core, Ktpevnt *area, XMotionEvent *ev, bool *taken)
     case KOIDATA: case -8:
         *taken = true;
         return TKptidata(core, (XEvent *)ev, (Ktevid *)area);
+    case KODATA3: case -9:
+        *taken = true;
+        return TKptdata3(core, (XEvent *)ev, (Ktevd3 *)area);
     case KOLIST:
         *taken = true;
         return TKmvlist(core, ev, (Ktevlist *)area, 0);

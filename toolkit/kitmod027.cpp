@@ -243,6 +243,33 @@ void clear_selection(Ktidinf *inf)
 
 }  // namespace
 
+/*
+ * kit::hit_before --
+ *      Move an entered button's hit record so that it stands directly
+ *      before the hit record field of a field in core's pointer hit queue:
+ *      a press on the button then reaches it before the field.  The new
+ *      record takes over the old one's contents; the old one is freed.
+ */
+void kit::hit_before(Ktcore *core, Ktbutn *b, QID field)
+{
+    Ktevbt *ev = b ? b->event : NULL;
+    if (!ev || !field || field->cont != &core->evpt || ((QID)ev)->cont != &core->evpt)
+        return;
+    Ktevbt copy = *ev;
+    CQdeq(&core->evpt, (QID)ev);
+    free(ev);
+    QID before = field->back;
+    Ktevbt *n = (Ktevbt *)CQenq(&core->evpt, before, sizeof(Ktevbt));
+    n->type = copy.type;
+    n->x = copy.x;
+    n->y = copy.y;
+    n->w = copy.w;
+    n->h = copy.h;
+    n->flg = copy.flg;
+    n->butn = b;
+    b->event = n;
+}
+
 /* ------------------------------------------------------------------ */
 /* Buffers, formatting, checks                                         */
 /* ------------------------------------------------------------------ */
@@ -647,25 +674,7 @@ Ktbutn *make_arrow(Ktcore *core, Ktidata *f, bool left, int x, int y)
     b->hc2 = b->sc1 = b->sc2 = f->sc;
     b->bid = (XID)f;
     TKentry(core, 0, b);
-    /* the arrow's area goes directly before the field's, so that a press
-       on it reaches the button */
-    Ktevbt *ev = b->event;
-    Ktevid *fe = f->event;
-    if (ev && fe && ((QID)fe)->cont == &core->evpt && ((QID)ev)->cont == &core->evpt) {
-        Ktevbt copy = *ev;
-        CQdeq(&core->evpt, (QID)ev);
-        free(ev);
-        QID before = ((QID)fe)->back;
-        Ktevbt *n = (Ktevbt *)CQenq(&core->evpt, before, sizeof(Ktevbt));
-        n->type = copy.type;
-        n->x = copy.x;
-        n->y = copy.y;
-        n->w = copy.w;
-        n->h = copy.h;
-        n->flg = copy.flg;
-        n->butn = b;
-        b->event = n;
-    }
+    kit::hit_before(core, b, (QID)f->event);
     return b;
 }
 

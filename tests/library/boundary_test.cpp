@@ -57,7 +57,13 @@ TEST(Library, ExportsOnlyTheToolkitsNames)
         "TKnmpoit", "TKnmsel", "TKnmtmove", "TKnmtpoit", "TKcripset", "TKcv_hsb", "TKcv_vsb",
         "TKcvchng", "TKcvinf", "TKitemdisp", "TKli_vsb", "TKnt_hsb", "TKnt_vsb", "TKntain",
         "TKntank", "TKntchg", "TKntinf", "TKntkdel", "TKntkin", "TKntkmov", "TKntknj",
-        "TKntmax", "TKntmod", "pr_GetPosFromPtr", "pr_GetPtrFromPos"};
+        "TKntmax", "TKntmod", "pr_GetPosFromPtr", "pr_GetPtrFromPos",
+        // the typed data field (some names are shared with the other fields)
+        "TKankin", "TKcdel", "TKcmove", "TKd3bak", "TKd3cpcal", "TKd3dsp", "TKd3form", "TKd3inf",
+        "TKd3ins", "TKd3loc", "TKd3rep", "TKd3text", "TKicchk", "TKid_lbt", "TKid_rbt",
+        "TKidchk", "TKidchng", "TKinank", "TKinknj", "pr_ButtonLControl", "pr_ButtonRControl",
+        "pr_ChangeJMode", "pr_Changed3inf", "pr_GetTextMax", "pr_MakeJText", "pr_TKdrawbtn_waku",
+        "pr_TextInsRep", "pr_backdraw", "pr_cpadj", "pr_dpadj", "pr_linedraw"};
     std::istringstream in(syms);
     std::string line;
     int n = 0;
