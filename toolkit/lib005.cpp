@@ -9,6 +9,7 @@
 #include "kitmod.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -231,12 +232,6 @@ std::vector<std::string> alternatives(const char *s, const char *e)
     return out;
 }
 
-bool in(const Range &r, char c)
-{
-    signed char v = (signed char)c;
-    return r.lo <= v && v <= r.hi;
-}
-
 /*
  * The pattern as a sequence of tokens, read left to right: a walk through
  * the pattern only ever stands at token boundaries.  A set or a list
@@ -248,7 +243,7 @@ enum TokenKind { kStar, kAny, kSet, kList, kChar, kBroken };
 struct Token {
     TokenKind kind;
     char c;                           /* kChar */
-    std::vector<Range> set;           /* kSet */
+    std::bitset<256> set;             /* kSet: its members, by byte value */
     std::vector<std::string> alts;    /* kList */
 };
 
@@ -275,7 +270,11 @@ std::vector<Token> tokenize(const std::string &pat)
             }
             if (*p == '[') {
                 t.kind = kSet;
-                t.set = set_elements(p + 1, e);
+                /* a set is tried at every text position behind a star:
+                   its ranges are turned into a table once, here */
+                for (const Range &r : set_elements(p + 1, e))
+                    for (int v = r.lo; v <= r.hi; v++)
+                        t.set.set((unsigned char)v);
             } else {
                 t.kind = kList;
                 t.alts = alternatives(p + 1, e);
@@ -293,10 +292,7 @@ std::vector<Token> tokenize(const std::string &pat)
 
 bool in_set(const Token &t, char c)
 {
-    for (auto &r : t.set)
-        if (in(r, c))
-            return true;
-    return false;
+    return t.set.test((unsigned char)c);
 }
 
 /* The text at position at starts with a. */

@@ -183,6 +183,10 @@ TEST(Install, ApplicationBuiltWithFindPackage)
 // and an unpacked copy that applications build and run against.
 TEST(Install, DebianPackage)
 {
+    // packages are made of the x86-64 and i386 builds; the sanitizer
+    // build's library is for testing only and is never packaged
+    if (std::string(KIT_VARIANT_NAME) == "asan")
+        GTEST_SKIP() << "the sanitizer build is not packaged";
     kt::TempDir t;
     int st;
     std::string out = kt::run(q(KIT_CPACK) + " -G DEB --config " +
