@@ -877,3 +877,277 @@ TEST_F(Data3Test, Drawing)
 }
 
 }  // namespace
+
+namespace {
+
+// A single-line field of 30 columns showing 10 scrolls sideways: typing
+// past the shown columns shows the left arrow and keeps the caret in
+// view; releasing the left arrow scrolls one character back and pulls the
+// caret into the view; a display start near the text start snaps back to
+// it and the arrow goes away.
+TEST_F(Data3Test, SidewaysScrolling)
+{
+    Var v;
+    strcpy(v.text, "");
+    Ktdata3 &f = field("f", 7, &v, 20, 20, 10);
+    f.c = 30;
+    f.h = 20;
+    TKentry(core, 0, &f);
+    ASSERT_EQ(f.c, 30);
+    ASSERT_EQ(f.inf->cl, 10);
+    focus_empty(f);
+    type("abcdefghij");
+    EXPECT_TRUE(f.inf->lbutn && f.inf->lbutn->hed.id) << "the caret needs the column after j";
+    type("klmno");
+    ASSERT_TRUE(f.inf->lbutn && f.inf->lbutn->hed.id);
+    EXPECT_FALSE(f.inf->rbutn && f.inf->rbutn->hed.id);
+    Ktbutn *left = f.inf->lbutn;
+    // the caret cell lies inside the shown columns, right of the arrow
+    int shown_from = (int)(f.inf->dp - f.inf->text);
+    EXPECT_GT(shown_from, 0);
+    EXPECT_LT(15 - shown_from, f.inf->cl);
+    EXPECT_EQ(f.inf->x, f.x + 15);
+    // the arrow is drawn: its face colour left of the text
+    unsigned long face = colour(kPaper);
+    EXPECT_NE(scr->pixel(core, left->x + 3, left->y + 7), 0xDEADu);
+    std::vector<unsigned long> arrow = pixels(core, left->x, left->y, 14, 14);
+    bool dark = false;
+    for (unsigned long p : arrow)
+        dark = dark || p != face;
+    EXPECT_TRUE(dark) << "the arrow drawn";
+    // the text shown starts at the display start
+    std::string shown(f.inf->dp, (size_t)f.inf->cl < strlen(f.inf->dp) ? (size_t)f.inf->cl
+                                                                       : strlen(f.inf->dp));
+    EXPECT_TRUE(pixels(core, f.inf->x, f.inf->y, (int)shown.size() * fw, fh - 1) ==
+                drawn(shown, 1, (int)shown.size() * fw, fh - 1));
+
+    // the left arrow: one character back, the caret pulled into the view
+    char *dp0 = f.inf->dp;
+    scr->click(core, left->x + 7, left->y + 7);
+    EXPECT_TRUE(holds(f));
+    EXPECT_EQ(f.inf->dp, dp0 - 1);
+    int cp = 0, lp = 0;
+    TKid3cplp(&f, &cp, &lp);
+    EXPECT_LT(cp - (int)(f.inf->dp - f.inf->text), f.inf->cl) << "caret within the view";
+    EXPECT_LT(cp, 15);
+    // back to the start: near it the display start snaps to it
+    for (int i = 0; i < 20 && f.inf->lbutn && f.inf->lbutn->hed.id; i++)
+        scr->click(core, left->x + 7, left->y + 7);
+    EXPECT_EQ(f.inf->dp, f.inf->text);
+    EXPECT_FALSE(f.inf->lbutn->hed.id) << "no left arrow at the start";
+    EXPECT_TRUE(f.inf->rbutn && f.inf->rbutn->hed.id) << "the end is hidden";
+    key(XK_Tab);
+    EXPECT_STREQ(v.text, "abcdefghijklmno");
+    TKdelete(core, 0, &f);
+}
+
+// Layout: a double-width character never starts in a line's last
+// column; a 2-line field holding ab, a newline and cd has its caret at
+// line 1, column 2.
+TEST_F(Data3Test, LinesAndDoubleWidthCharacters)
+{
+    Var v;
+    strcpy(v.text, "ab\ncd");
+    Ktdata3 &f = field("f", 8, &v, 20, 20, 5, 2);
+    TKentry(core, 0, &f);
+    f.cx = f.cy = -1;
+    click_at(f, 0, 0);
+    int cp = -1, lp = -1;
+    TKid3cplp(&f, &cp, &lp);
+    EXPECT_EQ(lp, 1);
+    EXPECT_EQ(cp, 2);
+    key(XK_Tab);
+
+    strcpy(v.text, "abcd\xb4\xc1");
+    TKchdata3(core, &f);
+    EXPECT_EQ(text(f), "abcd\xb4\xc1");
+    f.cx = f.cy = -1;
+    click_at(f, 0, 0);
+    TKid3cplp(&f, &cp, &lp);
+    EXPECT_EQ(lp, 1) << "the kanji went to the second line";
+    EXPECT_EQ(cp, 2);
+    // drawn there: line 1 starts with it
+    EXPECT_TRUE(pixels(core, f.inf->x, f.inf->y + fh + 2, 2 * fw, fh - 1) ==
+                drawn("\xb4\xc1", 1, 2 * fw, fh - 1));
+    key(XK_Tab);
+    TKdelete(core, 0, &f);
+}
+
+// The pointer: a click with cx -2 and cy 0 puts the caret at the clicked
+// column; a drag selects into cut buffer 0 and makes the field the
+// selection owner; button 2 pastes at the caret, under paste lock 2 it
+// only moves the caret.  A password field never gives its text away.
+TEST_F(Data3Test, PointerSelectionAndPaste)
+{
+    Var v;
+    strcpy(v.text, "hello world");
+    Ktdata3 &f = field("f", 7, &v, 20, 20, 20);
+    TKentry(core, 0, &f);
+    f.cx = -2;
+    f.cy = 0;
+    calls.clear();
+    click_at(f, 0, 3);
+    ASSERT_TRUE(holds(f));
+    int cp = -1, lp = -1;
+    TKid3cplp(&f, &cp, &lp);
+    EXPECT_EQ(cp, 3);
+    EXPECT_EQ(calls, (std::vector<ctl::Call>{{"f", 0, 256}}));
+
+    // drag from column 6 to column 11: "world"
+    auto at = [&](int col) { return f.inf->x + col * fw + fw / 2; };
+    int y = f.inf->y + fh / 2;
+    scr->press(core, at(6), y);
+    scr->move(core, at(8), y);
+    scr->move(core, at(11), y);
+    scr->release(core, at(11), y);
+    int n = 0;
+    char *bytes = XFetchBytes(dis(), &n);
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(std::string(bytes, (size_t)n), "world");
+    XFree(bytes);
+    EXPECT_EQ(scr->root->aobj, (Ktobj *)&f);
+    // the selection drawn reversed
+    EXPECT_TRUE(pixels(core, at(6) - fw / 2, f.inf->y, 5 * fw, fh - 1) ==
+                drawn("world", 2, 5 * fw, fh - 1));
+
+    // button 2 pastes cut buffer 0 at the caret
+    XStoreBytes(dis(), "XY", 2);
+    click_at(f, 0, 0, 2);
+    EXPECT_EQ(text(f), "helXYlo world");
+    // under paste lock 2 it only moves the caret
+    TKpastlock(2);
+    click_at(f, 0, 1, 2);
+    EXPECT_EQ(text(f), "helXYlo world");
+    TKid3cplp(&f, &cp, &lp);
+    EXPECT_EQ(cp, 1);
+    TKpastlock(0);
+    key(XK_Tab);
+    EXPECT_STREQ(v.text, "helXYlo world");
+    TKdelete(core, 0, &f);
+
+    // a password field: a drag selects nothing and stores nothing
+    XStoreBytes(dis(), "kept", 4);
+    Var pw;
+    strcpy(pw.text, "secret");
+    Ktdata3 &p = field("p", 50, &pw, 20, 60, 20);
+    TKentry(core, 0, &p);
+    click_at(p, 0, 0);
+    ASSERT_TRUE(holds(p));
+    int py = p.inf->y + fh / 2;
+    scr->press(core, p.inf->x + fw / 2, py);
+    scr->move(core, p.inf->x + 3 * fw, py);
+    scr->move(core, p.inf->x + 5 * fw + fw / 2, py);
+    scr->release(core, p.inf->x + 5 * fw + fw / 2, py);
+    bytes = XFetchBytes(dis(), &n);
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(std::string(bytes, (size_t)n), "kept");
+    XFree(bytes);
+    EXPECT_NE(scr->root->aobj, (Ktobj *)&p);
+    EXPECT_EQ(p.inf->scp, nullptr);
+    TKdelete(core, 0, &p);
+}
+
+// Replace mode over mixed widths: one double-width character typed over
+// two single-width ones replaces both; a single-width one over a
+// double-width one takes it whole.
+TEST_F(Data3Test, ReplaceOverMixedWidths)
+{
+    Var v;
+    strcpy(v.text, "abcd");
+    Ktdata3 &f = field("f", 8, &v, 20, 20, 10);
+    f.imod = 1;
+    f.cx = 1;
+    f.cy = 0;
+    TKentry(core, 0, &f);
+    click_at(f, 0, 1);
+    ASSERT_TRUE(holds(f));
+    EXPECT_EQ(f.inf->mode, 1);
+    XStoreBytes(dis(), "\xb4\xc1", 2);
+    click_at(f, 0, 1, 2);
+    EXPECT_EQ(text(f), "a\xb4\xc1" "d");
+    // back onto the kanji and type a letter over it
+    key(XK_Left);
+    type("x");
+    EXPECT_EQ(text(f), "axd");
+    key(XK_Tab);
+    TKdelete(core, 0, &f);
+}
+
+}  // namespace
+
+namespace {
+
+const std::string kKanji = "\xb4\xc1\xbb\xfa";     // 漢字
+
+// Japanese input on a private Wnn server: the Japanese switch, k a n j i,
+// convert and Return put the kanji word into a type-8 field, the clause
+// drawn reversed and underlined inside the field while it is converted;
+// Return again stores it.
+TEST_F(Data3Test, JapaneseInputShownInTheField)
+{
+    // a display on the Wnn server of this run
+    scr.reset();
+    kt::EnvVar jsrv("JSERVER", kt::jserver().c_str());
+    kt::EnvVar path("TK_WNN_PATH", KIT_SOURCE_DIR "/tests/japanese/data");
+    scr.reset(new ctl::Screen());
+    ASSERT_NE(scr->root, nullptr);
+    scr->root->im = 0;
+    core = scr->open(&desc);
+    ASSERT_NE(core, nullptr);
+    Var v;
+    strcpy(v.text, "");
+    Ktdata3 &f = field("f", 8, &v, 20, 20, 12);
+    TKentry(core, 0, &f);
+    focus_empty(f);
+    type("x");
+    {
+        kt::WnnLock lock;       // the first switch opens the conversion buffer
+        key(XK_space, true);
+    }
+    ASSERT_EQ(f.inf->jmode, 1);
+    type("kanji");
+    EXPECT_EQ(f.inf->jmode, 2);
+    EXPECT_EQ(text(f), "x\xa4\xab\xa4\xf3\xa4\xb8") << "the reading shown at the caret";
+    EXPECT_EQ(std::string(f.inf->jtext), "x") << "the field's own text is kept aside";
+    key(XK_F1);
+    ASSERT_EQ(f.inf->jmode, 3);
+    EXPECT_EQ(text(f), "x" + kKanji);
+    // the clause reversed, its last pixel row underlined in the text colour
+    int cx = f.inf->x + fw;
+    EXPECT_TRUE(pixels(core, cx, f.inf->y, 4 * fw, fh - 1) == drawn(kKanji, 2, 4 * fw, fh - 1))
+        << "the clause reversed inside the field";
+    EXPECT_EQ(pixels(core, cx, f.inf->y + fh - 1, 4 * fw, 1),
+              std::vector<unsigned long>(4 * fw, colour(kInk)));
+    key(XK_Return);
+    EXPECT_EQ(f.inf->jmode, 1);
+    EXPECT_EQ(text(f), "x" + kKanji);
+    EXPECT_EQ(f.inf->jtext, nullptr);
+    calls.clear();
+    key(XK_Return);
+    EXPECT_FALSE(holds(f));
+    EXPECT_EQ(std::string(v.text), "x" + kKanji);
+    EXPECT_EQ(calls, (std::vector<ctl::Call>{{"f", 13, 0}}));
+    EXPECT_EQ(f.inf->jmode, 0);
+    TKdelete(core, 0, &f);
+    kt::WnnLock lock;           // the display closes its conversion buffer
+    TKdelete(core, 2, NULL);
+    core = nullptr;
+    scr.reset();
+}
+
+// The Japanese switch in a field of another type rings the bell.
+TEST_F(Data3Test, JapaneseSwitchOnlyInJapaneseText)
+{
+    Var v;
+    set_value(0, v, 1);
+    Ktdata3 &f = field("f", 0, &v, 20, 20);
+    TKentry(core, 0, &f);
+    focus_empty(f);
+    int before = bells->count();
+    key(XK_space, true);
+    EXPECT_EQ(bells->count(), before + 1);
+    EXPECT_EQ(f.inf->jmode, 0);
+    TKdelete(core, 0, &f);
+}
+
+}  // namespace
