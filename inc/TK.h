@@ -1349,14 +1349,16 @@ struct Ktsbrpt {
     Ktobj  *obj;
 };
 
-/* Single-line input (INPUT). */
+/* Single-line input (INPUT).  buff holds len bytes (2 * len when the
+   font slot holds a two-byte font), twice that with a two-byte encoding
+   (KTwchar), plus 1 for the terminating NUL. */
 struct Ktinput {
     Ktobj     hed;
     int       mode;
     int       x, y;
     int       len;
     int       font;
-    char     *buff;
+    char     *buff;     /* edited in place, bytes as above */
     char     *fc, *bc;
     XID       id;
     int     (*subb)(Ktcore *core, Ktinput *input);
@@ -1372,7 +1374,8 @@ struct Ktininf {
     Ktntext *ntext;
 };
 
-/* Item text (ITEXT). */
+/* Item text (ITEXT).  text holds c * l bytes, twice that with a two-byte
+   encoding (KTwchar), plus 1 for the terminating NUL. */
 struct Ktitext {
     Ktobj     hed;
     int       mode;
@@ -1380,7 +1383,7 @@ struct Ktitext {
     int       c, l;
     char     *fc, *bc;
     int       font;
-    char     *text;
+    char     *text;     /* edited in place, bytes as above */
     XID       id;
     int     (*subb)(Ktcore *core, Ktitext *itext);
     int     (*sube)(Ktcore *core, Ktitext *itext, int key);
@@ -2348,11 +2351,15 @@ void     TKinput(Ktcore *core, int mode, Ktinput *input);
 void     TKentinput(Ktcore *core, int mode, Ktinput *input);
 int      TKswin(Ktcore *core, int mode, Ktinput *input);
 int      TKincp(Ktinput *input, int *cp);
+void     TKininf(Ktcore *core, int mode, Ktinput *input);
+void     TKinchg(Ktcore *core, Ktinput *input);
 
 void     TKitext(Ktcore *core, int mode, Ktitext *itext);
 void     TKentitext(Ktcore *core, int mode, Ktitext *itext);
 int      TKswit(Ktcore *core, int mode, Ktitext *itext, int x, int y);
 int      TKitcplp(Ktitext *itext, int *cp, int *lp);
+void     TKitinf(Ktcore *core, int mode, Ktitext *itext);
+void     TKitchg(Ktcore *core, Ktitext *itext);
 
 void     TKlist(Ktcore *core, int mode, Ktlist *list);
 void     TKentlist(Ktcore *core, int mode, Ktlist *list);

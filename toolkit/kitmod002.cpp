@@ -185,6 +185,8 @@ void draw_type(Ktcore *core, int mode, Ktobj *obj)
     case -1: TKjstat(core, mode, (Ktjstat *)obj); break;
     case KOLIST: TKlist(core, mode, (Ktlist *)obj); break;
     case -3: case -12: TKnsbar(core, mode, (Ktnsbar *)obj); break;
+    case KOINPUT: TKinput(core, mode, (Ktinput *)obj); break;
+    case KOITEXT: TKitext(core, mode, (Ktitext *)obj); break;
     default:
         break;
     }
@@ -216,6 +218,8 @@ void hit_type(Ktcore *core, int mode, Ktobj *obj)
     case KOTABLE: TKenttable(core, mode, (Kttable *)obj); break;
     case KOTABLE2: TKenttable2(core, mode, (Kttable2 *)obj); break;
     case -3: case -12: TKentnsbar(core, mode, (Ktnsbar *)obj); break;
+    case KOINPUT: TKentinput(core, mode, (Ktinput *)obj); break;
+    case KOITEXT: TKentitext(core, mode, (Ktitext *)obj); break;
     default:
         break;
     }
@@ -947,6 +951,23 @@ int TKkeysw(Ktcore *core, Ktobj *obj, int mode, int line, int clum)
         return TKswd3(core, 0, (Ktdata3 *)obj, 0, 0, 0, 225);
     case KOTABLE:
         return TKswtb(core, mode == 1 ? 1 : 0, (Kttable *)obj, line, clum);
+    case KOINPUT:
+        return TKswin(core, mode == 1 ? 1 : 0, (Ktinput *)obj);
+    case KOITEXT: {
+        if (mode != 1)
+            return TKswit(core, 0, (Ktitext *)obj, 0, 0);
+        /* the wanted line and column as a point inside the text's cell */
+        Ktitext *it = (Ktitext *)obj;
+        int x = it->x, y = it->y, w = it->c, h = it->l;
+        TKgeometry(core, obj, &x, &y, &w, &h);
+        int slot = it->font / 2 * 2, fw = 0, fh = 3;
+        if (core->fnt && slot >= 0 && slot < 256) {
+            fw = core->fnt[slot].w;
+            fh = core->fnt[slot].h + 3;
+        }
+        return TKswit(core, 1, it, clum == -1 ? -1 : x + clum * fw + 1,
+                      line == -1 ? -1 : y + line * fh + 1);
+    }
     case KOTABLE2:
         return TKswtb2(core, mode == 1 ? 1 : 0, (Kttable2 *)obj, line, clum);
     case KONTEXT: case -10: case -11:
@@ -1006,6 +1027,24 @@ int TKkeyposi(Ktcore *core, Ktobj *obj, int *cp, int *lp, int *line, int *clum)
         int r = TKidcp((Ktidata *)obj, &c);
         if (r == 0 && cp)
             *cp = c;
+        return r;
+    }
+    case KOINPUT: {
+        int c = 0;
+        int r = TKincp((Ktinput *)obj, &c);
+        if (r == 0 && cp)
+            *cp = c;
+        return r;
+    }
+    case KOITEXT: {
+        int c = 0, l = 0;
+        int r = TKitcplp((Ktitext *)obj, &c, &l);
+        if (r == 0) {
+            if (cp)
+                *cp = c;
+            if (lp)
+                *lp = l;
+        }
         return r;
     }
     case KONTEXT: {
