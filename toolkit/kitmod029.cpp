@@ -172,13 +172,17 @@ template <class T> void drop(Ktcore *core, T **slot)
     *slot = NULL;
 }
 
-/* Close a panel the canvas made, deleting the objects on it. */
-void close_panel(Ktcore *c)
+/* Close a panel the canvas on owner made, deleting the objects on it.
+   On a window panel the canvas made window panels, which are on the
+   display's list and may have been closed and freed already (the end of
+   the program closes panels newest first): those are looked up, never
+   read, before they are closed.  On a pixmap panel it made one pixmap
+   panel, which is on no list and belongs to the canvas alone. */
+void close_panel(Ktcore *owner, Ktcore *c)
 {
     if (!c)
         return;
-    if (pixmap_panel(c)) {
-        /* pixmap panels are not on the display's list: the canvas owns it */
+    if (pixmap_panel(owner)) {
         TKdelete(c, 2, NULL);
         TKclose(c);
         return;
@@ -260,8 +264,8 @@ static Ktcvinf *TKcvinf(Ktcore *core, int mode, Ktcanv *canv)
         drop(core, &inf->rect);
         drop(core, &inf->vsbar);
         drop(core, &inf->hsbar);
-        close_panel(inf->ccore);
-        close_panel(inf->mcore);
+        close_panel(core, inf->ccore);
+        close_panel(core, inf->mcore);
         free(inf);
         canv->inf = NULL;
         return NULL;

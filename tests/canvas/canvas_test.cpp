@@ -229,6 +229,24 @@ TEST_F(CanvasTest, EraseDrawAgainAndRemove)
     EXPECT_TRUE(shows(40, 40, "#255255255"));
 }
 
+// A canvas still entered when the program ends: its clip window and
+// drawing panel, opened after its panel, are closed first; closing the
+// panel then removes the canvas without reading them.
+TEST_F(CanvasTest, EnteredWhenTheProgramEnds)
+{
+    Ktcanv &c = keep(canvas(1, 20, 20, 200, 150, 2, 400, 300, 0, 0));
+    TKentry(core, 0, &c);
+    Ktcore *d = drawing(c);
+    ASSERT_NE(d, nullptr);
+    Ktrect &b = keep(box(10, 10, 40, 40, kRed));
+    TKentry(d, 0, &b);
+    ASSERT_TRUE(shows(40, 40, kRed));
+    TKexit(scr.root);
+    scr.root = nullptr;
+    EXPECT_EQ(b.hed.id, nullptr) << "the drawing panel's objects are deleted";
+    EXPECT_EQ(c.inf, nullptr) << "the canvas's runtime record is freed";
+}
+
 // Changing only the face colour repaints the bars in it; the clip window
 // keeps the background it was opened with (seen where the content does
 // not reach), also after the server repaints it.
