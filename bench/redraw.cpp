@@ -9,7 +9,10 @@
 // scroll bar, against raw Xlib drawing the string they show) and push
 // buttons with text labels (BUTN: face, two bevels and the label), and a
 // 20 x 50 table (TABLE: titles, child windows, bars and 1000 cells,
-// against raw Xlib drawing the same grid of numbers and rules).  Every
+// against raw Xlib drawing the same grid of numbers and rules), and a
+// 50 x 200 second-form table (TABLE2) scrolled a page down and back by its
+// vertical bar, against raw Xlib drawing the visible grid of cells (their
+// backgrounds, numbers and rules) twice.  Every
 // timed section starts and ends with the server idle (XSync), so the
 // server's work is inside the measurement on both sides and nothing of one
 // section is left for the next.  The contenders run interleaved, round by
@@ -198,6 +201,123 @@ void table_section(Ktroot *root, Ktcore *core, Display *dis, Drawable dst, GC gc
     }
     printf("%-6s %22.2f %22.2f   (a 20 x 50 table against its grid of texts and rules)\n",
            "TABLE", median_ratio(enter, base), median_ratio(redraw, base));
+}
+
+/*
+ * A second-form table of 50 columns by 200 lines of int cells in a view of
+ * 12 columns by 20 lines (child windows and both bars), scrolled a page
+ * down and back up by its vertical bar, against raw Xlib drawing the
+ * visible grid twice: each cell's background, right-aligned number and
+ * its right and bottom rule.
+ */
+template <class Clear, class Remove>
+void table2_section(Ktroot *root, Ktcore *core, Display *dis, Drawable dst, GC gc, Ktfinf *font,
+                    unsigned long ink, unsigned long white, Clear clear, Remove remove_all)
+{
+    const int cols = 50, rows = 200, U = 10, H = 20, cw = 5, vc = 12, vl = 20;
+    static char kRuleColour[] = "#000000255";
+    std::vector<int> cwd(cols + 1, cw), lhd(rows + 1, 1);
+    cwd[cols] = -1;
+    lhd[rows] = -1;
+    std::vector<Ktdtset> cells(cols * rows + 1);
+    std::vector<int> data(cols * rows);
+    for (int k = 0; k < cols * rows; k++) {
+        data[k] = k;
+        Ktdtset &d = cells[k];
+        memset(&d, 0, sizeof d);
+        d.dmode = 1;
+        d.clum = 6;
+        d.line = 1;
+        d.col = kColour;
+        d.bcol = kWhite;
+        d.posi = 2;
+        d.vc = kRuleColour;
+        d.hc = kRuleColour;
+        d.data = &data[k];
+    }
+    memset(&cells[cols * rows], 0, sizeof(Ktdtset));
+    cells[cols * rows].dmode = -1;
+    Kttable2 t;
+    memset(&t, 0, sizeof t);
+    t.hed.type = KOTABLE2;
+    t.hed.flag = 1;
+    t.wh = 1;
+    t.mw = U;
+    t.mh = H;
+    t.vw = cw * vc;
+    t.vh = vl;
+    t.cwd = cwd.data();
+    t.lhd = lhd.data();
+    t.tc = kLight;
+    t.bc = kDark;
+    t.sc = kFace;
+    t.dtset = cells.data();
+    XColor rc;
+    XParseColor(dis, root->cmap, "#0000ff", &rc);
+    XAllocColor(dis, root->cmap, &rc);
+    std::vector<XSegment> rules;
+    std::vector<XRectangle> boxes;
+    for (int j = 0; j < vl; j++)
+        for (int i = 0; i < vc; i++) {
+            short x = (short)(U * cw * i), y = (short)(H * j);
+            boxes.push_back({x, y, (unsigned short)(U * cw), (unsigned short)H});
+            rules.push_back({(short)(x + U * cw - 1), y, (short)(x + U * cw - 1), (short)(y + H - 1)});
+            rules.push_back({x, (short)(y + H - 1), (short)(x + U * cw - 1), (short)(y + H - 1)});
+        }
+    auto grid = [&](int first) {
+        XSetFunction(dis, gc, GXcopy);
+        XSetFillStyle(dis, gc, FillSolid);
+        XSetFont(dis, gc, font->fid);
+        XSetForeground(dis, gc, white);
+        XFillRectangles(dis, dst, gc, boxes.data(), (int)boxes.size());
+        XSetForeground(dis, gc, ink);
+        XSetBackground(dis, gc, white);
+        char buf[16];
+        for (int j = 0; j < vl; j++)
+            for (int i = 0; i < vc; i++) {
+                int n = snprintf(buf, sizeof buf, "%d", data[(first + j) * cols + i]);
+                int x = U * cw * (i + 1) - 2 - n * font->w;
+                XDrawString(dis, dst, gc, x + font->ox, H * j + (H - font->h) / 2 + font->oy, buf,
+                            n);
+            }
+        XSetForeground(dis, gc, rc.pixel);
+        XDrawSegments(dis, dst, gc, rules.data(), (int)rules.size());
+    };
+    auto raw = [&] {
+        grid(vl);
+        grid(0);
+        XFlush(dis);
+    };
+    auto mapped = [&] {
+        Kttb2inf *inf = (Kttb2inf *)t.inf;
+        if (!inf)
+            return false;
+        for (Ktcore *c : {inf->ctcore, inf->ltcore, inf->tbcore})
+            if (c && (c->stat != 1 || !c->inf->flv))
+                return false;
+        return true;
+    };
+    std::vector<double> base, scroll;
+    for (int round = 0; round < kRounds; round++) {
+        clear();
+        base.push_back(timed_idle({dis}, raw));
+        clear();
+        TKentry(core, 0, &t);
+        kt::wait_for([&] {
+            pump(root);
+            return mapped();
+        }, 60000);
+        Ktnsbar *bar = ((Kttb2inf *)t.inf)->vsbar;
+        scroll.push_back(timed_idle({dis}, [&] {
+            bar->bp = vl;
+            bar->sub(core, vl, bar);
+            bar->bp = 0;
+            bar->sub(core, 0, bar);
+        }));
+        remove_all();
+    }
+    printf("%-6s %22s %22.2f   (a page down and back by the bar against drawing its view twice)\n",
+           "TABLE2", "", median_ratio(scroll, base));
 }
 
 }  // namespace
@@ -554,6 +674,8 @@ int main(int argc, char **argv)
     }
     if (!only || strcmp(only, "TABLE") == 0)
         table_section(root, core, dis, dst, gc, font, pixel, white, clear, remove_all);
+    if (!only || strcmp(only, "TABLE2") == 0)
+        table2_section(root, core, dis, dst, gc, font, pixel, white, clear, remove_all);
     XFreeGC(dis, gc);
     TKexit(root);
     return 0;

@@ -3,8 +3,10 @@
 // rules, hidden columns, the cut fixed heading band of a table wider than
 // its view, child windows and bars, scrolling by the bars with the start
 // cell reported, the layout kept or built again after the record changed;
-// and the cell services of both table forms (value, visible rectangle,
-// changed settings).
+// the cell services of both table forms (value, visible rectangle,
+// changed settings); and editing: clicks and keys on joined cells, the
+// move rules typed with XTest, scrolling cells into view, the bar's step
+// in pixels.
 #include "ctl.h"
 
 #include <X11/keysym.h>
@@ -873,6 +875,328 @@ TEST_F(Table2Test, SwitchRefusesOtherObjects)
     EXPECT_EQ(TKswtb2(core, 0, &g.t, 0, 0), 0) << "no current cell";
     TKdelete(core, 0, &g.t);
     TKdelete(core, 0, &f.t);
+}
+
+// ---- editing (cells are typed data fields) ----
+
+struct Seen {
+    std::string what;      // "b" begin, "e" end
+    int line, clum, arg;
+    bool operator==(const Seen &o) const
+    {
+        return what == o.what && line == o.line && clum == o.clum && arg == o.arg;
+    }
+};
+
+std::ostream &operator<<(std::ostream &os, const Seen &s)
+{
+    return os << s.what << s.line << "," << s.clum << "/" << s.arg;
+}
+
+std::vector<Seen> seen;
+int end_result = 0;
+
+int on_begin2(Ktcore *, Kttable2 *, int line, int clum, int mask)
+{
+    seen.push_back({"b", line, clum, mask});
+    return 0;
+}
+
+int on_end2(Ktcore *, Kttable2 *, int line, int clum, int code, char *)
+{
+    seen.push_back({"e", line, clum, code});
+    return end_result;
+}
+
+class Table2EditTest : public Table2Test {
+protected:
+    void SetUp() override
+    {
+        Table2Test::SetUp();
+        seen.clear();
+        end_result = 0;
+        old_isub = KTisub;
+        KTisub = 0;
+    }
+    void TearDown() override
+    {
+        Table2Test::TearDown();
+        KTisub = old_isub;
+    }
+    Grid2 &editing(const std::vector<int> &cw, const std::vector<int> &lh, int vw, int vh,
+                   int ctl = 0, int ltc = 0, int mctl = 0, int mltc = 0)
+    {
+        Grid2 &g = grid(cw, lh, vw, vh, ctl, ltc, mctl, mltc);
+        for (auto &d : g.cells)
+            if (d.dmode >= 0) {
+                d.cx = -1;      // the caret at the end of the text
+                d.cy = -1;
+            }
+        g.t.subb = on_begin2;
+        g.t.sube = on_end2;
+        return g;
+    }
+    bool holds(Kttable2 &t, int line, int clum)
+    {
+        Ktidat3 *c = cell(t, line, clum);
+        return c && scr->root->input == (QID)c->idata.event && inf(t)->insel == c;
+    }
+    void key(KeySym sym, bool shift = false)
+    {
+        if (shift)
+            kt::key(dis(), XK_Shift_L, true);
+        kt::key(dis(), sym, true);
+        kt::key(dis(), sym, false);
+        if (shift)
+            kt::key(dis(), XK_Shift_L, false);
+        ctl::pump(scr->root);
+    }
+    // Click at a point of a cell, as a fraction of its visible rectangle.
+    void click(Kttable2 &t, int line, int clum, double fx = 0.5, double fy = 0.5)
+    {
+        Rect r = geom(&t.hed, line, clum);
+        ASSERT_GT(r.w, 0);
+        scr->click(core, r.x + (int)(r.w * fx), r.y + (int)(r.h * fy));
+    }
+    int old_isub = 0;
+};
+
+// A click anywhere in a 2 x 2 join activates its one cell; Right at the
+// end of its text goes to the cell after the join, Left back to it.
+TEST_F(Table2EditTest, JoinedCellTakesClicksAndKeys)
+{
+    Grid2 &g = editing({3, 4, 5, 6}, {1, 2, 1, 1}, 20, 6);
+    g.at(1, 1).rjoin = 1;
+    g.at(1, 1).djoin = 1;
+    enter(g.t);
+    for (auto f : {std::make_pair(0.1, 0.1), std::make_pair(0.9, 0.2), std::make_pair(0.2, 0.9),
+                   std::make_pair(0.9, 0.9)}) {
+        seen.clear();
+        click(g.t, 1, 1, f.first, f.second);
+        EXPECT_TRUE(holds(g.t, 1, 1)) << f.first << "," << f.second;
+        EXPECT_EQ(seen, (std::vector<Seen>{{"b", 1, 1, 256}}));
+        key(XK_Escape);
+    }
+    click(g.t, 1, 1);
+    ASSERT_TRUE(holds(g.t, 1, 1));
+    key(XK_Right);
+    EXPECT_TRUE(holds(g.t, 1, 3)) << "the covered column 2 has no cell";
+    EXPECT_EQ(seen.back(), (Seen{"b", 1, 3, 0}));
+    key(XK_Left, true);
+    EXPECT_TRUE(holds(g.t, 1, 1));
+    key(XK_Left, true);
+    EXPECT_TRUE(holds(g.t, 1, 0));
+    // Down from (0, 2) skips the covered (1, 2) and (2, 2)
+    ASSERT_EQ(TKswtb2(core, 1, &g.t, 0, 2), 0);
+    ASSERT_TRUE(holds(g.t, 0, 2));
+    key(XK_Down);
+    EXPECT_TRUE(holds(g.t, 3, 2));
+    key(XK_Down);
+    EXPECT_TRUE(holds(g.t, 0, 2)) << "after the last line comes line 0";
+    TKdelete(core, 0, &g.t);
+    EXPECT_EQ(scr->root->input, nullptr);
+}
+
+// Move rules typed through XTest: rule 1 goes to its target when that
+// takes input, else on in order; rule 2 moves by offsets, wrapping to the
+// next or previous line and past the last line to line 0.
+TEST_F(Table2EditTest, MoveRulesTabToTheirTargets)
+{
+    Grid2 &g = editing({3, 3, 3, 3}, {1, 1, 1, 1}, 13, 5);
+    Ktdtset &r1 = g.at(1, 1);
+    r1.next = 1;
+    r1.ncell = 0;
+    r1.ncelc = 0;
+    r1.bcell = 3;
+    r1.bcelc = 3;
+    Ktdtset &r2 = g.at(2, 3);
+    r2.next = 2;
+    r2.ncell = 0;
+    r2.ncelc = 1;          // from the last column to column 0 of the next line
+    r2.bcell = 0;
+    r2.bcelc = -3;
+    Ktdtset &r3 = g.at(3, 2);
+    r3.next = 2;
+    r3.ncell = 2;          // past the last line: wraps to line 1
+    r3.ncelc = 0;
+    Ktdtset &r4 = g.at(0, 0);
+    r4.next = 2;
+    r4.bcell = 0;
+    r4.bcelc = -1;         // from column 0 back to the last column of line 3
+    enter(g.t);
+    struct Step {
+        int line, clum;
+        KeySym key;
+        bool shift;
+        int tl, tc;
+    } steps[] = {
+        {1, 1, XK_Tab, false, 0, 0},
+        {1, 1, XK_Tab, true, 3, 3},
+        {2, 3, XK_Tab, false, 3, 0},
+        {2, 3, XK_Tab, true, 2, 0},
+        {3, 2, XK_Tab, false, 1, 2},
+        {3, 2, XK_Return, false, 1, 2},
+        {0, 0, XK_Tab, true, 3, 3},
+        {3, 3, XK_Tab, false, 0, 0},
+        {0, 1, XK_Tab, true, 0, 0},
+    };
+    for (auto &s : steps) {
+        SCOPED_TRACE(std::to_string(s.line) + "," + std::to_string(s.clum));
+        ASSERT_EQ(TKswtb2(core, 1, &g.t, s.line, s.clum), 0);
+        ASSERT_TRUE(holds(g.t, s.line, s.clum));
+        key(s.key, s.shift);
+        EXPECT_TRUE(holds(g.t, s.tl, s.tc));
+    }
+    // a target that does not take input: on in order from the cell
+    g.at(0, 0).dmode = 0;
+    TKchgcell(core, &g.t.hed, 0, 0);
+    ASSERT_EQ(TKswtb2(core, 1, &g.t, 1, 1), 0);
+    key(XK_Tab);
+    EXPECT_TRUE(holds(g.t, 1, 2));
+    TKdelete(core, 0, &g.t);
+}
+
+// Typing into a cell stores the value into the application's variable;
+// TKtbdata reads it; the end callback sees the cell and the code.
+TEST_F(Table2EditTest, TypedValueReachesTheVariable)
+{
+    Grid2 &g = editing({4, 4}, {1, 1}, 10, 3);
+    enter(g.t);
+    click(g.t, 1, 0);
+    ASSERT_TRUE(holds(g.t, 1, 0));
+    key(XK_BackSpace);
+    key(XK_4);
+    key(XK_2);
+    key(XK_Tab);
+    EXPECT_EQ(g.data[2], 42);
+    EXPECT_TRUE(holds(g.t, 1, 1));
+    EXPECT_EQ(seen, (std::vector<Seen>{{"b", 1, 0, 256}, {"e", 1, 0, 9}, {"b", 1, 1, 0}}));
+    double v = 0;
+    EXPECT_EQ(TKtbdata(&g.t.hed, 1, 0, &v), 0);
+    EXPECT_EQ(v, 42);
+    int line = -1, clum = -1, cp = -5, lp = -5;
+    EXPECT_EQ(TKtb2cplp(&g.t, &line, &clum, &cp, &lp), 0);
+    EXPECT_EQ(std::make_pair(line, clum), std::make_pair(1, 1));
+    EXPECT_EQ(std::make_pair(cp, lp), std::make_pair(1, 0)) << "after the \"0\"";
+    TKdelete(core, 0, &g.t);
+}
+
+// Scrolling into view: activating a cell of the heading corners or of
+// the fixed bands never scrolls; a moving column-heading cell scrolls
+// sideways only; a body cell out of view is brought in and subs hears of
+// it with mode 0.
+TEST_F(Table2EditTest, ActivatingScrollsOnlyWhatMoves)
+{
+    Grid2 &g = editing({3, 3, 6, 6, 6, 6, 6}, {1, 1, 1, 1, 1, 1, 1, 1}, 18, 5, 1, 1, 1, 1);
+    enter(g.t);
+    Kttb2inf *i = inf(g.t);
+    ASSERT_NE(i->tbcore, nullptr);
+    TKtb2scl(core, &g.t, 5, 4);
+    int cpt = i->cpt, lpt = i->lpt;
+    ASSERT_GT(cpt, 0);
+    ASSERT_GT(lpt, 0);
+    starts.clear();
+    for (auto p : {std::make_pair(0, 0), std::make_pair(0, 2), std::make_pair(2, 0),
+                   std::make_pair(1, 1)}) {
+        ASSERT_EQ(TKswtb2(core, 1, &g.t, p.first, p.second), 0);
+        EXPECT_TRUE(holds(g.t, p.first, p.second));
+        EXPECT_EQ(std::make_pair(i->cpt, i->lpt), std::make_pair(cpt, lpt))
+            << p.first << "," << p.second;
+    }
+    EXPECT_TRUE(starts.empty());
+    // moving column heading (line 1) of column 2: only sideways
+    ASSERT_EQ(TKswtb2(core, 1, &g.t, 1, 2), 0);
+    EXPECT_EQ(i->cpt, 0);
+    EXPECT_EQ(i->lpt, lpt);
+    EXPECT_EQ(starts.back().mode, 0);
+    // a body cell: both ways
+    ASSERT_EQ(TKswtb2(core, 1, &g.t, 2, 2), 0);
+    EXPECT_EQ(std::make_pair(i->cpt, i->lpt), std::make_pair(0, 0));
+    EXPECT_EQ(starts.back(), (Start{2, 2, 0}));
+    TKdelete(core, 0, &g.t);
+}
+
+// TKswtb2 mode 0 forgets the current cell even when the cell refuses to
+// end (its end callback rejects the value and the cell keeps the input).
+TEST_F(Table2EditTest, SwitchOffForgetsTheCellEvenWhenItRefuses)
+{
+    KTisub = 1;
+    Grid2 &g = editing({4, 4}, {1, 1}, 10, 3);
+    enter(g.t);
+    ASSERT_EQ(TKswtb2(core, 1, &g.t, 0, 1), 0);
+    ASSERT_TRUE(holds(g.t, 0, 1));
+    end_result = -1;
+    int r = TKswtb2(core, 0, &g.t, 0, 0);
+    EXPECT_NE(r, 0);
+    EXPECT_EQ(inf(g.t)->insel, nullptr);
+    EXPECT_EQ(scr->root->input, (QID)cell(g.t, 0, 1)->idata.event) << "the cell kept the input";
+    end_result = 0;
+    EXPECT_EQ(TKkeyoff(core), 0);
+    EXPECT_EQ(scr->root->input, nullptr);
+    TKdelete(core, 0, &g.t);
+}
+
+// A focused cell whose entry stops taking input ends its input (code 0)
+// when the application reports the change; with KTISUB the end callback
+// sees code 0.
+TEST_F(Table2EditTest, DisabledFocusedCellEndsItsInput)
+{
+    KTisub = 1;
+    Grid2 &g = editing({4, 4}, {1, 1}, 10, 3);
+    enter(g.t);
+    ASSERT_EQ(TKswtb2(core, 1, &g.t, 1, 1), 0);
+    ASSERT_TRUE(holds(g.t, 1, 1));
+    g.at(1, 1).dmode = 0;
+    seen.clear();
+    TKchgcell(core, &g.t.hed, 1, 1);
+    EXPECT_EQ(scr->root->input, nullptr);
+    EXPECT_EQ(inf(g.t)->insel, nullptr);
+    EXPECT_EQ(seen, (std::vector<Seen>{{"e", 1, 1, 0}}));
+    EXPECT_EQ(cell(g.t, 1, 1)->idata.mode, 0x20);
+    TKdelete(core, 0, &g.t);
+}
+
+// The horizontal bar's arrow moves the moving column band and the body
+// by exactly its step in pixels; the fixed heading band does not move.
+TEST_F(Table2EditTest, BarStepMovesTheBandAndBodyPixels)
+{
+    Grid2 &g = editing({3, 4, 5, 6, 7, 4, 5, 6}, {1, 1, 1, 1, 1, 1}, 20, 5, 1, 1, 1, 0);
+    for (size_t k = 0; k + 1 < g.cells.size(); k++)
+        g.data[k] = (int)(k * 7 % 100);
+    enter(g.t);
+    Kttb2inf *i = inf(g.t);
+    ASSERT_NE(i->ctcore, nullptr);
+    ASSERT_NE(i->hsbar, nullptr);
+    TKtbl2inc(&g.t, 2, 1);
+    XSync(dis(), False);
+    auto row = [&](Drawable d, int y, int w) {
+        std::vector<unsigned long> v;
+        XImage *im = XGetImage(dis(), d, 0, y, (unsigned)w, 1, AllPlanes, ZPixmap);
+        for (int x = 0; x < w; x++)
+            v.push_back(XGetPixel(im, x, 0));
+        XDestroyImage(im);
+        return v;
+    };
+    int bw = i->tbcore->ww, cw = i->ctcore->ww;
+    auto body0 = row(i->tbcore->kit, 10, bw), band0 = row(i->ctcore->kit, 10, cw);
+    auto fixed0 = row(core->kit, 20 + i->cty + 12, 20 + i->ctx + i->ctw);
+    Ktevnsb *ev = i->hsbar->event;
+    int old_motif = KTmotif;
+    KTmotif = 1;        // the arrows step by the increment
+    scr->click(core, ev->x + ev->w - 8, ev->y + ev->h / 2);     // the right arrow
+    KTmotif = old_motif;
+    ASSERT_EQ(i->cpt, 2);
+    XSync(dis(), False);
+    auto body1 = row(i->tbcore->kit, 10, bw), band1 = row(i->ctcore->kit, 10, cw);
+    auto fixed1 = row(core->kit, 20 + i->cty + 12, 20 + i->ctx + i->ctw);
+    int s = 2 * 10;
+    for (int x = 0; x + s < bw; x++)
+        ASSERT_EQ(body1[x], body0[x + s]) << "body at " << x;
+    for (int x = 0; x + s < cw; x++)
+        ASSERT_EQ(band1[x], band0[x + s]) << "band at " << x;
+    EXPECT_EQ(fixed1, fixed0);
+    EXPECT_NE(body1, body0);
+    TKdelete(core, 0, &g.t);
 }
 
 }  // namespace
