@@ -1531,8 +1531,8 @@ int activate(Ktidat3 *c, int code)
  *      with the caret where its setting puts it; other modes pass the mode
  *      to the current cell and forget it whatever the cell answers.  The
  *      field switch's result, 0 when nothing was done, -1 for an object
- *      that is not a second-form table.  core is not read: each cell uses
- *      its own panel.
+ *      that is not a second-form table or a position outside the table.
+ *      core is not read: each cell uses its own panel.
  */
 int TKswtb2(Ktcore *core, int mode, Kttable2 *tabl, int line, int clum)
 {
@@ -1542,8 +1542,10 @@ int TKswtb2(Ktcore *core, int mode, Kttable2 *tabl, int line, int clum)
     if (mode == 1) {
         line = std::max(line, 0);
         clum = std::max(clum, 0);
-        if (!inf || line >= inf->lct || clum >= inf->cct)
+        if (!inf)
             return 0;
+        if (line >= inf->lct || clum >= inf->cct)
+            return -1;
         Ktidat3 *cell = TKtb2cellsearch(tabl, inf, clum, line);
         if (!cell)
             return 0;

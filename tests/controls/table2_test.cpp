@@ -283,6 +283,7 @@ TEST_F(Table2Test, HeadingRegionsLineUp)
 TEST_F(Table2Test, JoinsPlaceholdersAndHiddenColumns)
 {
     Grid2 &g = grid({3, 4, 5, 6}, {1, 2, 1, 1}, 20, 6);
+    g.t.wh = 3;
     g.at(1, 1).rjoin = 1;
     g.at(1, 1).djoin = 1;
     g.at(0, 3).rjoin = 1;      // on the last column: nothing to join
@@ -290,6 +291,13 @@ TEST_F(Table2Test, JoinsPlaceholdersAndHiddenColumns)
     g.at(3, 0).djoin = 1;      // on the last line
     enter(g.t);
     Kttb2inf *i = inf(g.t);
+    // no headings: the body alone, at the table's place, in one frame
+    EXPECT_EQ((Rect{i->tbx, i->tby, i->tbw, i->tbh}), (Rect{0, 0, 186, 106}));
+    ASSERT_NE(i->rccomb, nullptr);
+    EXPECT_NE(i->rccomb->obj[0], nullptr);
+    EXPECT_EQ(i->rccomb->obj[1], nullptr);
+    EXPECT_EQ(((Ktrect *)i->rccomb->obj[0])->wh, 3);
+    EXPECT_EQ(i->tbcomb->x, 20 + 3);
     EXPECT_EQ(i->allcnt, 16);
     int holders = 0;
     for (int k = 0; k < i->allcnt; k++)
@@ -855,7 +863,8 @@ TEST_F(Table2Test, ChangedSettingsOfTheFirstForm)
     TKdelete(core, 0, &g.t);
 }
 
-// TKswtb2 and TKtb2cplp refuse an object that is not a second-form table.
+// TKswtb2 and TKtb2cplp refuse an object that is not a second-form table,
+// and TKswtb2 a position outside the table.
 TEST_F(Table2Test, SwitchRefusesOtherObjects)
 {
     Grid1 f(2, 2, 4, 10, 3);
@@ -873,6 +882,9 @@ TEST_F(Table2Test, SwitchRefusesOtherObjects)
     EXPECT_EQ(TKtb2cplp(&g.t, &l, &c, &cp, &lp), 0);
     EXPECT_EQ(std::make_tuple(l, c, cp, lp), std::make_tuple(-1, -1, -1, -1));
     EXPECT_EQ(TKswtb2(core, 0, &g.t, 0, 0), 0) << "no current cell";
+    EXPECT_EQ(TKswtb2(core, 1, &g.t, 2, 0), -1) << "outside the table";
+    EXPECT_EQ(TKswtb2(core, 1, &g.t, 0, 2), -1);
+    EXPECT_EQ(inf(g.t)->insel, nullptr);
     TKdelete(core, 0, &g.t);
     TKdelete(core, 0, &f.t);
 }
