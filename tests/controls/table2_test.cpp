@@ -421,6 +421,20 @@ TEST_F(Table2Test, BadShapesAreRefused)
     }
     TKdelete(core, 0, &g.t);
 
+    // a table whose settings went bad after it was built still frees its
+    // runtime record when its panel closes
+    Ktpanel pd = ctl::panel(KWORK, 100, 100, 300, 200);
+    Ktcore *other = scr->open(&pd);
+    ASSERT_NE(other, nullptr);
+    Grid2 &r = grid({2, 2, 2, 2}, {1, 1, 1, 1}, 5, 3);
+    TKentry(other, 0, &r.t);
+    ASSERT_NE(inf(r.t), nullptr);
+    ASSERT_NE(inf(r.t)->tbcore, nullptr);
+    r.t.mw = 0;
+    TKclose(other);
+    EXPECT_EQ(r.t.inf, nullptr);
+    EXPECT_EQ(r.t.hed.id, nullptr);
+
     for (int which = 0; which < 4; which++) {
         Grid2 &b = grid({2, 2, 2}, {1, 1, 1}, 10, 6, 1, 1, 0, 0);
         int *count[] = {&b.t.ctl, &b.t.ltc, &b.t.mctl, &b.t.mltc};
