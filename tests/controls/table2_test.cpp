@@ -563,6 +563,34 @@ TEST_F(Table2Test, StartCellScrollsOnTheNextDraw)
     TKdelete(core, 0, &g.t);
 }
 
+// Entered into a panel that is not mapped yet: the record is built, the
+// groups are entered, the table scrolls to its start cell and the start
+// cell becomes the top-left body cell.
+TEST_F(Table2Test, EnteredIntoAnUnmappedPanel)
+{
+    Ktpanel pd = ctl::panel(KWORK, 100, 100, 400, 300);
+    Ktcore *hidden = TKuopen(scr->root, 0, &pd);
+    ASSERT_NE(hidden, nullptr);
+    ASSERT_NE(hidden->stat, 1);
+    Grid2 &g = grid({3, 5, 5, 5, 5, 5}, {1, 1, 1, 1, 1, 1, 1, 1}, 14, 4, 1, 1);
+    g.t.stal = 6;
+    g.t.stac = 4;
+    TKentry(hidden, 0, &g.t);
+    Kttb2inf *i = inf(g.t);
+    ASSERT_NE(i, nullptr);
+    ASSERT_NE(i->tbcore, nullptr);
+    EXPECT_NE(i->tbcomb->hed.id, nullptr);
+    EXPECT_NE(i->fxcomb->hed.id, nullptr);
+    EXPECT_NE(i->sbcomb->hed.id, nullptr);
+    EXPECT_EQ(std::make_pair(i->lpt, i->cpt), std::make_pair(4, 14))
+        << "line 6 at body unit 5 and column 4 at 15, as far as 7 lines shown 3 and 25 "
+           "units shown 11 allow";
+    EXPECT_EQ(std::make_pair(g.t.stal, g.t.stac), std::make_pair(5, 3));
+    TKdelete(hidden, 0, &g.t);
+    EXPECT_EQ(g.t.inf, nullptr);
+    TKclose(hidden);
+}
+
 // Updates: moving the table keeps the layout and the scroll position and
 // moves the child windows; swapping two column widths changes the layout
 // (every width is compared) and builds the table again; changing a cell's
