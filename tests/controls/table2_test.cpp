@@ -1132,6 +1132,12 @@ TEST_F(Table2EditTest, TypedValueReachesTheVariable)
     EXPECT_EQ(TKtb2cplp(&g.t, &line, &clum, &cp, &lp), 0);
     EXPECT_EQ(std::make_pair(line, clum), std::make_pair(1, 1));
     EXPECT_EQ(std::make_pair(cp, lp), std::make_pair(1, 0)) << "after the \"0\"";
+    line = clum = cp = lp = -5;
+    EXPECT_EQ(TKkeyposi(core, &g.t.hed, &cp, &lp, &line, &clum), 0);
+    EXPECT_EQ(std::make_tuple(line, clum, cp, lp), std::make_tuple(1, 1, 1, 0));
+    // the focus switch of the core reaches the table
+    EXPECT_EQ(TKkeysw(core, &g.t.hed, 1, 0, 1), 0);
+    EXPECT_TRUE(holds(g.t, 0, 1));
     TKdelete(core, 0, &g.t);
 }
 
