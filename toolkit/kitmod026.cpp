@@ -22,12 +22,6 @@
 
 KIT_MODULE_VERSION(kitmod026, "Version 3.0.13-080616  Update '08.06.16");
 
-/* The typed data field (the second-form table's cells) lives in its own
-   module; without it those cells have no value and are not redrawn. */
-#pragma weak TKd3data
-#pragma weak TKchdata3
-#pragma weak TKswd3
-
 static int TKcellchk(int x, int y, int w, int h, int ww, int wh);
 
 namespace {
@@ -1542,8 +1536,7 @@ void change_cells2(Ktcore *core, Kttable2 *t, int line, int clum)
                 continue;
             Ktcore *on = c->core ? c->core : inf->bscore;
             if (e->dmode == 0 && c->idata.flg == 1) {
-                if (TKswd3)
-                    TKswd3(on, 0, &c->idata, 0, 0, 0, 0);
+                TKswd3(on, 0, &c->idata, 0, 0, 0, 0);
                 if ((Kttb2inf *)t->inf != inf)
                     return;
                 if (inf->insel == c)
@@ -1588,8 +1581,7 @@ void change_cells2(Ktcore *core, Kttable2 *t, int line, int clum)
                 }
             }
             if (c->rjoin == e->rjoin && c->djoin == e->djoin) {
-                if (TKchdata3)
-                    TKchdata3(on, f);
+                TKchdata3(on, f);
                 continue;
             }
             TKerase(core, 0, t);
@@ -1663,7 +1655,7 @@ int TKtbdata(Ktobj *obj, int line, int clum, double *data)
     }
     case KOTABLE2: {
         Ktidat3 *cell = cell2_at((Kttable2 *)obj, line, clum);
-        if (!cell || !TKd3data)
+        if (!cell)
             return 5;
         return TKd3data(cell->core, &cell->idata, data);
     }

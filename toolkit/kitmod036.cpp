@@ -24,11 +24,6 @@
 
 KIT_MODULE_VERSION(kitmod036, "Version 3.0.13-071227  Update '07.12.27");
 
-/* The typed data field draws, enters and switches the cells; without it
-   the cells stay blank and take no input. */
-#pragma weak TKswd3
-#pragma weak TKid3cplp
-
 static int TKtb2_bsb(Ktcore *core, Ktidat3 *idata, int mask);
 static int TKtb2_esb(Ktcore *core, Ktidat3 *idata, int code, char *text);
 static int TKtb2_vsb(Ktcore *core, int bp, Ktnsbar *sbar);
@@ -1518,8 +1513,6 @@ bool cell_entered(Kttb2inf *inf, Ktidat3 *c)
 /* Give cell c the input with the caret at its setting's place. */
 int activate(Ktidat3 *c, int code)
 {
-    if (!TKswd3)
-        return 0;
     return TKswd3(c->core, 1, &c->idata, c->idata.cy, c->idata.cx, 0, code);
 }
 
@@ -1563,8 +1556,6 @@ int TKswtb2(Ktcore *core, int mode, Kttable2 *tabl, int line, int clum)
         return 0;
     Ktidat3 *cell = inf->insel;
     inf->insel = NULL;
-    if (!TKswd3)
-        return 0;
     return TKswd3(cell->core, mode, &cell->idata, 0, 0, 0, 225);
 }
 
@@ -1583,7 +1574,7 @@ int TKtb2cplp(Kttable2 *tabl, int *line, int *clum, int *cp, int *lp)
     if (inf->insel) {
         l = inf->insel->line;
         c = inf->insel->clum;
-        r = TKid3cplp ? TKid3cplp(&inf->insel->idata, &x, &y) : -1;
+        r = TKid3cplp(&inf->insel->idata, &x, &y);
     }
     if (line)
         *line = l;
