@@ -890,7 +890,7 @@ bool panel_open(Ktcore *core)
 }
 
 /* The viewport's description for layout g: inside the frame, in bc or,
-   for "back", in a copy of the parent panel's background. */
+   for "back", in the parent panel's background (a copy kept in back). */
 Ktpanel viewport_desc(Ktcore *core, Ktstext *st, Ktstinf *inf, const StGeo &g, int cid)
 {
     Ktpanel p = vport_org;
@@ -901,8 +901,17 @@ Ktpanel viewport_desc(Ktcore *core, Ktstext *st, Ktstinf *inf, const StGeo &g, i
     p.cid = cid;
     p.bg = st->bc;
     if (is_back(st->bc)) {
-        snprintf(inf->back, sizeof inf->back, "%s", core->bg ? core->bg : "back");
-        p.bg = inf->back;
+        // a name that does not fit the copy is not cut into another
+        // colour: the owner's own string is used
+        const char *bg = core->bg ? core->bg : "back";
+        size_t n = strlen(bg);
+        if (n < sizeof inf->back) {
+            memcpy(inf->back, bg, n + 1);
+            p.bg = inf->back;
+        } else {
+            inf->back[0] = '\0';
+            p.bg = core->bg;
+        }
     }
     return p;
 }

@@ -311,6 +311,33 @@ TEST_F(StextTest, RelayoutAfterTheTextChanged)
     TKdelete(core, 0, &t);
 }
 
+// A "back" viewport on a panel whose background name is too long for the
+// copy takes the panel's own name, not a cut one naming another colour.
+TEST_F(StextTest, LongBackgroundNameIsNotCut)
+{
+    // 255, 0, 0 in channels of 22 digits: 67 characters
+    std::string red = "#" + std::string(19, '0') + "255" + std::string(22, '0') +
+                      std::string(22, '0');
+    Ktpanel d = ctl::panel(KWORK, 460, 50, 200, 120, red.c_str());
+    Ktcore *c = scr->open(&d);
+    ASSERT_NE(c, nullptr);
+    Ktstext &t = keep(stext(10, 10, 5, 2, "abcdefghijkl\n2\n3\n4", "back"));
+    TKentry(c, 0, &t);
+    ASSERT_NE(inf(t), nullptr);
+    Ktcore *v = inf(t)->vcore;
+    ASSERT_NE(v, nullptr);
+    ASSERT_TRUE(kt::wait_for([&] {
+        ctl::pump(scr->root);
+        return v->stat == 1 && v->inf && v->inf->flv == 1;
+    }));
+    XSync(scr->root->dis, False);
+    EXPECT_EQ(scr->colour(c, red.c_str()), scr->colour(c, "#255000000"));
+    EXPECT_EQ(scr->pixel(v, v->ww - 1, v->wh - 1), scr->colour(c, red.c_str()))
+        << "the viewport's background is the panel's red";
+    TKdelete(c, 0, &t);
+    TKclose(c);
+}
+
 // Removing the object closes its viewport and removes its bars; erasing
 // an entered one keeps them; "back" takes the panel's background.
 TEST_F(StextTest, RemovingTakesViewportAndBars)
