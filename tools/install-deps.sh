@@ -1,11 +1,12 @@
 #!/bin/sh
 # Installs the Debian packages the kit needs to build, run and test, when
 # they are missing.  Runs apt-get as root, or through sudo otherwise.
+# ("file" is what CPack uses to find the library's package dependencies.)
 set -e
 
 PKGS="build-essential cmake pkg-config g++-multilib qemu-user \
  libx11-dev libxext-dev libxtst-dev libwnn-dev libgtest-dev googletest \
- xvfb xfonts-base \
+ xvfb xfonts-base file \
  freewnn-jserver locales imagemagick x11-apps xbitmaps binutils clang libclang-rt-14-dev \
  libx11-dev:i386 libxext-dev:i386 libxtst-dev:i386 libwnn-dev:i386 libgtest-dev:i386"
 
