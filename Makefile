@@ -1,4 +1,4 @@
-# make run   - build and run the example program (on a private Xvfb when
+# make run   - build and run the demo program (on a private Xvfb when
 #              DISPLAY is not set, saving build/screenshot.png)
 # make package - the Debian packages of the library, amd64 and i386, in
 #              build/ (the library alone, built with the default prefix)
@@ -22,7 +22,7 @@ build: deps
 	cmake --build $(B) -j $(JOBS)
 
 run: build
-	tools/run-example.sh $(B)/hello $(B)/screenshot.png
+	tools/run-example.sh $(B)/demo $(B)/screenshot.png
 
 test: deps
 	cmake -S . -B $(B)/asan -DKIT_VARIANT=asan -DCMAKE_BUILD_TYPE=Debug $(DATA) >/dev/null

@@ -1,0 +1,569 @@
+/*
+ * demo.c - every object kind of the toolkit on one panel, in framed
+ * groups: drawing objects (rectangles, arcs, lines, a polygon, marks,
+ * texts), buttons (push, toggle, round, diamond, arrow faces and an
+ * arrow-shaped body), single-line data fields (a Japanese string, an
+ * integer, a real, a password), a list with its scroll bar, new-style
+ * menus (a menu button with a cascade pane and a bar button), a
+ * first-form table, a scrolling canvas, stand-alone scroll bars of both
+ * kinds, and the Japanese status line held in the panel.  Every control
+ * reports what it did on the message line at the bottom.
+ *
+ * With KIT_EXAMPLE_ONESHOT set it prints "ready" once the panel has been
+ * drawn, keeps serving events, and ends when its standard input closes
+ * (the screenshot script and the tests use this); otherwise it runs until
+ * the panel is closed.  In that mode every message shown is also written
+ * to standard output, one line each.
+ */
+#include <poll.h>
+#include <stdarg.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+#include "TK.h"
+
+#define S(text) ((char *)(text))
+
+static Ktroot *root;
+static int log_messages;     /* the messages also go to standard output */
+static Ktcore *core;
+
+static Ktpanel demo_panel = {
+    KPROC,                  /* type */
+    20, 20, 980, 720,       /* wx, wy, ww, wh */
+    2,                      /* bw */
+    1, 1, 1,                /* fle, flt, fli */
+    "demo",                 /* apl */
+    "Brevix demo",          /* title */
+    NULL,                   /* isym */
+    "#200200200",           /* bg */
+    "#000000000",           /* bd */
+    "#160160160",           /* tl */
+    68                      /* cid */
+};
+
+#define INK   S("#000000000")
+#define PAPER S("#255255255")
+#define FACE  S("#192192192")
+#define LIGHT S("#255255255")
+#define DARK  S("#084084084")
+
+/* ---- the groups' frames and headings ---- */
+
+#define GROUPS 9
+/* x, y, w, h of each group; the tests read the same table */
+static const int group_box[GROUPS][4] = {
+    {10, 40, 300, 210},     /* drawing */
+    {320, 40, 300, 210},    /* buttons */
+    {630, 40, 340, 210},    /* fields */
+    {10, 260, 200, 240},    /* list */
+    {220, 260, 200, 240},   /* menus */
+    {430, 260, 300, 240},   /* table */
+    {740, 260, 230, 240},   /* canvas */
+    {10, 510, 300, 160},    /* scroll bars */
+    {320, 510, 650, 160},   /* status line */
+};
+static const char *group_name[GROUPS] = {
+    "Drawing objects", "Buttons", "Data fields", "List", "Menus",
+    "Table", "Canvas", "Scroll bars", "Japanese status line"};
+
+static Ktrect frame[GROUPS];
+static Kttext heading[GROUPS];
+
+static void set_groups(void)
+{
+    int i;
+    for (i = 0; i < GROUPS; i++) {
+        Ktrect *r = &frame[i];
+        r->hed.type = KORECT;
+        r->hed.flag = 1;
+        r->mode = 4;
+        r->x = group_box[i][0];
+        r->y = group_box[i][1];
+        r->w = group_box[i][2];
+        r->h = group_box[i][3];
+        r->wh = 2;
+        r->c1 = S("#216216216");
+        r->c2 = LIGHT;
+        r->c3 = DARK;
+        heading[i].hed.type = KOTEXT;
+        heading[i].hed.flag = 1;
+        heading[i].mode = 0;
+        heading[i].x = group_box[i][0] + 8;
+        heading[i].y = group_box[i][1] + 6;
+        heading[i].c = (int)strlen(group_name[i]);
+        heading[i].l = 1;
+        heading[i].fc = S("#000000128");
+        heading[i].bc = S("#216216216");
+        heading[i].font = 0;
+        heading[i].text = S(group_name[i]);
+    }
+}
+
+/* ---- the message line ---- */
+
+#define SAID_COLUMNS 80
+static char said_text[SAID_COLUMNS + 1];
+static Ktrect said_box = {{KORECT, NULL, 1}, 5, 10, 680, 960, 26, 2,
+                          PAPER, LIGHT, DARK};
+static Kttext said = {{KOTEXT, NULL, 1}, 0, 18, 686, SAID_COLUMNS, 1,
+                      INK, PAPER, 0, said_text};
+
+/* Shows a message, printf-style, on the message line. */
+static void say(const char *fmt, ...)
+{
+    char buf[256];
+    va_list ap;
+    va_start(ap, fmt);
+    vsnprintf(buf, sizeof buf, fmt, ap);
+    va_end(ap);
+    snprintf(said_text, sizeof said_text, "%-*.*s", SAID_COLUMNS, SAID_COLUMNS, buf);
+    TKdisplay(core, 0, &said_box);
+    TKdisplay(core, 0, &said);
+    if (log_messages) {
+        printf("%s\n", buf);
+        fflush(stdout);
+    }
+}
+
+/* ---- drawing objects ---- */
+
+static Ktrect raised = {{KORECT, NULL, 1}, 4, 24, 70, 80, 50, 3,
+                        S("#080160255"), S("#192224255"), S("#000064128")};
+static Ktrect sunken = {{KORECT, NULL, 1}, 5, 116, 70, 80, 50, 3,
+                        S("#255208064"), S("#255240192"), S("#128080000")};
+static Ktarc pie = {{KOARC, NULL, 1}, 2, 1, 210, 66, 84, 84, 30, 300,
+                    S("#000176080"), INK};
+static Ktarc ring = {{KOARC, NULL, 1}, 1, 0, 24, 134, 60, 60, 0, 360,
+                     INK, S("#200000000")};
+static XPoint zigzag_points[] = {{100, 190}, {130, 140}, {160, 190}, {190, 140}, {220, 190}};
+static Ktline zigzag = {{KOLINE, NULL, 1}, 0, 3, 0, 2 << 16, S("#160000160"), 5, zigzag_points};
+static XPoint star_points[] = {{260, 150}, {270, 175}, {296, 175}, {276, 190},
+                               {284, 214}, {260, 200}, {236, 214}, {244, 190},
+                               {224, 175}, {250, 175}};
+static Ktpoly star = {{KOPOLY, NULL, 1}, 2, 3, 0, 0, 10, star_points,
+                      S("#255200000"), S("#128064000")};
+static Ktmark marks[] = {
+    {{33, NULL, 1}, 0, 1, 34, 228, 14, 14, S("#200000000")},
+    {{33, NULL, 1}, 1, 1, 54, 228, 14, 14, S("#000128000")},
+    {{33, NULL, 1}, 3, 0, 74, 228, 14, 14, S("#000000200")},
+    {{33, NULL, 1}, 4, 1, 94, 228, 14, 14, S("#160000160")},
+};
+static Kttext note = {{KOTEXT, NULL, 1}, 0, 120, 222, 16, 1, INK, S("#216216216"), 0,
+                      S("\xc6\xfc\xcb\xdc\xb8\xec text")};   /* 日本語 text */
+
+/* ---- buttons ---- */
+
+static int presses;
+static Ktrect lamp = {{KORECT, NULL, 1}, 5, 520, 120, 80, 30, 2,
+                      S("#096096096"), LIGHT, DARK};
+
+static int on_push(Ktcore *c, Ktbutn *b, int type, int mask, int x, int y)
+{
+    (void)c; (void)mask; (void)x; (void)y;
+    if (type == ButtonPress)
+        say("Button \"%s\" pressed %d times", b->sym, ++presses);
+    return 0;
+}
+
+static int on_lamp(Ktcore *c, Ktbutn *b, int type, int mask, int x, int y)
+{
+    (void)c; (void)mask; (void)x; (void)y;
+    if (type != ButtonPress)
+        return 0;
+    lamp.c1 = b->flg == 1 ? S("#255230000") : S("#096096096");
+    TKdisplay(core, 0, &lamp);
+    say("Lamp %s", b->flg == 1 ? "on" : "off");
+    return 0;
+}
+
+static int on_shape(Ktcore *c, Ktbutn *b, int type, int mask, int x, int y)
+{
+    (void)c; (void)mask; (void)x; (void)y;
+    if (type == ButtonPress)
+        say("%s button pressed", (const char *)b->bid);
+    return 0;
+}
+
+#define BUTTON(type, mode, x, y, w, h, font, sym, on, off, name) \
+    {{type, NULL, 1}, mode, x, y, w, h, 2, font, S(sym), \
+     S("#176192224"), S("#120140180"), LIGHT, DARK, INK, PAPER, \
+     (XID)(name), on, off, 0, NULL, NULL}
+
+static Ktbutn buttons[] = {
+    BUTTON(KOBUTN, 0, 334, 70, 120, 34, 0, "Press me", on_push, NULL, "Push"),
+    BUTTON(KOBUTN, 1, 470, 70, 130, 34, 0, "Lamp", on_lamp, on_lamp, "Toggle"),
+    BUTTON(111, 0, 334, 120, 80, 34, 0, "Round", on_shape, NULL, "Round"),
+    BUTTON(211, 0, 424, 112, 50, 50, 0, "", on_shape, NULL, "Diamond"),
+    BUTTON(KOBUTN, 0, 334, 180, 30, 30, -6, "", on_shape, NULL, "Left arrow"),
+    BUTTON(KOBUTN, 0, 368, 180, 30, 30, -8, "", on_shape, NULL, "Up arrow"),
+    BUTTON(KOBUTN, 0, 402, 180, 30, 30, -7, "", on_shape, NULL, "Down arrow"),
+    BUTTON(KOBUTN, 0, 436, 180, 30, 30, -5, "", on_shape, NULL, "Right arrow"),
+    BUTTON(-5, 0, 480, 176, 50, 38, 0, "", on_shape, NULL, "Arrow-shaped"),
+    BUTTON(KOBUTN, 0, 540, 180, 30, 30, -4, "", on_shape, NULL, "Exit mark"),
+};
+#define BUTTONS ((int)(sizeof buttons / sizeof buttons[0]))
+
+/* ---- single-line data fields ---- */
+
+static char jname[64] = "\xa4\xb3\xa4\xf3\xa4\xcb\xa4\xc1\xa4\xcf";   /* こんにちは */
+static int count = 42;
+static float ratio = 3.25f;
+static char secret[16] = "kitwin";
+
+static int on_field(Ktcore *c, Ktidata *f, int type, char *text)
+{
+    (void)c; (void)type;
+    if (f->type == 50)
+        say("%s: %d characters", (const char *)f->id, (int)strlen(text));
+    else
+        say("%s: %s", (const char *)f->id, text);
+    return 0;
+}
+
+#define FIELD(y, w, cols, type, data, name) \
+    {{KOIDATA, NULL, 1}, 1 | 16, 740, y, w, 24, cols, 0, INK, PAPER, LIGHT, DARK, 1, \
+     type, 2, (int *)(data), (XID)(name), NULL, on_field, 0, NULL, NULL}
+
+static Ktidata fields[] = {
+    FIELD(72, 216, 24, 8, jname, "Japanese field"),
+    FIELD(110, 100, 8, 0, &count, "Integer field"),
+    FIELD(148, 100, 10, 3, &ratio, "Real field"),
+    FIELD(186, 100, 12, 50, secret, "Password field"),
+};
+#define FIELDS ((int)(sizeof fields / sizeof fields[0]))
+static Kttext field_label[FIELDS] = {
+    {{KOTEXT, NULL, 1}, 0, 642, 76, 12, 1, INK, S("#216216216"), 0, S("Japanese")},
+    {{KOTEXT, NULL, 1}, 0, 642, 114, 12, 1, INK, S("#216216216"), 0, S("Integer")},
+    {{KOTEXT, NULL, 1}, 0, 642, 152, 12, 1, INK, S("#216216216"), 0, S("Real")},
+    {{KOTEXT, NULL, 1}, 0, 642, 190, 12, 1, INK, S("#216216216"), 0, S("Password")},
+};
+static Kttext field_hint = {{KOTEXT, NULL, 1}, 0, 642, 224, 40, 1, S("#064064064"),
+                            S("#216216216"), 0, S("Shift+space: Japanese input")};
+
+/* ---- list ---- */
+
+#define ITEM(text, id) {S(text), INK, PAPER, PAPER, S("#000000160"), 0, (XID)(id)}
+static Ktlitem list_items[] = {
+    ITEM("Tokyo", 1), ITEM("Osaka", 2), ITEM("Nagoya", 3), ITEM("Sapporo", 4),
+    ITEM("Fukuoka", 5), ITEM("Kobe", 6), ITEM("Kyoto", 7), ITEM("Sendai", 8),
+    ITEM("Hiroshima", 9), ITEM("Naha", 10), {NULL, NULL, NULL, NULL, NULL, 0, 0}};
+
+static int on_list(Ktcore *c, Ktlist *l, int row, XID id, int kind)
+{
+    (void)c; (void)row;
+    if (kind == ButtonRelease)
+        say("List: %s chosen (item %d)", l->item[l->stl + row].sym, (int)id);
+    return 0;
+}
+
+static Ktlist list = {{KOLIST, NULL, 1}, 1 | 2 | 4, 24, 290, 140, 20, 8, 2, 22, 0, 2, 1,
+                      0, S("Cities"), 0, list_items, 0, FACE, LIGHT, DARK, S("#232232232"),
+                      S("#160160160"), INK, S("#176192224"), 0, on_list, NULL, NULL};
+
+/* ---- menus ---- */
+
+#define MITEM(type, sym, id, pane) {type, INK, S(sym), pane, (XID)(id), 1}
+static Ktmitem colour_items[] = {
+    MITEM(1, "Red", 21, NULL), MITEM(1, "Green", 22, NULL), MITEM(1, "Blue", 23, NULL),
+    MITEM(0, "", 0, NULL)};
+static Ktmpane colour_pane = {120, 90, S("#220220200"), LIGHT, DARK, 0, NULL, colour_items};
+static Ktmitem file_items[] = {
+    MITEM(4, "File", 0, NULL), MITEM(1, "Open", 11, NULL), MITEM(1, "Save", 12, NULL),
+    MITEM(7, "", 0, NULL), MITEM(3, "Colour", 13, &colour_pane), MITEM(1, "Quit", 14, NULL),
+    MITEM(0, "", 0, NULL)};
+static Ktmpane file_pane = {140, 150, S("#220220200"), LIGHT, DARK, 0, S("File menu"),
+                            file_items};
+static Ktmitem edit_items[] = {
+    MITEM(1, "Cut", 31, NULL), MITEM(1, "Copy", 32, NULL), MITEM(1, "Paste", 33, NULL),
+    MITEM(0, "", 0, NULL)};
+static Ktmpane edit_pane = {110, 90, S("#220220200"), LIGHT, DARK, 0, NULL, edit_items};
+
+static int on_menu_end(Ktcore *c, int id, Ktnmenu *m, Ktmpane *pane)
+{
+    (void)c; (void)pane;
+    if (id == -1)
+        say("Menu %s closed without a choice", m->sym);
+    else
+        say("Menu %s: item %d chosen", m->sym, id);
+    return 0;
+}
+
+static Ktnmenu menus[] = {
+    {{KONMENU, NULL, 1}, 1, 256, 240, 300, 120, 30, 2, 0, S("File"), S("#176192224"),
+     INK, LIGHT, DARK, &file_pane, 0, NULL, on_menu_end, 0, NULL, NULL},
+    {{KONMENU, NULL, 1}, 3, 256, 240, 350, 120, 30, 2, 0, S("Edit"), S("#176192224"),
+     INK, LIGHT, DARK, &edit_pane, 0, NULL, on_menu_end, 0, NULL, NULL},
+};
+
+/* ---- table ---- */
+
+#define TCOLS 4
+#define TLINES 6
+static Ktcset table_cols[] = {
+    {6, 0, S("Name"), INK, 0}, {4, 0, S("Qty"), INK, 0}, {5, 0, S("Price"), INK, 0},
+    {5, 0, S("Note"), INK, 0}, {-1, 0, NULL, NULL, 0}};
+static Ktlset table_lines[TLINES + 1];
+static char line_names[TLINES][4];
+static int table_data[TLINES][TCOLS];
+static char table_text[TLINES][2][32];
+static Ktdset table_cells[TLINES * TCOLS + 1];
+
+static int on_table_end(Ktcore *c, Kttable *t, int line, int clum, int code, char *text)
+{
+    (void)c; (void)t; (void)code;
+    say("Table: line %d column %d now \"%s\"", line + 1, clum + 1, text);
+    return 0;
+}
+
+static Kttable table = {{KOTABLE, NULL, 1}, 444, 290, 10, 20, 27, 10, 1, 3, FACE, LIGHT, DARK,
+                        S("#128128128"), S("#128128128"), 0, 0, table_cols, table_lines,
+                        table_cells, NULL, on_table_end, NULL};
+
+static void set_table(void)
+{
+    static const char *names[TLINES] = {"Pen", "Ink", "Paper", "Clip", "Tape", "Glue"};
+    int j, i;
+    for (j = 0; j < TLINES; j++) {
+        snprintf(line_names[j], sizeof line_names[j], "%d", j + 1);
+        table_lines[j].line = 1;
+        table_lines[j].font = 0;
+        table_lines[j].titl = line_names[j];
+        table_lines[j].col = INK;
+        table_lines[j].posi = 0;
+        strcpy(table_text[j][0], names[j]);
+        table_data[j][1] = (j + 1) * 3;
+        for (i = 0; i < TCOLS; i++) {
+            Ktdset *d = &table_cells[j * TCOLS + i];
+            d->mode = 1;
+            d->font = 0;
+            d->col = INK;
+            d->prec = 2;
+            switch (i) {
+            case 0:
+                d->clum = 10; d->posi = 1; d->type = 8; d->data = (int *)table_text[j][0];
+                break;
+            case 1:
+                d->clum = 6; d->posi = 2; d->type = 0; d->data = &table_data[j][1];
+                break;
+            case 2:
+                d->clum = 8; d->posi = 2; d->type = 3; d->data = &table_data[j][2];
+                *(float *)d->data = 1.5f * (float)(j + 1);
+                break;
+            default:
+                d->clum = 10; d->posi = 1; d->type = 8; d->data = (int *)table_text[j][1];
+                break;
+            }
+        }
+    }
+    table_lines[TLINES].line = -1;
+    table_cells[TLINES * TCOLS].mode = -1;
+}
+
+/* ---- canvas ---- */
+
+static Ktcanv canvas = {{KOCANV, NULL, 1}, 1, 754, 290, 184, 180, 2, 420, 360, 0, 0,
+                        S("#255255240"), FACE, LIGHT, DARK, NULL};
+#define SHAPES 12
+static Ktrect shapes[SHAPES];
+static Ktarc discs[SHAPES];
+static Kttext shape_label = {{KOTEXT, NULL, 1}, 0, 10, 10, 22, 1, INK, S("#255255240"), 0,
+                             S("A canvas 420 x 360")};
+
+static void fill_canvas(void)
+{
+    Ktcore *dc = TKcanvcore(&canvas);
+    int i;
+    if (dc == NULL)
+        return;
+    for (i = 0; i < SHAPES; i++) {
+        static char colours[SHAPES][12];
+        snprintf(colours[i], sizeof colours[i], "#%03d%03d%03d", 40 + 18 * i, 200 - 12 * i,
+                 90 + 13 * i);
+        shapes[i].hed.type = KORECT;
+        shapes[i].hed.flag = 1;
+        shapes[i].mode = 4;
+        shapes[i].x = 20 + (i % 4) * 100;
+        shapes[i].y = 40 + (i / 4) * 110;
+        shapes[i].w = 60;
+        shapes[i].h = 40;
+        shapes[i].wh = 2;
+        shapes[i].c1 = colours[i];
+        shapes[i].c2 = LIGHT;
+        shapes[i].c3 = DARK;
+        discs[i].hed.type = KOARC;
+        discs[i].hed.flag = 1;
+        discs[i].mode = 2;
+        discs[i].type = 1;
+        discs[i].x = 40 + (i % 4) * 100;
+        discs[i].y = 86 + (i / 4) * 110;
+        discs[i].w = 30;
+        discs[i].h = 30;
+        discs[i].as = 0;
+        discs[i].ae = 360;
+        discs[i].c1 = colours[(i + 5) % SHAPES];
+        discs[i].c2 = INK;
+        TKentry(dc, 0, &shapes[i]);
+        TKentry(dc, 0, &discs[i]);
+    }
+    TKentry(dc, 0, &shape_label);
+}
+
+/* ---- scroll bars ---- */
+
+static int on_nsbar(Ktcore *c, int bp, Ktnsbar *b)
+{
+    (void)c;
+    say("%s scroll bar at %d", (b->mode & 1) ? "Horizontal" : "Vertical", bp);
+    return 0;
+}
+
+static int on_sbar(Ktcore *c, int bp, Ktsbar *b)
+{
+    (void)c; (void)b;
+    say("Level scroll bar at %d", bp);
+    return 0;
+}
+
+static Ktnsbar nsbars[] = {
+    {{-3, NULL, 1}, 0x10 | 1, 24, 548, 220, 18, 1000, 100, 0, S("#168168168"), FACE, LIGHT,
+     DARK, 0, on_nsbar, NULL},
+    {{-3, NULL, 1}, 0x10, 270, 540, 18, 120, 1000, 250, 300, S("#168168168"), FACE, LIGHT,
+     DARK, 0, on_nsbar, NULL},
+};
+static Ktsbar level_bar = {{KOSBAR, NULL, 1}, 5 | 0x10, 24, 590, 220, 18, (100 << 16) | 10,
+                           S("#168168168"), S("#000160080"), LIGHT, DARK, on_sbar, 30, NULL};
+
+/* ---- status line ---- */
+
+static Kttext status_hint[] = {
+    {{KOTEXT, NULL, 1}, 0, 334, 540, 70, 1, S("#064064064"), S("#216216216"), 0,
+     S("While a field has Japanese input on, the status line below shows")},
+    {{KOTEXT, NULL, 1}, 0, 334, 558, 70, 1, S("#064064064"), S("#216216216"), 0,
+     S("the input form, the composition and the candidates.")},
+};
+
+/* ---- the panel ---- */
+
+static Ktobj *all_objects[64];
+
+static void collect(void)
+{
+    int n = 0, i;
+    for (i = 0; i < GROUPS; i++) {
+        all_objects[n++] = &frame[i].hed;
+        all_objects[n++] = &heading[i].hed;
+    }
+    all_objects[n++] = &raised.hed;
+    all_objects[n++] = &sunken.hed;
+    all_objects[n++] = &pie.hed;
+    all_objects[n++] = &ring.hed;
+    all_objects[n++] = &zigzag.hed;
+    all_objects[n++] = &star.hed;
+    for (i = 0; i < 4; i++)
+        all_objects[n++] = &marks[i].hed;
+    all_objects[n++] = &note.hed;
+    all_objects[n++] = &lamp.hed;
+    for (i = 0; i < BUTTONS; i++)
+        all_objects[n++] = &buttons[i].hed;
+    for (i = 0; i < FIELDS; i++) {
+        all_objects[n++] = &field_label[i].hed;
+        all_objects[n++] = &fields[i].hed;
+    }
+    all_objects[n++] = &field_hint.hed;
+    all_objects[n++] = &list.hed;
+    all_objects[n++] = &menus[0].hed;
+    all_objects[n++] = &menus[1].hed;
+    all_objects[n++] = &table.hed;
+    all_objects[n++] = &canvas.hed;
+    all_objects[n++] = &nsbars[0].hed;
+    all_objects[n++] = &nsbars[1].hed;
+    all_objects[n++] = &level_bar.hed;
+    all_objects[n++] = &status_hint[0].hed;
+    all_objects[n++] = &status_hint[1].hed;
+    all_objects[n++] = &said_box.hed;
+    all_objects[n++] = &said.hed;
+    all_objects[n] = NULL;
+}
+
+static int shown;
+
+static int first_expose(Ktcore *c)
+{
+    (void)c;
+    shown = 1;
+    return 2;   /* hand control back to main */
+}
+
+/* Serves events until the panel is closed or, with stop_on_input, until
+   standard input closes: the loop of TKevent, one event at a time, with
+   standard input watched beside the display's connection. */
+static void serve(int stop_on_input)
+{
+    struct pollfd p[2];
+    p[0].fd = ConnectionNumber(root->dis);
+    p[0].events = POLLIN;
+    p[1].fd = 0;
+    p[1].events = POLLIN;
+    for (;;) {
+        while (XPending(root->dis)) {
+            XEvent *ev = TKevdata();
+            if (root->panel.count <= 0)
+                return;
+            XNextEvent(root->dis, ev);
+            if (TKevdispatch(root, ev) == 1 || root->panel.count <= 0)
+                return;
+        }
+        XFlush(root->dis);
+        if (poll(p, stop_on_input ? 2 : 1, -1) < 0)
+            continue;
+        if (stop_on_input && (p[1].revents & (POLLIN | POLLHUP))) {
+            char buf[64];
+            if (read(0, buf, sizeof buf) <= 0)
+                return;
+        }
+    }
+}
+
+int main(void)
+{
+    int oneshot = getenv("KIT_EXAMPLE_ONESHOT") != NULL;
+    log_messages = oneshot;
+
+    root = TKinit();
+    if (root == NULL) {
+        fprintf(stderr, "demo: cannot open the display\n");
+        return 1;
+    }
+    core = TKopen(root, 0, &demo_panel);
+    if (core == NULL) {
+        TKexit(root);
+        return 1;
+    }
+    set_groups();
+    set_table();
+    snprintf(said_text, sizeof said_text, "%-*s", SAID_COLUMNS,
+             "Ready: try every control.");
+    collect();
+    TKentry(core, KARRAY, all_objects);
+    fill_canvas();
+    /* the status line lives in the panel, in the last group */
+    TKjsmap(root, core, 334, 590, 620);
+
+    if (oneshot) {
+        TKnotify(core, KVABL, (KTfunc)first_expose);
+        while (!shown && TKevent(root) != 1)
+            ;
+        TKdisplay(core, 2, NULL);
+        XSync(root->dis, False);
+        printf("ready\n");
+        fflush(stdout);
+        serve(1);
+    } else {
+        serve(0);
+    }
+    TKexit(root);
+    return 0;
+}

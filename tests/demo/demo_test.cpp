@@ -1,0 +1,346 @@
+// The demo program on the test's server, driven with XTest: every group of
+// objects is drawn, and a tour through the groups - a push and a toggle
+// button, a list row, a menu choice, data fields with Japanese input, a
+// table cell, scroll bars and the canvas - gets each control's reaction,
+// read back as pixels and as the messages the demo logs on its standard
+// output, without an X error.
+#include <gtest/gtest.h>
+
+#include "harness.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The demo program running with its output on pipes and its input kept
+// open until Stop.
+struct Demo {
+    pid_t pid = -1;
+    int in = -1, out = -1, err = -1;
+    std::string text, errors;
+
+    bool Start(const char *display, const std::string &jserver)
+    {
+        int pin[2], pout[2], perr[2];
+        if (pipe(pin) || pipe(pout) || pipe(perr))
+            return false;
+        pid = fork();
+        if (pid == 0) {
+            dup2(pin[0], 0);
+            dup2(pout[1], 1);
+            dup2(perr[1], 2);
+            for (int fd : {pin[0], pin[1], pout[0], pout[1], perr[0], perr[1]})
+                close(fd);
+            setenv("DISPLAY", display, 1);
+            setenv("KIT_EXAMPLE_ONESHOT", "1", 1);
+            setenv("JSERVER", jserver.c_str(), 1);
+            setenv("TK_WNN_PATH", KIT_SOURCE_DIR "/tests/japanese/data", 1);
+            std::string cmd = std::string("exec ") + KIT_DEMO_EMULATOR + " '" KIT_DEMO "'";
+            execl("/bin/sh", "sh", "-c", cmd.c_str(), (char *)nullptr);
+            _exit(127);
+        }
+        close(pin[0]);
+        close(pout[1]);
+        close(perr[1]);
+        in = pin[1];
+        out = pout[0];
+        err = perr[0];
+        fcntl(out, F_SETFL, O_NONBLOCK);
+        fcntl(err, F_SETFL, O_NONBLOCK);
+        return pid > 0;
+    }
+    void Drain()
+    {
+        char buf[4096];
+        ssize_t n;
+        while ((n = read(out, buf, sizeof buf)) > 0)
+            text.append(buf, (size_t)n);
+        while ((n = read(err, buf, sizeof buf)) > 0)
+            errors.append(buf, (size_t)n);
+    }
+    bool Exited(int *status) { return waitpid(pid, status, WNOHANG) == pid; }
+    // Waits until the demo has written the line (or ended).
+    bool WaitLine(const std::string &line, int timeout_ms = 10000)
+    {
+        int st;
+        return kt::wait_for([&] {
+            Drain();
+            return text.find(line + "\n") != std::string::npos || Exited(&st);
+        }, timeout_ms) && text.find(line + "\n") != std::string::npos;
+    }
+    // Closes its input (it then ends) and returns its exit status.
+    int Stop()
+    {
+        close(in);
+        in = -1;
+        int st = -1;
+        if (!kt::wait_for([&] { Drain(); return Exited(&st); }, 30000)) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &st, 0);
+        }
+        Drain();
+        pid = -1;
+        return st;
+    }
+    ~Demo()
+    {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        for (int fd : {in, out, err})
+            if (fd >= 0)
+                close(fd);
+    }
+};
+
+// Top-level windows by name (WM_NAME), newest last.
+std::vector<Window> windows_named(Display *d, const std::string &want)
+{
+    std::vector<Window> found;
+    Window root_ret, parent, *kids = nullptr;
+    unsigned n = 0;
+    if (!XQueryTree(d, DefaultRootWindow(d), &root_ret, &parent, &kids, &n))
+        return found;
+    for (unsigned i = 0; i < n; i++) {
+        XClassHint hint;
+        char *name = nullptr;
+        bool match = false;
+        if (XFetchName(d, kids[i], &name) && name) {
+            match = want == name;
+            XFree(name);
+        }
+        if (!match && XGetClassHint(d, kids[i], &hint)) {
+            match = hint.res_name && want == hint.res_name;
+            XFree(hint.res_name);
+            XFree(hint.res_class);
+        }
+        XWindowAttributes a;
+        if (match && XGetWindowAttributes(d, kids[i], &a) && a.map_state == IsViewable)
+            found.push_back(kids[i]);
+    }
+    if (kids)
+        XFree(kids);
+    return found;
+}
+
+// The groups of the demo's panel (x, y, w, h) and their face colour.
+const int kGroups[][4] = {
+    {10, 40, 300, 210}, {320, 40, 300, 210}, {630, 40, 340, 210},
+    {10, 260, 200, 240}, {220, 260, 200, 240}, {430, 260, 300, 240}, {740, 260, 230, 240},
+    {10, 510, 300, 160}, {320, 510, 650, 160}};
+const unsigned long kGroupFace = 0xD8D8D8;
+const unsigned long kHeading = 0x000080;
+const unsigned long kLampOff = 0x606060, kLampOn = 0xFFE600;
+
+class DemoTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        display = kt::display24();
+        d = XOpenDisplay(display);
+        ASSERT_NE(d, nullptr);
+        ASSERT_TRUE(demo.Start(display, kt::jserver()));
+        int st = 0;
+        bool ready = kt::wait_for([&] {
+            demo.Drain();
+            return demo.text.find("ready\n") != std::string::npos || demo.Exited(&st);
+        }, 60000);
+        ASSERT_TRUE(ready && demo.text.find("ready\n") != std::string::npos)
+            << "stdout: " << demo.text << "\nstderr: " << demo.errors;
+        std::vector<Window> w = windows_named(d, "demo");
+        ASSERT_EQ(w.size(), 1u);
+        panel = w[0];
+        kt::root_position(d, panel, &ox, &oy);
+    }
+    void TearDown() override
+    {
+        if (d)
+            XCloseDisplay(d);
+    }
+
+    // Pixels of a rectangle of the panel, read from the server.
+    std::vector<unsigned long> area(int x, int y, int w, int h)
+    {
+        std::vector<unsigned long> px;
+        XSync(d, False);
+        XImage *im = XGetImage(d, panel, x, y, (unsigned)w, (unsigned)h, AllPlanes, ZPixmap);
+        if (!im)
+            return px;
+        for (int j = 0; j < h; j++)
+            for (int i = 0; i < w; i++)
+                px.push_back(XGetPixel(im, i, j) & 0xFFFFFF);
+        XDestroyImage(im);
+        return px;
+    }
+    unsigned long at(int x, int y) { return area(x, y, 1, 1).at(0); }
+    int count(const std::vector<unsigned long> &px, unsigned long c)
+    {
+        int n = 0;
+        for (unsigned long p : px)
+            n += p == c;
+        return n;
+    }
+    // Input at panel coordinates.
+    void click(int x, int y) { kt::click(d, ox + x, oy + y); }
+    void type(const std::string &s)
+    {
+        for (char ch : s) {
+            KeySym sym = (KeySym)(unsigned char)ch;
+            KeyCode kc = XKeysymToKeycode(d, sym);
+            bool shift = XkbKeycodeToKeysym(d, kc, 0, 0) != sym;
+            if (shift)
+                kt::key(d, XK_Shift_L, true);
+            kt::tap(d, sym);
+            if (shift)
+                kt::key(d, XK_Shift_L, false);
+        }
+    }
+    void key(KeySym sym) { kt::tap(d, sym); }
+    // With KIT_DEMO_SHOTS naming a directory, the screen around the panel
+    // (border and pop-ups over it included) is saved there as NAME.png:
+    // tools/demo-screenshot.sh makes the README's pictures this way.
+    void shot(const char *name)
+    {
+        const char *dir = getenv("KIT_DEMO_SHOTS");
+        if (!dir)
+            return;
+        XSync(d, False);
+        XWindowAttributes a = kt::attributes(d, panel);
+        int b = a.border_width;
+        char crop[64];
+        snprintf(crop, sizeof crop, "%dx%d+%d+%d", a.width + 2 * b, a.height + 2 * b, ox - b,
+                 oy - b);
+        int st;
+        std::string out = kt::run(std::string("xwd -root -silent -display '") + display +
+                                  "' | /usr/bin/convert xwd:- -crop " + crop + " +repage '" +
+                                  dir + "/" + name + ".png' 2>&1", &st);
+        EXPECT_EQ(st, 0) << out;
+    }
+
+    const char *display = nullptr;
+    Display *d = nullptr;
+    Demo demo;
+    Window panel = None;
+    int ox = 0, oy = 0;
+};
+
+TEST_F(DemoTest, TourOfEveryGroup)
+{
+    // every group: its raised frame's face, and its heading drawn in it
+    for (auto &g : kGroups) {
+        EXPECT_EQ(at(g[0] + g[2] - 8, g[1] + g[3] - 6), kGroupFace) << "group at " << g[0] << "," << g[1];
+        EXPECT_GT(count(area(g[0] + 4, g[1] + 4, 150, 20), kHeading), 20)
+            << "heading of the group at " << g[0] << "," << g[1];
+    }
+    // objects inside the groups: the drawing objects, the table's rules,
+    // the canvas content
+    EXPECT_EQ(at(60, 95), 0x50A0FFu) << "raised rectangle";
+    EXPECT_EQ(at(260, 185), 0xFFC800u) << "star";
+    EXPECT_EQ(at(560, 135), kLampOff);
+    shot("demo");
+
+    // message line (its pixels) and the push button
+    std::vector<unsigned long> line0 = area(12, 682, 700, 22);
+    click(394, 87);
+    ASSERT_TRUE(demo.WaitLine("Button \"Press me\" pressed 1 times")) << demo.text;
+    click(394, 87);
+    ASSERT_TRUE(demo.WaitLine("Button \"Press me\" pressed 2 times")) << demo.text;
+    EXPECT_NE(area(12, 682, 700, 22), line0) << "the message line shows the message";
+
+    // the toggle button switches the lamp on and off
+    click(535, 87);
+    ASSERT_TRUE(demo.WaitLine("Lamp on"));
+    EXPECT_EQ(at(560, 135), kLampOn);
+    click(535, 87);
+    ASSERT_TRUE(demo.WaitLine("Lamp off"));
+    EXPECT_EQ(at(560, 135), kLampOff);
+    // the other button shapes
+    click(374, 137);
+    EXPECT_TRUE(demo.WaitLine("Round button pressed"));
+    click(449, 137);
+    EXPECT_TRUE(demo.WaitLine("Diamond button pressed"));
+
+    // a list row
+    click(80, 368);
+    EXPECT_TRUE(demo.WaitLine("List: Nagoya chosen (item 3)")) << demo.text;
+
+    // the integer field: replace the value, Return ends the input
+    click(790, 122);
+    key(XK_End);
+    for (int i = 0; i < 3; i++)
+        key(XK_BackSpace);
+    type("1234");
+    key(XK_Return);
+    EXPECT_TRUE(demo.WaitLine("Integer field: 1234")) << demo.text;
+
+    // Japanese input in the Japanese field: the status line appears in
+    // the panel's last group, kanji typed in romaji convert and commit
+    std::vector<unsigned long> status0 = area(334, 590, 620, 60);
+    click(930, 84);
+    key(XK_End);
+    for (int i = 0; i < 5; i++)
+        key(XK_BackSpace);
+    kt::key(d, XK_Shift_L, true);
+    kt::tap(d, XK_space);
+    kt::key(d, XK_Shift_L, false);
+    EXPECT_TRUE(kt::wait_for([&] { return area(334, 590, 620, 60) != status0; }))
+        << "the status line is drawn in the panel";
+    type("kanji");
+    key(XK_F1);
+    shot("demo-japanese");
+    key(XK_Return);
+    key(XK_Return);
+    EXPECT_TRUE(demo.WaitLine("Japanese field: \xb4\xc1\xbb\xfa", 20000)) << demo.text;
+
+    // a table cell: the caret goes in front of the one digit, steps over
+    // it and deletes it
+    click(570, 361);
+    key(XK_Right);
+    key(XK_BackSpace);
+    type("77");
+    key(XK_Return);
+    EXPECT_TRUE(demo.WaitLine("Table: line 3 column 2 now \"77\"")) << demo.text;
+
+    // the scroll bars' arrows jump to the ends (the classic rules)
+    click(234, 556);
+    EXPECT_TRUE(demo.WaitLine("Horizontal scroll bar at 900")) << demo.text;
+    click(34, 556);
+    EXPECT_TRUE(demo.WaitLine("Horizontal scroll bar at 0")) << demo.text;
+    click(279, 650);
+    EXPECT_TRUE(demo.WaitLine("Vertical scroll bar at 750")) << demo.text;
+
+    // the canvas: its vertical bar scrolls the content
+    std::vector<unsigned long> canvas0 = area(760, 310, 170, 160);
+    click(945, 462);
+    EXPECT_TRUE(kt::wait_for([&] { return area(760, 310, 170, 160) != canvas0; }))
+        << "the canvas content moved";
+
+    // the menu button opens its pane; a click on an item chooses it
+    click(300, 315);
+    std::vector<Window> panes;
+    ASSERT_TRUE(kt::wait_for([&] { return !(panes = windows_named(d, "menu")).empty(); }));
+    shot("demo-menu");
+    int px, py;
+    kt::root_position(d, panes.back(), &px, &py);
+    XWindowAttributes pa = kt::attributes(d, panes.back());
+    kt::click(d, px + pa.width / 2, py + pa.height - 15);   // the last item
+    SCOPED_TRACE("pane " + std::to_string(pa.width) + "x" + std::to_string(pa.height));
+    EXPECT_TRUE(demo.WaitLine("Menu File: item 14 chosen")) << demo.text;
+    EXPECT_TRUE(kt::wait_for([&] { return windows_named(d, "menu").empty(); }));
+
+    int status = demo.Stop();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "status " << status << "\n" << demo.errors;
+    EXPECT_EQ(demo.errors.find("X Error"), std::string::npos) << demo.errors;
+}
+
+}  // namespace
