@@ -6,7 +6,8 @@
  * integer, a real, a password), a list with its scroll bar, new-style
  * menus (a menu button with a cascade pane and a bar button), a
  * first-form table, a scrolling canvas, stand-alone scroll bars of both
- * kinds, and the Japanese status line held in the panel.  Every control
+ * kinds, a multi-line text, and the Japanese status line held in the
+ * panel.  Every control
  * reports what it did on the message line at the bottom.
  *
  * With KIT_EXAMPLE_ONESHOT set it prints "ready" once the panel has been
@@ -52,7 +53,7 @@ static Ktpanel demo_panel = {
 
 /* ---- the groups' frames and headings ---- */
 
-#define GROUPS 9
+#define GROUPS 10
 /* x, y, w, h of each group; the tests read the same table */
 static const int group_box[GROUPS][4] = {
     {10, 40, 300, 210},     /* drawing */
@@ -63,11 +64,12 @@ static const int group_box[GROUPS][4] = {
     {430, 260, 300, 240},   /* table */
     {740, 260, 230, 240},   /* canvas */
     {10, 510, 300, 160},    /* scroll bars */
-    {320, 510, 650, 160},   /* status line */
+    {320, 510, 320, 160},   /* multi-line text */
+    {650, 510, 320, 160},   /* status line */
 };
 static const char *group_name[GROUPS] = {
     "Drawing objects", "Buttons", "Data fields", "List", "Menus",
-    "Table", "Canvas", "Scroll bars", "Japanese status line"};
+    "Table", "Canvas", "Scroll bars", "Multi-line text", "Japanese status line"};
 
 static Ktrect frame[GROUPS];
 static Kttext heading[GROUPS];
@@ -436,13 +438,35 @@ static Ktnsbar nsbars[] = {
 static Ktsbar level_bar = {{KOSBAR, NULL, 1}, 5 | 0x10, 24, 590, 220, 18, (100 << 16) | 10,
                            S("#168168168"), S("#000160080"), LIGHT, DARK, on_sbar, 30, NULL};
 
+/* ---- multi-line text ---- */
+
+static char memo_text[1024] =
+    "A multi-line text wraps its lines at\n"
+    "the width it is given and scrolls.\n"
+    "\xc6\xfc\xcb\xdc\xb8\xec\xa4\xe2\xc6\xfe\xce\xcf\xa4\xc7\xa4\xad\xa4\xde\xa4\xb9\xa1\xa3\n"
+    "Click, type, and end with Escape.\n"
+    "Line five\nLine six\nLine seven\nLine eight";   /* 日本語も入力できます。 */
+
+static int on_memo_end(Ktcore *c, Ktntext *t, int key)
+{
+    (void)c;
+    say("Multi-line text: input ended by key %d, %d bytes", key, (int)strlen(t->text));
+    return 0;
+}
+
+static Ktntext memo = {{KONTEXT, NULL, 1}, 1 | 2 | 0x10 | (2 << 16), 334, 538, 38, 7, 0, 0, 0,
+                       memo_text, sizeof memo_text - 1, INK, PAPER, S("#168168168"), LIGHT,
+                       DARK, 0, NULL, on_memo_end, 0, NULL, NULL};
+
 /* ---- status line ---- */
 
 static Kttext status_hint[] = {
-    {{KOTEXT, NULL, 1}, 0, 334, 540, 70, 1, S("#064064064"), S("#216216216"), 0,
-     S("While a field has Japanese input on, the status line below shows")},
-    {{KOTEXT, NULL, 1}, 0, 334, 558, 70, 1, S("#064064064"), S("#216216216"), 0,
-     S("the input form, the composition and the candidates.")},
+    {{KOTEXT, NULL, 1}, 0, 664, 540, 42, 1, S("#064064064"), S("#216216216"), 0,
+     S("While a field has Japanese input on, the")},
+    {{KOTEXT, NULL, 1}, 0, 664, 558, 42, 1, S("#064064064"), S("#216216216"), 0,
+     S("status line below shows the input form,")},
+    {{KOTEXT, NULL, 1}, 0, 664, 576, 42, 1, S("#064064064"), S("#216216216"), 0,
+     S("the composition and the candidates.")},
 };
 
 /* ---- the panel ---- */
@@ -481,8 +505,9 @@ static void collect(void)
     all_objects[n++] = &nsbars[0].hed;
     all_objects[n++] = &nsbars[1].hed;
     all_objects[n++] = &level_bar.hed;
-    all_objects[n++] = &status_hint[0].hed;
-    all_objects[n++] = &status_hint[1].hed;
+    all_objects[n++] = &memo.hed;
+    for (i = 0; i < 3; i++)
+        all_objects[n++] = &status_hint[i].hed;
     all_objects[n++] = &said_box.hed;
     all_objects[n++] = &said.hed;
     all_objects[n] = NULL;
@@ -550,7 +575,7 @@ int main(void)
     TKentry(core, KARRAY, all_objects);
     fill_canvas();
     /* the status line lives in the panel, in the last group */
-    TKjsmap(root, core, 334, 590, 620);
+    TKjsmap(root, core, 664, 604, 292);
 
     if (oneshot) {
         TKnotify(core, KVABL, (KTfunc)first_expose);

@@ -136,7 +136,7 @@ std::vector<Window> windows_named(Display *d, const std::string &want)
 const int kGroups[][4] = {
     {10, 40, 300, 210}, {320, 40, 300, 210}, {630, 40, 340, 210},
     {10, 260, 200, 240}, {220, 260, 200, 240}, {430, 260, 300, 240}, {740, 260, 230, 240},
-    {10, 510, 300, 160}, {320, 510, 650, 160}};
+    {10, 510, 300, 160}, {320, 510, 320, 160}, {650, 510, 320, 160}};
 const unsigned long kGroupFace = 0xD8D8D8;
 const unsigned long kHeading = 0x000080;
 const unsigned long kLampOff = 0x606060, kLampOn = 0xFFE600;
@@ -284,7 +284,7 @@ TEST_F(DemoTest, TourOfEveryGroup)
 
     // Japanese input in the Japanese field: the status line appears in
     // the panel's last group, kanji typed in romaji convert and commit
-    std::vector<unsigned long> status0 = area(334, 590, 620, 60);
+    std::vector<unsigned long> status0 = area(664, 604, 292, 50);
     click(930, 84);
     key(XK_End);
     for (int i = 0; i < 5; i++)
@@ -292,7 +292,7 @@ TEST_F(DemoTest, TourOfEveryGroup)
     kt::key(d, XK_Shift_L, true);
     kt::tap(d, XK_space);
     kt::key(d, XK_Shift_L, false);
-    EXPECT_TRUE(kt::wait_for([&] { return area(334, 590, 620, 60) != status0; }))
+    EXPECT_TRUE(kt::wait_for([&] { return area(664, 604, 292, 50) != status0; }))
         << "the status line is drawn in the panel";
     type("kanji");
     key(XK_F1);
@@ -300,6 +300,14 @@ TEST_F(DemoTest, TourOfEveryGroup)
     key(XK_Return);
     key(XK_Return);
     EXPECT_TRUE(demo.WaitLine("Japanese field: \xb4\xc1\xbb\xfa", 20000)) << demo.text;
+
+    // the multi-line text: two letters and a Return (a new line there)
+    // typed into its first line, Escape ends the input
+    click(500, 548);
+    type("ok");
+    key(XK_Return);
+    key(XK_Escape);
+    EXPECT_TRUE(demo.WaitLine("Multi-line text: input ended by key 27, 172 bytes")) << demo.text;
 
     // a table cell: the caret goes in front of the one digit, steps over
     // it and deletes it
