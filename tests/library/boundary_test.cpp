@@ -298,8 +298,9 @@ TEST(Library, ExportSetFollowsTheModuleTable)
     std::set<std::string> allowed, local;
     for (const Module &m : kModules) {
         allowed.insert(vers(m));
-        if (m.built)
+        if (m.built) {
             EXPECT_EQ(syms.count(vers(m)), 1u) << "no version text of " << m.name;
+        }
         for (const std::string &n : m.exported) {
             allowed.insert(n);
             EXPECT_EQ(syms.count(n), 1u) << m.name << " does not export " << n;
