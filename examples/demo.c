@@ -471,7 +471,7 @@ static Kttext status_hint[] = {
 
 /* ---- the panel ---- */
 
-static Ktobj *all_objects[64];
+static Ktobj *all_objects[96];
 
 static void collect(void)
 {
