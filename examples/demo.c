@@ -454,7 +454,9 @@ static int on_memo_end(Ktcore *c, Ktntext *t, int key)
     return 0;
 }
 
-static Ktntext memo = {{KONTEXT, NULL, 1}, 1 | 2 | 0x10 | (2 << 16), 334, 538, 38, 7, 0, 0, 0,
+/* with the vertical bar bit the line limit is the application's: room
+   for 40 lines, so the text grows past the seven shown and scrolls */
+static Ktntext memo = {{KONTEXT, NULL, 1}, 1 | 2 | 0x10 | (2 << 16), 334, 538, 38, 7, 0, 40, 0,
                        memo_text, sizeof memo_text - 1, INK, PAPER, S("#168168168"), LIGHT,
                        DARK, 0, NULL, on_memo_end, 0, NULL, NULL};
 
