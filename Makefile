@@ -22,7 +22,7 @@ build: deps
 	cmake --build $(B) -j $(JOBS)
 
 run: build
-	tools/run-example.sh $(B)/demo $(B)/screenshot.png
+	KIT_EXAMPLE_SCREEN=1280x1024x24 tools/run-example.sh $(B)/demo $(B)/screenshot.png
 
 test: deps
 	cmake -S . -B $(B)/asan -DKIT_VARIANT=asan -DCMAKE_BUILD_TYPE=Debug $(DATA) >/dev/null

@@ -6,8 +6,11 @@
  * integer, a real, a password), a list with its scroll bar, new-style
  * menus (a menu button with a cascade pane and a bar button), a
  * first-form table, a scrolling canvas, stand-alone scroll bars of both
- * kinds, a multi-line text, and the Japanese status line held in the
- * panel.  Every control
+ * kinds, a multi-line text, the Japanese status line held in the panel,
+ * an input field and an item text, typed data fields (a range-checked
+ * integer, a real with an edit picture, a product computed from them, a
+ * Japanese text of three lines) and a second-form table with heading
+ * bands, a joined heading cell and its own scroll bars.  Every control
  * reports what it did on the message line at the bottom.
  *
  * With KIT_EXAMPLE_ONESHOT set it prints "ready" once the panel has been
@@ -33,7 +36,7 @@ static Ktcore *core;
 
 static Ktpanel demo_panel = {
     KPROC,                  /* type */
-    20, 20, 980, 720,       /* wx, wy, ww, wh */
+    20, 20, 980, 930,       /* wx, wy, ww, wh */
     2,                      /* bw */
     1, 1, 1,                /* fle, flt, fli */
     "demo",                 /* apl */
@@ -53,7 +56,7 @@ static Ktpanel demo_panel = {
 
 /* ---- the groups' frames and headings ---- */
 
-#define GROUPS 10
+#define GROUPS 13
 /* x, y, w, h of each group; the tests read the same table */
 static const int group_box[GROUPS][4] = {
     {10, 40, 300, 210},     /* drawing */
@@ -66,10 +69,14 @@ static const int group_box[GROUPS][4] = {
     {10, 510, 300, 160},    /* scroll bars */
     {320, 510, 320, 160},   /* multi-line text */
     {650, 510, 320, 160},   /* status line */
+    {10, 680, 300, 200},    /* input field and item text */
+    {320, 680, 320, 200},   /* typed data fields */
+    {650, 680, 320, 200},   /* second-form table */
 };
 static const char *group_name[GROUPS] = {
     "Drawing objects", "Buttons", "Data fields", "List", "Menus",
-    "Table", "Canvas", "Scroll bars", "Multi-line text", "Japanese status line"};
+    "Table", "Canvas", "Scroll bars", "Multi-line text", "Japanese status line",
+    "Input field and item text", "Typed data fields", "Second-form table"};
 
 static Ktrect frame[GROUPS];
 static Kttext heading[GROUPS];
@@ -108,9 +115,9 @@ static void set_groups(void)
 
 #define SAID_COLUMNS 80
 static char said_text[SAID_COLUMNS + 1];
-static Ktrect said_box = {{KORECT, NULL, 1}, 5, 10, 680, 960, 26, 2,
+static Ktrect said_box = {{KORECT, NULL, 1}, 5, 10, 890, 960, 26, 2,
                           PAPER, LIGHT, DARK};
-static Kttext said = {{KOTEXT, NULL, 1}, 0, 18, 686, SAID_COLUMNS, 1,
+static Kttext said = {{KOTEXT, NULL, 1}, 0, 18, 896, SAID_COLUMNS, 1,
                       INK, PAPER, 0, said_text};
 
 /* Shows a message, printf-style, on the message line. */
@@ -471,9 +478,172 @@ static Kttext status_hint[] = {
      S("the composition and the candidates.")},
 };
 
+/* ---- input field and item text ---- */
+
+#define INPUT_CHARS 20
+static char input_text[2 * INPUT_CHARS + 1] = "Type here";
+#define ITEXT_COLS 32
+#define ITEXT_LINES 4
+static char item_text[2 * ITEXT_COLS * ITEXT_LINES + 1] =
+    "An item text: a block of\nfour lines.  Return starts a\nnew line, Escape ends.";
+
+static int on_input_end(Ktcore *c, Ktinput *in, int key)
+{
+    (void)c;
+    say("Input field: ended by key %d with \"%s\"", key, in->buff);
+    return 0;
+}
+
+static int on_itext_end(Ktcore *c, Ktitext *it, int key)
+{
+    (void)c;
+    say("Item text: ended by key %d, %d bytes", key, (int)strlen(it->text));
+    return 0;
+}
+
+static Ktinput input = {{KOINPUT, NULL, 1}, 1, 26, 736, INPUT_CHARS, 0, input_text, INK, PAPER,
+                        0, NULL, on_input_end, 0, NULL};
+static Ktitext itext = {{KOITEXT, NULL, 1}, 2, 26, 790, ITEXT_COLS, ITEXT_LINES, INK, PAPER, 0,
+                        item_text, 0, NULL, on_itext_end, 0, NULL};
+static Kttext input_label[] = {
+    {{KOTEXT, NULL, 1}, 0, 24, 712, 30, 1, INK, S("#216216216"), 0, S("Input field (Return ends):")},
+    {{KOTEXT, NULL, 1}, 0, 24, 766, 30, 1, INK, S("#216216216"), 0, S("Item text (Escape ends):")},
+};
+
+/* ---- typed data fields ---- */
+
+static int quantity = 12;
+static double unit_price = 1234.5;
+static double amount;
+static char memo3[2 * 18 * 3 + 2] = "\xc6\xfc\xcb\xdc\xb8\xec\xa4\xce\xa5\xe1\xa5\xe2";  /* 日本語のメモ */
+
+static int on_data3_end(Ktcore *c, Ktdata3 *f, int code, char *text)
+{
+    (void)c;
+    if (f->type == 8)
+        say("%s: ended by key %d, %d bytes", (const char *)f->id, code, (int)strlen(text));
+    else
+        say("%s: %s (key %d)", (const char *)f->id, text, code);
+    return 0;
+}
+
+#define DATA3(mode, y, w, lines, cols, type, prec, data, name) \
+    {{KODATA3, NULL, 1}, mode, 470, y, w, (lines) * 16 + 6, cols, lines, 0, INK, PAPER, LIGHT, \
+     DARK, 1 | (4 << 24), 3, type, prec, 0, 0.0, 0.0, -1, 0, 0, NULL, 2, -1, -1, \
+     NULL, NULL, (int *)(data), (XID)(name), NULL, on_data3_end, 0, NULL, NULL}
+
+static Ktdata3 data3[] = {
+    DATA3(1 | 16, 708, 80, 1, 6, 0, 0, &quantity, "Quantity"),
+    DATA3(1 | 16, 736, 150, 1, 14, 12, 2, &unit_price, "Unit price"),
+    DATA3(0x100 | 8, 764, 150, 1, 16, 12, 2, &amount, "Amount"),
+    DATA3(1 | 16, 792, 150, 3, 18, 8, 0, memo3, "Memo"),
+};
+#define DATA3S ((int)(sizeof data3 / sizeof data3[0]))
+static Kttext data3_label[DATA3S] = {
+    {{KOTEXT, NULL, 1}, 0, 334, 712, 18, 1, INK, S("#216216216"), 0, S("Quantity 0-100")},
+    {{KOTEXT, NULL, 1}, 0, 334, 740, 18, 1, INK, S("#216216216"), 0, S("Unit price")},
+    {{KOTEXT, NULL, 1}, 0, 334, 768, 18, 1, INK, S("#216216216"), 0, S("Amount = Q x P")},
+    {{KOTEXT, NULL, 1}, 0, 334, 796, 18, 1, INK, S("#216216216"), 0, S("Memo (Japanese)")},
+};
+static Ktlabel data3_names[] = {
+    {S("qty"), &data3[0].hed}, {S("price"), &data3[1].hed}, {NULL, NULL}};
+
+static void set_data3(void)
+{
+    /* the quantity is checked against 0 to 100; the price shows with
+       group separators when it does not hold the input; the amount is
+       computed from both */
+    data3[0].limit = 3;
+    data3[0].max = 100;
+    data3[0].min = 0;
+    data3[1].fmt = S("9,999,999.99");
+    data3[2].chk = S("qty*price");
+    data3[2].bc = S("#232232200");
+}
+
+/* ---- second-form table ---- */
+
+/* two fixed heading lines (the first with joined cells over the
+   half-years), a moving heading column that scrolls with the body, and
+   seven body lines of which five show: the table scrolls vertically */
+#define T2COLS 6
+#define T2LINES 9
+static int t2_widths[T2COLS + 1] = {6, 6, 6, 6, 6, 6, -1};
+static int t2_heights[T2LINES + 1] = {1, 1, 1, 1, 1, 1, 1, 1, 1, -1};
+static Ktdtset t2_cells[T2COLS * T2LINES + 1];
+static char t2_head[T2LINES][T2COLS][12];
+static int t2_data[T2LINES][T2COLS];
+
+static int on_table2_end(Ktcore *c, Kttable2 *t, int line, int clum, int code, char *text)
+{
+    (void)c; (void)t; (void)code;
+    say("Second-form table: line %d column %d now \"%s\"", line, clum, text);
+    return 0;
+}
+
+static int on_table2_scroll(Ktcore *c, Kttable2 *t, int line, int clum, int mode)
+{
+    (void)c; (void)t;
+    if (mode == 1)
+        say("Second-form table scrolled: line %d column %d at the top left", line, clum);
+    return 0;
+}
+
+static Kttable2 table2 = {{KOTABLE2, NULL, 1}, 664, 708, 2, 7, 18, 36, 7, t2_widths, t2_heights,
+                          2, 0, 0, 1, 0, 0, LIGHT, DARK, S("#168168168"), t2_cells, NULL,
+                          on_table2_scroll, NULL, on_table2_end, NULL};
+
+static void set_table2(void)
+{
+    static const char *top[T2COLS] = {"Shop", "First half", "", "", "Second", ""};
+    static const char *months[T2COLS] = {"", "Apr", "May", "Jun", "Jul", "Aug"};
+    int j, i;
+    for (j = 0; j < T2LINES; j++)
+        for (i = 0; i < T2COLS; i++) {
+            Ktdtset *d = &t2_cells[j * T2COLS + i];
+            int head = j < 2 || i == 0;
+            memset(d, 0, sizeof *d);
+            d->dmode = head ? 0 : 1;
+            d->clum = 5;
+            d->line = 1;
+            d->col = INK;
+            d->bcol = head ? S("#200216232") : PAPER;
+            d->posi = head ? 3 : 2;
+            d->posi2 = 3;
+            d->idec = -1;
+            d->imod = 2;
+            d->cx = -1;     /* a click puts the caret at the end */
+            d->cy = -1;
+            d->vc = S("#128128128");
+            d->hc = S("#128128128");
+            if (head) {
+                d->type = 7;
+                if (j == 0)
+                    snprintf(t2_head[j][i], sizeof t2_head[j][i], "%s", top[i]);
+                else if (j == 1)
+                    snprintf(t2_head[j][i], sizeof t2_head[j][i], "%s", months[i]);
+                else
+                    snprintf(t2_head[j][i], sizeof t2_head[j][i], "No.%d", j - 1);
+                d->data = (int *)t2_head[j][i];
+            } else {
+                d->type = 0;
+                t2_data[j][i] = (j - 1) * 10 + i;
+                d->data = &t2_data[j][i];
+            }
+        }
+    /* joined cells: the corner over both heading lines, the half-years
+       over their months */
+    t2_cells[0].djoin = 1;
+    t2_cells[1].clum = 17;
+    t2_cells[4].clum = 11;
+    t2_cells[1].rjoin = t2_cells[2].rjoin = 1;
+    t2_cells[4].rjoin = 1;
+    t2_cells[T2COLS * T2LINES].dmode = -1;
+}
+
 /* ---- the panel ---- */
 
-static Ktobj *all_objects[96];
+static Ktobj *all_objects[128];
 
 static void collect(void)
 {
@@ -510,6 +680,15 @@ static void collect(void)
     all_objects[n++] = &memo.hed;
     for (i = 0; i < 3; i++)
         all_objects[n++] = &status_hint[i].hed;
+    for (i = 0; i < 2; i++)
+        all_objects[n++] = &input_label[i].hed;
+    all_objects[n++] = &input.hed;
+    all_objects[n++] = &itext.hed;
+    for (i = 0; i < DATA3S; i++) {
+        all_objects[n++] = &data3_label[i].hed;
+        all_objects[n++] = &data3[i].hed;
+    }
+    all_objects[n++] = &table2.hed;
     all_objects[n++] = &said_box.hed;
     all_objects[n++] = &said.hed;
     all_objects[n] = NULL;
@@ -571,9 +750,12 @@ int main(void)
     }
     set_groups();
     set_table();
+    set_data3();
+    set_table2();
     snprintf(said_text, sizeof said_text, "%-*s", SAID_COLUMNS,
              "Ready: try every control.");
     collect();
+    TKlabelent(root, data3_names);
     TKentry(core, KARRAY, all_objects);
     fill_canvas();
     /* the status line lives in the panel, in the last group */
@@ -591,6 +773,7 @@ int main(void)
     } else {
         serve(0);
     }
+    TKlabeldel(root, data3_names);
     TKexit(root);
     return 0;
 }

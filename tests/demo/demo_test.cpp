@@ -1,7 +1,9 @@
 // The demo program on the test's server, driven with XTest: every group of
 // objects is drawn, and a tour through the groups - a push and a toggle
 // button, a list row, a menu choice, data fields with Japanese input, a
-// table cell, scroll bars and the canvas - gets each control's reaction,
+// table cell, scroll bars and the canvas, an input field and an item
+// text, typed data fields with a range check and a computed product, and a
+// cell and the scroll bar of a second-form table - gets each control's reaction,
 // read back as pixels and as the messages the demo logs on its standard
 // output, without an X error.
 #include <gtest/gtest.h>
@@ -136,7 +138,8 @@ std::vector<Window> windows_named(Display *d, const std::string &want)
 const int kGroups[][4] = {
     {10, 40, 300, 210}, {320, 40, 300, 210}, {630, 40, 340, 210},
     {10, 260, 200, 240}, {220, 260, 200, 240}, {430, 260, 300, 240}, {740, 260, 230, 240},
-    {10, 510, 300, 160}, {320, 510, 320, 160}, {650, 510, 320, 160}};
+    {10, 510, 300, 160}, {320, 510, 320, 160}, {650, 510, 320, 160},
+    {10, 680, 300, 200}, {320, 680, 320, 200}, {650, 680, 320, 200}};
 const unsigned long kGroupFace = 0xD8D8D8;
 const unsigned long kHeading = 0x000080;
 const unsigned long kLampOff = 0x606060, kLampOn = 0xFFE600;
@@ -249,12 +252,12 @@ TEST_F(DemoTest, TourOfEveryGroup)
     shot("demo");
 
     // message line (its pixels) and the push button
-    std::vector<unsigned long> line0 = area(12, 682, 700, 22);
+    std::vector<unsigned long> line0 = area(12, 892, 700, 22);
     click(394, 87);
     ASSERT_TRUE(demo.WaitLine("Button \"Press me\" pressed 1 times")) << demo.text;
     click(394, 87);
     ASSERT_TRUE(demo.WaitLine("Button \"Press me\" pressed 2 times")) << demo.text;
-    EXPECT_NE(area(12, 682, 700, 22), line0) << "the message line shows the message";
+    EXPECT_NE(area(12, 892, 700, 22), line0) << "the message line shows the message";
 
     // the toggle button switches the lamp on and off
     click(535, 87);
@@ -331,6 +334,70 @@ TEST_F(DemoTest, TourOfEveryGroup)
     click(945, 462);
     EXPECT_TRUE(kt::wait_for([&] { return area(760, 310, 170, 160) != canvas0; }))
         << "the canvas content moved";
+
+    // the input field: a click past its text puts the caret at the end,
+    // Return ends the input
+    click(160, 742);
+    type(" ok");
+    key(XK_Return);
+    EXPECT_TRUE(demo.WaitLine("Input field: ended by key 13 with \"Type here ok\"")) << demo.text;
+
+    // the item text: Return starts a new line in it, Escape ends it
+    click(200, 830);
+    key(XK_Return);
+    type("ok");
+    key(XK_Escape);
+    EXPECT_TRUE(demo.WaitLine("Item text: ended by key 27, 79 bytes")) << demo.text;
+
+    // typed data fields: a quantity above its range is refused (the field
+    // keeps the input), one within it stands and the computed amount
+    // follows; the price takes a new value and shows it with its picture
+    std::vector<unsigned long> amount0 = area(472, 766, 146, 18);
+    click(520, 719);
+    key(XK_BackSpace);
+    key(XK_BackSpace);
+    type("250");
+    key(XK_Tab);
+    key(XK_BackSpace);
+    key(XK_BackSpace);
+    key(XK_BackSpace);
+    type("30");
+    key(XK_Tab);
+    ASSERT_TRUE(demo.WaitLine("Quantity: 30 (key 9)")) << demo.text;
+    EXPECT_EQ(demo.text.find("Quantity: 250"), std::string::npos) << "out of range, refused";
+    EXPECT_TRUE(kt::wait_for([&] { return area(472, 766, 146, 18) != amount0; }))
+        << "the amount is computed again";
+    click(540, 747);
+    for (int i = 0; i < 7; i++)
+        key(XK_BackSpace);
+    type("2000");
+    key(XK_Return);
+    EXPECT_TRUE(demo.WaitLine("Unit price: 2000 (key 13)")) << demo.text;
+
+    // Japanese in the typed text field: converted and committed, then
+    // Return gives the input up
+    click(540, 810);
+    kt::key(d, XK_Shift_L, true);
+    kt::tap(d, XK_space);
+    kt::key(d, XK_Shift_L, false);
+    type("kanji");
+    key(XK_F1);
+    key(XK_Return);
+    key(XK_Return);
+    EXPECT_TRUE(demo.WaitLine("Memo: ended by key 13, 16 bytes", 20000)) << demo.text;
+
+    // the second-form table: a body cell edited (Return goes on to the
+    // next cell), then the down arrow of its scroll bar moves the body to
+    // its end (the classic rules)
+    click(775, 794);
+    key(XK_BackSpace);
+    key(XK_BackSpace);
+    type("99");
+    key(XK_Return);
+    EXPECT_TRUE(demo.WaitLine("Second-form table: line 4 column 2 now \"99\"")) << demo.text;
+    click(930, 834);
+    EXPECT_TRUE(demo.WaitLine("Second-form table scrolled: line 4 column 1 at the top left"))
+        << demo.text;
 
     // the menu button opens its pane; a click on an item chooses it
     click(300, 315);
