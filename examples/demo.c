@@ -9,8 +9,12 @@
  * kinds, a multi-line text, the Japanese status line held in the panel,
  * an input field and an item text, typed data fields (a range-checked
  * integer, a real with an edit picture, a product computed from them, a
- * Japanese text of three lines) and a second-form table with heading
- * bands, a joined heading cell and its own scroll bars.  Every control
+ * Japanese text of three lines), a second-form table with heading
+ * bands, joined heading cells and its own scroll bar, the new-style and
+ * general drawing objects (strings at steps, ruled lines, new-style
+ * rectangle, arc and polygon, a general line in colour bands), markers, a
+ * bar graph, an image and a group, a scrolling text and a raster
+ * viewport, and pointer areas, a motion area and a pop-up menu.  Every control
  * reports what it did on the message line at the bottom.
  *
  * With KIT_EXAMPLE_ONESHOT set it prints "ready" once the panel has been
@@ -36,7 +40,7 @@ static Ktcore *core;
 
 static Ktpanel demo_panel = {
     KPROC,                  /* type */
-    20, 20, 980, 930,       /* wx, wy, ww, wh */
+    20, 20, 1240, 930,      /* wx, wy, ww, wh */
     2,                      /* bw */
     1, 1, 1,                /* fle, flt, fli */
     "demo",                 /* apl */
@@ -56,7 +60,7 @@ static Ktpanel demo_panel = {
 
 /* ---- the groups' frames and headings ---- */
 
-#define GROUPS 13
+#define GROUPS 17
 /* x, y, w, h of each group; the tests read the same table */
 static const int group_box[GROUPS][4] = {
     {10, 40, 300, 210},     /* drawing */
@@ -72,11 +76,17 @@ static const int group_box[GROUPS][4] = {
     {10, 680, 300, 200},    /* input field and item text */
     {320, 680, 320, 200},   /* typed data fields */
     {650, 680, 320, 200},   /* second-form table */
+    {980, 40, 250, 210},    /* more drawing objects */
+    {980, 260, 250, 240},   /* markers, bar graph, image and group */
+    {980, 510, 250, 160},   /* scrolling text and raster */
+    {980, 680, 250, 200},   /* pointer areas and pop-up menu */
 };
 static const char *group_name[GROUPS] = {
     "Drawing objects", "Buttons", "Data fields", "List", "Menus",
     "Table", "Canvas", "Scroll bars", "Multi-line text", "Japanese status line",
-    "Input field and item text", "Typed data fields", "Second-form table"};
+    "Input field and item text", "Typed data fields", "Second-form table",
+    "New-style drawing", "Markers, bar, image, group", "Scrolling text, raster",
+    "Pointer areas, pop-up menu"};
 
 static Ktrect frame[GROUPS];
 static Kttext heading[GROUPS];
@@ -115,7 +125,7 @@ static void set_groups(void)
 
 #define SAID_COLUMNS 80
 static char said_text[SAID_COLUMNS + 1];
-static Ktrect said_box = {{KORECT, NULL, 1}, 5, 10, 890, 960, 26, 2,
+static Ktrect said_box = {{KORECT, NULL, 1}, 5, 10, 890, 1220, 26, 2,
                           PAPER, LIGHT, DARK};
 static Kttext said = {{KOTEXT, NULL, 1}, 0, 18, 896, SAID_COLUMNS, 1,
                       INK, PAPER, 0, said_text};
@@ -641,9 +651,146 @@ static void set_table2(void)
     t2_cells[T2COLS * T2LINES].dmode = -1;
 }
 
+/* ---- new-style drawing objects ---- */
+
+static Ktrtdt steps_text[] = {{0, S("#000000160"), S("Strings")}, {0, S("#160000000"), S("at equal")},
+                              {0, S("#000120000"), S("steps")}};
+static Ktrtxt steps = {{KORTEXT, NULL, 1}, 994, 70, 8, 18, 3, S("#216216216"), 0, steps_text};
+static Ktkei rules = {{KOKEI, NULL, 1}, GXcopy, 0, 0, S("#128000128"), 994, 132, 70, 4, 8};
+static Ktnrect tiled = {{KONRECT, NULL, 1}, 3, GXcopy, 2, 0, 0, S("#000000128"), S("#255255255"),
+                        1, 3, NULL, 0, 0, 0, S("#000096192"), S("#224232255"),
+                        1090, 66, 60, 44};
+static Ktnarc slice = {{KONARC, NULL, 1}, 3, GXcopy, 1, 0, 0, INK, PAPER, 0, 0, NULL, 0, 0, 0,
+                       S("#255128000"), PAPER, 1, 1160, 62, 56, 56, 60, 270};
+static Ktptdt arrow_points[] = {{0, 0}, {40, 20}, {0, 40}, {10, 20}};
+static Ktnpoly arrow = {{KONPOLY, NULL, 1}, 3, GXcopy, 2, 2, 2, S("#000128000"), PAPER, 0, 0, NULL,
+                        0, 0, 0, S("#160255160"), PAPER, 1090, 130, 4, arrow_points};
+#define WAVE 41
+static Ktptdt wave_points[WAVE];
+static Ktcldt wave_bands[] = {{S("#200000000"), 70}, {S("#000000200"), 70}, {S("#000150000"), 90},
+                              {NULL, 0}};
+static Ktgline wave = {{53, NULL, 1}, 0, 994, 190, 226, 48, 0, GXcopy, 0, 2, WAVE, wave_points,
+                       1, wave_bands, INK, S("#216216216")};
+
+static void set_wave(void)
+{
+    /* a zigzag standing for a graph: 40 steps across, colour bands along x */
+    int i;
+    for (i = 0; i < WAVE; i++) {
+        wave_points[i].x = (short)(994 + i * 5 + 10);
+        wave_points[i].y = (short)(214 + ((i % 4) - 1) * ((i % 4) == 3 ? -10 : 10));
+    }
+}
+
+/* ---- markers, bar graph, image and group ---- */
+
+static Ktbarc peak = {{KOBARC, NULL, 1}, 0, 1000, 306, 80, S("#200000000"), 0, S("peak"), 0, 0, 0};
+static Ktboxc oval = {{KOBOXC, NULL, 1}, 2, 1040, 300, 60, 40, S("#000000200"), S("#216216216"), 0, 0,
+                      0, 0, 0};
+static Ktboxc box = {{KOBOXC, NULL, 1}, 1, 1050, 350, 40, 20, S("#000160000"), S("#216216216"), 0, 0,
+                     0, 0, 0};
+static unsigned char face_bits[] = {
+    0x00, 0x00, 0x00, 0x80, 0xff, 0x01, 0xc0, 0x81, 0x03, 0x70, 0x00, 0x0e, 0x18, 0x00, 0x18, 0x08,
+    0x00, 0x10, 0x0c, 0x00, 0x30, 0x06, 0xc3, 0x60, 0x06, 0xc3, 0x60, 0x02, 0xc3, 0x40, 0x02, 0x00,
+    0x40, 0x02, 0x00, 0x40, 0x02, 0x00, 0x40, 0x02, 0x00, 0x40, 0x62, 0x00, 0x46, 0x66, 0x00, 0x66,
+    0xc6, 0x00, 0x63, 0x8c, 0xc3, 0x31, 0x08, 0xff, 0x10, 0x18, 0x00, 0x18, 0x70, 0x00, 0x0e, 0xc0,
+    0x81, 0x03, 0x80, 0xff, 0x01, 0x00, 0x00, 0x00};
+static Ktimag face = {{KOIMAG, NULL, 1}, 1, 1000, 400, 24, 24, S("#160080000"), S("#255255200"),
+                      (char *)face_bits, 0, NULL};
+static Kttext face_label = {{KOTEXT, NULL, 1}, 0, 1000, 430, 12, 1, INK, S("#216216216"), 0,
+                            S("An image")};
+/* a group: its members' places are relative to the group's origin */
+static Ktrect gauge_frame = {{KORECT, NULL, 1}, 5, 0, 0, 44, 124, 2, S("#232232232"), DARK, LIGHT};
+static Ktbarg gauge = {{KOBARG, NULL, 1}, 0, 7, 7, 30, 110, S("#000160200"), S("#255255255"),
+                       65.0f, 0, 0};
+static Kttext gauge_label = {{KOTEXT, NULL, 1}, 0, 54, 52, 10, 1, INK, S("#216216216"), 0,
+                             S("65 %")};
+static Ktobj *gauge_members[] = {&gauge_frame.hed, &gauge.hed, &gauge_label.hed, NULL};
+static Ktcomb gauge_group = {{KOCOMB, NULL, 1}, 1120, 290, gauge_members, NULL};
+
+/* ---- scrolling text and raster ---- */
+
+static Ktstext scroller = {{KOSTEXT, NULL, 1}, 1, 992, 540, 12, 6, INK, PAPER, LIGHT, DARK, 0,
+                           S("A scrolling text\nshows a long text\nin a few lines and\n"
+                             "columns, with scroll\nbars when it is\nlarger than them.\n"
+                             "Line seven\nLine eight\nLine nine\nLine ten"), NULL};
+#define PIC_W 200
+#define PIC_H 150
+#define PIC_ROW (PIC_W * 3)
+static unsigned char picture[32 + PIC_ROW * PIC_H];
+static Ktrast viewer = {{KORAST, NULL, 1}, 1, 1120, 540, 90, 90, (char *)picture, 0, NULL, NULL};
+
+static void put32(unsigned char *p, unsigned long v)
+{
+    p[0] = (unsigned char)(v >> 24);
+    p[1] = (unsigned char)(v >> 16);
+    p[2] = (unsigned char)(v >> 8);
+    p[3] = (unsigned char)v;
+}
+
+/* A true-colour raster image in memory: a colour wheel of sorts, red
+   across, green down, blue in rings. */
+static void set_picture(void)
+{
+    unsigned long head[8] = {0x59A66A95ul, PIC_W, PIC_H, 24, PIC_ROW * PIC_H, 1, 0, 0};
+    int i, x, y;
+    for (i = 0; i < 8; i++)
+        put32(picture + 4 * i, head[i]);
+    for (y = 0; y < PIC_H; y++)
+        for (x = 0; x < PIC_W; x++) {
+            unsigned char *px = picture + 32 + y * PIC_ROW + 3 * x;
+            int dx = x - PIC_W / 2, dy = y - PIC_H / 2;
+            px[0] = (unsigned char)(((dx * dx + dy * dy) / 40) % 2 ? 220 : 60);  /* blue */
+            px[1] = (unsigned char)(y * 255 / PIC_H);                            /* green */
+            px[2] = (unsigned char)(x * 255 / PIC_W);                            /* red */
+        }
+}
+
+/* ---- pointer areas and pop-up menu ---- */
+
+static int on_area(Ktcore *c, int x, int y, int type, Ktpoit *p)
+{
+    (void)c; (void)p;
+    say("Pointer area: %s at %d, %d", type == ButtonPress ? "press" : "release", x, y);
+    return 0;
+}
+
+static int on_motion(Ktcore *c, int x, int y, Ktmove *m)
+{
+    (void)c; (void)m;
+    say("Motion area: pointer at %d, %d", x, y);
+    return 0;
+}
+
+static char *popup_items[] = {S("Small"), S("Medium"), S("Large"), NULL};
+
+static int on_popup(Ktcore *c, int index, int x, int y, Ktmenu *m)
+{
+    (void)c; (void)x; (void)y; (void)m;
+    if (index >= 0 && index < 3)
+        say("Pop-up menu: %s chosen", popup_items[index]);
+    return 0;
+}
+
+static Ktrect area_box[] = {
+    {{KORECT, NULL, 1}, 5, 992, 708, 106, 70, 2, S("#255240200"), DARK, LIGHT},
+    {{KORECT, NULL, 1}, 5, 1112, 708, 106, 70, 2, S("#200240255"), DARK, LIGHT},
+    {{KORECT, NULL, 1}, 4, 992, 800, 226, 66, 2, S("#232216255"), LIGHT, DARK},
+};
+static Kttext area_label[] = {
+    {{KOTEXT, NULL, 1}, 0, 998, 714, 14, 1, INK, S("#255240200"), 0, S("Click here")},
+    {{KOTEXT, NULL, 1}, 0, 1118, 714, 14, 1, INK, S("#200240255"), 0, S("Move here")},
+    {{KOTEXT, NULL, 1}, 0, 998, 806, 30, 1, INK, S("#232216255"), 0, S("Press here: a pop-up menu")},
+};
+static Ktpoit click_area = {{KOPOIT, NULL, 1}, 0x700, 992, 708, 106, 70, 0, on_area, NULL};
+static Ktmove motion_area = {{KOMOVE, NULL, 1}, 0, 1112, 708, 106, 70, on_motion, NULL};
+static Ktmenu popup = {{KOMENU, NULL, 1}, 256, 992, 800, 226, 66, 120, 100, 8, S("Size"), 8,
+                       popup_items, 0, 0, S("#220220200"), S("#000000160"), S("#160000000"),
+                       on_popup, 0, NULL};
+
 /* ---- the panel ---- */
 
-static Ktobj *all_objects[128];
+static Ktobj *all_objects[160];
 
 static void collect(void)
 {
@@ -689,6 +836,27 @@ static void collect(void)
         all_objects[n++] = &data3[i].hed;
     }
     all_objects[n++] = &table2.hed;
+    all_objects[n++] = &steps.hed;
+    all_objects[n++] = &rules.hed;
+    all_objects[n++] = &tiled.hed;
+    all_objects[n++] = &slice.hed;
+    all_objects[n++] = &arrow.hed;
+    all_objects[n++] = &wave.hed;
+    all_objects[n++] = &peak.hed;
+    all_objects[n++] = &oval.hed;
+    all_objects[n++] = &box.hed;
+    all_objects[n++] = &face.hed;
+    all_objects[n++] = &face_label.hed;
+    all_objects[n++] = &gauge_group.hed;
+    all_objects[n++] = &scroller.hed;
+    all_objects[n++] = &viewer.hed;
+    for (i = 0; i < 3; i++) {
+        all_objects[n++] = &area_box[i].hed;
+        all_objects[n++] = &area_label[i].hed;
+    }
+    all_objects[n++] = &click_area.hed;
+    all_objects[n++] = &motion_area.hed;
+    all_objects[n++] = &popup.hed;
     all_objects[n++] = &said_box.hed;
     all_objects[n++] = &said.hed;
     all_objects[n] = NULL;
@@ -752,6 +920,8 @@ int main(void)
     set_table();
     set_data3();
     set_table2();
+    set_wave();
+    set_picture();
     snprintf(said_text, sizeof said_text, "%-*s", SAID_COLUMNS,
              "Ready: try every control.");
     collect();

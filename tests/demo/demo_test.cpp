@@ -1,11 +1,12 @@
 // The demo program on the test's server, driven with XTest: every group of
 // objects is drawn, and a tour through the groups - a push and a toggle
 // button, a list row, a menu choice, data fields with Japanese input, a
-// table cell, scroll bars and the canvas, an input field and an item
-// text, typed data fields with a range check and a computed product, and a
-// cell and the scroll bar of a second-form table - gets each control's reaction,
-// read back as pixels and as the messages the demo logs on its standard
-// output, without an X error.
+// table cell, scroll bars and the canvas, an input field and an item text,
+// typed data fields with a range check and a computed product, a cell and
+// the scroll bar of a second-form table, the scrolling text and the raster
+// viewport, pointer and motion areas and a pop-up menu - gets each
+// control's reaction, read back as pixels and as the messages the demo
+// logs on its standard output, without an X error.
 #include <gtest/gtest.h>
 
 #include "harness.h"
@@ -139,7 +140,8 @@ const int kGroups[][4] = {
     {10, 40, 300, 210}, {320, 40, 300, 210}, {630, 40, 340, 210},
     {10, 260, 200, 240}, {220, 260, 200, 240}, {430, 260, 300, 240}, {740, 260, 230, 240},
     {10, 510, 300, 160}, {320, 510, 320, 160}, {650, 510, 320, 160},
-    {10, 680, 300, 200}, {320, 680, 320, 200}, {650, 680, 320, 200}};
+    {10, 680, 300, 200}, {320, 680, 320, 200}, {650, 680, 320, 200},
+    {980, 40, 250, 210}, {980, 260, 250, 240}, {980, 510, 250, 160}, {980, 680, 250, 200}};
 const unsigned long kGroupFace = 0xD8D8D8;
 const unsigned long kHeading = 0x000080;
 const unsigned long kLampOff = 0x606060, kLampOn = 0xFFE600;
@@ -398,6 +400,40 @@ TEST_F(DemoTest, TourOfEveryGroup)
     click(930, 834);
     EXPECT_TRUE(demo.WaitLine("Second-form table scrolled: line 4 column 1 at the top left"))
         << demo.text;
+
+    // the scrolling text and the raster viewport: the down arrows of their
+    // vertical bars scroll them to the end (the classic rules)
+    std::vector<unsigned long> stext0 = area(996, 544, 80, 80);
+    click(1086, 622);
+    EXPECT_TRUE(kt::wait_for([&] { return area(996, 544, 80, 80) != stext0; }))
+        << "the scrolling text moved";
+    std::vector<unsigned long> raster0 = area(1122, 542, 80, 80);
+    click(1201, 605);
+    EXPECT_TRUE(kt::wait_for([&] { return area(1122, 542, 80, 80) != raster0; }))
+        << "the raster image moved";
+
+    // the pointer area reports press and release, the motion area where
+    // the pointer is
+    click(1040, 750);
+    EXPECT_TRUE(demo.WaitLine("Pointer area: press at 1040, 750")) << demo.text;
+    EXPECT_TRUE(demo.WaitLine("Pointer area: release at 1040, 750")) << demo.text;
+    kt::move_to(d, ox + 1160, oy + 752);
+    EXPECT_TRUE(demo.WaitLine("Motion area: pointer at 1160, 752")) << demo.text;
+
+    // the pop-up menu opens under the pointer at the press; the release
+    // over its second item chooses it
+    kt::move_to(d, ox + 1100, oy + 830);
+    kt::button(d, 1, true);
+    EXPECT_TRUE(kt::wait_for([&] {
+        Window r, c;
+        int rx, ry, wx, wy;
+        unsigned m;
+        XQueryPointer(d, DefaultRootWindow(d), &r, &c, &rx, &ry, &wx, &wy, &m);
+        return c != None && c != panel;
+    })) << "the menu's window is under the pointer";
+    kt::move_to(d, ox + 1100, oy + 830 + 1 + 61);
+    kt::button(d, 1, false);
+    EXPECT_TRUE(demo.WaitLine("Pop-up menu: Medium chosen")) << demo.text;
 
     // the menu button opens its pane; a click on an item chooses it
     click(300, 315);
