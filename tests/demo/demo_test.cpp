@@ -259,15 +259,17 @@ TEST_F(DemoTest, TourOfEveryGroup)
     ASSERT_TRUE(demo.WaitLine("Button \"Press me\" pressed 1 times")) << demo.text;
     click(394, 87);
     ASSERT_TRUE(demo.WaitLine("Button \"Press me\" pressed 2 times")) << demo.text;
-    EXPECT_NE(area(12, 892, 700, 22), line0) << "the message line shows the message";
+    EXPECT_TRUE(kt::wait_for([&] { return area(12, 892, 700, 22) != line0; }))
+        << "the message line shows the message";
 
     // the toggle button switches the lamp on and off
+    // (the message is written before the drawing reaches the server)
     click(535, 87);
     ASSERT_TRUE(demo.WaitLine("Lamp on"));
-    EXPECT_EQ(at(560, 135), kLampOn);
+    EXPECT_TRUE(kt::wait_for([&] { return at(560, 135) == kLampOn; }));
     click(535, 87);
     ASSERT_TRUE(demo.WaitLine("Lamp off"));
-    EXPECT_EQ(at(560, 135), kLampOff);
+    EXPECT_TRUE(kt::wait_for([&] { return at(560, 135) == kLampOff; }));
     // the other button shapes
     click(374, 137);
     EXPECT_TRUE(demo.WaitLine("Round button pressed"));
@@ -420,18 +422,35 @@ TEST_F(DemoTest, TourOfEveryGroup)
     kt::move_to(d, ox + 1160, oy + 752);
     EXPECT_TRUE(demo.WaitLine("Motion area: pointer at 1160, 752")) << demo.text;
 
-    // the pop-up menu opens under the pointer at the press; the release
-    // over its second item chooses it
+    // the pop-up menu opens under the pointer at the press; once it shows
+    // the second item reversed under the pointer, the release there
+    // chooses it
     kt::move_to(d, ox + 1100, oy + 830);
     kt::button(d, 1, true);
+    Window popup = None;
     EXPECT_TRUE(kt::wait_for([&] {
-        Window r, c;
+        Window r;
         int rx, ry, wx, wy;
         unsigned m;
-        XQueryPointer(d, DefaultRootWindow(d), &r, &c, &rx, &ry, &wx, &wy, &m);
-        return c != None && c != panel;
+        XQueryPointer(d, DefaultRootWindow(d), &r, &popup, &rx, &ry, &wx, &wy, &m);
+        return popup != None && popup != panel;
     })) << "the menu's window is under the pointer";
-    kt::move_to(d, ox + 1100, oy + 830 + 1 + 61);
+    // its items (8x16 font) are 21 pixels apart from 36 down, centred; the
+    // second one, "Medium" reversed, is mostly the item colour
+    int nudge = 0;
+    EXPECT_TRUE(kt::wait_for([&] {
+        kt::move_to(d, ox + 1100 + (nudge++ & 1), oy + 830 + 1 + 61);
+        XSync(d, False);
+        XImage *im = XGetImage(d, popup, 36, 57, 48, 16, AllPlanes, ZPixmap);
+        if (!im)
+            return false;
+        int n = 0;
+        for (int y = 0; y < 16; y++)
+            for (int x = 0; x < 48; x++)
+                n += (XGetPixel(im, x, y) & 0xFFFFFF) == 0xA00000;
+        XDestroyImage(im);
+        return n > 48 * 16 / 2;
+    })) << "the second item is shown reversed";
     kt::button(d, 1, false);
     EXPECT_TRUE(demo.WaitLine("Pop-up menu: Medium chosen")) << demo.text;
 
