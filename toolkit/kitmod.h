@@ -133,6 +133,14 @@ bool remove_unclaimed(const Payload &p, bool attached_too = false);
    older than min_age seconds; forget those that are gone. */
 void sweep_payloads(double min_age);
 
+/* Name this process's payload queue of dis (made on first use) on panel
+   window w, so that other programs of this library send small payloads
+   through it. */
+void advertise_queue(Display *dis, Window w);
+
+/* Remove this process's payload queue of dis and what is in it. */
+void drop_queue(Display *dis);
+
 /* How long a live receiver is given to take a payload before its sender,
    shutting down, takes it back (seconds). */
 constexpr double kPayloadGrace = 5.0;

@@ -646,9 +646,9 @@ Ktroot *TKenv(Display *dis)
     {
         char *names[] = {(char *)"_ZRN_MESSAGE", (char *)"WM_PROTOCOLS",
                          (char *)"WM_DELETE_UNKNOWN", (char *)"WM_DELETE_WINDOW",
-                         (char *)"WM_SAVE_YOURSELF"};
-        Atom atoms[5];
-        XInternAtoms(dis, names, 5, False, atoms);
+                         (char *)"WM_SAVE_YOURSELF", (char *)"_ZRN_MESSAGE_QUEUE"};
+        Atom atoms[6];
+        XInternAtoms(dis, names, 6, False, atoms);
     }
     TKdefget(root);
     int vendor = vendor_id(dis);
@@ -823,6 +823,8 @@ void TKexit(Ktroot *root)
         TKmsgfree(dis, &ev.xclient);
     /* and payloads this program sent that no receiver could take */
     kit::sweep_payloads(kit::kPayloadGrace);
+    /* the display's payload queue goes with what is left in it */
+    kit::drop_queue(dis);
 
     if (root->jct && root->jct->wbuf && root->jct->wbuf != (struct wnn_buf *)-1)
         TKjpn_close(root->jct->wbuf);
@@ -1516,6 +1518,7 @@ Ktcore *TKpanel(int imode, int mmode, Ktroot *root, Window par, Ktpanel *panel, 
     Window parent = ((kind == 3 || kind == 6) && par) ? par : root->root;
     core->kit = XCreateWindow(dis, parent, x, y, xsize(w), xsize(h), (unsigned)(core->bw > 0 ? core->bw : 0),
                               CopyFromParent, InputOutput, root->vis, am, &a);
+    kit::advertise_queue(dis, core->kit);
 
     if ((KTpix == 1 || core->type >= 100) && has_background(panel->bg)) {
         /* a back buffer the server has no memory for: the panel draws

@@ -20,11 +20,37 @@
  * take (a receiver of another user, a window without a panel) is removed
  * when the sender shuts its display down, once it is older than a live
  * receiver ever needs.
+ *
+ * Payload queues.  A segment costs several system calls and two mappings
+ * per message, so between two programs of this library a small payload
+ * goes through a System V message queue instead.  Each display connection
+ * of a process that opens panels owns one queue (mode 0600, its key made
+ * of a fixed prefix, a slot number and the owner's pid) and names it, with
+ * the owner's pid, in the property "_ZRN_MESSAGE_QUEUE" of every panel
+ * window.  TKsend reads that property right behind each message (the read
+ * is also its check that the window exists) and remembers it; the next
+ * payload to that window is put into the remembered queue under the
+ * message's tag, when the queue still is one of this library's queues of
+ * this user and its owner is alive.  The message then carries the bit
+ * complement of the queue id in its fourth data word.  The receiver takes
+ * the payload by its tag from the queue the message names only when that
+ * is one of its own, and checks the message's id and sender window stored
+ * in front of the payload.  Anything else (no property, a full queue, a
+ * payload too large for a queue, a send without panel or without check)
+ * goes through a segment as before, so programs that do not advertise a
+ * queue receive what they always did.
+ *
+ * A queue goes with its display connection (TKexit, XCloseDisplay) and
+ * with its process (exit); the queues of processes that died without
+ * either are removed by the next process of this user that makes a queue,
+ * or by a sender that finds the owner of a remembered queue gone.  A
+ * forked child never uses its parent's queue: it makes its own.
  */
 #include "kitmod.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
+#include <X11/Xproto.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -33,12 +59,21 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <csignal>
 #include <fcntl.h>
+#include <map>
 #include <sys/ipc.h>
+#include <sys/msg.h>
 #include <sys/random.h>
 #include <sys/shm.h>
 #include <unistd.h>
 #include <vector>
+
+/* XESetCloseDisplay; Xlibint.h defines min and max, which the C++
+   headers above do not need from it */
+#include <X11/Xlibint.h>
+#undef min
+#undef max
 
 KIT_MODULE_VERSION(kitmod020, "Version 3.0.13-071227  Update '07.12.27");
 
@@ -198,6 +233,381 @@ void track(const kit::Payload &p)
     v.push_back(Sent{p, now()});
 }
 
+/* ------------------------------------------------------------------ */
+/* Payload queues                                                      */
+/* ------------------------------------------------------------------ */
+
+/* Keys of payload queues: prefix, slot (one per display connection of a
+   process) and the owner's pid. */
+constexpr key_t kQueuePrefix = 0x48000000;
+constexpr key_t kQueuePrefixMask = (key_t)0xFC000000u;
+constexpr int kQueueSlotShift = 22;
+constexpr int kQueueSlots = 16;
+constexpr pid_t kQueuePidMask = (1 << kQueueSlotShift) - 1;
+
+/* Largest payload that goes through a queue (the rest take a segment). */
+constexpr int kQueuePayloadMax = 4096;
+
+/* What precedes the payload in a queue message: the message's id and
+   sender window, checked by the receiver against the X message. */
+struct QueueHead {
+    int32_t id;
+    uint32_t from;
+};
+
+/* A queue message as msgsnd and msgrcv see it. */
+struct QueueMsg {
+    long type;
+    QueueHead head;
+    char data[kQueuePayloadMax];
+};
+
+key_t queue_key(pid_t pid, int slot)
+{
+    return kQueuePrefix | (key_t)(slot << kQueueSlotShift) | (key_t)pid;
+}
+
+/* Whether a queue's key is one of this library's and, if so, its pid. */
+bool library_key(key_t key, pid_t *pid)
+{
+    if ((key & kQueuePrefixMask) != kQueuePrefix)
+        return false;
+    if (pid)
+        *pid = (pid_t)(key & kQueuePidMask);
+    return true;
+}
+
+/*
+ * library_queue --
+ *      Whether queue qid is one that this library makes for this user: its
+ *      owner and creator this user, mode 0600 and a key of the library's.
+ *      The owner's pid from the key in *pid.
+ */
+bool library_queue(int qid, pid_t *pid)
+{
+    struct msqid_ds ds;
+    if (qid < 0 || msgctl(qid, IPC_STAT, &ds) != 0)
+        return false;
+    return ds.msg_perm.uid == geteuid() && ds.msg_perm.cuid == geteuid() &&
+           (ds.msg_perm.mode & 0777) == 0600 && library_key(ds.msg_perm.__key, pid);
+}
+
+/* Whether no process has the given pid. */
+bool pid_gone(pid_t pid)
+{
+    return pid <= 0 || (kill(pid, 0) != 0 && errno == ESRCH);
+}
+
+/* A queue this process owns for one display connection. */
+struct OwnQueue {
+    Display *dis;
+    int qid;
+    int slot;
+};
+
+/* A panel window's queue as its property named it when last read. */
+struct PeerQueue {
+    int qid;
+    pid_t pid;
+};
+
+/*
+ * The process's queues and the peers' queues it knows.  A forked child
+ * finds its parent's records here: they are forgotten (never used, never
+ * removed) the first time the child looks.
+ */
+struct Queues {
+    pid_t pid = 0;
+    std::vector<OwnQueue> own;
+    std::map<std::pair<Display *, Window>, PeerQueue> peers;
+    std::vector<Display *> hooked;
+};
+
+Queues &queues()
+{
+    static Queues *q = new Queues;
+    if (q->pid != getpid()) {
+        q->own.clear();
+        q->peers.clear();
+        q->hooked.clear();
+        q->pid = getpid();
+    }
+    return *q;
+}
+
+/* Peers remembered at most, per process. */
+constexpr size_t kMaxPeers = 1024;
+
+/*
+ * remove_stale_queues --
+ *      Remove the payload queues of this user whose owner died without
+ *      removing them (killed, or ended without exit): those whose pid is
+ *      gone, and those that carry this process's pid without being its
+ *      own (an earlier process had the pid).
+ */
+void remove_stale_queues()
+{
+    FILE *f = fopen("/proc/sysvipc/msg", "re");
+    if (!f)
+        return;
+    char line[512];
+    if (!fgets(line, sizeof line, f)) {
+        fclose(f);
+        return;
+    }
+    Queues &q = queues();
+    while (fgets(line, sizeof line, f)) {
+        long long key;
+        int qid;
+        unsigned perms;
+        unsigned long cbytes, qnum;
+        long lspid, lrpid;
+        unsigned uid, gid, cuid;
+        if (sscanf(line, "%lld %d %o %lu %lu %ld %ld %u %u %u", &key, &qid, &perms, &cbytes,
+                   &qnum, &lspid, &lrpid, &uid, &gid, &cuid) != 10)
+            continue;
+        pid_t pid;
+        if (!library_key((key_t)key, &pid) || uid != geteuid() || cuid != geteuid() ||
+            (perms & 0777) != 0600)
+            continue;
+        bool mine = false;
+        for (const OwnQueue &o : q.own)
+            mine = mine || o.qid == qid;
+        if (mine || (pid != getpid() && !pid_gone(pid)))
+            continue;
+        /* looked at once more through the id, which names this queue only */
+        pid_t again;
+        if (library_queue(qid, &again) && again == pid)
+            msgctl(qid, IPC_RMID, NULL);
+    }
+    fclose(f);
+}
+
+/* Remove this process's queue of one display (all displays: dis NULL). */
+void drop_own_queues(Display *dis)
+{
+    Queues &q = queues();
+    for (auto it = q.own.begin(); it != q.own.end();) {
+        if (!dis || it->dis == dis) {
+            msgctl(it->qid, IPC_RMID, NULL);
+            it = q.own.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+/* At exit the process's queues go (only the process's own: see queues()). */
+void drop_queues_at_exit()
+{
+    drop_own_queues(NULL);
+}
+
+/* A display connection closes: its queue goes, its peers are forgotten. */
+int display_closing(Display *dis, XExtCodes *)
+{
+    drop_own_queues(dis);
+    Queues &q = queues();
+    for (auto it = q.peers.begin(); it != q.peers.end();) {
+        if (it->first.first == dis)
+            it = q.peers.erase(it);
+        else
+            ++it;
+    }
+    q.hooked.erase(std::remove(q.hooked.begin(), q.hooked.end(), dis), q.hooked.end());
+    return 0;
+}
+
+/* Have display_closing called when dis closes (once per connection). */
+void hook_display(Display *dis)
+{
+    Queues &q = queues();
+    if (std::find(q.hooked.begin(), q.hooked.end(), dis) != q.hooked.end())
+        return;
+    XExtCodes *codes = XAddExtension(dis);
+    if (!codes)
+        return;
+    XESetCloseDisplay(dis, codes->extension, display_closing);
+    q.hooked.push_back(dis);
+}
+
+/*
+ * own_queue --
+ *      The queue of this process for display dis, made when there is none
+ *      yet (the stale queues of dead processes are removed first).  -1 when
+ *      no queue can be made: the display's panels then receive payloads in
+ *      segments only.
+ */
+int own_queue(Display *dis)
+{
+    Queues &q = queues();
+    for (const OwnQueue &o : q.own)
+        if (o.dis == dis)
+            return o.qid;
+    static bool at_exit = false;
+    if (!at_exit)
+        at_exit = atexit(drop_queues_at_exit) == 0;
+    if ((getpid() & ~kQueuePidMask) != 0)
+        return -1;
+    remove_stale_queues();
+    for (int slot = 0; slot < kQueueSlots; slot++) {
+        bool used = false;
+        for (const OwnQueue &o : q.own)
+            used = used || o.slot == slot;
+        if (used)
+            continue;
+        int qid = msgget(queue_key(getpid(), slot), IPC_CREAT | IPC_EXCL | 0600);
+        if (qid < 0)
+            continue;   /* taken (by another user, say): the next slot */
+        q.own.push_back(OwnQueue{dis, qid, slot});
+        hook_display(dis);
+        return qid;
+    }
+    return -1;
+}
+
+/*
+ * peer_queue --
+ *      The queue to put a payload for window d of display dis into, or -1
+ *      when the payload takes a segment.  Only a queue that the window's
+ *      property named when last read, that is still one of this library's
+ *      queues of this user, under the key of the pid the property named,
+ *      whose owner is alive.  A queue whose owner is gone is removed.
+ */
+int peer_queue(Display *dis, Window d)
+{
+    Queues &q = queues();
+    auto it = q.peers.find({dis, d});
+    if (it == q.peers.end())
+        return -1;
+    PeerQueue p = it->second;
+    pid_t pid;
+    if (library_queue(p.qid, &pid) && pid == p.pid) {
+        if (!pid_gone(pid))
+            return p.qid;
+        msgctl(p.qid, IPC_RMID, NULL);
+    }
+    q.peers.erase(it);
+    return -1;
+}
+
+/* The temporary error handler of read_queue_property. */
+unsigned long g_first_serial = 0;
+bool g_window_gone = false;
+XErrorHandler g_prev_handler = NULL;
+
+int property_error(Display *dis, XErrorEvent *err)
+{
+    if (err->serial >= g_first_serial && err->error_code == BadWindow &&
+        (err->request_code == X_GetProperty || err->request_code == X_SendEvent)) {
+        g_window_gone = true;
+        return 0;
+    }
+    return g_prev_handler ? g_prev_handler(dis, err) : 0;
+}
+
+/*
+ * read_queue_property --
+ *      Read the payload queue that window d advertises and remember it (or
+ *      forget what was remembered); first_serial is the serial of the
+ *      first request of this send, whose BadWindow means the same as the
+ *      read's.  A temporary error handler takes those errors; others go
+ *      to the handler in place.  0 when the window exists, -1 when not.
+ */
+int read_queue_property(Display *dis, Window d, unsigned long first_serial)
+{
+    Atom name = XInternAtom(dis, "_ZRN_MESSAGE_QUEUE", False);
+    g_first_serial = first_serial;
+    g_window_gone = false;
+    g_prev_handler = XSetErrorHandler(property_error);
+    Atom type = None;
+    int format = 0;
+    unsigned long n = 0, after = 0;
+    unsigned char *data = NULL;
+    int st = XGetWindowProperty(dis, d, name, 0, 2, False, XA_INTEGER, &type, &format, &n, &after,
+                                &data);
+    XSetErrorHandler(g_prev_handler);
+    g_prev_handler = NULL;
+    if (st != Success || g_window_gone) {
+        if (data)
+            XFree(data);
+        queues().peers.erase({dis, d});
+        return -1;
+    }
+    Queues &q = queues();
+    if (type == XA_INTEGER && format == 32 && n == 2 && after == 0) {
+        const long *v = (const long *)data;
+        if (q.peers.size() >= kMaxPeers)
+            q.peers.clear();
+        q.peers[{dis, d}] = PeerQueue{(int)v[0], (pid_t)v[1]};
+        hook_display(dis);
+    } else {
+        q.peers.erase({dis, d});
+    }
+    if (data)
+        XFree(data);
+    return 0;
+}
+
+/* Whether a message's fourth word names a queue (else a segment). */
+bool names_queue(const Words &w)
+{
+    return w.smid < 0;
+}
+
+char *receive_queued(int qid, const Words &w, bool copy);
+
+/*
+ * take_queued --
+ *      Take the payload of message w out of the queue it names: only a
+ *      queue of this process (never a parent's), only the message filed
+ *      under w's tag, and only when it holds w's id and sender window and
+ *      exactly the announced length.  A copy with a NUL byte after the
+ *      payload (when copy is set), else NULL.  A message under the tag
+ *      that does not match is taken out all the same (only a program of
+ *      this user can have put it into the queue).
+ */
+char *take_queued(const Words &w, bool copy)
+{
+    int qid = ~w.smid;
+    long type = (long)w.tag;
+    if (w.len <= 0 || w.len > kQueuePayloadMax || type <= 0 || w.tag > 0x7fffffffu)
+        return NULL;
+    bool mine = false;
+    for (const OwnQueue &o : queues().own)
+        mine = mine || o.qid == qid;
+    return mine ? receive_queued(qid, w, copy) : NULL;
+}
+
+/*
+ * receive_queued --
+ *      take_queued from queue qid, whoever owns it (a sender taking back
+ *      what it put into a receiver's queue).
+ */
+char *receive_queued(int qid, const Words &w, bool copy)
+{
+    long type = (long)w.tag;
+    QueueMsg *m = (QueueMsg *)malloc(sizeof(QueueMsg));
+    if (!m)
+        return NULL;
+    size_t want = sizeof(QueueHead) + (size_t)w.len;
+    ssize_t n;
+    do
+        n = msgrcv(qid, m, want, type, IPC_NOWAIT);
+    while (n < 0 && errno == EINTR);
+    char *out = NULL;
+    if (n == (ssize_t)want && m->head.id == (int32_t)w.id &&
+        m->head.from == (uint32_t)w.from && copy) {
+        out = (char *)malloc((size_t)w.len + 1);
+        if (out) {
+            memcpy(out, m->data, (size_t)w.len);
+            out[w.len] = '\0';
+        }
+    }
+    free(m);
+    return out;
+}
+
 /*
  * name_is --
  *      Whether the message type of ev is the atom named name.  The panel's
@@ -226,7 +636,9 @@ void drop_undelivered(Display *dis, XClientMessageEvent *ev)
     if (!name_is(dis, None, ev, "_ZRN_MESSAGE"))
         return;
     Words w = words_of(ev);
-    if (const char *at = attach_payload(w))
+    if (names_queue(w))
+        take_queued(w, false);
+    else if (const char *at = attach_payload(w))
         release_payload(w, at);
 }
 
@@ -243,6 +655,15 @@ char *take_payload(const Words &w)
 {
     if (w.len <= 0)
         return NULL;
+    if (names_queue(w)) {
+        char *copy = take_queued(w, true);
+        if (!copy)
+            fprintf(stderr,
+                    "### TKevent : payload of message %d from window 0x%lx not taken "
+                    "(queue %d, %d bytes) ###\n",
+                    w.id, (unsigned long)w.from, ~w.smid, w.len);
+        return copy;
+    }
     const char *at = attach_payload(w);
     if (!at) {
         fprintf(stderr,
@@ -421,11 +842,37 @@ int send_message(Ktcore *core, Window d, int id, char *info, int len, bool check
     int saved = errno;
     int r = 0;
     int smid = -1;
+    int qid = -1;       /* the queue that holds the payload, if one does */
     unsigned int tag = 0;
     if (sent)
         *sent = Payload{-1, 0, 0};
 
-    if (len > 0 && info) {
+    if (len > 0 && info && core && check && !sent && len <= kQueuePayloadMax) {
+        int peer = peer_queue(core->dis, d);
+        if (peer >= 0) {
+            QueueMsg *m = (QueueMsg *)malloc(sizeof(QueueMsg));
+            if (m) {
+                tag = new_tag() & 0x7fffffffu;
+                if (!tag)
+                    tag = 1;
+                m->type = (long)tag;
+                m->head.id = id;
+                m->head.from = (uint32_t)core->kit;
+                memcpy(m->data, info, (size_t)len);
+                int st;
+                do
+                    st = msgsnd(peer, m, sizeof(QueueHead) + (size_t)len, IPC_NOWAIT);
+                while (st != 0 && errno == EINTR);
+                if (st == 0)
+                    qid = peer;     /* else (a full queue, say) a segment */
+                free(m);
+            }
+        }
+    }
+
+    if (qid >= 0) {
+        /* the payload is queued */
+    } else if (len > 0 && info) {
         tag = new_tag();
         smid = shmget(IPC_PRIVATE, (size_t)len + kTagSize, IPC_CREAT | 0600);
         if (smid < 0) {
@@ -483,25 +930,40 @@ int send_message(Ktcore *core, Window d, int id, char *info, int len, bool check
             ev.xclient.data.l[0] = (long)(int)from;
             ev.xclient.data.l[1] = id;
             ev.xclient.data.l[2] = len;
-            ev.xclient.data.l[3] = smid >= 0 ? smid : 0;
-            ev.xclient.data.l[4] = smid >= 0 ? (long)(int32_t)tag : 0;
+            ev.xclient.data.l[3] = qid >= 0 ? (long)~qid : smid >= 0 ? smid : 0;
+            ev.xclient.data.l[4] = (qid >= 0 || smid >= 0) ? (long)(int32_t)tag : 0;
+            unsigned long first = NextRequest(dis);
             r = XSendEvent(dis, d, True, StructureNotifyMask, &ev) ? 0 : -1;
             /*
              * The check that d exists follows the message in the same
              * write, so that the receiver has the message while the
              * server answers the check.  A message to a window that is not
              * there went nowhere (the server refuses it); -1 then, and the
-             * segment goes below.
+             * payload is taken back below.  From a panel, the check reads
+             * the queue the window advertises, for the next payload.
              */
-            if (r == 0 && check)
+            if (r == 0 && check && core) {
+                error_handler_once();
+                r = read_queue_property(dis, d, first);
+                if (r != 0 && KTdebug) {
+                    printf("### TKsend error unknow'n Window id ###\n");
+                    fflush(stdout);
+                }
+            } else if (r == 0 && check) {
                 r = TKchkw(dis, d);
-            else
+            } else {
                 XFlush(dis);
+            }
         }
         if (own && dis)
             XCloseDisplay(dis);
     }
 
+    if (qid >= 0 && r != 0) {
+        /* not delivered: the payload is taken back out of the queue */
+        Words w{(Window)(uint32_t)core->kit, id, len, ~qid, tag};
+        receive_queued(qid, w, false);
+    }
     if (smid >= 0) {
         if (r != 0) {
             shmctl(smid, IPC_RMID, NULL);
@@ -560,6 +1022,33 @@ void sweep_payloads(double min_age)
                                return t - e.at >= min_age && remove_unclaimed(e.p);
                            }),
             v.end());
+}
+
+/*
+ * advertise_queue --
+ *      Name this process's payload queue of dis (made when there is none
+ *      yet) in the property "_ZRN_MESSAGE_QUEUE" of panel window w: the
+ *      queue id and the owner's pid, two 32-bit integers.  Nothing when no
+ *      queue can be made.
+ */
+void advertise_queue(Display *dis, Window w)
+{
+    int qid = own_queue(dis);
+    if (qid < 0)
+        return;
+    long v[2] = {qid, (long)getpid()};
+    XChangeProperty(dis, w, XInternAtom(dis, "_ZRN_MESSAGE_QUEUE", False), XA_INTEGER, 32,
+                    PropModeReplace, (unsigned char *)v, 2);
+}
+
+/*
+ * drop_queue --
+ *      Remove this process's payload queue of dis, with the payloads still
+ *      in it (the display shuts down).
+ */
+void drop_queue(Display *dis)
+{
+    drop_own_queues(dis);
 }
 
 }  // namespace kit
