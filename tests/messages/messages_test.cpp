@@ -179,6 +179,7 @@ TEST_F(Messages, PayloadsBetweenProcesses)
         long w = (long)q->kit;
         if (write(fds[1], &w, sizeof w) != sizeof w)
             _exit(3);
+        TKexit(mine);
         _exit(r == 0 ? 0 : 4);
     }
     close(fds[1]);
@@ -577,6 +578,7 @@ TEST_F(Messages, PayloadNobodyCanTakeIsRemovedAtSenderExit)
             if (write(report_fd, line, (size_t)n) != n)
                 return 80;
             TKevent(r);
+            TKexit(r);
             return 0;
         },
         err[1]);

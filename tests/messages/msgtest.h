@@ -169,6 +169,7 @@ struct Received {
     bool payload = false;
     std::string bytes;      // the announced length of the payload
     bool nul_after = false; // the byte after the payload is 0
+    long word3 = 0;         // the message's fourth word: segment, or queue (negative)
 };
 
 // Messages seen by record(); the callback's result is `result`.
@@ -192,6 +193,7 @@ inline int record(Ktcore *core, int id, Window from, char *info)
     r.id = id;
     r.from = from;
     r.payload = info != nullptr;
+    r.word3 = (long)(int)TKevdata()->xclient.data.l[3];
     if (info) {
         long len = TKevdata()->xclient.data.l[2];
         r.bytes.assign(info, (size_t)len);

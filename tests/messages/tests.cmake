@@ -11,3 +11,13 @@ string(REPLACE ";" " " timer_program_emulator "${CMAKE_CROSSCOMPILING_EMULATOR}"
 target_compile_definitions(test_${name} PRIVATE
   KIT_TIMER_PROGRAM="$<TARGET_FILE:timer_program>"
   KIT_TIMER_EMULATOR="${timer_program_emulator}")
+
+# A program of one panel that answers messages and ends as told (see
+# queue_program.c), started by the payload queue tests.
+add_executable(queue_program ${dir}/queue_program.c)
+target_include_directories(queue_program PRIVATE ${CMAKE_SOURCE_DIR}/inc)
+target_compile_options(queue_program PRIVATE -std=gnu99)
+target_link_libraries(queue_program PRIVATE kitwin_app)
+add_dependencies(test_${name} queue_program)
+target_compile_definitions(test_${name} PRIVATE
+  KIT_QUEUE_PROGRAM="$<TARGET_FILE:queue_program>")
