@@ -745,8 +745,12 @@ TEST_F(Table2Test, CellValuesOfTheFirstForm)
     Grid2 &s = grid({2, 2}, {1, 1}, 10, 3);
     EXPECT_EQ(TKtbdata(&s.t.hed, 0, 0, &v), 8);
     enter(s.t);
-    EXPECT_EQ(TKtbdata(&s.t.hed, 2, 0, &v), 5);
-    EXPECT_EQ(TKtbdata(&s.t.hed, 0, -1, &v), 5);
+    s.data[2] = 31;      // (1, 0), where an unchecked (0, 2) would land
+    ASSERT_EQ(TKtbdata(&s.t.hed, 1, 0, &v), 0);
+    EXPECT_EQ(v, 31);
+    for (auto p : {std::make_pair(2, 0), std::make_pair(0, -1), std::make_pair(0, 2),
+                   std::make_pair(-1, 1)})
+        EXPECT_EQ(TKtbdata(&s.t.hed, p.first, p.second, &v), 5) << p.first << "," << p.second;
     TKdelete(core, 0, &g.t);
     TKdelete(core, 0, &s.t);
 }
@@ -806,8 +810,11 @@ TEST_F(Table2Test, CellRectanglesOfBothForms)
     i->tbcomb->x = -70;
     half = geom(&g.t.hed, 1, 2, &r);
     EXPECT_EQ(half, (Rect{i->tbcore->wx, i->tbcore->wy, 30, 20}));
-    EXPECT_EQ(geom(&g.t.hed, 4, 0, &r), keep);
-    EXPECT_EQ(r, -1);
+    for (auto p : {std::make_pair(4, 0), std::make_pair(0, 5), std::make_pair(-1, 0),
+                   std::make_pair(1, -1)}) {
+        EXPECT_EQ(geom(&g.t.hed, p.first, p.second, &r), keep) << p.first << "," << p.second;
+        EXPECT_EQ(r, -1);
+    }
     TKdelete(core, 0, &g.t);
     EXPECT_EQ(geom(&g.t.hed, 1, 1, &r), keep) << "no runtime record";
     EXPECT_EQ(r, -1);
@@ -1053,7 +1060,7 @@ TEST_F(Table2EditTest, JoinedCellTakesClicksAndKeys)
 
 // Move rules typed through XTest: rule 1 goes to its target when that
 // takes input, else on in order; rule 2 moves by offsets, wrapping to the
-// next or previous line and past the last line to line 0.
+// next or previous line and past the last line round to the top.
 TEST_F(Table2EditTest, MoveRulesTabToTheirTargets)
 {
     Grid2 &g = editing({3, 3, 3, 3}, {1, 1, 1, 1}, 13, 5);
