@@ -956,9 +956,14 @@ void TKd3form(Ktcore *core, Ktdata3 *idata)
         }
         store_number(idata, v);
     }
-    if (!is_number_type(type)) {
+    if (is_text_type(type)) {
         const char *s = (const char *)idata->data;
         put_text(idata, std::string(s, strnlen(s, (size_t)inf->textsize - 2)));
+        return;
+    }
+    /* an unknown type has no format: its variable is never read */
+    if (!is_number_type(type)) {
+        put_text(idata, std::string());
         return;
     }
     std::string b = plain_form(idata);

@@ -393,6 +393,33 @@ TEST_F(Data3Test, TextTypesAndPatterns)
     }
 }
 
+// A field of a type without a format shows nothing and takes no
+// character: its variable, whose size the field does not know, is never
+// read as a text nor written.
+TEST_F(Data3Test, UnknownTypesLeaveTheVariableAlone)
+{
+    for (int t : {21, 49, 51, -1}) {
+        SCOPED_TRACE("type " + std::to_string(t));
+        Var v;
+        memset(&v, 'Z', sizeof v);
+        Ktdata3 &f = field("f", t, &v, 20, 20);
+        TKentry(core, 0, &f);
+        ASSERT_NE(f.inf, nullptr);
+        EXPECT_EQ(text(f), "");
+        click_at(f, 0, 0);
+        ASSERT_TRUE(holds(f));
+        type("12");
+        EXPECT_EQ(text(f), "");
+        key(XK_Tab);
+        EXPECT_FALSE(holds(f));
+        TKchdata3(core, &f);
+        EXPECT_EQ(text(f), "");
+        for (size_t i = 0; i < sizeof v; i++)
+            ASSERT_EQ(((const char *)&v)[i], 'Z') << "byte " << i;
+        TKdelete(core, 0, &f);
+    }
+}
+
 // Edit pictures while the field does not hold the input; the field shows
 // the plain value while it does.  A picture on a hexadecimal field is
 // ignored.
