@@ -279,6 +279,8 @@ TEST_F(Data3Test, TypedValuesAreCheckedAndStored)
         {3, "-.", false, 0, 0, 0},
         {12, "+", false, 0, 0, 0},
         {5, "-.", false, 0, 0, 0},
+        {4, "1e+", false, 0, 0, 0},      // the number stops before the exponent
+        {13, "2.5e-", false, 0, 0, 0},
     };
     for (auto &k : cases) {
         SCOPED_TRACE(std::string("type ") + std::to_string(k.type) + " \"" + k.typed + "\"");
