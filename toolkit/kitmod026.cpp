@@ -14,6 +14,7 @@
  * to cell.  The cell value query used by expressions is here too.
  */
 #include "kitmod.h"
+#include "tablekit.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -274,19 +275,7 @@ Ktidat2 *bf_idt = NULL;     /* the cell the program activated meanwhile */
    when it was, a positive result as it is. */
 int scroll_callback(Kttable *t, Kttbinf *inf, int lflag, int cflag)
 {
-    if (KTtbposi != 1 || !t->subb)
-        return 0;
-    bf_sub = t;
-    bf_idt = NULL;
-    int r = t->subb(inf->bscore, t, lflag, cflag, 0);
-    if (r == 0) {
-        if (bf_sub) {
-            bf_sub = NULL;
-            return 0;
-        }
-        return -2;
-    }
-    return r < 0 ? 0 : r;
+    return kit::table::scroll_callback(t, inf, bf_sub, bf_idt, lflag, cflag);
 }
 
 /* Scroll the groups and bars to (cpt, lpt); clears the body first unless
@@ -328,19 +317,6 @@ bool env_nocl()
     const char *v = getenv("KTOTBNOCL");
     return v && (strcmp(v, "on") == 0 || strcmp(v, "1") == 0 || strcmp(v, "2") == 0);
 }
-
-/* The scroll-into-view decisions by the zones of a cell's two corners. */
-const int tbtype[9][9] = {
-    {0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {9, 1, 2, 9, 1, 2, 9, 1, 2},
-    {9, 9, 2, 9, 9, 2, 9, 9, 2},
-    {9, 9, 9, 3, 3, 3, 6, 6, 6},
-    {9, 9, 9, 9, 9, 5, 9, 7, 8},
-    {9, 9, 9, 9, 9, 5, 9, 9, 8},
-    {9, 9, 9, 9, 9, 9, 6, 6, 6},
-    {9, 9, 9, 9, 9, 9, 9, 7, 8},
-    {9, 9, 9, 9, 9, 9, 9, 9, 8},
-};
 
 /* The next editable cell after index i for an end code, NULL for none.
    Every other position is visited once and i itself last. */
@@ -940,23 +916,10 @@ int TKtb_nadj(Ktcore *core, Kttable *tabl, Ktidat2 *next)
         return 0;
     View v = view_of(inf->bscore, tabl);
     int sw = v.w - tabl->ltc, sh = v.h - tabl->ctc;
-    int z1 = pr_zone(next->cp, next->lp, inf->cpt, inf->lpt, sw, sh);
-    int z2 = pr_zone(next->cp + next->cw, next->lp + next->lh, inf->cpt, inf->lpt, sw, sh);
-    int act = tbtype[z1][z2];
-    if (act == 9)
-        return 0;
     int cpt = inf->cpt, lpt = inf->lpt;
-    bool right = next->idata.posi == 2;
-    switch (act / 3) {
-    case 0: lpt = next->lp; break;
-    case 2: lpt = sh < next->lh ? next->lp : next->lp + next->lh - sh; break;
-    default: break;
-    }
-    switch (act % 3) {
-    case 0: cpt = sw < next->cw && right ? next->cp + next->cw - sw : next->cp; break;
-    case 2: cpt = sw < next->cw && !right ? next->cp : next->cp + next->cw - sw; break;
-    default: break;
-    }
+    if (!kit::table::into_view(next->cp, next->lp, next->cw, next->lh, next->idata.posi == 2, sw,
+                               sh, &cpt, &lpt))
+        return 0;
     move_to(tabl, inf, cpt, lpt, true);
     if (inf->tbcomb && inf->tbcore)
         TKdisplay(inf->tbcore, 0, inf->tbcomb);
@@ -1136,13 +1099,7 @@ void TKtbvpt(Kttable *tabl, int *x, int *y, int *line, int *clum, int *mx, int *
 Ktnsbar *TKtablsbar(Kttable *tabl, int mode)
 {
     Kttbinf *inf = inf_of(tabl);
-    if (!inf)
-        return NULL;
-    if (mode >= 0 && mode <= 3)
-        return inf->vsbar;
-    if (mode >= 4 && mode <= 7)
-        return inf->hsbar;
-    return NULL;
+    return inf ? kit::table::repeat_bar(inf, mode) : NULL;
 }
 
 /*
@@ -1154,18 +1111,8 @@ Ktnsbar *TKtablsbar(Kttable *tabl, int mode)
 void TKtablinc(Kttable *tabl, int iw, int ih)
 {
     Kttbinf *inf = inf_of(tabl);
-    if (!inf)
-        return;
-    if (inf->vsbar) {
-        ih = std::max(0, std::min(ih, inf->vsbar->bl));
-        TKnsbarinc(inf->vsbar, ih);
-    }
-    inf->ih = ih;
-    if (inf->hsbar) {
-        iw = std::max(0, std::min(iw, inf->hsbar->bl));
-        TKnsbarinc(inf->hsbar, iw);
-    }
-    inf->iw = iw;
+    if (inf)
+        kit::table::set_increments(inf, iw, ih);
 }
 
 namespace {

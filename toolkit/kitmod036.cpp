@@ -16,6 +16,7 @@
  * cell's move rule; every scroll reports the new top-left body cell.
  */
 #include "kitmod.h"
+#include "tablekit.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -220,19 +221,6 @@ bool env_nocl()
 /* The guards of the application callbacks (module-wide). */
 Kttable2 *bf_sub = NULL;    /* the table whose callback runs */
 Ktidat3 *bf_idt = NULL;     /* the cell the program activated meanwhile */
-
-/* The scroll-into-view decisions by the zones of a cell's two corners. */
-const int tbtype[9][9] = {
-    {0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {9, 1, 2, 9, 1, 2, 9, 1, 2},
-    {9, 9, 2, 9, 9, 2, 9, 9, 2},
-    {9, 9, 9, 3, 3, 3, 6, 6, 6},
-    {9, 9, 9, 9, 9, 5, 9, 7, 8},
-    {9, 9, 9, 9, 9, 5, 9, 9, 8},
-    {9, 9, 9, 9, 9, 9, 6, 6, 6},
-    {9, 9, 9, 9, 9, 9, 9, 7, 8},
-    {9, 9, 9, 9, 9, 9, 9, 9, 8},
-};
 
 /* Copy the field settings of entry d into cell c (the part that building
    and updating share). */
@@ -1152,13 +1140,7 @@ void TKtb2vpt(Kttable2 *tabl, int *x, int *y, int *line, int *clum, int *mx, int
 Ktnsbar *TKtbl2sbar(Kttable2 *tabl, int mode)
 {
     Kttb2inf *inf = inf_of(tabl);
-    if (!inf)
-        return NULL;
-    if (mode >= 0 && mode <= 3)
-        return inf->vsbar;
-    if (mode >= 4 && mode <= 7)
-        return inf->hsbar;
-    return NULL;
+    return inf ? kit::table::repeat_bar(inf, mode) : NULL;
 }
 
 /*
@@ -1170,18 +1152,8 @@ Ktnsbar *TKtbl2sbar(Kttable2 *tabl, int mode)
 void TKtbl2inc(Kttable2 *tabl, int iw, int ih)
 {
     Kttb2inf *inf = inf_of(tabl);
-    if (!inf)
-        return;
-    if (inf->vsbar) {
-        ih = std::max(0, std::min(ih, inf->vsbar->bl));
-        TKnsbarinc(inf->vsbar, ih);
-    }
-    inf->ih = ih;
-    if (inf->hsbar) {
-        iw = std::max(0, std::min(iw, inf->hsbar->bl));
-        TKnsbarinc(inf->hsbar, iw);
-    }
-    inf->iw = iw;
+    if (inf)
+        kit::table::set_increments(inf, iw, ih);
 }
 
 /* ------------------------------------------------------------------ */
@@ -1195,19 +1167,7 @@ namespace {
    when it was, a positive result as it is. */
 int scroll_callback(Kttable2 *t, Kttb2inf *inf, int lflag, int cflag)
 {
-    if (KTtbposi != 1 || !t->subb)
-        return 0;
-    bf_sub = t;
-    bf_idt = NULL;
-    int r = t->subb(inf->bscore, t, lflag, cflag, 0);
-    if (r == 0) {
-        if (bf_sub) {
-            bf_sub = NULL;
-            return 0;
-        }
-        return -2;
-    }
-    return r < 0 ? 0 : r;
+    return kit::table::scroll_callback(t, inf, bf_sub, bf_idt, lflag, cflag);
 }
 
 /* The start-cell report after a scroll: the top-left body cell goes to
@@ -1295,27 +1255,13 @@ int TKtb2_nadj(Ktcore *core, Kttable2 *tabl, Ktidat3 *next)
         return 0;
     int sw, sh;
     window_of(tabl, inf, &sw, &sh);
-    int z1 = pr_zone(next->cp, next->lp, inf->cpt, inf->lpt, sw, sh);
-    int z2 = pr_zone(next->cp + next->cw, next->lp + next->lh, inf->cpt, inf->lpt, sw, sh);
-    int act = tbtype[z1][z2];
-    if (act == 9)
-        return 0;
     int cpt = inf->cpt, lpt = inf->lpt;
-    bool right = (next->idata.posi & 0xFFFF) == 2;
-    if (next->flg != 3) {
-        switch (act / 3) {
-        case 0: lpt = next->lp; break;
-        case 2: lpt = sh < next->lh ? next->lp : next->lp + next->lh - sh; break;
-        default: break;
-        }
-    }
-    if (next->flg != 4) {
-        switch (act % 3) {
-        case 0: cpt = sw < next->cw && right ? next->cp + next->cw - sw : next->cp; break;
-        case 2: cpt = sw < next->cw && !right ? next->cp : next->cp + next->cw - sw; break;
-        default: break;
-        }
-    }
+    /* a moving column-heading cell (region 3) scrolls only sideways, a
+       moving line-heading cell (region 4) only up and down */
+    if (!kit::table::into_view(next->cp, next->lp, next->cw, next->lh,
+                               (next->idata.posi & 0xFFFF) == 2, sw, sh, &cpt, &lpt,
+                               next->flg != 3, next->flg != 4))
+        return 0;
     if (cpt == inf->cpt && lpt == inf->lpt)
         return 0;
     move_to(tabl, inf, cpt, lpt, false);
