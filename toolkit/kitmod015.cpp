@@ -327,12 +327,15 @@ int TKevent(Ktroot *root)
 
 namespace {
 
-/* The input method sees every event first; true when it took it. */
+/* The input method sees every event first, the toolkit's check of its
+   switch keys before Xlib's filter; true when either took it. */
 bool im_filter(Ktroot *root, XEvent *event)
 {
     if (!root->xim)
         return false;
-    return XFilterEvent(event, None) == True;
+    if (TKximevchk(root, event))
+        return true;
+    return root->xim && XFilterEvent(event, None) == True;
 }
 
 /* Hand an event to the panel that owns its window. */

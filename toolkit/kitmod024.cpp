@@ -10,23 +10,28 @@
  * candidate or code-table page, in a panel of its own at the bottom of the
  * screen or below an application panel's content.
  *
- * No input method is opened yet, so a display has none and panels get no
- * input context.
+ * With KTFEP set, text can come from an X input method instead: the
+ * display opens it at start-up, every panel gets an input context, the
+ * pre-edit spot follows the caret of the field holding the keyboard, and
+ * committed text reaches the field as key code 4 through a front end with
+ * the same contract as the built-in one.  A server that goes away leaves
+ * the display without input method.
  */
 #include "kitmod.h"
 #include "jpn.h"
 
+#include <algorithm>
+#include <climits>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
+
+#include <X11/keysym.h>
 
 KIT_MODULE_VERSION(kitmod024, "Version 3.0.13-080215  Update '08.02.15");
-
-/* The input method's mode and switch live with the input method support,
-   which a build may lack. */
-#pragma weak TKximmode
-#pragma weak TKximsw
 
 /* Hooks called with (panel, field) when a field takes or gives up the
    keyboard input. */
@@ -40,21 +45,317 @@ void TKinext(int (*inon)(Ktcore *core, Ktobj *obj), int (*inoff)(Ktcore *core, K
     KTinoff = inoff;
 }
 
+/* ------------------------------------------------------------------ */
+/* The X input method                                                  */
+/* ------------------------------------------------------------------ */
+
+namespace {
+
+/* How the input method is used: 0 not at all, 1 ("xim"), 2 ("xim2", and
+   the default for GB and Big5 texts).  Set when a display opens. */
+int ximlevel = 0;
+
+/* The event mask a panel window gets again when its context is renewed. */
+const long kPanelEvents = 0x22C07FL;
+
+const XIMStyle kStylePosition = XIMPreeditPosition | XIMStatusNothing;  /* 0x404 */
+const XIMStyle kStyleRoot = XIMPreeditNothing | XIMStatusNothing;       /* 0x408 */
+const XIMStyle kStyleArea = XIMPreeditArea | XIMStatusNothing;          /* 0x401 */
+
+bool same(const char *a, const char *b)
+{
+    return a && b && strcmp(a, b) == 0;
+}
+
+/* The level asked for by KTFEP, or by the text encoding when it is unset. */
+int level_asked()
+{
+    const char *fep = getenv("KTFEP");
+    if (fep)
+        return same(fep, "xim") ? 1 : same(fep, "xim2") ? 2 : 0;
+    return KTwchar == 10 || KTwchar == 11 ? 2 : 0;
+}
+
+/* The style XIMSTYLE asks for, if the input method offers it, else
+   pre-edit and status left to the input method (0x408). */
+XIMStyle choose_style(XIM im)
+{
+    const char *s = getenv("XIMSTYLE");
+    XIMStyle want = !s || same(s, "position") ? kStylePosition
+                    : same(s, "off")          ? kStyleArea
+                                              : kStyleRoot;
+    XIMStyles *styles = NULL;
+    XIMStyle got = kStyleRoot;
+    if (XGetIMValues(im, XNQueryInputStyle, &styles, NULL) == NULL && styles) {
+        for (int i = 0; i < styles->count_styles; i++)
+            if (styles->supported_styles[i] == want)
+                got = want;
+        XFree(styles);
+    }
+    return got;
+}
+
+bool panel_open(const Ktcore *core)
+{
+    return core && core->stat >= 0 && core->inf;
+}
+
+Ktxim *im_of(const Ktcore *core)
+{
+    return core && core->root ? core->root->xim : NULL;
+}
+
+/* The panel whose object holds the keyboard input (any panel of the
+   display when the holder has not said). */
+Ktcore *input_core(Ktroot *root)
+{
+    if (root->incore)
+        return root->incore;
+    return root->panel.top ? ((KtpanQ *)root->panel.top)->core : NULL;
+}
+
+/* ---- font sets ------------------------------------------------------ */
+
+/* A font property's atom value as text ("*" when the font lacks it). */
+std::string font_prop(Display *dis, XFontStruct *fs, const char *name)
+{
+    Atom a = XInternAtom(dis, name, True);
+    unsigned long v = 0;
+    if (a == None || !XGetFontProperty(fs, a, &v) || v == 0)
+        return "*";
+    char *n = XGetAtomName(dis, (Atom)v);
+    if (!n)
+        return "*";
+    std::string s = n;
+    XFree(n);
+    return s.empty() ? "*" : s;
+}
+
+/* A font set for base names that covers every character set of the
+   locale, or NULL. */
+XFontSet complete_set(Display *dis, int pair, const std::string &base, bool log)
+{
+    if (log)
+        printf("Request  %d \"%s\"\n", pair, base.c_str());
+    char **missing = NULL;
+    int nmissing = 0;
+    char *def = NULL;
+    XFontSet fs = XCreateFontSet(dis, base.c_str(), &missing, &nmissing, &def);
+    if (missing)
+        XFreeStringList(missing);
+    if (fs && nmissing > 0) {
+        XFreeFontSet(dis, fs);
+        fs = NULL;
+    }
+    if (fs && log) {
+        XFontStruct **structs = NULL;
+        char **names = NULL;
+        int n = XFontsOfFontSet(fs, &structs, &names);
+        for (int i = 0; i < n; i++)
+            printf("font[%d] = \"%s\"\n", i, names[i]);
+    }
+    return fs;
+}
+
+/* The font set of pair i (slots 2i and 2i + 1): from the slots' names, or
+   from the single-byte font's properties, then from ever looser patterns
+   of its properties; NULL when none covers the locale. */
+XFontSet pair_set(Ktroot *root, int i, bool by_props, bool log)
+{
+    Display *dis = root->dis;
+    Ktfinf *a = &root->fnt[2 * i], *k = &root->fnt[2 * i + 1];
+    XFontStruct *f = a->finf;
+    std::string family = "*", weight = "*", slant = "*", width = "*";
+    int size = 0;
+    if (f) {
+        family = font_prop(dis, f, "FAMILY_NAME");
+        weight = font_prop(dis, f, "WEIGHT_NAME");
+        slant = font_prop(dis, f, "SLANT");
+        width = font_prop(dis, f, "SETWIDTH_NAME");
+        unsigned long px = 0;
+        Atom pa = XInternAtom(dis, "PIXEL_SIZE", True);
+        size = pa != None && XGetFontProperty(f, pa, &px) ? (int)px : f->ascent + f->descent;
+    }
+    char line[1024];
+    XFontSet fs = NULL;
+    if (!by_props) {
+        std::string base = a->name ? a->name : "";
+        if (k->name && *k->name)
+            base += std::string(",") + k->name;
+        fs = complete_set(dis, i, base, log);
+    } else {
+        snprintf(line, sizeof line, "-*-%s-%s-%s-%s--%d-*", family.c_str(), weight.c_str(),
+                 slant.c_str(), width.c_str(), size);
+        fs = complete_set(dis, i, line, log);
+    }
+    for (int step = 0; !fs && step < 4; step++) {
+        switch (step) {
+        case 0:
+            snprintf(line, sizeof line, "-*-*-%s-%s-%s--%d-*", weight.c_str(), slant.c_str(),
+                     width.c_str(), size);
+            break;
+        case 1:
+            snprintf(line, sizeof line, "-*-*-*-%s-%s--%d-*", slant.c_str(), width.c_str(), size);
+            break;
+        case 2:
+            snprintf(line, sizeof line, "-*-*-*-*-%s--%d-*", width.c_str(), size);
+            break;
+        default:
+            snprintf(line, sizeof line, "-*-*-*-*-*--%d-*", size);
+            break;
+        }
+        fs = complete_set(dis, i, line, log);
+    }
+    return fs;
+}
+
+/* ---- the server going away ------------------------------------------ */
+
+/*
+ * im_gone --
+ *      Xlib's notice that the input method's server went away.  Xlib has
+ *      already released the method and every context of it, so they are
+ *      only forgotten here; the rest of the clean-up waits for the next
+ *      event (im_teardown), outside Xlib and outside any field's code.
+ */
+void im_gone(XIM im, XPointer client, XPointer)
+{
+    Ktroot *root = (Ktroot *)client;
+    if (!TKchkroot(root) || !root->xim || root->xim->im != im)
+        return;
+    root->xim->im = NULL;
+    for (QID p = root->panel.top; p; p = p->fore) {
+        Ktcore *c = ((KtpanQ *)p)->core;
+        if (c && c->inf)
+            c->inf->ic = NULL;
+    }
+}
+
+/*
+ * im_teardown --
+ *      After the server went away: Japanese input of the object holding
+ *      the keyboard is switched off through its own switch key, and the
+ *      record goes, so the display goes on as one without input method.
+ */
+void im_teardown(Ktroot *root)
+{
+    Ktxim *x = root->xim;
+    if (x->mode == 1 && root->input) {
+        Ktcore *in = input_core(root);
+        if (in)
+            TKkeysim(in, 2);
+    }
+    x->mode = 0;
+    if (root->xim == x)
+        TKximdelete(root, x);
+}
+
+/*
+ * im_alive --
+ *      Whether the input method is still there.  A destruction of its
+ *      server's window that already arrived is handed to Xlib first, so
+ *      that no request that waits for an answer goes to a server that is
+ *      gone: the answer would never come.  Other events keep their order.
+ */
+bool im_alive(Ktroot *root)
+{
+    if (!root || !root->xim || !root->xim->im)
+        return false;
+    std::vector<XEvent> keep;
+    XEvent ev;
+    while (root->xim && root->xim->im && XCheckTypedEvent(root->dis, DestroyNotify, &ev))
+        if (XFilterEvent(&ev, None) != True)
+            keep.push_back(ev);
+    for (auto it = keep.rbegin(); it != keep.rend(); ++it)
+        XPutBackEvent(root->dis, &*it);
+    return root->xim && root->xim->im;
+}
+
+/* Whether a key press is one of the keys that switch conversion. */
+bool hot_key(Ktroot *root, XKeyEvent *ev)
+{
+    char buf[16];
+    KeySym sym = NoSymbol;
+    XLookupString(ev, buf, sizeof buf, &sym, NULL);
+    switch (sym) {
+    case XK_Kanji:
+    case XK_Henkan_Mode:
+    case XK_Zenkaku_Hankaku:
+    case XK_Meta_L:
+        return true;
+    case XK_space: {
+        int v = TKvendor(root);
+        bool shift = (v == 19 || v == 25) && KTwchar != 10 && KTwchar != 11;
+        return (ev->state & (shift ? ShiftMask : ControlMask)) != 0;
+    }
+    case XK_KP_Space:
+        return (ev->state & ControlMask) != 0;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
 /*
  * TKximinit --
- *      Open the display's input method.  None is opened yet: NULL.
+ *      Open the display's input method when KTFEP (or the GB and Big5
+ *      encodings) asks for one: the character type of the user's locale,
+ *      the input method named by XMODIFIERS, the input style and a font
+ *      set per loaded font pair.  The new record, or NULL when none is
+ *      wanted or none can be opened ("XOpenIM error" on standard output
+ *      when the server cannot be reached).  Only LC_CTYPE is set, so that
+ *      the application's number formats stay as they were.
  */
 Ktxim *TKximinit(Ktroot *root)
 {
-    (void)root;
-    return NULL;
+    if (!root || !root->dis)
+        return NULL;
+    ximlevel = level_asked();
+    if (ximlevel == 0)
+        return NULL;
+    bool by_props = same(getenv("KTSAMEFONT"), "off");
+    bool log = same(getenv("FONTNAME"), "on") || KTdebug == 1;
+
+    setlocale(LC_CTYPE, "");
+    if (!XSupportsLocale() || !XSetLocaleModifiers(""))
+        return NULL;
+    Ktxim *x = (Ktxim *)TKmalloc((int)sizeof(Ktxim));
+    x->im = XOpenIM(root->dis, NULL, NULL, NULL);
+    if (!x->im) {
+        printf("XOpenIM error\n");
+        fflush(stdout);
+        free(x);
+        return NULL;
+    }
+    x->style = choose_style(x->im);
+    /* an input method that does not take the notice is used without it */
+    XIMCallback gone;
+    gone.client_data = (XPointer)root;
+    gone.callback = (XIMProc)im_gone;
+    XSetIMValues(x->im, XNDestroyCallback, &gone, NULL);
+
+    if (root->fnt)
+        for (int i = 0; i < 128; i++)
+            if (root->fnt[2 * i].finf)
+                x->fs[i] = pair_set(root, i, by_props, log);
+    if (log)
+        fflush(stdout);
+    x->size = 1024;
+    x->buff = TKmalloc(x->size);
+    x->len = 0;
+    x->x = x->y = -1;
+    x->wid = (Window)-1;
+    x->fore = x->back = (unsigned long)-1;
+    XInternAtom(root->dis, "_XIMP_PROTOCOL", False);
+    return x;
 }
 
 /*
  * TKximdelete --
- *      Close an input method: the method itself, its font sets, its text
- *      buffer and the record; the display's xim is cleared.  Nothing for
- *      NULL.
+ *      Close an input method: the method itself (unless its server is
+ *      gone, which released it), its font sets, its text buffer and the
+ *      record; the display's xim is cleared.  Nothing for NULL.
  */
 void TKximdelete(Ktroot *root, Ktxim *xim)
 {
@@ -72,17 +373,380 @@ void TKximdelete(Ktroot *root, Ktxim *xim)
         root->xim = NULL;
 }
 
+/* TKximget -- the display's input method, 0 when it has none. */
+XIM TKximget(Ktroot *root)
+{
+    return root && root->xim ? root->xim->im : NULL;
+}
+
 /*
  * TKxicinit --
- *      The input context of a panel: NULL without an input method or when
- *      the panel has one already.  Since no input method is opened yet, the
- *      result is always NULL.
+ *      A new input context for a panel: NULL without an input method or
+ *      when the panel has one already.  With pre-edit at the spot the
+ *      pre-edit covers the panel, starts at its origin in black on white
+ *      and uses the font set of pair 0 (when there is one).
  */
 XIC TKxicinit(Ktroot *root, Ktcore *core)
 {
-    (void)root;
-    (void)core;
-    return NULL;
+    if (!root || !root->xim || !core || !core->inf || core->inf->ic || !im_alive(root))
+        return NULL;
+    Ktxim *x = root->xim;
+    if (!(x->style & XIMPreeditPosition))
+        return XCreateIC(x->im, XNInputStyle, x->style, XNClientWindow, core->kit,
+                         XNFocusWindow, core->kit, NULL);
+    XRectangle area;
+    area.x = area.y = 0;
+    area.width = (unsigned short)std::max(core->ww, 1);
+    area.height = (unsigned short)std::max(core->wh, 1);
+    XPoint spot = {0, 0};
+    unsigned long fore = BlackPixel(root->dis, root->scr), back = WhitePixel(root->dis, root->scr);
+    XVaNestedList pre =
+        x->fs[0] ? XVaCreateNestedList(0, XNArea, &area, XNSpotLocation, &spot, XNForeground, fore,
+                                       XNBackground, back, XNFontSet, x->fs[0], NULL)
+                 : XVaCreateNestedList(0, XNArea, &area, XNSpotLocation, &spot, XNForeground, fore,
+                                       XNBackground, back, NULL);
+    XIC ic = XCreateIC(x->im, XNInputStyle, x->style, XNClientWindow, core->kit, XNFocusWindow,
+                       core->kit, XNPreeditAttributes, pre, NULL);
+    XFree(pre);
+    return ic;
+}
+
+/* TKxicget -- the panel's input context (NULL when closed or none). */
+XIC TKxicget(Ktcore *core)
+{
+    return panel_open(core) ? core->inf->ic : NULL;
+}
+
+/* TKxicset -- store the panel's input context (only while it is open). */
+void TKxicset(Ktcore *core, XIC ic)
+{
+    if (panel_open(core))
+        core->inf->ic = ic;
+}
+
+/*
+ * TKxicreset --
+ *      Renew the panel's input context: text the input method still
+ *      composes is committed into a new string in *buff (else NULL), the
+ *      context is destroyed, the panel's event mask set again and a new
+ *      context made.  Always 0.
+ */
+int TKxicreset(Ktcore *core, char **buff)
+{
+    if (buff)
+        *buff = NULL;
+    if (!panel_open(core) || !core->inf->ic)
+        return 0;
+    Ktroot *root = core->root;
+    if (im_alive(root) && core->inf->ic) {
+        XIC ic = core->inf->ic;
+        char *t = XmbResetIC(ic);
+        if (t) {
+            if (buff) {
+                size_t n = strlen(t);
+                *buff = TKmalloc((int)n + 1);
+                memcpy(*buff, t, n);
+            }
+            XFree(t);
+        }
+        XDestroyIC(ic);
+    }
+    core->inf->ic = NULL;
+    XSelectInput(core->dis, core->kit, kPanelEvents);
+    core->inf->ic = TKxicinit(root, core);
+    return 0;
+}
+
+/*
+ * TKxicpoint --
+ *      Move the pre-edit spot to a field's caret (x, y) in its colours
+ *      (colour strings), while conversion is on and the panel has a
+ *      context with pre-edit at the spot; nothing is sent when spot,
+ *      colours and window are those of the last update.  Always 0.
+ */
+int TKxicpoint(Ktcore *core, int x, int y, char *fc, char *bc)
+{
+    Ktxim *m = im_of(core);
+    if (!m || m->mode != 1 || !TKxicget(core) || !(m->style & XIMPreeditPosition))
+        return 0;
+    unsigned long fore = TKgetcolor(core, fc), back = TKgetcolor(core, bc);
+    if (x == m->x && y == m->y && fore == m->fore && back == m->back && core->kit == m->wid)
+        return 0;
+    m->x = x;
+    m->y = y;
+    m->fore = fore;
+    m->back = back;
+    m->wid = core->kit;
+    if (!im_alive(core->root) || !TKxicget(core))
+        return 0;
+    XPoint spot = {(short)x, (short)y};
+    XVaNestedList pre = XVaCreateNestedList(0, XNForeground, fore, XNBackground, back,
+                                            XNSpotLocation, &spot, NULL);
+    XSetICValues(TKxicget(core), XNFocusWindow, core->kit, XNPreeditAttributes, pre, NULL);
+    XFree(pre);
+    return 0;
+}
+
+/*
+ * TKxicfocus --
+ *      Give the panel's context the focus for a field whose Japanese
+ *      input was switched on: with pre-edit at the spot also the field's
+ *      area (rx, ry, rw, rh), the caret spot (x, y), the colours, the line
+ *      spacing and font set of font slot font's pair.  Only while
+ *      conversion is on.  Always 0.
+ */
+int TKxicfocus(Ktcore *core, int rx, int ry, int rw, int rh, int x, int y, int font, char *fc,
+               char *bc)
+{
+    Ktxim *m = im_of(core);
+    if (!m || m->mode != 1 || !TKxicget(core) || !im_alive(core->root) || !TKxicget(core))
+        return 0;
+    XIC ic = TKxicget(core);
+    if (m->style & XIMPreeditPosition) {
+        unsigned long fore = TKgetcolor(core, fc), back = TKgetcolor(core, bc);
+        m->x = x;
+        m->y = y;
+        m->fore = fore;
+        m->back = back;
+        m->wid = core->kit;
+        m->rx = rx;
+        m->ry = ry;
+        m->rw = rw;
+        m->rh = rh;
+        int pair = font >= 0 && font < 256 ? font / 2 : 0;
+        Ktfinf *f = core->fnt ? &core->fnt[2 * pair] : NULL;
+        int space = (f ? f->h : 0) + 3;
+        XRectangle area;
+        area.x = (short)rx;
+        area.y = (short)ry;
+        area.width = (unsigned short)std::max(rw, 1);
+        area.height = (unsigned short)std::max(rh, 1);
+        XPoint spot = {(short)x, (short)y};
+        XVaNestedList pre =
+            m->fs[pair]
+                ? XVaCreateNestedList(0, XNArea, &area, XNForeground, fore, XNBackground, back,
+                                      XNSpotLocation, &spot, XNLineSpace, space, XNFontSet,
+                                      m->fs[pair], NULL)
+                : XVaCreateNestedList(0, XNArea, &area, XNForeground, fore, XNBackground, back,
+                                      XNSpotLocation, &spot, XNLineSpace, space, NULL);
+        XSetICValues(ic, XNFocusWindow, core->kit, XNPreeditAttributes, pre, NULL);
+        XFree(pre);
+    }
+    XSetICFocus(ic);
+    return 0;
+}
+
+/*
+ * TKximevchk --
+ *      Look at an event before the input method filters it.  A key that
+ *      switches conversion: dropped (1) when no object holds the keyboard;
+ *      with conversion off, the switch key 2 goes to the holder and its
+ *      result is returned; with conversion on the holder's Japanese input
+ *      is switched off too (the server does not say when its conversion
+ *      goes off) and the key goes on to the server (0).  The end-of-input
+ *      message of the XIMP protocol while conversion is on: key 2 for the
+ *      holder.  Right after the server went away the record is taken down
+ *      first.  Anything else: 0.
+ */
+int TKximevchk(Ktroot *root, XEvent *event)
+{
+    if (!root || !root->xim || !event)
+        return 0;
+    Ktxim *x = root->xim;
+    if (!x->im) {
+        im_teardown(root);
+        return 0;
+    }
+    if (event->type == KeyPress) {
+        if (!hot_key(root, &event->xkey))
+            return 0;
+        if (!root->input)
+            return 1;
+        Ktcore *in = input_core(root);
+        if (x->mode == 0)
+            return TKkeysim(in, 2);
+        TKkeysim(in, 2);
+        return 0;
+    }
+    if (event->type == ClientMessage && x->mode == 1 && event->xclient.format == 32 &&
+        (event->xclient.data.l[0] == 31 || event->xclient.data.l[0] == 131) &&
+        event->xclient.message_type == XInternAtom(root->dis, "_XIMP_PROTOCOL", False)) {
+        if (!root->input)
+            return 0;
+        return TKkeysim(input_core(root), 2);
+    }
+    return 0;
+}
+
+/* TKximlevel -- how the input method is used: 0 not, 1 "xim", 2 "xim2". */
+int TKximlevel(void)
+{
+    return ximlevel;
+}
+
+/* TKximmode -- 1 while conversion is on, 0 off or without input method. */
+int TKximmode(Ktcore *core)
+{
+    Ktxim *m = im_of(core);
+    return m ? m->mode : 0;
+}
+
+/*
+ * TKximon --
+ *      At level 2, ask the input method to start converting for the
+ *      panel's context.  Input methods that do not know the request
+ *      refuse it, which changes nothing.
+ */
+void TKximon(Ktcore *core)
+{
+    if (ximlevel != 2 || !TKxicget(core) || !im_alive(core->root) || !TKxicget(core))
+        return;
+    XSetICValues(TKxicget(core), "XNExtXimp_Conversion", (long)1, NULL);
+}
+
+/*
+ * TKximoff --
+ *      Conversion off.  At level 2 the panel's context is renewed, and
+ *      text still composed comes back in *buff (else NULL).
+ */
+void TKximoff(Ktcore *core, char **buff)
+{
+    if (buff)
+        *buff = NULL;
+    Ktxim *m = im_of(core);
+    if (!m)
+        return;
+    if (ximlevel == 2)
+        TKxicreset(core, buff);
+    m->mode = 0;
+}
+
+/*
+ * TKximsw --
+ *      Switch conversion for the object holding the keyboard: off (text
+ *      still composed is dropped) or on, then the switch key 2 to the
+ *      object, whose result is returned.  -1 when no object holds the
+ *      keyboard, 0 without input method or input context.
+ */
+int TKximsw(Ktcore *core)
+{
+    Ktroot *root = core ? core->root : NULL;
+    if (!root || !root->input)
+        return -1;
+    Ktxim *m = root->xim;
+    Ktcore *in = input_core(root);
+    if (!m || !in || !TKxicget(in))
+        return 0;
+    if (m->mode == 1) {
+        char *t = NULL;
+        TKximoff(in, &t);
+        free(t);
+    } else {
+        TKximon(in);
+    }
+    return TKkeysim(in, 2);
+}
+
+/*
+ * TKinsym --
+ *      Hand an application's text to the object holding the keyboard as
+ *      if the input method had committed it (key 4); the buffer grows when
+ *      the text does not fit.  The key's result; 0 without input method
+ *      or for an empty text.
+ */
+int TKinsym(Ktcore *core, char *text)
+{
+    Ktxim *m = im_of(core);
+    if (!m || !text || !*text)
+        return 0;
+    size_t n = strlen(text);
+    if (n >= (size_t)INT_MAX)
+        return 0;
+    if ((int)n + 1 > m->size) {
+        char *b = TKmalloc((int)n + 1);
+        free(m->buff);
+        m->buff = b;
+        m->size = (int)n + 1;
+    }
+    memcpy(m->buff, text, n + 1);
+    m->len = (int)n;
+    return TKkeysim(core, 4);
+}
+
+/*
+ * TKximinput --
+ *      The fields' front end while the display has an input method.  With
+ *      Japanese input off only the switch key counts (on, result 0).  On:
+ *      the switch key turns it off, key 4 hands the committed text back in
+ *      *buff, the code key 244 toggles the code table with its hooks,
+ *      Escape leaves the code table; every other key goes back to the
+ *      field as itself.  The result as for TKjpinput; 0 for a NULL inf.
+ */
+int TKximinput(Ktcore *core, Ktobj *obj, int key, Ktjpinf *inf, char **buff)
+{
+    (void)obj;
+    if (buff)
+        *buff = NULL;
+    if (!inf)
+        return 0;
+    Ktxim *m = im_of(core);
+    if (inf->jmode == 0) {
+        if (key == 2) {
+            inf->jmode = 1;
+            if (m)
+                m->mode = 1;
+        }
+        return 0;
+    }
+    switch (key) {
+    case 2:
+        if (inf->jmode == 4)
+            TKcosub(core, 0);
+        inf->jmode = 0;
+        if (m)
+            m->mode = 0;
+        return 0;
+    case 4:
+        if (buff)
+            TKximbuff(core, buff);
+        return 0;
+    case 27:
+        if (inf->jmode != 4)
+            return key;
+        TKcosub(core, 0);
+        inf->jmode = 1;
+        return 0;
+    case 244:
+        if (inf->jmode == 1) {
+            TKcosub(core, 1);
+            inf->jmode = 4;
+        } else {
+            TKcosub(core, 0);
+            inf->jmode = 1;
+        }
+        return 0;
+    default:
+        return key;
+    }
+}
+
+/*
+ * TKximbuff --
+ *      A copy of the last committed text (terminated, TKmalloc) in *buff,
+ *      or NULL when there is none.  Always 0.
+ */
+int TKximbuff(Ktcore *core, char **buff)
+{
+    if (!buff)
+        return 0;
+    *buff = NULL;
+    Ktxim *m = im_of(core);
+    if (!m || m->len <= 0 || !m->buff)
+        return 0;
+    char *b = TKmalloc(m->len + 1);
+    memcpy(b, m->buff, (size_t)m->len);
+    *buff = b;
+    return 0;
 }
 
 /* ------------------------------------------------------------------ */
@@ -631,7 +1295,7 @@ int TKfepmode(Ktcore *core)
     if (!core || !core->root || !core->root->input)
         return -1;
     if (core->root->xim)
-        return TKximmode ? TKximmode(core) : 0;
+        return TKximmode(core);
     bool found;
     Ktjpinf *inf = input_jpinf(core, &found);
     if (!found || !inf)
@@ -650,8 +1314,7 @@ int TKfepsw(Ktcore *core, int flag)
     if (!core || !core->root || !core->root->input)
         return 0;
     if (core->root->xim) {
-        int mode = TKximmode ? TKximmode(core) : 0;
-        return flag != mode && TKximsw ? TKximsw(core) : 0;
+        return flag != TKximmode(core) ? TKximsw(core) : 0;
     }
     return TKfepsw1(core, flag, 0);
 }

@@ -7,7 +7,7 @@ set -e
 PKGS="build-essential cmake pkg-config g++-multilib qemu-user \
  libx11-dev libxext-dev libxtst-dev libwnn-dev libgtest-dev googletest \
  xvfb xfonts-base file \
- freewnn-jserver locales imagemagick x11-apps xbitmaps binutils clang libclang-rt-14-dev \
+ freewnn-jserver kinput2-wnn locales imagemagick x11-apps xbitmaps binutils clang libclang-rt-14-dev \
  libx11-dev:i386 libxext-dev:i386 libxtst-dev:i386 libwnn-dev:i386 libgtest-dev:i386"
 
 if [ "$(id -u)" = 0 ]; then SUDO=; else SUDO=sudo; fi

@@ -7,6 +7,10 @@
 #   with the system's dictionaries linked and an empty, writable usr/, on a
 #   free server number n (TCP port 22273 + n); the command finds it in
 #   JSERVER=localhost:n.
+#
+# The X input method server (kinput2) needs an X server, so the tests that
+# use it start their own on their private X server, converting through this
+# jserver (kt::Kinput2 in tests/harness).
 set -u
 
 WNN_DIC=/var/lib/wnn/ja_JP/dic

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include <X11/Xatom.h>
 #include <X11/extensions/XTest.h>
 #include <cerrno>
 #include <cstdio>
@@ -658,6 +659,130 @@ Isolated isolated(const std::function<std::string()> &body,
 #include <poll.h>
 
 namespace kt {
+
+bool have_kinput2()
+{
+    return access("/usr/bin/kinput2", X_OK) == 0;
+}
+
+bool xim_server_listed(const char *display, const char *server)
+{
+    Display *d = XOpenDisplay(display);
+    if (!d)
+        return false;
+    bool found = false;
+    Atom prop = XInternAtom(d, "XIM_SERVERS", True);
+    Atom type = None;
+    int format = 0;
+    unsigned long n = 0, after = 0;
+    unsigned char *data = nullptr;
+    if (prop != None &&
+        XGetWindowProperty(d, DefaultRootWindow(d), prop, 0, 1024, False, XA_ATOM, &type, &format,
+                           &n, &after, &data) == Success &&
+        data && format == 32) {
+        Atom *atoms = (Atom *)data;
+        for (unsigned long i = 0; i < n && !found; i++) {
+            char *name = XGetAtomName(d, atoms[i]);
+            if (name && strcmp(name, server) == 0)
+                found = true;
+            if (name)
+                XFree(name);
+        }
+    }
+    if (data)
+        XFree(data);
+    XCloseDisplay(d);
+    return found;
+}
+
+namespace {
+/* Whether a client owns kinput2's server selection on the display. */
+bool xim_server_owned(const char *display)
+{
+    Display *d = XOpenDisplay(display);
+    if (!d)
+        return false;
+    Atom a = XInternAtom(d, "@server=kinput2", True);
+    bool owned = a != None && XGetSelectionOwner(d, a) != None;
+    XCloseDisplay(d);
+    return owned;
+}
+}  // namespace
+
+Kinput2::Kinput2(const char *display)
+{
+    std::string js = jserver();
+    std::string disp = display;
+    /* the selection of a server stopped just before must be gone, or its
+       stale entry would pass for this one */
+    wait_for([&] { return !xim_server_owned(disp.c_str()); }, 10000);
+    /* kinput2 opens its Wnn environment, named after the user as the
+       tests' are, while it starts */
+    WnnLock lock;
+    pid_t parent = getpid();
+    pid_ = fork();
+    if (pid_ < 0)
+        throw std::runtime_error("fork");
+    if (pid_ == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent)
+            _exit(1);
+        int null = open("/dev/null", O_RDWR);
+        if (null >= 0) {
+            dup2(null, 0);
+            dup2(null, 1);
+            dup2(null, 2);
+        }
+        setenv("LC_ALL", "ja_JP.eucJP", 1);
+        setenv("DISPLAY", disp.c_str(), 1);
+        unsetenv("XMODIFIERS");
+        execl("/usr/bin/kinput2", "kinput2", "-wnn", "-xim", "-jserver", js.c_str(),
+              (char *)nullptr);
+        _exit(127);
+    }
+    bool dead = false;
+    bool up = wait_for(
+        [&] {
+            if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+                dead = true;
+                return true;
+            }
+            return xim_server_listed(disp.c_str(), "@server=kinput2") &&
+                   xim_server_owned(disp.c_str());
+        },
+        30000);
+    if (dead) {
+        pid_ = -1;
+        throw std::runtime_error("kinput2 ended while starting");
+    }
+    if (!up) {
+        stop();
+        throw std::runtime_error("kinput2 did not register in XIM_SERVERS");
+    }
+}
+
+void Kinput2::kill9()
+{
+    if (pid_ > 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+}
+
+void Kinput2::stop()
+{
+    if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+}
+
+Kinput2::~Kinput2()
+{
+    stop();
+}
 
 Watched watchdog(const std::function<std::string()> &body, int limit_ms)
 {

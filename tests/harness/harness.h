@@ -180,6 +180,39 @@ Isolated isolated(const std::function<std::string()> &body,
 
 }  // namespace kt
 
+/* ---- X input method server ---- */
+namespace kt {
+
+/* An X input method server (kinput2 converting through the run's Wnn
+   server) on one X display.  The constructor starts it in the ja_JP.eucJP
+   locale and waits until the display's XIM_SERVERS lists
+   "@server=kinput2"; it throws when the server cannot be started or does
+   not register in time.  Clients reach it with XMODIFIERS=@im=kinput2.
+   Stopped by stop() or the destructor, in any case with the test
+   process. */
+class Kinput2 {
+public:
+    explicit Kinput2(const char *display);
+    ~Kinput2();
+    Kinput2(const Kinput2 &) = delete;
+    Kinput2 &operator=(const Kinput2 &) = delete;
+    pid_t pid() const { return pid_; }
+    /* SIGKILL, then reaped: the server goes away without a word. */
+    void kill9();
+    void stop();
+private:
+    pid_t pid_ = -1;
+};
+
+/* Whether the display's XIM_SERVERS property lists the server name,
+   e.g. "@server=kinput2". */
+bool xim_server_listed(const char *display, const char *server);
+
+/* Whether kinput2 is installed here. */
+bool have_kinput2();
+
+}  // namespace kt
+
 /* ---- Running a body that may hang or crash ---- */
 namespace kt {
 

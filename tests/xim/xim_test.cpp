@@ -1,0 +1,438 @@
+// Japanese input through an X input method server: kinput2 on the test's
+// private X server, converting through the run's Wnn server, reached by
+// the toolkit with KTFEP set.  XTest keys go through the toolkit's event
+// loop, the input method's filter and the server, and committed text
+// comes back into the fields' variables.
+#include "../controls/ctl.h"
+
+#include <X11/XKBlib.h>
+#include <X11/keysym.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using ctl::str;
+
+namespace {
+
+const char kInk[] = "#000000000";
+const char kPaper[] = "#255255255";
+
+const std::string kKanji = "\xb4\xc1\xbb\xfa";     // 漢字 in EUC-JP
+
+std::vector<int> end_codes;
+int on_end(Ktcore *, Ktidata *, int type, char *)
+{
+    end_codes.push_back(type);
+    return 0;
+}
+
+int begin_hooks = 0, end_hooks = 0;
+int on_code_begin(Ktcore *)
+{
+    begin_hooks++;
+    return 0;
+}
+int on_code_end(Ktcore *)
+{
+    end_hooks++;
+    return 0;
+}
+
+int panel_keys = 0;
+int on_key(Ktcore *, KeySym, unsigned)
+{
+    panel_keys++;
+    return 0;
+}
+
+// The environment of a client of the input method server.  The locale's
+// character type is put back afterwards: the toolkit sets it when it opens
+// the input method.
+struct ImEnv {
+    kt::EnvVar lc{"LC_ALL", "ja_JP.eucJP"};
+    kt::EnvVar mods{"XMODIFIERS", "@im=kinput2"};
+    kt::EnvVar wnnpath{"TK_WNN_PATH", KIT_SOURCE_DIR "/tests/japanese/data"};
+    ~ImEnv() { setlocale(LC_CTYPE, "C"); }
+};
+
+class Xim : public ::testing::Test {
+protected:
+    ctl::Records records;
+
+    void SetUp() override
+    {
+        end_codes.clear();
+        begin_hooks = end_hooks = panel_keys = 0;
+        kt::jserver();
+        server.reset(new kt::Kinput2(kt::display24()));
+        env.reset(new ImEnv());
+    }
+    void TearDown() override
+    {
+        close_display();
+        TKcoext(nullptr, nullptr, nullptr);
+        env.reset();
+        server.reset();
+    }
+
+    // A display opened with KTFEP (NULL: unset) and one panel with a
+    // type-8 data field.
+    void open_display(const char *fep, const char *style = nullptr, const char *vendor = nullptr)
+    {
+        close_display();
+        kt::EnvVar e1("KTFEP", fep), e2("XIMSTYLE", style), e3("KTVENDOR", vendor);
+        scr.reset(new ctl::Screen());
+        ASSERT_NE(scr->root, nullptr);
+        scr->root->im = 0;
+        desc = ctl::panel(KWORK, 40, 40, 400, 120);
+        core = scr->open(&desc);
+        ASSERT_NE(core, nullptr);
+        fw = core->fnt[0].w;
+        fh = core->fnt[0].h;
+        memset(var, 0, sizeof var);
+        Ktidata f;
+        memset(&f, 0, sizeof f);
+        f.hed.type = KOIDATA;
+        f.hed.flag = 1;
+        f.mode = 1;
+        f.x = 10;
+        f.y = 10;
+        f.w = 40 * fw + 2;
+        f.h = fh + 6;
+        f.c = 40;
+        f.fc = str(kInk);
+        f.bc = str(kPaper);
+        f.hc = str(kPaper);
+        f.sc = str(kInk);
+        f.posi = 1;
+        f.type = 8;
+        f.data = (int *)var;
+        f.sube = on_end;
+        fld = &records.keep(f);
+        TKentry(core, 0, fld);
+    }
+    void close_display()
+    {
+        if (scr) {
+            kt::WnnLock lock;       // a conversion buffer may be open
+            scr.reset();
+        }
+        core = nullptr;
+        fld = nullptr;
+    }
+
+    Display *dis() { return scr->root->dis; }
+    Ktxim *xim() { return scr->root->xim; }
+    bool holds() { return scr->root->input == (QID)fld->event; }
+    long jmode() { return fld->inf ? fld->inf->jmode : -1; }
+    std::string text() { return fld->inf ? fld->inf->text : "<none>"; }
+
+    // Dispatch until cond holds; the server answers in its own time.
+    bool until(const std::function<bool()> &cond, int ms = 15000)
+    {
+        return kt::wait_for(
+            [&] {
+                kt::pump(scr->root);
+                return cond();
+            },
+            ms);
+    }
+
+    // Press and release a key with the modifiers given (Shift also when
+    // the symbol needs it), then dispatch.
+    void key(KeySym sym, unsigned mods = 0)
+    {
+        KeyCode kc = XKeysymToKeycode(dis(), sym);
+        ASSERT_NE(kc, 0) << "no key for " << sym;
+        if (XkbKeycodeToKeysym(dis(), kc, 0, 0) != sym && XkbKeycodeToKeysym(dis(), kc, 0, 1) == sym)
+            mods |= ShiftMask;
+        if (mods & ShiftMask)
+            kt::key(dis(), XK_Shift_L, true);
+        if (mods & ControlMask)
+            kt::key(dis(), XK_Control_L, true);
+        kt::key(dis(), sym, true);
+        kt::key(dis(), sym, false);
+        if (mods & ControlMask)
+            kt::key(dis(), XK_Control_L, false);
+        if (mods & ShiftMask)
+            kt::key(dis(), XK_Shift_L, false);
+        kt::pump(scr->root);
+    }
+    void type(const std::string &s)
+    {
+        for (char ch : s)
+            key((KeySym)(unsigned char)ch);
+    }
+    // Shift+space, the switch key of an X.Org server.
+    void hot_key() { key(XK_space, ShiftMask); }
+    void focus()
+    {
+        scr->click(core, fld->x + 2, fld->y + fld->h / 2);
+        ASSERT_TRUE(holds());
+    }
+    // Japanese on, k a n j i converted and committed into the field.
+    void type_kanji()
+    {
+        hot_key();
+        ASSERT_EQ(TKximmode(core), 1);
+        ASSERT_EQ(jmode(), 1);
+        type("kanji");
+        key(XK_space);
+        key(XK_Return);
+        ASSERT_TRUE(until([&] { return text() == kKanji; })) << "committed: " << text();
+    }
+
+    std::unique_ptr<kt::Kinput2> server;
+    std::unique_ptr<ImEnv> env;
+    std::unique_ptr<ctl::Screen> scr;
+    Ktpanel desc;
+    Ktcore *core = nullptr;
+    Ktidata *fld = nullptr;
+    char var[128];
+    int fw = 0, fh = 0;
+};
+
+// The whole path into a data field: the switch key, k a n j i, space and
+// Return through the server commit the kanji word; the switch key turns
+// the server's conversion and the field's Japanese input off together, so
+// that Return then ends the field's input.
+TEST_F(Xim, KanjiTypedIntoDataField)
+{
+    open_display("xim");
+    ASSERT_NE(xim(), nullptr) << "input method opened";
+    EXPECT_EQ(TKximlevel(), 1);
+    EXPECT_NE(TKxicget(core), nullptr) << "the panel has its input context";
+    focus();
+    type_kanji();
+    EXPECT_TRUE(holds());
+    EXPECT_EQ(TKximmode(core), 1);
+
+    hot_key();
+    EXPECT_EQ(TKximmode(core), 0);
+    EXPECT_EQ(jmode(), 0);
+    key(XK_Return);
+    ASSERT_TRUE(until([&] { return !end_codes.empty(); })) << "the input ends";
+    EXPECT_FALSE(holds());
+    EXPECT_EQ(std::string(var), kKanji);
+    EXPECT_EQ(end_codes, (std::vector<int>{13}));
+}
+
+// What the environment opens: the level by KTFEP, the style by XIMSTYLE
+// among those the server offers (kinput2 offers 0x404 and 0x408 but not
+// 0x401), and only the locale's character type is set.
+TEST_F(Xim, OpeningByEnvironment)
+{
+    struct Case {
+        const char *fep, *style;
+        bool opened;
+        int level;
+        XIMStyle got;
+    } cases[] = {
+        {nullptr, nullptr, false, 0, 0},
+        {"other", nullptr, false, 0, 0},
+        {"xim", nullptr, true, 1, 0x404},
+        {"xim", "position", true, 1, 0x404},
+        {"xim2", "root", true, 2, 0x408},
+        {"xim", "off", true, 1, 0x408},
+        {"xim", "anything", true, 1, 0x408},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.fep ? c.fep : "unset") + " / " + (c.style ? c.style : "unset"));
+        setlocale(LC_ALL, "C");
+        open_display(c.fep, c.style);
+        ASSERT_EQ(xim() != nullptr, c.opened);
+        EXPECT_EQ(TKximlevel(), c.level);
+        if (!c.opened) {
+            EXPECT_EQ(TKximget(scr->root), nullptr);
+            EXPECT_EQ(TKxicget(core), nullptr);
+            EXPECT_STREQ(setlocale(LC_CTYPE, nullptr), "C");
+            continue;
+        }
+        EXPECT_EQ(xim()->style, c.got);
+        XIC ic = TKxicget(core);
+        ASSERT_NE(ic, nullptr);
+        XIMStyle st = 0;
+        EXPECT_EQ(XGetICValues(ic, XNInputStyle, &st, NULL), nullptr);
+        EXPECT_EQ(st, c.got);
+        EXPECT_STREQ(setlocale(LC_CTYPE, nullptr), "ja_JP.eucJP");
+        EXPECT_STREQ(setlocale(LC_NUMERIC, nullptr), "C") << "number formats untouched";
+        EXPECT_STREQ(setlocale(LC_TIME, nullptr), "C");
+    }
+}
+
+// The keys that switch conversion: the Kanji key while no field holds the
+// keyboard is dropped before any panel sees it; on an X.Org server (vendor
+// 25) Shift+space switches and Control+space does not, while on a server of
+// the default vendor Control+space does.
+TEST_F(Xim, HotKeys)
+{
+    open_display("xim");
+    ASSERT_NE(xim(), nullptr);
+    // Kanji on a spare key code
+    int lo = 0, hi = 0;
+    XDisplayKeycodes(dis(), &lo, &hi);
+    KeyCode spare = 0;
+    for (int kc = hi; kc >= lo && !spare; kc--)
+        if (XkbKeycodeToKeysym(dis(), (KeyCode)kc, 0, 0) == NoSymbol)
+            spare = (KeyCode)kc;
+    ASSERT_NE(spare, 0);
+    KeySym kanji = XK_Kanji;
+    XChangeKeyboardMapping(dis(), spare, 1, &kanji, 1);
+    XSync(dis(), False);
+    kt::pump(scr->root);
+
+    TKnotify(core, KKEY, (KTfunc)on_key);
+    XSetInputFocus(dis(), core->kit, RevertToParent, CurrentTime);
+    XSync(dis(), False);
+    ASSERT_TRUE(until([&] {
+        Window w;
+        int rt;
+        XGetInputFocus(dis(), &w, &rt);
+        return w == core->kit;
+    }));
+    key(XK_a);
+    EXPECT_EQ(panel_keys, 1) << "a key reaches the panel";
+    kt::tap(dis(), XK_Kanji);
+    kt::pump(scr->root);
+    EXPECT_EQ(panel_keys, 1) << "the Kanji key with no field holding the keyboard";
+    EXPECT_EQ(TKximmode(core), 0);
+    TKnotify(core, KKEY, nullptr);
+
+    struct Case {
+        const char *vendor;
+        unsigned mods;
+        int mode;           // after the key
+    } cases[] = {
+        {nullptr, ControlMask, 0},
+        {nullptr, ShiftMask, 1},
+        {"0", ControlMask, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.vendor ? c.vendor : "X.Org") +
+                     (c.mods == ShiftMask ? " Shift" : " Control"));
+        open_display("xim", nullptr, c.vendor);
+        ASSERT_NE(xim(), nullptr);
+        focus();
+        key(XK_space, c.mods);
+        EXPECT_EQ(TKximmode(core), c.mode);
+        EXPECT_EQ(jmode(), c.mode);
+    }
+}
+
+// The front end's own keys: the code key toggles the code table with the
+// hooks, Escape leaves it; an application's text arrives as committed
+// text, an empty one not at all, a long one through a grown buffer.
+TEST_F(Xim, CodeKeyAndApplicationText)
+{
+    open_display("xim");
+    ASSERT_NE(xim(), nullptr);
+    TKcoext(on_code_begin, on_code_end, nullptr);
+    focus();
+    EXPECT_EQ(TKinsym(core, str("")), 0);
+    hot_key();
+    ASSERT_EQ(jmode(), 1);
+
+    struct Step {
+        int key;
+        long jmode;
+        int begin, end;
+    } steps[] = {
+        {244, 4, 1, 0}, {244, 1, 1, 1}, {244, 4, 2, 1}, {27, 1, 2, 2}, {27, 1, 2, 2},
+    };
+    for (const Step &s : steps) {
+        TKkeysim(core, s.key);
+        EXPECT_EQ(jmode(), s.jmode) << "after key " << s.key;
+        EXPECT_EQ(begin_hooks, s.begin) << "after key " << s.key;
+        EXPECT_EQ(end_hooks, s.end) << "after key " << s.key;
+    }
+    EXPECT_TRUE(holds()) << "Escape leaving the code table keeps the input";
+
+    EXPECT_EQ(TKinsym(core, str("")), 0);
+    EXPECT_EQ(text(), "");
+    EXPECT_EQ(TKinsym(core, const_cast<char *>(kKanji.c_str())), 0);
+    EXPECT_EQ(text(), kKanji);
+    std::string big(3000, 'x');
+    big[2999] = 'y';
+    TKinsym(core, &big[0]);
+    EXPECT_EQ(xim()->len, 3000);
+    ASSERT_GE(xim()->size, 3001);
+    EXPECT_EQ(std::string(xim()->buff, 3000), big);
+    char *copy = nullptr;
+    TKximbuff(core, &copy);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(std::string(copy), big);
+    free(copy);
+}
+
+// At level 2 the switch asks the server to convert (a request modern Xlib
+// refuses, which changes nothing else) and switching off renews the
+// panel's context; text typed afterwards still arrives.
+TEST_F(Xim, SwitchAtLevelTwo)
+{
+    open_display("xim2");
+    ASSERT_NE(xim(), nullptr);
+    ASSERT_EQ(TKximlevel(), 2);
+    focus();
+    EXPECT_EQ(TKfepsw(core, 1), 0);
+    EXPECT_EQ(TKximmode(core), 1);
+    EXPECT_EQ(jmode(), 1);
+    EXPECT_EQ(TKfepsw(core, 1), 0) << "already on";
+    EXPECT_EQ(TKfepsw(core, 0), 0);
+    EXPECT_EQ(TKximmode(core), 0);
+    EXPECT_EQ(jmode(), 0);
+    EXPECT_NE(TKxicget(core), nullptr) << "a new context after the reset";
+    type_kanji();
+    hot_key();
+    key(XK_Return);
+    ASSERT_TRUE(until([&] { return !end_codes.empty(); }));
+    EXPECT_EQ(std::string(var), kKanji);
+}
+
+// The server killed while the field holds the keyboard with conversion on:
+// the program goes on, the next key reaches the field directly, and the
+// switch key then starts the toolkit's own conversion.
+TEST_F(Xim, ServerKilledWhileFieldHasKeyboard)
+{
+    open_display("xim");
+    ASSERT_NE(xim(), nullptr);
+    focus();
+    type_kanji();
+    hot_key();
+    hot_key();
+    ASSERT_EQ(TKximmode(core), 1);
+    type("ka");
+
+    server->kill9();
+    key(XK_b);
+    ASSERT_TRUE(until([&] { return text() == kKanji + "b"; })) << text();
+    EXPECT_EQ(xim(), nullptr) << "the display has no input method now";
+    EXPECT_EQ(TKxicget(core), nullptr);
+    EXPECT_EQ(jmode(), 0);
+    EXPECT_TRUE(holds());
+
+    {
+        kt::WnnLock lock;   // the toolkit's own conversion opens its buffer
+        hot_key();
+    }
+    EXPECT_EQ(jmode(), 1);
+    ASSERT_NE(fld->inf->jpn, nullptr);
+    hot_key();
+    EXPECT_EQ(jmode(), 0);
+    key(XK_Return);
+    EXPECT_EQ(std::string(var), kKanji + "b");
+    EXPECT_EQ(end_codes, (std::vector<int>{13}));
+
+    // a panel opened now gets no context; closing works as without one
+    Ktpanel d2 = ctl::panel(KWORK, 500, 40, 100, 50);
+    Ktcore *c2 = scr->open(&d2);
+    ASSERT_NE(c2, nullptr);
+    EXPECT_EQ(TKxicget(c2), nullptr);
+    TKclose(c2);
+}
+
+}  // namespace
