@@ -211,6 +211,18 @@ XFontSet pair_set(Ktroot *root, int i, bool by_props, bool log)
 
 /* ---- the server going away ------------------------------------------ */
 
+/* Records whose server went away, to be taken down at the next event. */
+std::vector<Ktxim *> gone_ims;
+
+bool take_gone(Ktxim *x)
+{
+    auto it = std::find(gone_ims.begin(), gone_ims.end(), x);
+    if (it == gone_ims.end())
+        return false;
+    gone_ims.erase(it);
+    return true;
+}
+
 /*
  * im_gone --
  *      Xlib's notice that the input method's server went away.  Xlib has
@@ -224,6 +236,7 @@ void im_gone(XIM im, XPointer client, XPointer)
     if (!TKchkroot(root) || !root->xim || root->xim->im != im)
         return;
     root->xim->im = NULL;
+    gone_ims.push_back(root->xim);
     for (QID p = root->panel.top; p; p = p->fore) {
         Ktcore *c = ((KtpanQ *)p)->core;
         if (c && c->inf)
@@ -361,6 +374,7 @@ void TKximdelete(Ktroot *root, Ktxim *xim)
 {
     if (!xim)
         return;
+    take_gone(xim);
     if (xim->im)
         XCloseIM(xim->im);
     if (root && root->dis)
@@ -546,17 +560,20 @@ int TKxicfocus(Ktcore *core, int rx, int ry, int rw, int rh, int x, int y, int f
  *      goes off) and the key goes on to the server (0).  The end-of-input
  *      message of the XIMP protocol while conversion is on: key 2 for the
  *      holder.  Right after the server went away the record is taken down
- *      first.  Anything else: 0.
+ *      first.  Anything else, and anything without an input method
+ *      handle: 0.
  */
 int TKximevchk(Ktroot *root, XEvent *event)
 {
     if (!root || !root->xim || !event)
         return 0;
     Ktxim *x = root->xim;
-    if (!x->im) {
+    if (take_gone(x)) {
         im_teardown(root);
         return 0;
     }
+    if (!x->im)
+        return 0;
     if (event->type == KeyPress) {
         if (!hot_key(root, &event->xkey))
             return 0;

@@ -773,8 +773,12 @@ void Kinput2::kill9()
 void Kinput2::stop()
 {
     if (pid_ > 0) {
+        /* kinput2 may sit in a call to its Wnn server and not take SIGTERM */
         kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
+        if (!wait_for([&] { return waitpid(pid_, nullptr, WNOHANG) == pid_; }, 5000)) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
         pid_ = -1;
     }
 }
