@@ -436,3 +436,62 @@ TEST_F(Xim, ServerKilledWhileFieldHasKeyboard)
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<int> ntext_ends;
+int on_ntext_end(Ktcore *, Ktntext *, int key)
+{
+    ntext_ends.push_back(key);
+    return 0;
+}
+
+// The same keys into a multi-line text: the kanji word lands at the caret
+// in the application's buffer, and with conversion switched off the keys
+// reach the text itself again.
+TEST_F(Xim, KanjiTypedIntoMultiLineText)
+{
+    open_display("xim");
+    ASSERT_NE(xim(), nullptr);
+    ntext_ends.clear();
+    std::vector<char> buf(201, '\0');
+    strcpy(buf.data(), "ab\n");
+    Ktntext t;
+    memset(&t, 0, sizeof t);
+    t.hed.type = KONTEXT;
+    t.hed.flag = 1;
+    t.mode = 1;
+    t.x = 20;
+    t.y = 60;
+    t.c = 20;
+    t.l = 3;
+    t.text = buf.data();
+    t.size = 200;
+    t.fc = str(kInk);
+    t.bc = str(kPaper);
+    t.pc = str("#168168168");
+    t.hc = str("#255255255");
+    t.sc = str("#100100100");
+    t.sube = on_ntext_end;
+    Ktntext &nt = records.keep(t);
+    TKentry(core, 0, &nt);
+    ASSERT_EQ(TKswnt(core, 1, &nt, 0, 2), 0);
+    ASSERT_NE(nt.inf, nullptr);
+
+    hot_key();
+    ASSERT_EQ(TKximmode(core), 1);
+    EXPECT_EQ(nt.inf->jmode, 1);
+    type("kanji");
+    key(XK_space);
+    key(XK_Return);
+    ASSERT_TRUE(until([&] { return std::string(buf.data()) == "ab" + kKanji + "\n"; }))
+        << buf.data();
+    hot_key();
+    EXPECT_EQ(TKximmode(core), 0);
+    EXPECT_EQ(nt.inf->jmode, 0);
+    key(XK_x);
+    EXPECT_EQ(std::string(buf.data()), "ab" + kKanji + "x\n");
+    TKdelete(core, 0, &nt);
+}
+
+}  // namespace
