@@ -223,34 +223,45 @@ TEST_F(Xim, KanjiTypedIntoDataField)
 }
 
 // What the environment opens: the level by KTFEP, the style by XIMSTYLE
-// among those the server offers (kinput2 offers 0x404 and 0x408 but not
-// 0x401), and only the locale's character type is set.
+// among those the input method offers (kinput2 offers 0x404 and 0x408 but
+// not 0x401; Xlib's own input method, "@im=none", only 0x408 and 0x810),
+// and only the locale's character type is set.  An input method that
+// cannot be reached leaves the display without one.
 TEST_F(Xim, OpeningByEnvironment)
 {
     struct Case {
-        const char *fep, *style;
+        const char *fep, *style, *mods;     // mods NULL: kinput2
         bool opened;
         int level;
         XIMStyle got;
     } cases[] = {
-        {nullptr, nullptr, false, 0, 0},
-        {"other", nullptr, false, 0, 0},
-        {"xim", nullptr, true, 1, 0x404},
-        {"xim", "position", true, 1, 0x404},
-        {"xim2", "root", true, 2, 0x408},
-        {"xim", "off", true, 1, 0x408},
-        {"xim", "anything", true, 1, 0x408},
+        {nullptr, nullptr, nullptr, false, 0, 0},
+        {"other", nullptr, nullptr, false, 0, 0},
+        {"xim", nullptr, nullptr, true, 1, 0x404},
+        {"xim", "position", nullptr, true, 1, 0x404},
+        {"xim2", "root", nullptr, true, 2, 0x408},
+        {"xim", "off", nullptr, true, 1, 0x408},
+        {"xim", "anything", nullptr, true, 1, 0x408},
+        {"xim", "position", "@im=none", true, 1, 0x408},
+        {"xim", nullptr, "@im=nosuchserver", false, 1, 0},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.fep ? c.fep : "unset") + " / " + (c.style ? c.style : "unset"));
+        SCOPED_TRACE(std::string(c.fep ? c.fep : "unset") + " / " + (c.style ? c.style : "unset") +
+                     " / " + (c.mods ? c.mods : "kinput2"));
         setlocale(LC_ALL, "C");
+        kt::EnvVar mods("XMODIFIERS", c.mods ? c.mods : "@im=kinput2");
+        testing::internal::CaptureStdout();
         open_display(c.fep, c.style);
+        std::string out = testing::internal::GetCapturedStdout();
         ASSERT_EQ(xim() != nullptr, c.opened);
         EXPECT_EQ(TKximlevel(), c.level);
+        EXPECT_EQ(out.find("XOpenIM error") != std::string::npos, c.level && !c.opened) << out;
         if (!c.opened) {
             EXPECT_EQ(TKximget(scr->root), nullptr);
             EXPECT_EQ(TKxicget(core), nullptr);
-            EXPECT_STREQ(setlocale(LC_CTYPE, nullptr), "C");
+            if (c.level == 0) {
+                EXPECT_STREQ(setlocale(LC_CTYPE, nullptr), "C") << "no locale set";
+            }
             continue;
         }
         EXPECT_EQ(xim()->style, c.got);
@@ -492,6 +503,161 @@ TEST_F(Xim, KanjiTypedIntoMultiLineText)
     key(XK_x);
     EXPECT_EQ(std::string(buf.data()), "ab" + kKanji + "x\n");
     TKdelete(core, 0, &nt);
+}
+
+}  // namespace
+
+namespace {
+
+// The end callbacks of the other field kinds, into the fixture's list.
+int on_data3_end(Ktcore *, Ktdata3 *, int type, char *)
+{
+    end_codes.push_back(type);
+    return 0;
+}
+int on_input_end(Ktcore *, Ktinput *, int key)
+{
+    end_codes.push_back(key);
+    return 0;
+}
+int on_itext_end(Ktcore *, Ktitext *, int key)
+{
+    end_codes.push_back(key);
+    return 0;
+}
+
+// One field of a kind, entered in the panel: its record, the text it
+// shows while it holds the keyboard, its Japanese mode and the value the
+// application gets.
+struct Field {
+    Ktobj *obj = nullptr;
+    std::function<std::string()> shown;
+    std::function<long()> jmode;
+    std::function<std::string()> value;
+};
+
+// The same keys into the typed data field, the input and the item text:
+// the switch key, k a n j i, space and Return commit the kanji word into
+// the text being edited; the switch key turns conversion and the field's
+// Japanese input off together, and Return ends the input with the word in
+// the application's variable and one end callback.
+TEST_F(Xim, KanjiTypedIntoEveryFieldKind)
+{
+    open_display("xim");
+    ASSERT_NE(xim(), nullptr);
+    const int x = 10, y = 50;
+    std::vector<char> var(65, '\0');
+
+    auto data3 = [&]() {
+        Ktdata3 f;
+        memset(&f, 0, sizeof f);
+        f.hed.type = KODATA3;
+        f.hed.flag = 1;
+        f.mode = 1;
+        f.x = x;
+        f.y = y;
+        f.w = 20 * fw + 2;
+        f.h = fh + 4;
+        f.c = 20;
+        f.line = 1;
+        f.fc = str(kInk);
+        f.bc = str(kPaper);
+        f.hc = str(kPaper);
+        f.sc = str(kInk);
+        f.posi = f.posi2 = 1;
+        f.type = 8;
+        f.idec = -1;
+        f.imod = 2;
+        f.cx = f.cy = -2;
+        f.data = (int *)var.data();
+        f.sube = on_data3_end;
+        Ktdata3 *r = &records.keep(f);
+        Field k;
+        k.obj = &r->hed;
+        k.shown = [r] { return std::string(r->inf ? r->inf->text : "<none>"); };
+        k.jmode = [r] { return r->inf ? r->inf->jmode : -1L; };
+        k.value = [&var] { return std::string(var.data()); };
+        return k;
+    };
+    // the input and the item text edit the application's buffer in place
+    // through a multi-line text inside them
+    auto inner_jmode = [](Ktntext *t) { return t && t->inf ? t->inf->jmode : -1L; };
+    auto input = [&]() {
+        Ktinput f;
+        memset(&f, 0, sizeof f);
+        f.hed.type = KOINPUT;
+        f.hed.flag = 1;
+        f.mode = 1;
+        f.x = x;
+        f.y = y;
+        f.len = 20;
+        f.buff = var.data();
+        f.fc = str(kInk);
+        f.bc = str(kPaper);
+        f.sube = on_input_end;
+        Ktinput *r = &records.keep(f);
+        Field k;
+        k.obj = &r->hed;
+        k.shown = [&var] { return std::string(var.data()); };
+        k.jmode = [r, inner_jmode] { return inner_jmode(r->event ? r->event->ntext : nullptr); };
+        k.value = k.shown;
+        return k;
+    };
+    auto itext = [&]() {
+        Ktitext f;
+        memset(&f, 0, sizeof f);
+        f.hed.type = KOITEXT;
+        f.hed.flag = 1;
+        f.mode = 1;
+        f.x = x;
+        f.y = y;
+        f.c = 20;
+        f.l = 1;
+        f.text = var.data();
+        f.fc = str(kInk);
+        f.bc = str(kPaper);
+        f.sube = on_itext_end;
+        Ktitext *r = &records.keep(f);
+        Field k;
+        k.obj = &r->hed;
+        k.shown = [&var] { return std::string(var.data()); };
+        k.jmode = [r, inner_jmode] { return inner_jmode(r->event ? r->event->ntext : nullptr); };
+        k.value = k.shown;
+        return k;
+    };
+    struct Case {
+        const char *name;
+        std::function<Field()> make;
+    } cases[] = {{"typed data field", data3}, {"input", input}, {"item text", itext}};
+
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        end_codes.clear();
+        std::fill(var.begin(), var.end(), '\0');
+        Field f = c.make();
+        TKentry(core, 0, f.obj);
+        ASSERT_EQ(TKkeysw(core, f.obj, 1, 0, 0), 0);
+        ASSERT_NE(scr->root->input, nullptr) << "the field holds the keyboard";
+
+        hot_key();
+        ASSERT_EQ(TKximmode(core), 1);
+        ASSERT_EQ(f.jmode(), 1);
+        type("kanji");
+        key(XK_space);
+        key(XK_Return);
+        ASSERT_TRUE(until([&] { return f.shown() == kKanji; })) << "shown: " << f.shown();
+        EXPECT_NE(scr->root->input, nullptr);
+
+        hot_key();
+        EXPECT_EQ(TKximmode(core), 0);
+        EXPECT_EQ(f.jmode(), 0);
+        key(XK_Return);
+        ASSERT_TRUE(until([&] { return !end_codes.empty(); })) << "the input ends";
+        EXPECT_EQ(scr->root->input, nullptr);
+        EXPECT_EQ(f.value(), kKanji);
+        EXPECT_EQ(end_codes, (std::vector<int>{13}));
+        TKdelete(core, 0, f.obj);
+    }
 }
 
 }  // namespace
