@@ -661,3 +661,82 @@ TEST_F(Xim, KanjiTypedIntoEveryFieldKind)
 }
 
 }  // namespace
+
+namespace {
+
+int on_table_end(Ktcore *, Kttable *, int, int, int code, char *)
+{
+    end_codes.push_back(code);
+    return 0;
+}
+
+// A table's text cell, in a table that fits its view (the cell on the
+// panel itself) and in one larger than its view (the cell on the body's
+// child window): the same keys commit the kanji word into the cell, and
+// Return after switching off stores it in the cell's variable.
+TEST_F(Xim, KanjiTypedIntoTableCells)
+{
+    open_display("xim");
+    ASSERT_NE(xim(), nullptr);
+    struct Case {
+        const char *name;
+        int vw;                 // units of 10 pixels; the table is 23 wide
+        bool child;
+    } cases[] = {{"fitting", 23, false}, {"larger than its view", 15, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        end_codes.clear();
+        std::vector<char> var(65, '\0');
+        Ktcset cols[] = {{20, 0, str("C"), str(kInk), 0}, {-1, 0, nullptr, nullptr, 0}};
+        Ktlset lines[] = {{1, 0, str("L"), str(kInk), 1}, {-1, 0, nullptr, nullptr, 0}};
+        Ktdset cells[] = {{1, 20, 0, str(kInk), 2, 8, 0, (int *)var.data()},
+                          {-1, 0, 0, nullptr, 0, 0, 0, nullptr}};
+        Kttable t;
+        memset(&t, 0, sizeof t);
+        t.hed.type = KOTABLE;
+        t.hed.flag = 1;
+        t.x = 10;
+        t.y = 40;
+        t.mw = 10;
+        t.mh = 20;
+        t.vw = c.vw;
+        t.vh = 2;
+        t.ctc = 1;
+        t.ltc = 3;
+        t.pc = t.tc = t.bc = str(kPaper);
+        t.vc = t.hc = str(kInk);
+        t.cset = cols;
+        t.lset = lines;
+        t.dset = cells;
+        t.sube = on_table_end;
+        Kttable &tb = records.keep(t);
+        TKentry(core, 0, &tb);
+        Kttbinf *inf = (Kttbinf *)tb.inf;
+        ASSERT_NE(inf, nullptr);
+        ASSERT_EQ(inf->tbcore != nullptr, c.child);
+        if (inf->tbcore) {
+            ASSERT_TRUE(until([&] { return inf->tbcore->stat == 1 && inf->tbcore->inf->flv == 1; }));
+        }
+        Ktidata *cell = &inf->idata[0]->idata;
+        auto shown = [&] { return std::string(cell->inf ? cell->inf->text : "<none>"); };
+
+        ASSERT_EQ(TKkeysw(core, &tb.hed, 1, 0, 0), 0);
+        ASSERT_EQ(scr->root->input, (QID)cell->event) << "the cell holds the keyboard";
+        hot_key();
+        ASSERT_EQ(TKximmode(core), 1);
+        type("kanji");
+        key(XK_space);
+        key(XK_Return);
+        ASSERT_TRUE(until([&] { return shown() == kKanji; })) << "shown: " << shown();
+        hot_key();
+        EXPECT_EQ(TKximmode(core), 0);
+        EXPECT_EQ(cell->inf->jmode, 0);
+        key(XK_Return);
+        ASSERT_TRUE(until([&] { return !end_codes.empty(); })) << "the input ends";
+        EXPECT_EQ(std::string(var.data()), kKanji);
+        EXPECT_EQ(end_codes, (std::vector<int>{13}));
+        TKdelete(core, 0, &tb);
+    }
+}
+
+}  // namespace
