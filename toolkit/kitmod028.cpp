@@ -298,6 +298,23 @@ void wrapper_flag(Ktntext *t, int v)
         ((Ktitext *)t->id)->flg = v;
 }
 
+/* Take the shown size from g, work out the content's extent and keep the
+   scroll position inside it. */
+void fit_extent(Ktntext *ntext, Ktntinf *inf, const Geo &g)
+{
+    inf->c = g.c;
+    inf->l = g.l;
+    TKntmax(ntext, g.c, g.l, &inf->mc, &inf->ml);
+    if (inf->sl + g.l > inf->ml)
+        inf->sl = inf->ml - g.l;
+    if (inf->sl < 0)
+        inf->sl = 0;
+    if (inf->sc + g.c > inf->mc)
+        inf->sc = inf->mc - g.c;
+    if (inf->sc < 0)
+        inf->sc = 0;
+}
+
 /* The viewport window's description: the text area, in bc or, for
    "back", in the owner's background (a copy kept in back; a name that
    does not fit there is not cut into another colour: the owner's own
@@ -1335,17 +1352,7 @@ static void TKntchg(Ktcore *core, Ktntext *ntext)
     Geo g = geo(core, ntext);
     if (g.c <= 0 || g.l <= 0)
         return;
-    inf->c = g.c;
-    inf->l = g.l;
-    TKntmax(ntext, g.c, g.l, &inf->mc, &inf->ml);
-    if (inf->sl + g.l > inf->ml)
-        inf->sl = inf->ml - g.l;
-    if (inf->sl < 0)
-        inf->sl = 0;
-    if (inf->sc + g.c > inf->mc)
-        inf->sc = inf->mc - g.c;
-    if (inf->sc < 0)
-        inf->sc = 0;
+    fit_extent(ntext, inf, g);
     Ktvtext *v = inf->vtext;
     bool entered = ntext->hed.id != NULL;
     if (ntext->mode & 0x30) {
@@ -1422,17 +1429,7 @@ static void TKntmod(Ktcore *core, Ktntext *ntext)
         TKntchg(core, ntext);
         return;
     }
-    inf->c = g.c;
-    inf->l = g.l;
-    TKntmax(ntext, g.c, g.l, &inf->mc, &inf->ml);
-    if (inf->sl + g.l > inf->ml)
-        inf->sl = inf->ml - g.l;
-    if (inf->sl < 0)
-        inf->sl = 0;
-    if (inf->sc + g.c > inf->mc)
-        inf->sc = inf->mc - g.c;
-    if (inf->sc < 0)
-        inf->sc = 0;
+    fit_extent(ntext, inf, g);
     update_bar(core, ntext, false, g, false);
     update_bar(core, ntext, true, g, false);
     TKntmodf(ntext);
