@@ -587,13 +587,16 @@ char *take_queued(const Words &w, bool copy)
 char *receive_queued(int qid, const Words &w, bool copy)
 {
     long type = (long)w.tag;
-    QueueMsg *m = (QueueMsg *)malloc(sizeof(QueueMsg));
+    /* one byte more than the announced length, cut by MSG_NOERROR: a
+       longer message under the tag comes out too (as n == want + 1) and
+       is refused, instead of staying in the queue with E2BIG */
+    QueueMsg *m = (QueueMsg *)malloc(sizeof(QueueMsg) + 1);
     if (!m)
         return NULL;
     size_t want = sizeof(QueueHead) + (size_t)w.len;
     ssize_t n;
     do
-        n = msgrcv(qid, m, want, type, IPC_NOWAIT);
+        n = msgrcv(qid, m, want + 1, type, IPC_NOWAIT | MSG_NOERROR);
     while (n < 0 && errno == EINTR);
     char *out = NULL;
     if (n == (ssize_t)want && m->head.id == (int32_t)w.id &&

@@ -582,7 +582,8 @@ TEST_F(PayloadQueues, ReceiverTakesOnlyWhatWasFiledForTheMessage)
         {"a tag with the top bit", true, tag | 0x80000000u, 70, 20, from, false, true},
         {"another id", true, tag, 71, 20, from, false, false},
         {"another sender window", true, tag, 70, 20, from + 1, false, false},
-        {"announced shorter", true, tag, 70, 19, from, false, true},
+        {"announced shorter", true, tag, 70, 19, from, false, false},
+        {"announced far shorter", true, tag, 70, 1, from, false, false},
         {"announced longer", true, tag, 70, 21, from, false, false},
         {"not this program's queue", false, tag, 70, 20, from, false, true},
     };
