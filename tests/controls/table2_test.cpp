@@ -173,11 +173,12 @@ protected:
         TKentry(core, 0, &t);
         ASSERT_NE(inf(t), nullptr);
         for (Ktcore *c : {inf(t)->ctcore, inf(t)->ltcore, inf(t)->tbcore})
-            if (c)
+            if (c) {
                 ASSERT_TRUE(kt::wait_for([&] {
                     ctl::pump(scr->root);
                     return c->stat == 1 && c->inf && c->inf->flv == 1;
                 }));
+            }
         XSync(dis(), False);
     }
     Display *dis() { return scr->root->dis; }

@@ -107,8 +107,9 @@ int psub(Ktcore *core, int mode, Ktconfig *c)
     seen.psub_modes.push_back(mode);
     if (mode == 0 && c)
         seen.configs.push_back(*c);
-    if (mode == 1)
+    if (mode == 1) {
         EXPECT_EQ(c, nullptr);
+    }
     return 0;
 }
 
@@ -157,11 +158,12 @@ protected:
     Ktcore *open(Ktpanel *d)
     {
         Ktcore *c = TKopen(root, 0, d);
-        if (c)
+        if (c) {
             EXPECT_TRUE(kt::wait_for([&] {
                 pump(root);
                 return c->stat == 1 && c->inf && c->inf->flv == 1;
             })) << "panel mapped and exposed";
+        }
         return c;
     }
     Ktroot *root = nullptr;

@@ -125,10 +125,12 @@ TEST(RasterViewport, BarsAndShownArea)
         int sw = std::min(k.dw, k.iw), sh = std::min(k.dh, k.ih);
         EXPECT_EQ(c.pixel(20, 30), rgb(0, 0));
         EXPECT_EQ(c.pixel(20 + sw - 1, 30 + sh - 1), rgb(sw - 1, sh - 1));
-        if (sw < k.dw)
+        if (sw < k.dw) {
             EXPECT_EQ(c.pixel(20 + sw, 30), cv::kGreen) << "nothing right of the image";
-        if (sh < k.dh)
+        }
+        if (sh < k.dh) {
             EXPECT_EQ(c.pixel(20, 30 + sh), cv::kGreen) << "nothing below the image";
+        }
         TKdelete(c.core, 0, &r);
         EXPECT_EQ(r.info, nullptr);
         EXPECT_EQ(r.event, nullptr);

@@ -62,11 +62,12 @@ protected:
         desc.bg = kWhite;
         desc.bd = kBlack;
         Ktcore *c = map ? TKopen(root, 0, &desc) : TKuopen(root, 0, &desc);
-        if (c && map)
+        if (c && map) {
             EXPECT_TRUE(kt::wait_for([&] {
                 pump(root);
                 return c->stat == 1 && c->inf->flv == 1;
             }));
+        }
         return c;
     }
     unsigned long at(Ktcore *c, int x, int y)

@@ -90,11 +90,12 @@ protected:
     Ktcore *open(Ktpanel *p)
     {
         Ktcore *c = TKopen(root, 0, p);
-        if (c)
+        if (c) {
             EXPECT_TRUE(kt::wait_for([&] {
                 pump(root);
                 return c->stat == 1;
             }));
+        }
         return c;
     }
     Ktroot *root = nullptr;
