@@ -11,9 +11,18 @@
 // KTFONT and KTKEYMAP, so that no font or key map file of the caller's
 // changes what the toolkit loads.
 //
-// Checked once before timing: both programs paint the same pixels (a
-// digest of the window after the first paint).  The same run gives the
-// resident set of each after its first paint.  Prints ratios only.
+// Two more runs of the plain program show how much of the toolkit's figure
+// is the fonts that its start-up must hold (the X server reads and unpacks
+// the three kanji fonts on every open): one that first loads the fonts the
+// toolkit reports it loaded as the toolkit must (XLoadQueryFont, for the
+// font slots' metrics), one that only opens them (XLoadFont, no reply; a
+// lower bound for any program that holds them).  They run in the same
+// rounds.
+//
+// Checked once before timing: all four paint the same pixels (a digest of
+// the window after the first paint).  The same run gives the resident set
+// of the toolkit and the plain program after the first paint.  Prints
+// ratios only.
 #include "bench.h"
 #include "harness.h"
 
@@ -42,10 +51,14 @@ std::string here()
     return s.substr(0, s.rfind('/'));
 }
 
-/* Run a program to its end; its standard output in *out when out is given,
-   else discarded.  The exit status, or -1. */
-int run(const std::string &prog, bool check, std::string *out)
+/* Run a program with its arguments to its end; its standard output in *out
+   when out is given, else discarded.  The exit status, or -1. */
+int run(const std::vector<std::string> &argv, std::string *out)
 {
+    std::vector<char *> args;
+    for (const std::string &a : argv)
+        args.push_back(const_cast<char *>(a.c_str()));
+    args.push_back(nullptr);
     int fds[2] = {-1, -1};
     if (out && pipe(fds) != 0)
         return -1;
@@ -59,8 +72,7 @@ int run(const std::string &prog, bool check, std::string *out)
             close(fds[0]);
             close(fds[1]);
         }
-        const char *arg = check ? "--check" : nullptr;
-        execl(prog.c_str(), prog.c_str(), arg, (char *)nullptr);
+        execv(args[0], args.data());
         _exit(127);
     }
     if (out) {
@@ -86,13 +98,13 @@ void remove_home()
         rmdir(home);
 }
 
-double timed_run(const std::string &prog)
+double timed_run(const std::vector<std::string> &argv)
 {
     double t0 = bench::now();
-    int status = run(prog, false, nullptr);
+    int status = run(argv, nullptr);
     double t = bench::now() - t0;
     if (status != 0) {
-        fprintf(stderr, "%s ended with status %d\n", prog.c_str(), status);
+        fprintf(stderr, "%s ended with status %d\n", argv[0].c_str(), status);
         exit(1);
     }
     return t;
@@ -112,43 +124,81 @@ int main()
     setenv("HOME", home, 1);
     unsetenv("KTFONT");
     unsetenv("KTKEYMAP");
-    std::string kit = dir + "/bench_launch_kit", raw = dir + "/bench_launch_raw";
+    std::vector<std::string> kit = {dir + "/bench_launch_kit"}, raw = {dir + "/bench_launch_raw"};
 
-    std::string kout, rout;
-    if (run(kit, true, &kout) != 0 || run(raw, true, &rout) != 0) {
-        fprintf(stderr, "a launch program failed\n");
+    /* the check runs: the same pixels, and the fonts the toolkit loaded */
+    std::string kout;
+    std::vector<std::string> check = kit;
+    check.push_back("--check");
+    if (run(check, &kout) != 0) {
+        fprintf(stderr, "the toolkit's launch program failed\n");
         return 1;
     }
-    char kd[64] = "", rd[64] = "";
-    long krss = 0, rrss = 0;
-    if (sscanf(kout.c_str(), "digest %63s rss %ld", kd, &krss) != 2 ||
-        sscanf(rout.c_str(), "digest %63s rss %ld", rd, &rrss) != 2) {
-        fprintf(stderr, "no report from the launch programs\n");
+    std::vector<std::string> names;
+    size_t at = kout.find("\nfonts");
+    if (at == std::string::npos) {
+        fprintf(stderr, "no font list from the toolkit's launch program\n");
         return 1;
     }
-    if (strcmp(kd, rd) != 0) {
-        fprintf(stderr, "the baseline's pixels differ from the toolkit's\n");
+    std::string list = kout.substr(at + 7);
+    for (size_t i = 0; i < list.size();) {
+        size_t e = list.find_first_of(" \n", i);
+        if (e == std::string::npos)
+            e = list.size();
+        if (e > i)
+            names.push_back(list.substr(i, e - i));
+        i = e + 1;
+    }
+    if (names.empty()) {
+        fprintf(stderr, "the toolkit loaded no fonts\n");
         return 1;
     }
+    std::vector<std::string> loads = raw, opens = raw;
+    loads.push_back("--load");
+    opens.push_back("--open");
+    loads.insert(loads.end(), names.begin(), names.end());
+    opens.insert(opens.end(), names.begin(), names.end());
 
-    for (int i = 0; i < kWarmup; i++) {
-        timed_run(kit);
-        timed_run(raw);
-    }
-    std::vector<double> k, r;
-    for (int i = 0; i < kRounds; i++) {
-        if (i % 2) {
-            r.push_back(timed_run(raw));
-            k.push_back(timed_run(kit));
-        } else {
-            k.push_back(timed_run(kit));
-            r.push_back(timed_run(raw));
+    const std::vector<std::string> *progs[4] = {&kit, &raw, &loads, &opens};
+    std::string outs[4];
+    outs[0] = kout;
+    char digest[4][64];
+    long rss[4];
+    for (int p = 0; p < 4; p++) {
+        check = *progs[p];
+        check.insert(check.begin() + 1, "--check");
+        if (p > 0 && run(check, &outs[p]) != 0) {
+            fprintf(stderr, "a plain launch program failed\n");
+            return 1;
+        }
+        if (sscanf(outs[p].c_str(), "digest %63s rss %ld", digest[p], &rss[p]) != 2) {
+            fprintf(stderr, "no report from a launch program\n");
+            return 1;
+        }
+        if (p > 0 && strcmp(digest[p], digest[0]) != 0) {
+            fprintf(stderr, "the baseline's pixels differ from the toolkit's\n");
+            return 1;
         }
     }
+
+    for (int i = 0; i < kWarmup; i++)
+        for (const auto *p : progs)
+            timed_run(*p);
+    /* each round runs the four in a turning order */
+    std::vector<double> t[4];
+    for (int i = 0; i < kRounds; i++)
+        for (int j = 0; j < 4; j++) {
+            int p = (i + j) % 4;
+            t[p].push_back(timed_run(*progs[p]));
+        }
     printf("1000 push buttons with text labels, %d interleaved rounds (median of per-round"
            " ratios)\n", kRounds);
-    printf("launch to first paint, toolkit / raw Xlib: %.2f\n", bench::median_ratio(k, r));
+    printf("launch to first paint, toolkit / raw Xlib: %.2f\n", bench::median_ratio(t[0], t[1]));
     printf("resident set after first paint, toolkit / raw Xlib: %.2f\n",
-           rrss > 0 ? (double)krss / (double)rrss : 0.0);
+           rss[1] > 0 ? (double)rss[0] / (double)rss[1] : 0.0);
+    printf("raw Xlib also loading the toolkit's %zu start-up fonts with metrics / raw Xlib: %.2f\n",
+           names.size(), bench::median_ratio(t[2], t[1]));
+    printf("raw Xlib only opening them / raw Xlib: %.2f\n", bench::median_ratio(t[3], t[1]));
+    printf("toolkit / raw Xlib loading its fonts: %.2f\n", bench::median_ratio(t[0], t[2]));
     return 0;
 }

@@ -52,8 +52,15 @@ int main(int argc, char **argv)
     while (TKevent(root) != 1)
         ;
     XSync(root->dis, False);
-    if (check)
+    if (check) {
         launch_report(root->dis, core->kit);
+        printf("fonts");
+        for (int i = 0; i < 6; i++)
+            if (root->fnt[i].fid && root->fnt[i].name)
+                printf(" %s", root->fnt[i].name);
+        printf("\n");
+        fflush(stdout);
+    }
     TKexit(root);
     return 0;
 }

@@ -4,6 +4,13 @@
  * buttons: face, light and dark bevels, a centred label) and ends after
  * its first full paint.  With --check it prints a digest of the painted
  * window and its resident set before it ends.
+ *
+ * With --load followed by font names it first loads those fonts as the
+ * toolkit's start-up must (XLoadQueryFont, which gives a font slot's
+ * XFontStruct); with --open instead it only opens them, in the cheapest
+ * way Xlib has (XLoadFont, a request without a reply).  The benchmark
+ * passes the fonts that the toolkit's start-up loaded.  The label font,
+ * when it is among them, is the one loaded there.
  */
 #include "launch.h"
 
@@ -22,12 +29,26 @@ int main(int argc, char **argv)
 {
     int check = argc > 1 && strcmp(argv[1], "--check") == 0;
     Display *d = XOpenDisplay(NULL);
+    XFontStruct *f = NULL;
     if (!d)
         return 2;
+    int first = check ? 2 : 1;
+    int load = first < argc && strcmp(argv[first], "--load") == 0;
+    int open = first < argc && strcmp(argv[first], "--open") == 0;
+    for (int i = first + 1; (load || open) && i < argc; i++)
+        if (!f && strcmp(argv[i], LAUNCH_FONT) == 0) {
+            if (!(f = XLoadQueryFont(d, argv[i])))
+                return 2;
+        } else if (open) {
+            XLoadFont(d, argv[i]);
+        } else if (!XLoadQueryFont(d, argv[i])) {
+            return 2;
+        }
     int scr = DefaultScreen(d);
     unsigned long white = WhitePixel(d, scr), black = BlackPixel(d, scr);
     unsigned long face = colour(d, LAUNCH_X_FACE), dark = colour(d, LAUNCH_X_DARK);
-    XFontStruct *f = XLoadQueryFont(d, LAUNCH_FONT);
+    if (!f)
+        f = XLoadQueryFont(d, LAUNCH_FONT);
     if (!f)
         return 2;
     /* the cell of a fixed-width font and where its baseline starts */
