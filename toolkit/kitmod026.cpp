@@ -40,7 +40,6 @@ char kDark[] = "#084084084";
 char kChildName[] = "table";
 
 /* Templates, copied for each use. */
-const Ktcomb comb_org = {{KOCOMB, NULL, 261}, 0, 0, NULL, NULL};
 const Kttext title_org = {{KOTEXT, NULL, 261}, 1, 0, 0, 0, 1, NULL, NULL, 0, NULL};
 const Ktline rule_org = {{KOLINE, NULL, 261}, 1, 3, 0, 0, kBlack, 0, NULL};
 const Ktrect frame_org = {{KORECT, NULL, 261}, 5, 0, 0, 0, 0, 1, kTrough, kLight, kDark};
@@ -91,22 +90,10 @@ char *face(Kttable *t, Kttbinf *inf)
     return is_back(t->pc) ? inf->back : t->pc;
 }
 
-/* The table's position and view (units) from the geometry service. */
-struct View {
-    int x = 0, y = 0, w = 0, h = 0;
-};
-
-View view_of(Ktcore *core, Kttable *t)
-{
-    View v;
-    v.x = t->x;
-    v.y = t->y;
-    v.w = t->vw;
-    v.h = t->vh;
-    if (core)
-        TKgeometry(core, (Ktobj *)t, &v.x, &v.y, &v.w, &v.h);
-    return v;
-}
+using kit::table::group_panel;
+using kit::table::panel_alive;
+using kit::table::View;
+using kit::table::view_of;
 
 /* The settings check: for drawing with the view the geometry service
    gives, for entering with the record's own. */
@@ -154,19 +141,7 @@ int sum(const std::vector<int> &v, size_t n)
     return s;
 }
 
-/* A new group at (x, y) with a NULL-terminated copy of members. */
-Ktcomb *new_group(const std::vector<Ktobj *> &members, int x, int y)
-{
-    Ktcomb *g = (Ktcomb *)TKmalloc(sizeof(Ktcomb));
-    *g = comb_org;
-    g->x = x;
-    g->y = y;
-    g->obj = (Ktobj **)TKmalloc((int)((members.size() + 1) * sizeof(Ktobj *)));
-    for (size_t i = 0; i < members.size(); i++)
-        g->obj[i] = members[i];
-    g->obj[members.size()] = NULL;
-    return g;
-}
+using kit::table::new_group;
 
 /* A rule of n segments from points (x1, y1)-(x2, y2) made by seg(i). */
 template <class F> Ktline *new_rule(char *col, int ptn, int n, F seg)
@@ -196,11 +171,6 @@ bool rules_wanted(const char *c, const char *pc)
     return !(pc && strcmp(c, pc) == 0);
 }
 
-bool panel_alive(Ktcore *core)
-{
-    return core && TKchkcore2(core) && core->stat >= 0;
-}
-
 /* Open the child window of an area, NULL when that fails. */
 Ktcore *open_child(Ktcore *core, Kttable *t, Kttbinf *inf, int ax, int ay, int aw, int ah,
                    const char *nocl)
@@ -212,32 +182,7 @@ Ktcore *open_child(Ktcore *core, Kttable *t, Kttbinf *inf, int ax, int ay, int a
     p.wh = ah - 2;
     p.bg = face(t, inf);
     p.cid = core->ucid;
-    if (nocl && strcmp(nocl, "2") == 0)
-        p.type = 106;
-    else if (core->type >= 100)
-        p.type = 106;
-    else if (core->type == 5)
-        p.type = 5;
-    else
-        p.type = 6;
-    if (p.ww < 1 || p.wh < 1)
-        return NULL;
-    Ktcore *c = TKopen(core->root, core->kit, &p);
-    if (!c)
-        return NULL;
-    if (p.type == 5) {
-        c->iw = c->ww;
-        c->ih = c->wh;
-    } else {
-        TKparcursor(core, c);
-    }
-    return c;
-}
-
-/* The panel a group is drawn on: its child window, else the table's. */
-Ktcore *group_panel(Kttbinf *inf, Ktcore *child)
-{
-    return child ? child : inf->bscore;
+    return kit::table::open_child(core, p, nocl);
 }
 
 /* The panel of the cells. */
@@ -278,44 +223,24 @@ int scroll_callback(Kttable *t, Kttbinf *inf, int lflag, int cflag)
     return kit::table::scroll_callback(t, inf, bf_sub, bf_idt, lflag, cflag);
 }
 
-/* Scroll the groups and bars to (cpt, lpt); clears the body first unless
-   keep_body.  The caller displays the body group. */
-void move_to(Kttable *t, Kttbinf *inf, int cpt, int lpt, bool clear_body)
+/* Scroll the title groups, the body group and the bars to (cpt, lpt),
+   the body cleared first; the caller draws the body and keeps the new
+   position (settle). */
+void move_to(Kttable *t, Kttbinf *inf, int cpt, int lpt)
 {
-    if (clear_body && inf->tbcore)
-        TKclear(inf->tbcore);
-    if (lpt != inf->lpt) {
-        if (inf->ltcore && inf->ltcomb) {
-            TKclear(inf->ltcore);
-            inf->ltcomb->y = -(t->mh * lpt);
-            TKdisplay(inf->ltcore, 0, inf->ltcomb);
-        }
-        if (inf->tbcomb)
-            inf->tbcomb->y = -(t->mh * lpt);
-        if (inf->vsbar) {
-            inf->vsbar->bp = lpt;
-            TKdisplay(inf->bscore, 0, inf->vsbar);
-        }
-    }
-    if (cpt != inf->cpt) {
-        if (inf->ctcore && inf->ctcomb) {
-            TKclear(inf->ctcore);
-            inf->ctcomb->x = -(t->mw * cpt);
-            TKdisplay(inf->ctcore, 0, inf->ctcomb);
-        }
-        if (inf->tbcomb)
-            inf->tbcomb->x = -(t->mw * cpt);
-        if (inf->hsbar) {
-            inf->hsbar->bp = cpt;
-            TKdisplay(inf->bscore, 0, inf->hsbar);
-        }
-    }
+    kit::table::move_to(t, inf, inf->ltcomb, inf->ctcomb, cpt, lpt, false);
 }
 
+/* Keep the new position and run the scroll callback. */
+int settle(Kttable *t, Kttbinf *inf, int cpt, int lpt)
+{
+    return kit::table::settle(t, inf, bf_sub, bf_idt, cpt, lpt);
+}
+
+/* This form's switch against clearing before drawing. */
 bool env_nocl()
 {
-    const char *v = getenv("KTOTBNOCL");
-    return v && (strcmp(v, "on") == 0 || strcmp(v, "1") == 0 || strcmp(v, "2") == 0);
+    return kit::table::env_switch("KTOTBNOCL");
 }
 
 /* The next editable cell after index i for an end code, NULL for none.
@@ -419,45 +344,7 @@ void TKtbsbar(Kttable *tabl, Kttbinf *inf)
     int sw = std::min(v.w - tabl->ltc, dw), sh = std::min(v.h - tabl->ctc, dh);
     if (sw >= dw && sh >= dh)
         return;
-    std::vector<Ktobj *> bars;
-    auto make = [&](bool vertical) {
-        Ktnsbar *b = (Ktnsbar *)TKmalloc(sizeof(Ktnsbar));
-        memset(b, 0, sizeof *b);
-        b->hed.type = -12;
-        b->hed.flag = 261;
-        b->mode = vertical ? 16 : 17;
-        b->pc = tabl->pc;
-        b->bc = tabl->pc;
-        b->hc1 = tabl->tc;
-        b->hc2 = tabl->bc;
-        TKsbcolor(&b->bc, &b->pc);
-        b->id = (XID)tabl;
-        if (vertical) {
-            b->x = inf->tbx + inf->tbw;
-            b->y = inf->tby;
-            b->w = TKsbwidth(16);
-            b->h = inf->tbh;
-            b->ll = dh;
-            b->bl = sh;
-            b->sub = TKtb_vsb;
-            inf->vsbar = b;
-        } else {
-            b->x = inf->tbx;
-            b->y = inf->tby + inf->tbh;
-            b->w = inf->tbw;
-            b->h = TKsbwidth(16);
-            b->ll = dw;
-            b->bl = sw;
-            b->sub = TKtb_hsb;
-            inf->hsbar = b;
-        }
-        bars.push_back((Ktobj *)b);
-    };
-    if (sh < dh)
-        make(true);
-    if (sw < dw)
-        make(false);
-    inf->sbcomb = new_group(bars, inf->x, inf->y);
+    kit::table::make_bars(tabl, inf, sw, sh, dw, dh, tabl->pc, TKtb_vsb, TKtb_hsb);
 }
 
 namespace {
@@ -546,17 +433,31 @@ Runtime *build(Ktcore *core, Kttable *t)
     auto cols_to = [&](int i) { return sum(rt->cw, (size_t)i + 1); };
     auto lines_to = [&](int i) { return sum(rt->lh, (size_t)i + 1); };
     int back = e == 2 ? 0 : 1;
-
-    /* column titles */
-    if (t->ctc > 0 && cct > 0) {
-        std::vector<Ktobj *> m;
+    /* the rules between the columns down to bottom, between the lines
+       across to right, added to m when wanted */
+    auto column_rules = [&](std::vector<Ktobj *> &m, int bottom) {
         if (cct - 1 > 0 && rules_wanted(t->vc, t->pc))
             m.push_back((Ktobj *)new_rule(t->vc, t->vp, cct - 1, [&](int i, int *x1, int *y1,
                                                                       int *x2, int *y2) {
                 *x1 = *x2 = U * cols_to(i) - back;
                 *y1 = 0;
-                *y2 = e == 2 ? T - 1 : T - 2;
+                *y2 = bottom;
             }));
+    };
+    auto line_rules = [&](std::vector<Ktobj *> &m, int right) {
+        if (lct - 1 > 0 && rules_wanted(t->hc, t->pc))
+            m.push_back((Ktobj *)new_rule(t->hc, t->hp, lct - 1, [&](int i, int *x1, int *y1,
+                                                                      int *x2, int *y2) {
+                *y1 = *y2 = W * lines_to(i) - back;
+                *x1 = 0;
+                *x2 = right;
+            }));
+    };
+
+    /* column titles */
+    if (t->ctc > 0 && cct > 0) {
+        std::vector<Ktobj *> m;
+        column_rules(m, e == 2 ? T - 1 : T - 2);
         for (int i = 0; i < cct; i++) {
             Kttext *tt = TKtbtit(core, t, &t->cset[i], 0);
             tt->x += U * sum(rt->cw, (size_t)i);
@@ -570,13 +471,7 @@ Runtime *build(Ktcore *core, Kttable *t)
     /* line titles */
     if (t->ltc > 0 && lct > 0) {
         std::vector<Ktobj *> m;
-        if (lct - 1 > 0 && rules_wanted(t->hc, t->pc))
-            m.push_back((Ktobj *)new_rule(t->hc, t->hp, lct - 1, [&](int i, int *x1, int *y1,
-                                                                      int *x2, int *y2) {
-                *y1 = *y2 = W * lines_to(i) - back;
-                *x1 = 0;
-                *x2 = e == 2 ? L - 1 : L - 2;
-            }));
+        line_rules(m, e == 2 ? L - 1 : L - 2);
         for (int i = 0; i < lct; i++) {
             Kttext *tt = TKtbtit(core, t, (Ktcset *)&t->lset[i], 1);
             tt->y += W * sum(rt->lh, (size_t)i) + (e == 2 ? 1 : 0);
@@ -590,20 +485,8 @@ Runtime *build(Ktcore *core, Kttable *t)
     /* the body: rules, then the cells line by line */
     if (cct > 0 && lct > 0) {
         std::vector<Ktobj *> m;
-        if (cct - 1 > 0 && rules_wanted(t->vc, t->pc))
-            m.push_back((Ktobj *)new_rule(t->vc, t->vp, cct - 1, [&](int i, int *x1, int *y1,
-                                                                      int *x2, int *y2) {
-                *x1 = *x2 = U * cols_to(i) - back;
-                *y1 = 0;
-                *y2 = inf->th - T - (e == 2 ? 1 : 2);
-            }));
-        if (lct - 1 > 0 && rules_wanted(t->hc, t->pc))
-            m.push_back((Ktobj *)new_rule(t->hc, t->hp, lct - 1, [&](int i, int *x1, int *y1,
-                                                                      int *x2, int *y2) {
-                *y1 = *y2 = W * lines_to(i) - back;
-                *x1 = 0;
-                *x2 = inf->tw - L - (e == 2 ? 1 : 2);
-            }));
+        column_rules(m, inf->th - T - (e == 2 ? 1 : 2));
+        line_rules(m, inf->tw - L - (e == 2 ? 1 : 2));
         size_t first = m.size();
         const Ktdset *d = t->dset;
         bool done = false;
@@ -709,16 +592,8 @@ void TKtbinf(Ktcore *core, int mode, Kttable *tabl)
         Ktcomb *comb;
         Ktcore *child;
     } parts[3] = {{inf->ctcomb, inf->ctcore}, {inf->ltcomb, inf->ltcore}, {inf->tbcomb, inf->tbcore}};
-    for (auto &p : parts) {
-        if (!p.child) {
-            TKtb_del(base, p.comb);
-        } else if (panel_alive(p.child)) {
-            TKclose(p.child);
-            TKtb_dell(p.child, p.comb);
-        } else {
-            TKtb_dell(p.child, p.comb);
-        }
-    }
+    for (auto &p : parts)
+        kit::table::free_band(base, p.comb, p.child);
     TKtb_del(base, inf->rccomb);
     TKtb_del(base, inf->sbcomb);
     delete rt;
@@ -765,20 +640,8 @@ void TKtbchg(Ktcore *core, Kttable *tabl)
             } parts[3] = {{inf->ctcomb, inf->ctcore, inf->ctx, inf->cty},
                           {inf->ltcomb, inf->ltcore, inf->ltx, inf->lty},
                           {inf->tbcomb, inf->tbcore, inf->tbx, inf->tby}};
-            for (auto &p : parts) {
-                int px = v.x + p.ax + 1, py = v.y + p.ay + 1;
-                if (!p.child) {
-                    if (p.comb) {
-                        p.comb->x = px;
-                        p.comb->y = py;
-                    }
-                } else if (p.child->type % 100 == 5) {
-                    p.child->wx = px;
-                    p.child->wy = py;
-                } else {
-                    XMoveWindow(p.child->dis, p.child->kit, px, py);
-                }
-            }
+            for (auto &p : parts)
+                kit::table::move_band(p.comb, p.child, v.x + p.ax + 1, v.y + p.ay + 1);
         }
         const Ktdset *d = tabl->dset;
         for (int k = 0; k < inf->dct && d && d->mode >= 0; k++, d++) {
@@ -856,15 +719,9 @@ void TKtable(Ktcore *core, int mode, Kttable *tabl)
         Ktcore *child;
     } parts[4] = {{inf->ctcomb, inf->ctcore}, {inf->ltcomb, inf->ltcore},
                   {inf->tbcomb, inf->tbcore}, {inf->sbcomb, NULL}};
-    for (auto &p : parts) {
-        if (!p.comb)
-            continue;
-        Ktcore *on = group_panel(inf, p.child);
-        if (!p.comb->hed.id)
-            TKentry(on, 0, p.comb);
-        else if (mode == 0)
-            TKdisplay(on, 0, p.comb);
-    }
+    for (auto &p : parts)
+        if (p.comb)
+            kit::table::show_group(group_panel(inf, p.child), p.comb, mode);
 }
 
 /*
@@ -920,13 +777,10 @@ int TKtb_nadj(Ktcore *core, Kttable *tabl, Ktidat2 *next)
     if (!kit::table::into_view(next->cp, next->lp, next->cw, next->lh, next->idata.posi == 2, sw,
                                sh, &cpt, &lpt))
         return 0;
-    move_to(tabl, inf, cpt, lpt, true);
+    move_to(tabl, inf, cpt, lpt);
     if (inf->tbcomb && inf->tbcore)
         TKdisplay(inf->tbcore, 0, inf->tbcomb);
-    int lflag = lpt != inf->lpt ? -1 : 0, cflag = cpt != inf->cpt ? -1 : 0;
-    inf->cpt = cpt;
-    inf->lpt = lpt;
-    return scroll_callback(tabl, inf, lflag, cflag);
+    return settle(tabl, inf, cpt, lpt);
 }
 
 /*
@@ -943,17 +797,13 @@ void TKtb_scl(Ktcore *core, Kttable *tabl, Ktidat2 *next)
     View v = view_of(inf->bscore, tabl);
     int sw = v.w - tabl->ltc, sh = v.h - tabl->ctc;
     int dw = inf->tw / tabl->mw - tabl->ltc, dh = inf->th / tabl->mh - tabl->ctc;
-    int lpt = sh < dh ? std::min(next->lp, dh - sh) : inf->lpt;
-    int cpt = sw < dw ? std::min(next->cp, dw - sw) : inf->cpt;
-    if (lpt == inf->lpt && cpt == inf->cpt)
+    int cpt = inf->cpt, lpt = inf->lpt;
+    if (!kit::table::top_left_target(next->cp, next->lp, sw, sh, dw, dh, &cpt, &lpt))
         return;
-    move_to(tabl, inf, cpt, lpt, true);
+    move_to(tabl, inf, cpt, lpt);
     if (inf->tbcomb && inf->tbcore)
         TKredisplay(inf->tbcore, 0, inf->tbcomb);
-    int lflag = lpt != inf->lpt ? -1 : 0, cflag = cpt != inf->cpt ? -1 : 0;
-    inf->cpt = cpt;
-    inf->lpt = lpt;
-    scroll_callback(tabl, inf, lflag, cflag);
+    settle(tabl, inf, cpt, lpt);
 }
 
 /*
@@ -1063,24 +913,11 @@ void TKtbvpt(Kttable *tabl, int *x, int *y, int *line, int *clum, int *mx, int *
     if (!rt)
         return;
     Kttbinf *inf = &rt->inf;
-    int at = 0;
-    for (size_t i = 0; i < rt->cw.size(); i++) {
-        if (inf->cpt >= at && inf->cpt < at + rt->cw[i]) {
-            if (clum)
-                *clum = (int)i;
-            break;
-        }
-        at += rt->cw[i];
-    }
-    at = 0;
-    for (size_t i = 0; i < rt->lh.size(); i++) {
-        if (inf->lpt >= at && inf->lpt < at + rt->lh[i]) {
-            if (line)
-                *line = (int)i;
-            break;
-        }
-        at += rt->lh[i];
-    }
+    int i;
+    if (kit::table::unit_index(inf->cpt, rt->cw.data(), 0, (int)rt->cw.size(), &i) && clum)
+        *clum = i;
+    if (kit::table::unit_index(inf->lpt, rt->lh.data(), 0, (int)rt->lh.size(), &i) && line)
+        *line = i;
     if (x)
         *x = inf->cpt;
     if (y)

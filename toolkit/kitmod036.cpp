@@ -117,22 +117,9 @@ int sum(const int *v, int from, int to)
     return s;
 }
 
-/* The table's position and view (units) from the geometry service. */
-struct View {
-    int x = 0, y = 0, w = 0, h = 0;
-};
-
-View view_of(Ktcore *core, Kttable2 *t)
-{
-    View v;
-    v.x = t->x;
-    v.y = t->y;
-    v.w = t->vw;
-    v.h = t->vh;
-    if (core)
-        TKgeometry(core, (Ktobj *)t, &v.x, &v.y, &v.w, &v.h);
-    return v;
-}
+using kit::table::group_panel;
+using kit::table::View;
+using kit::table::view_of;
 
 /* The settings check: for drawing the table must be entered and the view
    is the geometry service's, for entering the record's own.  Heading
@@ -163,11 +150,6 @@ bool settings_ok(Ktcore *core, Kttable2 *t, bool drawing)
     return ct < vw && lt < vh;
 }
 
-bool panel_alive(Ktcore *core)
-{
-    return core && TKchkcore2(core) && core->stat >= 0;
-}
-
 /* Open the child window of an area, NULL when that fails. */
 Ktcore *open_child(Ktcore *core, Kttable2 *t, Kttb2inf *inf, int ax, int ay, int aw, int ah,
                    const char *nocl)
@@ -179,32 +161,7 @@ Ktcore *open_child(Ktcore *core, Kttable2 *t, Kttb2inf *inf, int ax, int ay, int
     p.wh = ah - 2 * t->wh;
     p.bg = inf->back;
     p.cid = core->ucid;
-    if (nocl && strcmp(nocl, "2") == 0)
-        p.type = 106;
-    else if (core->type >= 100)
-        p.type = 106;
-    else if (core->type == 5)
-        p.type = 5;
-    else
-        p.type = 6;
-    if (p.ww < 1 || p.wh < 1)
-        return NULL;
-    Ktcore *c = TKopen(core->root, core->kit, &p);
-    if (!c)
-        return NULL;
-    if (p.type == 5) {
-        c->iw = c->ww;
-        c->ih = c->wh;
-    } else {
-        TKparcursor(core, c);
-    }
-    return c;
-}
-
-/* The panel a group is drawn on: its child window, else the table's. */
-Ktcore *group_panel(Kttb2inf *inf, Ktcore *child)
-{
-    return child ? child : inf->bscore;
+    return kit::table::open_child(core, p, nocl);
 }
 
 bool is_placeholder(const Ktidat3 *c)
@@ -212,10 +169,10 @@ bool is_placeholder(const Ktidat3 *c)
     return c->id < 0;
 }
 
+/* This form's switch against clearing before drawing. */
 bool env_nocl()
 {
-    const char *v = getenv("KTTBNOCL");
-    return v && (strcmp(v, "on") == 0 || strcmp(v, "1") == 0 || strcmp(v, "2") == 0);
+    return kit::table::env_switch("KTTBNOCL");
 }
 
 /* The guards of the application callbacks (module-wide). */
@@ -257,12 +214,6 @@ void apply_settings(Kttable2 *t, Ktidat3 *c, const Ktdtset *d)
     c->ncelc = d->ncelc;
     c->bcell = d->bcell;
     c->bcelc = d->bcelc;
-}
-
-/* Free a group and its members (not removing it from any panel). */
-void free_group(Ktcomb *comb)
-{
-    TKtb_dell(NULL, comb);
 }
 
 }  // namespace
@@ -486,51 +437,7 @@ void TKtb2sbar(Kttable2 *tabl, Kttb2inf *inf)
     int sw = std::min(v.w - ct, dw), sh = std::min(v.h - lt, dh);
     if (sw >= dw && sh >= dh)
         return;
-    std::vector<Ktobj *> bars;
-    auto make = [&](bool vertical) {
-        Ktnsbar *b = (Ktnsbar *)TKmalloc(sizeof(Ktnsbar));
-        b->hed.type = -12;
-        b->hed.flag = 261;
-        b->mode = vertical ? 16 : 17;
-        b->pc = tabl->sc;
-        b->bc = tabl->sc;
-        b->hc1 = tabl->tc;
-        b->hc2 = tabl->bc;
-        TKsbcolor(&b->bc, &b->pc);
-        b->id = (XID)tabl;
-        if (vertical) {
-            b->x = inf->tbx + inf->tbw;
-            b->y = inf->tby;
-            b->w = TKsbwidth(16);
-            b->h = inf->tbh;
-            b->ll = dh;
-            b->bl = sh;
-            b->sub = TKtb2_vsb;
-            inf->vsbar = b;
-        } else {
-            b->x = inf->tbx;
-            b->y = inf->tby + inf->tbh;
-            b->w = inf->tbw;
-            b->h = TKsbwidth(16);
-            b->ll = dw;
-            b->bl = sw;
-            b->sub = TKtb2_hsb;
-            inf->hsbar = b;
-        }
-        bars.push_back((Ktobj *)b);
-    };
-    if (sh < dh)
-        make(true);
-    if (sw < dw)
-        make(false);
-    Ktcomb *g = (Ktcomb *)TKmalloc(sizeof(Ktcomb));
-    *g = comb_org;
-    g->x = inf->x;
-    g->y = inf->y;
-    g->obj = (Ktobj **)TKmalloc((int)((bars.size() + 1) * sizeof(Ktobj *)));
-    for (size_t i = 0; i < bars.size(); i++)
-        g->obj[i] = bars[i];
-    inf->sbcomb = g;
+    kit::table::make_bars(tabl, inf, sw, sh, dw, dh, tabl->sc, TKtb2_vsb, TKtb2_hsb);
 }
 
 namespace {
@@ -656,14 +563,7 @@ Runtime *build(Ktcore *core, Kttable2 *t)
     if (body && (wide || tall))
         inf->tbcore = open_child(core, t, inf, inf->tbx, inf->tby, inf->tbw, inf->tbh, nocl);
 
-    Ktcomb *rc = (Ktcomb *)TKmalloc(sizeof(Ktcomb));
-    *rc = comb_org;
-    rc->x = inf->x;
-    rc->y = inf->y;
-    rc->obj = (Ktobj **)TKmalloc((int)((frames.size() + 1) * sizeof(Ktobj *)));
-    for (size_t i = 0; i < frames.size(); i++)
-        rc->obj[i] = frames[i];
-    inf->rccomb = rc;
+    inf->rccomb = kit::table::new_group(frames, inf->x, inf->y);
 
     size_t total = (size_t)N * (size_t)M;
     inf->allidata = (Ktidat3 **)TKmalloc((int)((total + 1) * sizeof(Ktidat3 *)));
@@ -752,15 +652,8 @@ void TKtb2inf(Ktcore *core, int mode, Kttable2 *tabl)
         Ktcore *child;
     } moving[3] = {{inf->mclcomb, inf->ctcore}, {inf->mlicomb, inf->ltcore},
                    {inf->tbcomb, inf->tbcore}};
-    for (auto &p : moving) {
-        if (!p.child) {
-            TKtb_del(base, p.comb);
-        } else {
-            if (panel_alive(p.child))
-                TKclose(p.child);
-            free_group(p.comb);
-        }
-    }
+    for (auto &p : moving)
+        kit::table::free_band(base, p.comb, p.child);
     for (Ktcomb *g : {inf->rccomb, inf->sbcomb, inf->fxcomb, inf->clcomb, inf->licomb,
                       inf->mfxcomb})
         TKtb_del(base, g);
@@ -829,20 +722,8 @@ void TKtb2chg(Ktcore *core, Kttable2 *tabl)
                       {inf->mclcomb, inf->ctcore, inf->mctx, inf->mcty},
                       {inf->mlicomb, inf->ltcore, inf->mltx, inf->mlty},
                       {inf->tbcomb, inf->tbcore, inf->tbx, inf->tby}};
-        for (auto &p : parts) {
-            int px = v.x + p.ax + wh, py = v.y + p.ay + wh;
-            if (!p.child) {
-                if (p.comb) {
-                    p.comb->x = px;
-                    p.comb->y = py;
-                }
-            } else if (p.child->type % 100 == 5) {
-                p.child->wx = px;
-                p.child->wy = py;
-            } else {
-                XMoveWindow(p.child->dis, p.child->kit, px, py);
-            }
-        }
+        for (auto &p : parts)
+            kit::table::move_band(p.comb, p.child, v.x + p.ax + wh, v.y + p.ay + wh);
     }
     for (int i = 0; i < inf->allcnt && inf->allidata[i]; i++) {
         Ktidat3 *c = inf->allidata[i];
@@ -940,10 +821,7 @@ void TKtable2(Ktcore *core, int mode, Kttable2 *tabl)
         inf = inf_of(tabl);
         if (!inf)
             return;
-        if (!inf->sbcomb->hed.id)
-            TKentry(core, 0, inf->sbcomb);
-        else if (mode == 0)
-            TKdisplay(core, 0, inf->sbcomb);
+        kit::table::show_group(core, inf->sbcomb, mode);
     }
     Placed parts[7] = {{inf->fxcomb, core},
                      {inf->clcomb, core},
@@ -952,14 +830,9 @@ void TKtable2(Ktcore *core, int mode, Kttable2 *tabl)
                      {inf->mclcomb, group_panel(inf, inf->ctcore)},
                      {inf->mlicomb, group_panel(inf, inf->ltcore)},
                      {inf->tbcomb, group_panel(inf, inf->tbcore)}};
-    for (auto &p : parts) {
-        if (!p.comb)
-            continue;
-        if (!p.comb->hed.id)
-            TKentry(p.on, 0, p.comb);
-        else if (mode == 0)
-            TKdisplay(p.on, 0, p.comb);
-    }
+    for (auto &p : parts)
+        if (p.comb)
+            kit::table::show_group(p.on, p.comb, mode);
 }
 
 /*
@@ -1101,26 +974,13 @@ void TKtb2vpt(Kttable2 *tabl, int *x, int *y, int *line, int *clum, int *mx, int
     Kttb2inf *inf = inf_of(tabl);
     if (!inf)
         return;
-    int first = inf->ltc + inf->mltc, at = 0;
-    for (int i = first; i < inf->cct; i++) {
-        if (inf->cpt >= at && inf->cpt < at + inf->cwd[i]) {
-            if (clum)
-                *clum = i;
-            break;
-        }
-        at += inf->cwd[i];
-    }
+    int first = inf->ltc + inf->mltc, i;
+    if (kit::table::unit_index(inf->cpt, inf->cwd, first, inf->cct, &i) && clum)
+        *clum = i;
     int dw = sum(inf->cwd, std::min(first, inf->cct), inf->cct);
     first = inf->ctl + inf->mctl;
-    at = 0;
-    for (int j = first; j < inf->lct; j++) {
-        if (inf->lpt >= at && inf->lpt < at + inf->lhd[j]) {
-            if (line)
-                *line = j;
-            break;
-        }
-        at += inf->lhd[j];
-    }
+    if (kit::table::unit_index(inf->lpt, inf->lhd, first, inf->lct, &i) && line)
+        *line = i;
     int dh = sum(inf->lhd, std::min(first, inf->lct), inf->lct);
     if (x)
         *x = inf->cpt;
@@ -1186,46 +1046,24 @@ int report(Kttable2 *t, int mode, int r)
 }
 
 /* Scroll the moving bands, the body and the bars to (cpt, lpt); the
-   bands and the body are drawn again (redisplayed with redisplay). */
+   bands and the body are drawn again (redisplayed with redisplay).  The
+   caller keeps the new position (settle). */
 void move_to(Kttable2 *t, Kttb2inf *inf, int cpt, int lpt, bool redisplay)
 {
-    auto show = [&](Ktcore *on, Ktcomb *g) {
-        if (redisplay)
-            TKredisplay(on, 0, g);
-        else
-            TKdisplay(on, 0, g);
-    };
+    kit::table::move_to(t, inf, inf->mlicomb, inf->mclcomb, cpt, lpt, redisplay);
+    if (!inf->tbcomb)
+        return;
     Ktcore *body = group_panel(inf, inf->tbcore);
-    if (inf->tbcore)
-        TKclear(inf->tbcore);
-    if (lpt != inf->lpt) {
-        if (inf->ltcore && inf->mlicomb) {
-            TKclear(inf->ltcore);
-            inf->mlicomb->y = -(t->mh * lpt);
-            show(inf->ltcore, inf->mlicomb);
-        }
-        if (inf->tbcomb)
-            inf->tbcomb->y = -(t->mh * lpt);
-        if (inf->vsbar) {
-            inf->vsbar->bp = lpt;
-            TKdisplay(inf->bscore, 0, inf->vsbar);
-        }
-    }
-    if (cpt != inf->cpt) {
-        if (inf->ctcore && inf->mclcomb) {
-            TKclear(inf->ctcore);
-            inf->mclcomb->x = -(t->mw * cpt);
-            show(inf->ctcore, inf->mclcomb);
-        }
-        if (inf->tbcomb)
-            inf->tbcomb->x = -(t->mw * cpt);
-        if (inf->hsbar) {
-            inf->hsbar->bp = cpt;
-            TKdisplay(inf->bscore, 0, inf->hsbar);
-        }
-    }
-    if (inf->tbcomb)
-        show(body, inf->tbcomb);
+    if (redisplay)
+        TKredisplay(body, 0, inf->tbcomb);
+    else
+        TKdisplay(body, 0, inf->tbcomb);
+}
+
+/* Keep the new position and run the scroll callback. */
+int settle(Kttable2 *t, Kttb2inf *inf, int cpt, int lpt)
+{
+    return kit::table::settle(t, inf, bf_sub, bf_idt, cpt, lpt);
 }
 
 /* The scrolling window: S_w and S_h in units. */
@@ -1265,10 +1103,7 @@ int TKtb2_nadj(Ktcore *core, Kttable2 *tabl, Ktidat3 *next)
     if (cpt == inf->cpt && lpt == inf->lpt)
         return 0;
     move_to(tabl, inf, cpt, lpt, false);
-    int lflag = lpt != inf->lpt ? -1 : 0, cflag = cpt != inf->cpt ? -1 : 0;
-    inf->cpt = cpt;
-    inf->lpt = lpt;
-    int r = scroll_callback(tabl, inf, lflag, cflag);
+    int r = settle(tabl, inf, cpt, lpt);
     return report(tabl, 0, r);
 }
 
@@ -1288,15 +1123,11 @@ void TKtb2_scl(Ktcore *core, Kttable2 *tabl, Ktidat3 *next)
     window_of(tabl, inf, &sw, &sh);
     int dw = inf->tw / tabl->mw - inf->cltit - inf->mcltit;
     int dh = inf->th / tabl->mh - inf->litit - inf->mlitit;
-    int lpt = sh < dh ? std::min(next->lp, dh - sh) : inf->lpt;
-    int cpt = sw < dw ? std::min(next->cp, dw - sw) : inf->cpt;
-    if (lpt == inf->lpt && cpt == inf->cpt)
+    int cpt = inf->cpt, lpt = inf->lpt;
+    if (!kit::table::top_left_target(next->cp, next->lp, sw, sh, dw, dh, &cpt, &lpt))
         return;
     move_to(tabl, inf, cpt, lpt, true);
-    int lflag = lpt != inf->lpt ? -1 : 0, cflag = cpt != inf->cpt ? -1 : 0;
-    inf->cpt = cpt;
-    inf->lpt = lpt;
-    scroll_callback(tabl, inf, lflag, cflag);
+    settle(tabl, inf, cpt, lpt);
     report(tabl, 1, 0);
 }
 

@@ -1,13 +1,14 @@
 /*
- * tablekit.h - what the two table forms have in common: the bar for a
- * scroll-bar repeat mode, the scroll increments, the scroll callback with
- * its guards, and the scroll-into-view decision by the zones of a cell's
- * corners.
+ * tablekit.h - what the two table forms have in common: the view from the
+ * geometry service, the clipping child windows, the bar for a scroll-bar
+ * repeat mode, the scroll increments, the scroll callback with its guards,
+ * moving the scrolled groups and bars, and the scroll-into-view decision by
+ * the zones of a cell's corners.
  *
  * The helpers are templates over the table and runtime records (Kttable
  * and Kttbinf, Kttable2 and Kttb2inf); both pairs have the members they
- * use under the same names.  Each table module keeps its own guards and
- * passes them in.
+ * use under the same names.  Each table module keeps its own guards, its
+ * own switch variable and its own band groups, and passes them in.
  */
 #ifndef BREVIX_TABLEKIT_H
 #define BREVIX_TABLEKIT_H
@@ -15,8 +16,200 @@
 #include "kitmod.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
 
 namespace kit::table {
+
+/* The table's position and view (units) from the geometry service. */
+struct View {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+template <typename T> View view_of(Ktcore *core, T *t)
+{
+    View v;
+    v.x = t->x;
+    v.y = t->y;
+    v.w = t->vw;
+    v.h = t->vh;
+    if (core)
+        TKgeometry(core, (Ktobj *)t, &v.x, &v.y, &v.w, &v.h);
+    return v;
+}
+
+/* Whether the environment variable name is "on", "1" or "2" (the switch
+   that keeps a scrolling table from clearing before it draws). */
+inline bool env_switch(const char *name)
+{
+    const char *v = getenv(name);
+    return v && (strcmp(v, "on") == 0 || strcmp(v, "1") == 0 || strcmp(v, "2") == 0);
+}
+
+inline bool panel_alive(Ktcore *core)
+{
+    return core && TKchkcore2(core) && core->stat >= 0;
+}
+
+/* The panel a group is drawn on: its child window, else the table's. */
+template <typename I> Ktcore *group_panel(I *inf, Ktcore *child)
+{
+    return child ? child : inf->bscore;
+}
+
+/*
+ * open_child --
+ *      Open the child window p (placed, sized and coloured by the caller)
+ *      on core: a pixmap-backed window with the switch value "2" or on
+ *      such a panel, a back-buffer window on a type-5 panel (its drawing
+ *      size is the window's), a plain one otherwise, which takes the
+ *      panel's cursor.  NULL for an empty size or when opening fails.
+ */
+inline Ktcore *open_child(Ktcore *core, Ktpanel p, const char *nocl)
+{
+    if (nocl && strcmp(nocl, "2") == 0)
+        p.type = 106;
+    else if (core->type >= 100)
+        p.type = 106;
+    else if (core->type == 5)
+        p.type = 5;
+    else
+        p.type = 6;
+    if (p.ww < 1 || p.wh < 1)
+        return NULL;
+    Ktcore *c = TKopen(core->root, core->kit, &p);
+    if (!c)
+        return NULL;
+    if (p.type == 5) {
+        c->iw = c->ww;
+        c->ih = c->wh;
+    } else {
+        TKparcursor(core, c);
+    }
+    return c;
+}
+
+/* A new group at (x, y) with a NULL-terminated copy of members. */
+inline Ktcomb *new_group(const std::vector<Ktobj *> &members, int x, int y)
+{
+    static const Ktcomb org = {{KOCOMB, NULL, 261}, 0, 0, NULL, NULL};
+    Ktcomb *g = (Ktcomb *)TKmalloc(sizeof(Ktcomb));
+    *g = org;
+    g->x = x;
+    g->y = y;
+    g->obj = (Ktobj **)TKmalloc((int)((members.size() + 1) * sizeof(Ktobj *)));
+    for (size_t i = 0; i < members.size(); i++)
+        g->obj[i] = members[i];
+    g->obj[members.size()] = NULL;
+    return g;
+}
+
+/*
+ * make_bars --
+ *      The scroll bars owned by table t that a body of sw by sh units
+ *      over data dw by dh units needs: a vertical one beside the body
+ *      (callback vsb) when sh < dh, a horizontal one under it (hsb) when
+ *      sw < dw, with trough and thumb in colour face, the table's bevel
+ *      colours, kept in the runtime record with their group at the
+ *      table's position.
+ */
+template <typename T, typename I>
+void make_bars(T *t, I *inf, int sw, int sh, int dw, int dh, char *face,
+               int (*vsb)(Ktcore *, int, Ktnsbar *), int (*hsb)(Ktcore *, int, Ktnsbar *))
+{
+    std::vector<Ktobj *> bars;
+    auto make = [&](bool vertical) {
+        Ktnsbar *b = (Ktnsbar *)TKmalloc(sizeof(Ktnsbar));
+        b->hed.type = -12;
+        b->hed.flag = 261;
+        b->mode = vertical ? 16 : 17;
+        b->pc = face;
+        b->bc = face;
+        b->hc1 = t->tc;
+        b->hc2 = t->bc;
+        TKsbcolor(&b->bc, &b->pc);
+        b->id = (XID)t;
+        if (vertical) {
+            b->x = inf->tbx + inf->tbw;
+            b->y = inf->tby;
+            b->w = TKsbwidth(16);
+            b->h = inf->tbh;
+            b->ll = dh;
+            b->bl = sh;
+            b->sub = vsb;
+            inf->vsbar = b;
+        } else {
+            b->x = inf->tbx;
+            b->y = inf->tby + inf->tbh;
+            b->w = inf->tbw;
+            b->h = TKsbwidth(16);
+            b->ll = dw;
+            b->bl = sw;
+            b->sub = hsb;
+            inf->hsbar = b;
+        }
+        bars.push_back((Ktobj *)b);
+    };
+    if (sh < dh)
+        make(true);
+    if (sw < dw)
+        make(false);
+    inf->sbcomb = new_group(bars, inf->x, inf->y);
+}
+
+/* Free a group in a child window (the window closed while it is alive)
+   or, without one, take it out of the table's panel base and free it. */
+inline void free_band(Ktcore *base, Ktcomb *comb, Ktcore *child)
+{
+    if (!child) {
+        TKtb_del(base, comb);
+        return;
+    }
+    if (panel_alive(child))
+        TKclose(child);
+    TKtb_dell(child, comb);
+}
+
+/* Move a group to (px, py) on its panel, or its child window there. */
+inline void move_band(Ktcomb *comb, Ktcore *child, int px, int py)
+{
+    if (!child) {
+        if (comb) {
+            comb->x = px;
+            comb->y = py;
+        }
+    } else if (child->type % 100 == 5) {
+        child->wx = px;
+        child->wy = py;
+    } else {
+        XMoveWindow(child->dis, child->kit, px, py);
+    }
+}
+
+/* Enter a group on panel on the first time, or draw it again (mode 0). */
+inline void show_group(Ktcore *on, Ktcomb *comb, int mode)
+{
+    if (!comb->hed.id)
+        TKentry(on, 0, comb);
+    else if (mode == 0)
+        TKdisplay(on, 0, comb);
+}
+
+/* The index in from .. to - 1 of the size v[i] that holds position pos
+   (sizes laid end to end from 0); false when none does. */
+inline bool unit_index(int pos, const int *v, int from, int to, int *index)
+{
+    int at = 0;
+    for (int i = from; i < to; i++) {
+        if (pos >= at && pos < at + v[i]) {
+            *index = i;
+            return true;
+        }
+        at += v[i];
+    }
+    return false;
+}
 
 /* The vertical bar for repeat modes 0 to 3, the horizontal one for 4 to
    7; NULL for other modes or without that bar. */
@@ -71,6 +264,76 @@ int scroll_callback(T *t, I *inf, T *&guard, C *&activated, int lflag, int cflag
         return -2;
     }
     return r < 0 ? 0 : r;
+}
+
+/*
+ * settle --
+ *      Keep the new scroll position (cpt, lpt) in the runtime record and
+ *      run the scroll callback, each flag -1 where that position changed.
+ *      The callback's result.
+ */
+template <typename T, typename I, typename C>
+int settle(T *t, I *inf, T *&guard, C *&activated, int cpt, int lpt)
+{
+    int lflag = lpt != inf->lpt ? -1 : 0, cflag = cpt != inf->cpt ? -1 : 0;
+    inf->cpt = cpt;
+    inf->lpt = lpt;
+    return scroll_callback(t, inf, guard, activated, lflag, cflag);
+}
+
+/*
+ * move_to --
+ *      Scroll to (cpt, lpt), lines first: the body's child window is
+ *      cleared, a moving band group (lband for lines, cband for columns)
+ *      is cleared, moved and drawn (redrawn with redisplay) where its
+ *      position changes, the body group is moved, and the bar shows the
+ *      new position.  The runtime record keeps the old position; the
+ *      caller draws the body.
+ */
+template <typename T, typename I>
+void move_to(T *t, I *inf, Ktcomb *lband, Ktcomb *cband, int cpt, int lpt, bool redisplay)
+{
+    auto axis = [&](bool vertical, int pos, Ktcore *bc, Ktcomb *band, Ktnsbar *bar) {
+        int off = -((vertical ? t->mh : t->mw) * pos);
+        if (bc && band) {
+            TKclear(bc);
+            (vertical ? band->y : band->x) = off;
+            if (redisplay)
+                TKredisplay(bc, 0, band);
+            else
+                TKdisplay(bc, 0, band);
+        }
+        if (inf->tbcomb)
+            (vertical ? inf->tbcomb->y : inf->tbcomb->x) = off;
+        if (bar) {
+            bar->bp = pos;
+            TKdisplay(inf->bscore, 0, bar);
+        }
+    };
+    if (inf->tbcore)
+        TKclear(inf->tbcore);
+    if (lpt != inf->lpt)
+        axis(true, lpt, inf->ltcore, lband, inf->vsbar);
+    if (cpt != inf->cpt)
+        axis(false, cpt, inf->ctcore, cband, inf->hsbar);
+}
+
+/*
+ * top_left_target --
+ *      The scroll position that puts the cell at column unit cp, line
+ *      unit lp at the top left of a window sw by sh units over data dw by
+ *      dh units, as far as the data allows; an axis along which the data
+ *      fits keeps its position.  false when nothing changes.
+ */
+inline bool top_left_target(int cp, int lp, int sw, int sh, int dw, int dh, int *cpt, int *lpt)
+{
+    int l = sh < dh ? std::min(lp, dh - sh) : *lpt;
+    int c = sw < dw ? std::min(cp, dw - sw) : *cpt;
+    if (l == *lpt && c == *cpt)
+        return false;
+    *lpt = l;
+    *cpt = c;
+    return true;
 }
 
 /* The scroll-into-view decisions by the zones of a cell's two corners. */

@@ -1184,6 +1184,58 @@ TEST_F(Table2EditTest, ActivatingScrollsOnlyWhatMoves)
     TKdelete(core, 0, &g.t);
 }
 
+std::vector<std::string> reports;     // the scroll callback's flags
+int on_report(Ktcore *, Kttable2 *, int line, int clum, int mask)
+{
+    reports.push_back(std::to_string(line) + "," + std::to_string(clum) + "/" +
+                      std::to_string(mask));
+    return 0;
+}
+
+// Scrolling a cell to the top left moves the moving heading band of each
+// axis that moved (never the fixed ones) with the body and the bar; with
+// KTTBPOSI the scroll callback names exactly the axes that moved, and
+// subs hears of the new start cell.
+TEST_F(Table2EditTest, ScrollingMovesTheMovingBandsAndReportsTheAxes)
+{
+    Grid2 &g = editing({3, 3, 6, 6, 6, 6, 6}, {1, 1, 1, 1, 1, 1, 1, 1}, 18, 5, 1, 1, 1, 1);
+    g.t.subb = on_report;
+    KTtbposi = 1;
+    enter(g.t);
+    Kttb2inf *i = inf(g.t);
+    ASSERT_NE(i->tbcore, nullptr);
+    ASSERT_NE(i->mclcomb, nullptr);
+    ASSERT_NE(i->mlicomb, nullptr);
+    int fixed_x = i->clcomb->x, fixed_y = i->licomb->y;
+    int mcl_y = i->mclcomb->y, mli_x = i->mlicomb->x;
+    struct Step {
+        int line, clum, cpt, lpt;
+        const char *report;
+    } steps[] = {
+        {2, 4, 12, 0, "0,-1/0"},      // sideways only
+        {4, 4, 12, 2, "-1,0/0"},      // down only
+        {2, 2, 0, 0, "-1,-1/0"},      // both back
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(std::to_string(s.line) + "," + std::to_string(s.clum));
+        reports.clear();
+        starts.clear();
+        TKtb2scl(core, &g.t, s.line, s.clum);
+        EXPECT_EQ(std::make_pair(i->cpt, i->lpt), std::make_pair(s.cpt, s.lpt));
+        EXPECT_EQ(std::make_pair(i->mclcomb->x, i->mclcomb->y),
+                  std::make_pair(-10 * s.cpt, mcl_y));
+        EXPECT_EQ(std::make_pair(i->mlicomb->x, i->mlicomb->y),
+                  std::make_pair(mli_x, -20 * s.lpt));
+        EXPECT_EQ(std::make_pair(i->tbcomb->x, i->tbcomb->y),
+                  std::make_pair(-10 * s.cpt, -20 * s.lpt));
+        EXPECT_EQ(std::make_pair(i->clcomb->x, i->licomb->y), std::make_pair(fixed_x, fixed_y));
+        EXPECT_EQ(std::make_pair(i->hsbar->bp, i->vsbar->bp), std::make_pair(s.cpt, s.lpt));
+        EXPECT_EQ(reports, (std::vector<std::string>{s.report}));
+        EXPECT_EQ(starts, (std::vector<Start>{{s.line, s.clum, 1}}));
+    }
+    TKdelete(core, 0, &g.t);
+}
+
 // TKswtb2 mode 0 forgets the current cell even when the cell refuses to
 // end (its end callback rejects the value and the cell keeps the input).
 TEST_F(Table2EditTest, SwitchOffForgetsTheCellEvenWhenItRefuses)

@@ -396,6 +396,41 @@ TEST_F(TableTest, UpdatesAfterTheRecordChanged)
     TKdelete(core, 0, &s.t);
 }
 
+// Scrolling a cell to the top left moves the title band of each axis that
+// moved with the body and the bar, and with KTTBPOSI the scroll callback
+// names exactly the axes that moved (-1) and the others (0).
+TEST_F(TableTest, ScrollingMovesTheTitleBandsAndReportsTheAxes)
+{
+    Grid &g = grid({6, 6, 6}, {1, 1, 1, 1}, 12, 3);
+    KTtbposi = 1;
+    enter(g.t);
+    Kttbinf *i = inf(g.t);
+    ASSERT_NE(i->tbcore, nullptr);
+    ASSERT_NE(i->ctcomb, nullptr);
+    ASSERT_NE(i->ltcomb, nullptr);
+    struct Step {
+        int line, clum, cpt, lpt;
+        const char *report;
+    } steps[] = {
+        {0, 2, 9, 0, "0,-1"},      // sideways only
+        {2, 2, 9, 2, "-1,0"},      // down only
+        {0, 0, 0, 0, "-1,-1"},     // both back
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(std::to_string(s.line) + "," + std::to_string(s.clum));
+        calls.clear();
+        TKtbscl(core, &g.t, s.line, s.clum);
+        EXPECT_EQ(std::make_pair(i->cpt, i->lpt), std::make_pair(s.cpt, s.lpt));
+        EXPECT_EQ(i->ctcomb->x, -10 * s.cpt);
+        EXPECT_EQ(i->ltcomb->y, -20 * s.lpt);
+        EXPECT_EQ(std::make_pair(i->tbcomb->x, i->tbcomb->y),
+                  std::make_pair(-10 * s.cpt, -20 * s.lpt));
+        EXPECT_EQ(std::make_pair(i->hsbar->bp, i->vsbar->bp), std::make_pair(s.cpt, s.lpt));
+        EXPECT_EQ(calls, (std::vector<ctl::Call>{{s.report, 0, 0}}));
+    }
+    TKdelete(core, 0, &g.t);
+}
+
 int scrolls = 0;
 int count_scrolls(Ktcore *, Kttable *, int line, int clum, int mask)
 {
