@@ -14,6 +14,8 @@
 #pragma GCC visibility pop
 
 #include <cstddef>
+#include <cstdlib>
+#include <cstring>
 #include <cstdint>
 #include <sys/stat.h>
 #include <vector>
@@ -223,6 +225,51 @@ struct BarWatch {
 
 void bar_removed(Ktcore *core, Ktobj *obj);
 
+}  // namespace kit
+
+/* Hit records: take the hit record e of an object out of core's hit-area
+   list and free it, forgetting the panel's outstanding press when it is
+   e's.  NULL does nothing. */
+namespace kit {
+inline void drop_hit(Ktcore *core, QID e)
+{
+    if (!e)
+        return;
+    if (core->point == e) {
+        core->point = NULL;
+        core->mask = 0;
+    }
+    if (e->cont == &core->evpt)
+        CQdeq(&core->evpt, e);
+    free(e);
+}
+}  // namespace kit
+
+/* Small helpers of the object modules. */
+namespace kit {
+/* A TKmalloc'ed copy of a record template. */
+template <class T> T *copy_of(const T &org)
+{
+    T *p = (T *)TKmalloc(sizeof(T));
+    memcpy(p, &org, sizeof(T));
+    return p;
+}
+
+/* Cell width and height of the even slot of font pair font (0 and 0 when
+   the panel has no such font). */
+inline void font_cell(Ktcore *core, int font, int *fw, int *fh)
+{
+    *fw = 0;
+    *fh = 0;
+    TKfontset(core, font / 2 * 2, fw, fh, NULL, NULL);
+}
+
+/* The mask bit of pointer button b: 256 << (b - 1) for buttons 1 to 5,
+   else 0. */
+inline unsigned long button_bit(unsigned b)
+{
+    return (b >= 1 && b <= 5) ? 256UL << (b - 1) : 0;
+}
 }  // namespace kit
 
 /* kitmod027 and kitmod037: the scroll arrows of the data fields. */

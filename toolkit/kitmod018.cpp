@@ -56,20 +56,7 @@ Ktline rule_org = {{KOLINE, NULL, 261}, 0, GXcopy, 1, 0, kBlack, 2, NULL};
 Ktimag imag_org = {{KOIMAG, NULL, 261}, 0, 0, 0, 0, 0, NULL, NULL, NULL, 0, NULL};
 Ktpanel panel_org = {-1, 0, 0, 0, 0, 1, 0, 0, 0, kAppName, NULL, NULL, NULL, kBlack, kWhite, 0};
 
-template <class T> T *copy_of(const T &org)
-{
-    T *p = (T *)TKmalloc(sizeof(T));
-    memcpy(p, &org, sizeof(T));
-    return p;
-}
-
-/* Cell size of the even slot of a font pair. */
-void cell(Ktcore *core, int font, int *fw, int *fh)
-{
-    *fw = 0;
-    *fh = 0;
-    TKfontset(core, font / 2 * 2, fw, fh, NULL, NULL);
-}
+using kit::copy_of;
 
 /* Place a one-line text in a width of mw pixels: centred when it fits in
    whole cells, else from (mw mod fw)/2 cut to the cells that fit. */
@@ -211,14 +198,7 @@ void TKentmenu(Ktcore *core, int mode, Ktmenu *menu)
     if (mode != 1 || !menu->event)
         return;
     close_without_choice(core, menu);
-    QID e = (QID)menu->event;
-    if (core->point == e) {
-        core->point = NULL;
-        core->mask = 0;
-    }
-    if (e->cont == &core->evpt)
-        CQdeq(&core->evpt, e);
-    free(e);
+    kit::drop_hit(core, (QID)menu->event);
     menu->event = NULL;
 }
 
@@ -239,7 +219,7 @@ int TKevmenu(Ktcore *core, XEvent *event, Ktevmn *evmn)
     Ktmenu *menu = evmn->menu;
     XButtonEvent *ev = &event->xbutton;
     if (ev->type == ButtonPress) {
-        unsigned long bit = (ev->button >= 1 && ev->button <= 5) ? 256UL << (ev->button - 1) : 0;
+        unsigned long bit = kit::button_bit(ev->button);
         if (!(bit & (unsigned long)(unsigned)menu->mask))
             return -1;
         if (evmn->inf)
@@ -337,7 +317,7 @@ void TKdrawmenu(Ktcore *core, int mode, Ktmenu *menu, int x, int y)
     int oy = 0;
     if (menu->ttext) {
         int fw, fh;
-        cell(core, menu->tfont, &fw, &fh);
+        kit::font_cell(core, menu->tfont, &fw, &fh);
         place_text(title, menu->ttext, mw, fw);
         title->y = 8;
         title->fc = menu->tc;
@@ -378,7 +358,7 @@ void TKdrawmenu(Ktcore *core, int mode, Ktmenu *menu, int x, int y)
         fw = menu->iw;
         fh = menu->ih;
     } else {
-        cell(core, menu->ifont, &fw, &fh);
+        kit::font_cell(core, menu->ifont, &fw, &fh);
     }
     int gap = (mh - oy - ic * fh) / (ic + 1);
     int yi = gap < 0 ? fh : gap + fh;

@@ -59,24 +59,11 @@ Ktpanel panel_org = {-1, 0, 0, 0, 0, 1, 0, 0, 0, kAppName, NULL, NULL, NULL, kBl
 const Ktptdt check_points[10] = {{1, 6}, {1, 8}, {5, 12}, {9, 6}, {12, 2},
                                  {9, 5}, {8, 5}, {5, 8}, {4, 8}, {2, 6}};
 
-template <class T> T *copy_of(const T &org)
-{
-    T *p = (T *)TKmalloc(sizeof(T));
-    memcpy(p, &org, sizeof(T));
-    return p;
-}
+using kit::copy_of;
 
 Drawable target(Ktcore *core)
 {
     return core->draw ? core->draw : core->kit;
-}
-
-/* Cell size of the even slot of a font pair. */
-void cell_size(Ktcore *core, int font, int *fw, int *fh)
-{
-    *fw = 0;
-    *fh = 0;
-    TKfontset(core, font / 2 * 2, fw, fh, NULL, NULL);
 }
 
 bool takes_cell(int type)
@@ -247,7 +234,7 @@ void TKnmenu(Ktcore *core, int mode, Ktnmenu *menu)
 
     bool open = menu->flg == 1;
     int fw, fh;
-    cell_size(core, menu->font, &fw, &fh);
+    kit::font_cell(core, menu->font, &fw, &fh);
     int xi = x + menu->wh, yi = y + menu->wh, wi = w - 2 * menu->wh, hi = h - 2 * menu->wh;
     if (menu->mode == 1) {
         TKdrawbtn(core, open ? 5 : 4, x, y, w, h, menu->wh, menu->pc, menu->hc, menu->bc);
@@ -346,14 +333,7 @@ void TKentnmenu(Ktcore *core, int mode, Ktnmenu *menu)
     if (mode != 1 || !menu->event)
         return;
     close_panes(core, menu);
-    QID e = (QID)menu->event;
-    if (core->point == e) {
-        core->point = NULL;
-        core->mask = 0;
-    }
-    if (e->cont == &core->evpt)
-        CQdeq(&core->evpt, e);
-    free(e);
+    kit::drop_hit(core, (QID)menu->event);
     menu->event = NULL;
 }
 
@@ -380,7 +360,7 @@ int TKevnmenu(Ktcore *core, XEvent *event, Ktevnmn *evmn)
             return -1;
         if (!menu->pane)
             return 0;
-        unsigned long bit = (ev->button >= 1 && ev->button <= 5) ? 256UL << (ev->button - 1) : 0;
+        unsigned long bit = kit::button_bit(ev->button);
         if (menu->flg != 0 || !(bit & (unsigned long)(unsigned)menu->mask))
             return 0;
         Ktmpane *pane = menu->pane;
@@ -473,7 +453,7 @@ Ktminf *TKmkmenu(int type, Ktcore *core, Ktnmenu *menu, Ktmpane *pane, int x, in
         return NULL;
     int w = pane->w / wc, h = (pane->h - oy) / hc;
     int fw, fh;
-    cell_size(core, pane->font, &fw, &fh);
+    kit::font_cell(core, pane->font, &fw, &fh);
     int cw = fw > 0 ? (w - 4) / fw : 0;
 
     Ktminf *p = (Ktminf *)TKmalloc(sizeof(Ktminf));
@@ -835,7 +815,7 @@ static Ktminf *TKnmsel(int type, Ktminf *minf, int x, int y)
     Ktmitem *it = evmn ? evmn->item : NULL;
     if (it && it->type == 3 && it->pane) {
         int fw, fh;
-        cell_size(core, p->pane->font, &fw, &fh);
+        kit::font_cell(core, p->pane->font, &fw, &fh);
         int b = wx + (column + 1) * p->w - 2 * fw - 2;
         if (type == ButtonRelease || x > b) {
             /* placed by the outer corners: the cascade's inside is level
