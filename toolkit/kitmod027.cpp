@@ -19,6 +19,7 @@
  * would switch it on is refused with the bell.
  */
 #include "kitmod.h"
+#include "fieldkit.h"
 #include "jpn.h"
 
 #include <cerrno>
@@ -72,16 +73,19 @@ bool is_field(const Ktidata *f)
     return code == KOIDATA || code == -8;
 }
 
-/* Whether the field can be drawn and entered at all. */
-bool usable(const Ktidata *f)
-{
-    return f && f->w > 0 && f->h > 0 && f->c > 0 && f->data;
-}
-
-bool holds_input(Ktcore *core, const Ktidata *f)
-{
-    return core && core->root && f->event && core->root->input == (QID)f->event;
-}
+using kit::field::bell;
+using kit::field::cell;
+using kit::field::char_bytes;
+using kit::field::fill;
+using kit::field::focus_panel;
+using kit::field::Geo;
+using kit::field::geo;
+using kit::field::holds_input;
+using kit::field::im_open;
+using kit::field::jpinf;
+using kit::field::place_arrow;
+using kit::field::target;
+using kit::field::usable;
 
 /* Bytes of the edit buffer of a field of capacity c and type. */
 int text_size(int c, int type)
@@ -101,39 +105,7 @@ int backup_size(int c, int type)
     return text_size(c, type);
 }
 
-/* The field's geometry in its panel. */
-struct Geo {
-    int x, y, w, h;
-};
-
-Geo geo(Ktcore *core, Ktidata *f)
-{
-    Geo g = {f->x, f->y, f->w, f->h};
-    TKgeometry(core, (Ktobj *)f, &g.x, &g.y, &g.w, &g.h);
-    return g;
-}
-
-/* Cell width and height of the field's font pair. */
-void cell(Ktcore *core, Ktidata *f, int *fw, int *fh)
-{
-    Ktfinf *fnt = core && core->fnt ? core->fnt : (core && core->root ? core->root->fnt : NULL);
-    int slot = f->font / 2 * 2;
-    if (slot < 0 || slot > 254)
-        slot = 0;
-    if (fnt && !fnt[slot].fid)
-        slot = 0;
-    *fw = fnt && fnt[slot].w > 0 ? fnt[slot].w : 1;
-    *fh = fnt && fnt[slot].h > 0 ? fnt[slot].h : 1;
-}
-
-/* Characters: bytes and columns of the one at p (0 at the end). */
-int char_bytes(const char *p)
-{
-    if (!*p)
-        return 0;
-    return ismoji((unsigned char)*p) == 0 ? 1 : (p[1] ? 2 : 1);
-}
-
+/* Characters: columns of the one at p (0 at the end). */
 int char_cols(const char *p)
 {
     if (!*p)
@@ -176,27 +148,6 @@ int width_at(const char *t, int col)
     return *p ? char_cols(p) : 1;
 }
 
-void bell(Ktcore *core)
-{
-    if (core)
-        TKbell(core);
-}
-
-Drawable target(Ktcore *core)
-{
-    return core->draw ? core->draw : core->kit;
-}
-
-void fill(Ktcore *core, char *colour, int x, int y, int w, int h)
-{
-    if (w <= 0 || h <= 0)
-        return;
-    TKfunctionset(core, GXcopy);
-    TKpatternset(core, 0);
-    TKcolorset(core, colour, colour);
-    XFillRectangle(core->dis, target(core), core->gc, x, y, (unsigned)w, (unsigned)h);
-}
-
 void box(Ktcore *core, char *colour, int x, int y, int w, int h)
 {
     if (w <= 1 || h <= 1)
@@ -205,16 +156,6 @@ void box(Ktcore *core, char *colour, int x, int y, int w, int h)
     TKpatternset(core, 0);
     TKcolorset(core, colour, colour);
     XDrawRectangle(core->dis, target(core), core->gc, x, y, (unsigned)(w - 1), (unsigned)(h - 1));
-}
-
-Ktjpinf *jpinf(Ktidinf *inf)
-{
-    return (Ktjpinf *)&inf->jmode;
-}
-
-bool im_open(Ktcore *core)
-{
-    return core && core->root && core->root->xim;
 }
 
 /* ---- the front end ---------------------------------------------- */
@@ -661,32 +602,13 @@ int TKidlen(Ktcore *core, Ktidata *f)
 
 Ktbutn *make_arrow(Ktcore *core, Ktidata *f, bool left, int x, int y)
 {
-    Ktbutn *b = (Ktbutn *)TKmalloc(sizeof(Ktbutn));
-    *b = left ? l_butn : r_butn;
-    if (KTmotif == 1) {
-        b->hed.type = left ? -6 : -7;
-        b->wh = 2;
-    }
+    Ktbutn *b = kit::field::new_arrow(left ? l_butn : r_butn, left, f);
     b->x = x;
     b->y = y;
-    b->pc1 = b->pc2 = f->bc;
-    b->hc1 = f->hc;
-    b->hc2 = b->sc1 = b->sc2 = f->sc;
-    b->bid = (XID)f;
+    kit::field::colour_arrow(b, f);
     TKentry(core, 0, b);
     kit::hit_before(core, b, (QID)f->event);
     return b;
-}
-
-/* Place an arrow at (x, y); its area follows. */
-void place_arrow(Ktbutn *b, int x, int y)
-{
-    b->x = x;
-    b->y = y;
-    if (b->event) {
-        b->event->x = x;
-        b->event->y = y;
-    }
 }
 
 void remove_arrow(Ktcore *core, Ktidata *f, Ktbutn **slot)
@@ -710,9 +632,7 @@ void show_arrow(Ktcore *core, Ktidata *f, Ktbutn **slot, bool left, int x, int y
     }
     Ktbutn *b = *slot;
     place_arrow(b, x, y);
-    b->pc1 = b->pc2 = f->bc;
-    b->hc1 = f->hc;
-    b->hc2 = b->sc1 = b->sc2 = f->sc;
+    kit::field::colour_arrow(b, f);
     TKdisp(core, 0, (Ktobj *)b);
 }
 
@@ -1115,10 +1035,7 @@ void TKidata(Ktcore *core, int mode, Ktidata *idata)
         TKiddsp(core, idata);
     }
     if (idata->event) {
-        idata->event->x = g.x;
-        idata->event->y = g.y;
-        idata->event->w = g.w;
-        idata->event->h = g.h;
+        kit::field::hit_to(idata, g);
         TKidloc(core, idata);
     }
 }
@@ -1139,15 +1056,7 @@ void TKentidata(Ktcore *core, int mode, Ktidata *idata)
     if (mode == 0) {
         if (idata->event)
             return;
-        Geo g = geo(core, idata);
-        Ktevid *ev = (Ktevid *)CQenq(&core->evpt, NULL, sizeof(Ktevid));
-        ev->type = code_of(&idata->hed);
-        ev->x = g.x;
-        ev->y = g.y;
-        ev->w = g.w;
-        ev->h = g.h;
-        ev->idata = idata;
-        idata->event = ev;
+        kit::field::enter_hit<Ktevid>(core, idata);
         if (!idata->inf)
             TKidinf(core, 0, idata);
         if (idata->flg == 1) {
@@ -1165,20 +1074,9 @@ void TKentidata(Ktcore *core, int mode, Ktidata *idata)
             root->incore = NULL;
         }
     }
-    if (root && root->aobj == (Ktobj *)idata) {
-        root->aobj = NULL;
-        root->acore = NULL;
-    }
+    kit::field::forget_owner(root, idata);
     TKidinf(core, 1, idata);
-    Ktevid *ev = idata->event;
-    if (core->point == (QID)ev) {
-        core->point = NULL;
-        core->mask = 0;
-    }
-    if (((QID)ev)->cont == &core->evpt)
-        CQdeq(&core->evpt, (QID)ev);
-    free(ev);
-    idata->event = NULL;
+    kit::field::drop_hit(core, idata);
 }
 
 /* ------------------------------------------------------------------ */
@@ -1186,16 +1084,6 @@ void TKentidata(Ktcore *core, int mode, Ktidata *idata)
 /* ------------------------------------------------------------------ */
 
 namespace {
-
-/* Give the panel's window the X input focus unless it has it. */
-void focus_panel(Ktcore *core)
-{
-    Window w = 0;
-    int rev = 0;
-    XGetInputFocus(core->dis, &w, &rev);
-    if (w != core->kit)
-        TKSetInputFocus(core->dis, core->kit, RevertToParent, CurrentTime);
-}
 
 bool panel_open(Ktcore *core)
 {
@@ -1736,18 +1624,6 @@ int TKevidata(Ktcore *core, int code, Ktevid *evid, unsigned int state)
 
 namespace {
 
-int button_mask(unsigned button)
-{
-    switch (button) {
-    case 1: return 256;
-    case 2: return 512;
-    case 3: return 1024;
-    case 4: return TKwheel == 1 ? 2048 : 0;
-    case 5: return TKwheel == 1 ? 4096 : 0;
-    default: return 0;
-    }
-}
-
 bool near_press(Ktidinf *inf, int fw, int fh, int x, int y)
 {
     int dx = x - inf->ox, dy = y - inf->oy;
@@ -1781,7 +1657,7 @@ int TKptidata(Ktcore *core, XEvent *event, Ktevid *evid)
     switch (event->type) {
     case ButtonPress: {
         XButtonEvent *ev = &event->xbutton;
-        if (button_mask(ev->button) == 0)
+        if (kit::field::button_mask(ev->button, TKwheel == 1) == 0)
             return 0;
         inf->ox = ev->x;
         inf->oy = ev->y;
@@ -1816,23 +1692,18 @@ int TKptidata(Ktcore *core, XEvent *event, Ktevid *evid)
         XButtonEvent *ev = &event->xbutton;
         bool click = near_press(inf, fw, fh, ev->x, ev->y) || pm == 1 || pm == 3;
         if (click) {
-            int mask = button_mask(ev->button);
+            int mask = kit::field::button_mask(ev->button, TKwheel == 1);
             if (mask == 0)
                 return 0;
             int col = TKidcpcal(core, f, ev->x);
             bool held = f->flg == 1 && holds_input(core, f);
             if (held && ev->button == 2 && pm != 1 && pm != 2) {
-                int n = 0;
-                char *bytes = XFetchBytes(core->dis, &n);
-                if (bytes && n > 0) {
-                    std::vector<char> buf((size_t)n + 2, '\0');
-                    memcpy(buf.data(), bytes, (size_t)n);
+                std::vector<char> buf;
+                if (kit::field::fetch_cut_buffer(core->dis, &buf)) {
                     inf->cp = col;
                     if (take_text(core, f, buf.data()) == 0)
                         col = inf->cp;
                 }
-                if (bytes)
-                    XFree(bytes);
                 if (KTiend == 1) {
                     TKchdraw(core);
                     return 0;

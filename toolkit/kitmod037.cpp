@@ -21,6 +21,7 @@
  * text with the conversion string laid in at the caret.
  */
 #include "kitmod.h"
+#include "fieldkit.h"
 #include "jpn.h"
 
 #include <cctype>
@@ -85,19 +86,23 @@ bool is_d3(const Ktdata3 *f)
 
 bool is_cell(const Ktdata3 *f) { return code_of(&f->hed) == -9; }
 
-/* Whether the field can be drawn and entered at all. */
-bool usable(const Ktdata3 *f)
-{
-    return f && f->w > 0 && f->h > 0 && f->c > 0 && f->data;
-}
+using kit::field::bell;
+using kit::field::cell;
+using kit::field::char_bytes;
+using kit::field::colour_arrow;
+using kit::field::fill;
+using kit::field::focus_panel;
+using kit::field::Geo;
+using kit::field::geo;
+using kit::field::holds_input;
+using kit::field::im_open;
+using kit::field::jpinf;
+using kit::field::place_arrow;
+using kit::field::target;
+using kit::field::usable;
 
 bool editable(const Ktdata3 *f) { return (f->mode & 1) != 0; }
 bool computed(const Ktdata3 *f) { return (f->mode & 0x100) != 0; }
-
-bool holds_input(Ktcore *core, const Ktdata3 *f)
-{
-    return core && core->root && f->event && core->root->input == (QID)f->event;
-}
 
 bool panel_open(Ktcore *core) { return core->stat >= 0; }
 
@@ -124,30 +129,6 @@ int backup_size(int type, int textsize)
     return textsize;
 }
 
-struct Geo {
-    int x, y, w, h;
-};
-
-Geo geo(Ktcore *core, Ktdata3 *f)
-{
-    Geo g = {f->x, f->y, f->w, f->h};
-    TKgeometry(core, (Ktobj *)f, &g.x, &g.y, &g.w, &g.h);
-    return g;
-}
-
-/* Cell width and height of the field's font pair. */
-void cell(Ktcore *core, Ktdata3 *f, int *fw, int *fh)
-{
-    Ktfinf *fnt = core && core->fnt ? core->fnt : (core && core->root ? core->root->fnt : NULL);
-    int slot = f->font / 2 * 2;
-    if (slot < 0 || slot > 254)
-        slot = 0;
-    if (fnt && !fnt[slot].fid)
-        slot = 0;
-    *fw = fnt && fnt[slot].w > 0 ? fnt[slot].w : 1;
-    *fh = fnt && fnt[slot].h > 0 ? fnt[slot].h : 1;
-}
-
 /* The four margins of posi and posi2, zeroed in pairs when they do not
    fit the rectangle. */
 struct Margins {
@@ -168,14 +149,7 @@ Margins margins(const Ktdata3 *f, int w, int h)
     return m;
 }
 
-/* Characters: bytes and display columns of the one at p. */
-int char_bytes(const char *p)
-{
-    if (!*p)
-        return 0;
-    return ismoji((unsigned char)*p) == 0 ? 1 : (p[1] ? 2 : 1);
-}
-
+/* Characters: display columns of the one at p (a newline takes none). */
 int char_cols(const char *p)
 {
     if (!*p || *p == '\n')
@@ -207,28 +181,6 @@ char *prev_char(char *text, char *p)
 
 /* The character after p. */
 char *next_char(char *p) { return p + char_bytes(p); }
-
-void bell(Ktcore *core)
-{
-    if (core)
-        TKbell(core);
-}
-
-Drawable target(Ktcore *core) { return core->draw ? core->draw : core->kit; }
-
-void fill(Ktcore *core, char *colour, int x, int y, int w, int h)
-{
-    if (w <= 0 || h <= 0)
-        return;
-    TKfunctionset(core, GXcopy);
-    TKpatternset(core, 0);
-    TKcolorset(core, colour, colour);
-    XFillRectangle(core->dis, target(core), core->gc, x, y, (unsigned)w, (unsigned)h);
-}
-
-Ktjpinf *jpinf(Ktd3inf *inf) { return (Ktjpinf *)&inf->jmode; }
-
-bool im_open(Ktcore *core) { return core && core->root && core->root->xim; }
 
 void clear_selection(Ktd3inf *inf) { inf->scp = inf->ecp = NULL; }
 
@@ -1591,23 +1543,6 @@ void TKd3text(Ktcore *core, Ktdata3 *idata)
 
 /* ---- the arrow buttons ---- */
 
-void colour_arrow(Ktbutn *b, Ktdata3 *f)
-{
-    b->pc1 = b->pc2 = f->bc;
-    b->hc1 = f->hc;
-    b->hc2 = b->sc1 = b->sc2 = f->sc;
-}
-
-void place_arrow(Ktbutn *b, int x, int y)
-{
-    b->x = x;
-    b->y = y;
-    if (b->event) {
-        b->event->x = x;
-        b->event->y = y;
-    }
-}
-
 /* Show, move or (show false) remove the left or right arrow button. */
 void arrow_control(Ktcore *core, Ktdata3 *idata, Ktbutn **slot, bool left, int show, int x,
                    int y)
@@ -1618,13 +1553,7 @@ void arrow_control(Ktcore *core, Ktdata3 *idata, Ktbutn **slot, bool left, int s
     }
     Ktbutn *b = *slot;
     if (!b) {
-        b = (Ktbutn *)TKmalloc(sizeof(Ktbutn));
-        *b = left ? l_butn : r_butn;
-        if (KTmotif == 1) {
-            b->hed.type = left ? -6 : -7;
-            b->wh = 2;
-        }
-        b->bid = (XID)idata;
+        b = kit::field::new_arrow(left ? l_butn : r_butn, left, idata);
         *slot = b;
     }
     colour_arrow(b, idata);
@@ -1880,12 +1809,8 @@ void TKdata3(Ktcore *core, int mode, Ktdata3 *idata)
         TKd3dsp(core, idata);
     else
         TKd3loc(core, idata);
-    if (idata->event) {
-        idata->event->x = g.x;
-        idata->event->y = g.y;
-        idata->event->w = g.w;
-        idata->event->h = g.h;
-    }
+    if (idata->event)
+        kit::field::hit_to(idata, g);
 }
 
 /*
@@ -1904,15 +1829,7 @@ void TKentdata3(Ktcore *core, int mode, Ktdata3 *idata)
     if (mode == 0) {
         if (!usable(idata) || idata->event)
             return;
-        Geo g = geo(core, idata);
-        Ktevd3 *ev = (Ktevd3 *)CQenq(&core->evpt, NULL, sizeof(Ktevd3));
-        ev->type = code_of(&idata->hed);
-        ev->x = g.x;
-        ev->y = g.y;
-        ev->w = g.w;
-        ev->h = g.h;
-        ev->idata = idata;
-        idata->event = ev;
+        kit::field::enter_hit<Ktevd3>(core, idata);
         if (!idata->inf)
             TKd3inf(core, 0, idata);
         else
@@ -1934,20 +1851,9 @@ void TKentdata3(Ktcore *core, int mode, Ktdata3 *idata)
                 root->incore = NULL;
             }
         }
-        if (root && root->aobj == (Ktobj *)idata) {
-            root->aobj = NULL;
-            root->acore = NULL;
-        }
+        kit::field::forget_owner(root, idata);
         TKd3inf(core, 1, idata);
-        Ktevd3 *ev = idata->event;
-        if (core->point == (QID)ev) {
-            core->point = NULL;
-            core->mask = 0;
-        }
-        if (((QID)ev)->cont == &core->evpt)
-            CQdeq(&core->evpt, (QID)ev);
-        free(ev);
-        idata->event = NULL;
+        kit::field::drop_hit(core, idata);
     }
     if (root)
         TKindexdel(root, (Ktobj *)idata);
@@ -1958,16 +1864,6 @@ void TKentdata3(Ktcore *core, int mode, Ktdata3 *idata)
 /* ------------------------------------------------------------------ */
 
 namespace {
-
-/* Give the panel's window the X input focus unless it has it. */
-void focus_panel(Ktcore *core)
-{
-    Window w = 0;
-    int rev = 0;
-    XGetInputFocus(core->dis, &w, &rev);
-    if (w != core->kit)
-        TKSetInputFocus(core->dis, core->kit, RevertToParent, CurrentTime);
-}
 
 /* The input method is on at level 1: focus switches are refused. */
 bool im_busy(Ktcore *core)
@@ -2841,18 +2737,6 @@ char *TKd3cpcal(Ktcore *core, Ktdata3 *idata, int x, int y)
     return p ? p : inf->text;
 }
 
-int button_mask(unsigned button)
-{
-    switch (button) {
-    case 1: return 256;
-    case 2: return 512;
-    case 3: return 1024;
-    case 4: return TKwheel == 1 ? 2048 : 0;
-    case 5: return TKwheel == 1 ? 4096 : 0;
-    default: return 0;
-    }
-}
-
 /* Abandon a conversion in progress. */
 void abandon_conversion(Ktcore *core, Ktdata3 *f)
 {
@@ -2899,7 +2783,7 @@ int TKptdata3(Ktcore *core, XEvent *event, Ktevd3 *evid)
     switch (event->type) {
     case ButtonPress: {
         XButtonEvent *ev = &event->xbutton;
-        if (button_mask(ev->button) == 0)
+        if (kit::field::button_mask(ev->button, TKwheel == 1) == 0)
             return 0;
         abandon_conversion(core, f);
         inf = f->inf;
@@ -2933,7 +2817,7 @@ int TKptdata3(Ktcore *core, XEvent *event, Ktevd3 *evid)
     }
     case ButtonRelease: {
         XButtonEvent *ev = &event->xbutton;
-        int mask = button_mask(ev->button);
+        int mask = kit::field::button_mask(ev->button, TKwheel == 1);
         if (mask == 0)
             return 0;
         char *p = TKd3cpcal(core, f, ev->x, ev->y);
@@ -2951,21 +2835,15 @@ int TKptdata3(Ktcore *core, XEvent *event, Ktevd3 *evid)
                         f->inf->flg = 1;
                     TKchdraw(core);
                 }
-                if (b2 && pm != 1 && pm != 2 && still_entered(core, f)) {
-                    int n = 0;
-                    char *bytes = XFetchBytes(core->dis, &n);
-                    if (bytes && n > 0) {
-                        std::vector<char> buf((size_t)n + 2, '\0');
-                        memcpy(buf.data(), bytes, (size_t)n);
-                        clear_selection(f->inf);
-                        int ended = 0;
-                        r = take_text(core, f, buf.data(), &ended);
-                        if (!ended && still_entered(core, f))
-                            redraw(core, f);
-                        TKchdraw(core);
-                    }
-                    if (bytes)
-                        XFree(bytes);
+                std::vector<char> buf;
+                if (b2 && pm != 1 && pm != 2 && still_entered(core, f) &&
+                    kit::field::fetch_cut_buffer(core->dis, &buf)) {
+                    clear_selection(f->inf);
+                    int ended = 0;
+                    r = take_text(core, f, buf.data(), &ended);
+                    if (!ended && still_entered(core, f))
+                        redraw(core, f);
+                    TKchdraw(core);
                 }
                 return r;
             }

@@ -1005,9 +1005,11 @@ TEST_F(Data3Test, LinesAndDoubleWidthCharacters)
 // The pointer: a click with cx -2 and cy 0 puts the caret at the clicked
 // column; a drag selects into cut buffer 0 and makes the field the
 // selection owner; button 2 pastes at the caret, under paste lock 2 it
-// only moves the caret.  A password field never gives its text away.
+// only moves the caret.  Without KTWHEEL the wheel does nothing.  A
+// password field never gives its text away.
 TEST_F(Data3Test, PointerSelectionAndPaste)
 {
+    ASSERT_EQ(getenv("KTWHEEL"), nullptr);
     Var v;
     strcpy(v.text, "hello world");
     Ktdata3 &f = field("f", 7, &v, 20, 20, 20);
@@ -1015,6 +1017,10 @@ TEST_F(Data3Test, PointerSelectionAndPaste)
     f.cx = -2;
     f.cy = 0;
     calls.clear();
+    for (int button : {4, 5})
+        click_at(f, 0, 3, button);
+    EXPECT_FALSE(holds(f)) << "the wheel does not activate";
+    EXPECT_TRUE(calls.empty());
     click_at(f, 0, 3);
     ASSERT_TRUE(holds(f));
     int cp = -1, lp = -1;
