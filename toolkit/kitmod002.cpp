@@ -1021,86 +1021,52 @@ int TKkeyposi(Ktcore *core, Ktobj *obj, int *cp, int *lp, int *line, int *clum)
 {
     if (!core || !obj || !TKobjchk(core, obj))
         return -1;
+    int c = 0, l = 0, tl = 0, tc = 0, r;
+    bool lines = false, cells = false;     /* the type has a line, a cell */
     switch (code_of(obj)) {
-    case KOIDATA: {
-        int c = 0;
-        int r = TKidcp((Ktidata *)obj, &c);
-        if (r == 0 && cp)
-            *cp = c;
-        return r;
-    }
-    case KOINPUT: {
-        int c = 0;
-        int r = TKincp((Ktinput *)obj, &c);
-        if (r == 0 && cp)
-            *cp = c;
-        return r;
-    }
-    case KOITEXT: {
-        int c = 0, l = 0;
-        int r = TKitcplp((Ktitext *)obj, &c, &l);
-        if (r == 0) {
-            if (cp)
-                *cp = c;
-            if (lp)
-                *lp = l;
-        }
-        return r;
-    }
-    case KONTEXT: {
-        int c = 0, l = 0;
-        int r = TKntcplp((Ktntext *)obj, &c, &l);
-        if (r == 0) {
-            if (cp)
-                *cp = c;
-            if (lp)
-                *lp = l;
-        }
-        return r;
-    }
-    case KODATA3: {
-        int c = 0, l = 0;
-        int r = TKid3cplp((Ktdata3 *)obj, &c, &l);
-        if (r == 0) {
-            if (cp)
-                *cp = c;
-            if (lp)
-                *lp = l;
-        }
-        return r;
-    }
-    case KOTABLE: {
-        int c = 0, l = 0, k = 0;
-        int r = TKtbcplp((Kttable *)obj, &l, &k, &c);
-        if (r == 0) {
-            if (cp)
-                *cp = c;
-            if (line)
-                *line = l;
-            if (clum)
-                *clum = k;
-        }
-        return r;
-    }
-    case KOTABLE2: {
-        int c = 0, l = 0, k = 0, p = 0;
-        int r = TKtb2cplp((Kttable2 *)obj, &k, &p, &c, &l);
-        if (r == 0) {
-            if (cp)
-                *cp = c;
-            if (lp)
-                *lp = l;
-            if (line)
-                *line = k;
-            if (clum)
-                *clum = p;
-        }
-        return r;
-    }
+    case KOIDATA:
+        r = TKidcp((Ktidata *)obj, &c);
+        break;
+    case KOINPUT:
+        r = TKincp((Ktinput *)obj, &c);
+        break;
+    case KOITEXT:
+        r = TKitcplp((Ktitext *)obj, &c, &l);
+        lines = true;
+        break;
+    case KONTEXT:
+        r = TKntcplp((Ktntext *)obj, &c, &l);
+        lines = true;
+        break;
+    case KODATA3:
+        r = TKid3cplp((Ktdata3 *)obj, &c, &l);
+        lines = true;
+        break;
+    case KOTABLE:
+        r = TKtbcplp((Kttable *)obj, &tl, &tc, &c);
+        cells = true;
+        break;
+    case KOTABLE2:
+        r = TKtb2cplp((Kttable2 *)obj, &tl, &tc, &c, &l);
+        lines = cells = true;
+        break;
     /* the other input types add their caret query here */
     default:
         return -1;
     }
+    if (r != 0)
+        return r;
+    if (cp)
+        *cp = c;
+    if (lines && lp)
+        *lp = l;
+    if (cells) {
+        if (line)
+            *line = tl;
+        if (clum)
+            *clum = tc;
+    }
+    return 0;
 }
 
 /*
@@ -1375,6 +1341,20 @@ bool has_height(GeoKind k)
     return has_size(k) && k != GEO_INPUT;
 }
 
+/* Store the geometry g in whichever of x, y, w, h are not NULL and its
+   kind has. */
+void store(const Geo &g, int *x, int *y, int *w, int *h)
+{
+    if (x)
+        *x = g.X;
+    if (y)
+        *y = g.Y;
+    if (has_size(g.kind) && w)
+        *w = g.W;
+    if (has_height(g.kind) && h)
+        *h = g.H;
+}
+
 /* Whether the design-screen scaling applies to obj in core. */
 bool design_scaled(Ktcore *core, Ktobj *obj)
 {
@@ -1452,14 +1432,7 @@ void TKorggeometry(Ktcore *core, Ktobj *obj, int *x, int *y, int *w, int *h, int
         *oh = rh;
     if (g.kind == GEO_NONE || g.kind == GEO_CALLER)
         return;
-    if (x)
-        *x = g.X;
-    if (y)
-        *y = g.Y;
-    if (has_size(g.kind) && w)
-        *w = g.W;
-    if (has_height(g.kind) && h)
-        *h = g.H;
+    store(g, x, y, w, h);
 }
 
 /*
@@ -1480,16 +1453,8 @@ void TKgeometry(Ktcore *core, Ktobj *obj, int *x, int *y, int *w, int *h)
     long f = obj->flag;
     if (!(f & 0xf2) && !design_scaled(core, obj)) {
         /* neither scaled nor moved: the geometry as described */
-        if (g.kind == GEO_CALLER)
-            return;
-        if (x)
-            *x = g.X;
-        if (y)
-            *y = g.Y;
-        if (has_size(g.kind) && w)
-            *w = g.W;
-        if (has_height(g.kind) && h)
-            *h = g.H;
+        if (g.kind != GEO_CALLER)
+            store(g, x, y, w, h);
         return;
     }
     int ox = 0, oy = 0;
@@ -1519,12 +1484,12 @@ void TKgeometry(Ktcore *core, Ktobj *obj, int *x, int *y, int *w, int *h)
             *y += oy;
         return;
     }
-    if (x)
-        *x = ((f & 0x10) ? px(g.X) : g.X) + ox;
-    if (y)
-        *y = ((f & 0x20) ? py(g.Y) : g.Y) + oy;
-    if (has_size(g.kind) && w)
-        *w = (f & 0x40) ? scale_w(g, g.W, px) : g.W;
-    if (has_height(g.kind) && h)
-        *h = (f & 0x80) ? scale_h(g, g.H, py) : g.H;
+    Geo s = g;
+    s.X = ((f & 0x10) ? px(g.X) : g.X) + ox;
+    s.Y = ((f & 0x20) ? py(g.Y) : g.Y) + oy;
+    if (f & 0x40)
+        s.W = scale_w(g, g.W, px);
+    if (f & 0x80)
+        s.H = scale_h(g, g.H, py);
+    store(s, x, y, w, h);
 }

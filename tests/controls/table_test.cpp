@@ -302,6 +302,11 @@ TEST_F(TableTest, TabMovesThroughTheCellsAndScrolls)
     EXPECT_EQ(line, 4);
     EXPECT_EQ(clum, 3);
     EXPECT_EQ(cp, 1) << "the caret at the end of \"0\"";
+    // the panel's caret query: the cell's line and column, no text line
+    int lp = -5;
+    line = clum = cp = -5;
+    EXPECT_EQ(TKkeyposi(core, &g.t.hed, &cp, &lp, &line, &clum), 0);
+    EXPECT_EQ(std::make_tuple(line, clum, cp, lp), std::make_tuple(4, 3, 1, -5));
     // Left and Right move inside the cell, never to another
     key(XK_Left);
     ASSERT_TRUE(holds(g.t, 4, 3));
