@@ -663,12 +663,7 @@ void TKtbchg(Ktcore *core, Kttable *tabl)
         }
         return;
     }
-    int iw = inf->iw, ih = inf->ih;
-    TKtbinf(core, 1, tabl);
-    TKtbinf(core, 0, tabl);
-    Kttbinf *n = inf_of(tabl);
-    if (n && (n->iw != iw || n->ih != ih))
-        TKtablinc(tabl, iw, ih);
+    kit::table::rebuild(core, tabl, inf, TKtbinf, TKtablinc);
 }
 
 /* ------------------------------------------------------------------ */

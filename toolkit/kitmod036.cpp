@@ -696,12 +696,7 @@ void TKtb2chg(Ktcore *core, Kttable2 *tabl)
                std::min(v.h * W, th) == inf->vh;
     }
     if (!same) {
-        int iw = inf->iw, ih = inf->ih;
-        TKtb2inf(core, 1, tabl);
-        TKtb2inf(core, 0, tabl);
-        Kttb2inf *n = inf_of(tabl);
-        if (n && (n->iw != iw || n->ih != ih))
-            TKtbl2inc(tabl, iw, ih);
+        kit::table::rebuild(core, tabl, inf, TKtb2inf, TKtbl2inc);
         return;
     }
     if (v.x != inf->x || v.y != inf->y) {

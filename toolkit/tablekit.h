@@ -211,6 +211,24 @@ inline bool unit_index(int pos, const int *v, int from, int to, int *index)
     return false;
 }
 
+/*
+ * rebuild --
+ *      Build table t's runtime record again with its build function
+ *      (mode 1 frees, 0 builds on core), keeping the scroll increments of
+ *      the old record through the increment function.
+ */
+template <typename T, typename I>
+void rebuild(Ktcore *core, T *t, const I *old, void (*build)(Ktcore *, int, T *),
+             void (*increments)(T *, int, int))
+{
+    int iw = old->iw, ih = old->ih;
+    build(core, 1, t);
+    build(core, 0, t);
+    const I *n = (const I *)t->inf;
+    if (n && (n->iw != iw || n->ih != ih))
+        increments(t, iw, ih);
+}
+
 /* The vertical bar for repeat modes 0 to 3, the horizontal one for 4 to
    7; NULL for other modes or without that bar. */
 template <typename I> Ktnsbar *repeat_bar(I *inf, int mode)

@@ -621,10 +621,12 @@ TEST_F(Table2Test, UpdatesKeepOrRebuildTheLayout)
     EXPECT_EQ(a.x, 50 + i->tbx + 2);
     EXPECT_EQ(i->clcomb->x, 50 + i->ctx + 2);
 
+    TKtbl2inc(&g.t, 3, 2);
     std::swap(g.cw[1], g.cw[4]);
     TKdisplay(core, 0, &g.t);
     i = inf(g.t);
     ASSERT_NE(i, nullptr);
+    EXPECT_EQ(std::make_pair(i->iw, i->ih), std::make_pair(3, 2)) << "the increments are kept";
     EXPECT_EQ(i->cwd[1], 6);
     EXPECT_EQ(cell(g.t, 2, 2)->cp, 6) << "the swapped widths are laid out";
     EXPECT_EQ(cell(g.t, 2, 4)->cp, 16);

@@ -392,12 +392,14 @@ TEST_F(TableTest, UpdatesAfterTheRecordChanged)
     EXPECT_EQ(inf(s.t)->lpt, 2);
     XWindowAttributes a = kt::attributes(dis(), child);
     EXPECT_EQ(a.x, 50 + 31 + 1);
-    // a wider column: built again from the top left
+    // a wider column: built again from the top left, the increments kept
+    TKtablinc(&s.t, 4, 2);
     s.cols[2].clum = 8;
     TKdisplay(core, 0, &s.t);
     EXPECT_EQ(inf(s.t)->cpt, 0);
     EXPECT_EQ(inf(s.t)->lpt, 0);
     EXPECT_EQ(inf(s.t)->hsbar->ll, 20);
+    EXPECT_EQ(std::make_pair(inf(s.t)->iw, inf(s.t)->ih), std::make_pair(4, 2));
     TKdelete(core, 0, &s.t);
 }
 
