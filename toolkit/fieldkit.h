@@ -31,6 +31,13 @@ template <typename F> bool holds_input(Ktcore *core, const F *f)
     return core && core->root && f->event && core->root->input == (QID)f->event;
 }
 
+/* The field is still entered in core's open panel with its runtime record
+   (a callback may have removed it or closed the panel). */
+template <typename F> bool still_entered(Ktcore *core, F *f)
+{
+    return core->stat >= 0 && TKobjchk(core, (Ktobj *)f) && f->inf;
+}
+
 /* The field's geometry in its panel. */
 struct Geo {
     int x, y, w, h;
@@ -120,6 +127,44 @@ inline int button_mask(unsigned button, bool wheel)
     case 5: return wheel ? 4096 : 0;
     default: return 0;
     }
+}
+
+/*
+ * guarded_call --
+ *      Run an application callback of the field (call()) with the field's
+ *      callback guard set and the output flushed first; the guard is
+ *      cleared afterwards when the field is still entered.  The
+ *      callback's result.
+ */
+template <typename F, typename C> int guarded_call(Ktcore *core, F *f, C call)
+{
+    f->inf->cf = 1;
+    TKflush(core, 0);
+    int r = call();
+    if (still_entered(core, f))
+        f->inf->cf = 0;
+    return r;
+}
+
+/*
+ * keep_input --
+ *      The end callback refused the field's new value (the old one is
+ *      back): unless another object took the input meanwhile the field
+ *      holds it again, with its modified flag, redrawn (redraw(core, f))
+ *      and focused; the bell rings either way.
+ */
+template <typename F, typename R> void keep_input(Ktcore *core, F *f, int modified, R redraw)
+{
+    Ktroot *root = core->root;
+    if (!root->input || root->input == (QID)f->event) {
+        root->input = (QID)f->event;
+        root->incore = core;
+        f->flg = 1;
+        f->inf->flg = modified;
+        redraw(core, f);
+        focus_panel(core);
+    }
+    bell(core);
 }
 
 /* The field's hit record takes the rectangle g. */

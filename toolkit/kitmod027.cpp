@@ -83,7 +83,9 @@ using kit::field::geo;
 using kit::field::holds_input;
 using kit::field::im_open;
 using kit::field::jpinf;
+using kit::field::guarded_call;
 using kit::field::place_arrow;
+using kit::field::still_entered;
 using kit::field::target;
 using kit::field::usable;
 
@@ -1156,15 +1158,9 @@ int TKswid(Ktcore *core, int mode, Ktidata *idata, int cp, int mask, int type)
                 TKidcpadj(core, idata);
             }
         }
-        if (r == 0 && idata->subb && inf->cf != 1) {
-            inf->cf = 1;
-            TKflush(core, 0);
-            r = idata->subb(core, idata, mask);
-            if (panel_open(core) && TKobjchk(core, (Ktobj *)idata) && idata->inf)
-                idata->inf->cf = 0;
-        }
-        if (panel_open(core) && (!root->input || root->input == (QID)idata->event) &&
-            TKobjchk(core, (Ktobj *)idata) && idata->inf) {
+        if (r == 0 && idata->subb && inf->cf != 1)
+            r = guarded_call(core, idata, [&] { return idata->subb(core, idata, mask); });
+        if (still_entered(core, idata) && (!root->input || root->input == (QID)idata->event)) {
             inf = idata->inf;
             if (r == 0 && editable) {
                 bool had = root->input == (QID)idata->event;
@@ -1221,14 +1217,10 @@ int TKswid(Ktcore *core, int mode, Ktidata *idata, int cp, int mask, int type)
         root->incore = NULL;
         redraw(core, idata);
         int r = 0;
-        if (((type != 225 && type != 0) || KTisub == 1) && idata->sube && inf->cf != 1) {
-            inf->cf = 1;
-            TKflush(core, 0);
-            r = idata->sube(core, idata, type, inf->text);
-            if (panel_open(core) && TKobjchk(core, (Ktobj *)idata) && idata->inf)
-                idata->inf->cf = 0;
-        }
-        if (panel_open(core) && TKobjchk(core, (Ktobj *)idata) && idata->inf) {
+        if (((type != 225 && type != 0) || KTisub == 1) && idata->sube && inf->cf != 1)
+            r = guarded_call(core, idata,
+                             [&] { return idata->sube(core, idata, type, inf->text); });
+        if (still_entered(core, idata)) {
             inf = idata->inf;
             if (r == 0) {
                 if (idata->flg != 1) {
@@ -1244,15 +1236,7 @@ int TKswid(Ktcore *core, int mode, Ktidata *idata, int cp, int mask, int type)
                 KTerror = 0;
             } else if (r < 0) {
                 restore(idata);
-                if (!root->input || root->input == (QID)idata->event) {
-                    root->input = (QID)idata->event;
-                    root->incore = core;
-                    idata->flg = 1;
-                    inf->flg = modified;
-                    redraw(core, idata);
-                    focus_panel(core);
-                }
-                bell(core);
+                kit::field::keep_input(core, idata, modified, redraw);
                 return r;
             }
         } else if (r == 0x12345679) {

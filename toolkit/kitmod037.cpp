@@ -97,7 +97,9 @@ using kit::field::geo;
 using kit::field::holds_input;
 using kit::field::im_open;
 using kit::field::jpinf;
+using kit::field::guarded_call;
 using kit::field::place_arrow;
+using kit::field::still_entered;
 using kit::field::target;
 using kit::field::usable;
 
@@ -106,11 +108,6 @@ bool computed(const Ktdata3 *f) { return (f->mode & 0x100) != 0; }
 
 bool panel_open(Ktcore *core) { return core->stat >= 0; }
 
-/* The field is still entered in core (callbacks may have removed it). */
-bool still_entered(Ktcore *core, Ktdata3 *f)
-{
-    return panel_open(core) && TKobjchk(core, (Ktobj *)f) && f->inf;
-}
 
 bool is_text_type(int type) { return type == 6 || type == 7 || type == 8 || type == 50; }
 
@@ -2003,13 +2000,8 @@ int TKswd3(Ktcore *core, int mode, Ktdata3 *idata, int line, int clum, int mask,
                 place_caret(idata, line, clum);
             }
         }
-        if (r == 0 && idata->subb && inf->cf != 1) {
-            inf->cf = 1;
-            TKflush(core, 0);
-            r = idata->subb(core, idata, mask);
-            if (still_entered(core, idata))
-                idata->inf->cf = 0;
-        }
+        if (r == 0 && idata->subb && inf->cf != 1)
+            r = guarded_call(core, idata, [&] { return idata->subb(core, idata, mask); });
         if (still_entered(core, idata) && (!root->input || root->input == (QID)idata->event)) {
             inf = idata->inf;
             if (r == 0 && editable(idata) && !computed(idata)) {
@@ -2072,11 +2064,8 @@ int TKswd3(Ktcore *core, int mode, Ktdata3 *idata, int line, int clum, int mask,
             if (inf->sjoff) {
                 inf->sjoff = 2;
             } else if (inf->cf != 1) {
-                inf->cf = 1;
-                TKflush(core, 0);
-                r = idata->sube(core, idata, type, inf->text);
-                if (still_entered(core, idata))
-                    idata->inf->cf = 0;
+                r = guarded_call(core, idata,
+                                 [&] { return idata->sube(core, idata, type, inf->text); });
             }
         }
         if (!still_entered(core, idata)) {
@@ -2096,15 +2085,7 @@ int TKswd3(Ktcore *core, int mode, Ktdata3 *idata, int line, int clum, int mask,
         }
         if (r < 0) {
             restore(idata);
-            if (!root->input || root->input == (QID)idata->event) {
-                root->input = (QID)idata->event;
-                root->incore = core;
-                idata->flg = 1;
-                inf->flg = modified;
-                redraw(core, idata);
-                focus_panel(core);
-            }
-            bell(core);
+            kit::field::keep_input(core, idata, modified, redraw);
             return r;
         }
         if (r == 0) {
