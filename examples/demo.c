@@ -890,7 +890,11 @@ static void serve(int stop_on_input)
             if (TKevdispatch(root, ev) == 1 || root->panel.count <= 0)
                 return;
         }
-        XFlush(root->dis);
+        /* XPending found nothing after flushing the requests and reading
+           the connection, so poll may wait now.  No Xlib call may come in
+           between: even XFlush reads events that have just arrived into
+           Xlib's queue, where poll cannot see them, and the program would
+           sleep with them unhandled until the next input. */
         if (poll(p, stop_on_input ? 2 : 1, -1) < 0)
             continue;
         if (stop_on_input && (p[1].revents & (POLLIN | POLLHUP))) {
