@@ -469,16 +469,9 @@ void TKentbutn(Ktcore *core, int mode, Ktbutn *butn)
         TKdelimag(core, butn->pix);
         butn->pix = NULL;
     }
-    Ktevbt *ev = butn->event;
-    if (!ev)
+    if (!butn->event)
         return;
-    if (core->point == (QID)ev) {
-        core->point = NULL;
-        core->mask = 0;
-    }
-    if (((QID)ev)->cont == &core->evpt)
-        CQdeq(&core->evpt, (QID)ev);
-    free(ev);
+    kit::drop_hit(core, (QID)butn->event);
     butn->event = NULL;
 }
 

@@ -73,21 +73,7 @@ bool is_field(const Ktidata *f)
     return code == KOIDATA || code == -8;
 }
 
-using kit::field::bell;
-using kit::field::cell;
-using kit::field::char_bytes;
-using kit::field::fill;
-using kit::field::focus_panel;
-using kit::field::Geo;
-using kit::field::geo;
-using kit::field::holds_input;
-using kit::field::im_open;
-using kit::field::jpinf;
-using kit::field::guarded_call;
-using kit::field::place_arrow;
-using kit::field::still_entered;
-using kit::field::target;
-using kit::field::usable;
+using namespace kit::field;
 
 /* Bytes of the edit buffer of a field of capacity c and type. */
 int text_size(int c, int type)

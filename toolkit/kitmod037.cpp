@@ -86,22 +86,7 @@ bool is_d3(const Ktdata3 *f)
 
 bool is_cell(const Ktdata3 *f) { return code_of(&f->hed) == -9; }
 
-using kit::field::bell;
-using kit::field::cell;
-using kit::field::char_bytes;
-using kit::field::colour_arrow;
-using kit::field::fill;
-using kit::field::focus_panel;
-using kit::field::Geo;
-using kit::field::geo;
-using kit::field::holds_input;
-using kit::field::im_open;
-using kit::field::jpinf;
-using kit::field::guarded_call;
-using kit::field::place_arrow;
-using kit::field::still_entered;
-using kit::field::target;
-using kit::field::usable;
+using namespace kit::field;
 
 bool editable(const Ktdata3 *f) { return (f->mode & 1) != 0; }
 bool computed(const Ktdata3 *f) { return (f->mode & 0x100) != 0; }

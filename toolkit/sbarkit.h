@@ -211,14 +211,7 @@ template <typename E, typename B> void enter_hits(Ktcore *core, int mode, B *sb,
     kit::bar_removed(core, (Ktobj *)sb);
     if (!sb->event)
         return;
-    QID e = (QID)sb->event;
-    if (core->point == e) {
-        core->point = NULL;
-        core->mask = 0;
-    }
-    if (e->cont == &core->evpt)
-        CQdeq(&core->evpt, e);
-    free(e);
+    kit::drop_hit(core, (QID)sb->event);
     sb->event = NULL;
 }
 
