@@ -108,7 +108,7 @@ protected:
         ASSERT_NE(core, nullptr);
         fw = core->fnt[0].w;
         fh = core->fnt[0].h;
-        bells.reset(new kt::BellWatch(kt::display24()));
+        bells.reset(new kt::BellWatch(kt::display24(), scr->root->dis));
     }
     void TearDown() override
     {

@@ -479,7 +479,7 @@ WnnLock::~WnnLock()
         close(fd_);
 }
 
-BellWatch::BellWatch(const char *display)
+BellWatch::BellWatch(const char *display, Display *rings) : rings_(rings)
 {
     d_ = XOpenDisplay(display);
     if (!d_)
@@ -499,6 +499,8 @@ BellWatch::~BellWatch()
 
 int BellWatch::count()
 {
+    if (rings_)
+        XSync(rings_, False);
     XSync(d_, False);
     while (XPending(d_)) {
         XEvent ev;

@@ -147,7 +147,11 @@ private:
    its own. */
 class BellWatch {
 public:
-    explicit BellWatch(const char *display);
+    /* rings: the connection whose bells are counted, synced by count()
+       (a bell rung while dispatching can still sit in its output buffer,
+       or be unread by the server when this watcher's own sync returns);
+       NULL when the caller syncs that connection itself. */
+    explicit BellWatch(const char *display, Display *rings = nullptr);
     ~BellWatch();
     BellWatch(const BellWatch &) = delete;
     BellWatch &operator=(const BellWatch &) = delete;
@@ -155,6 +159,7 @@ public:
        connections have flushed and synced has been counted. */
     int count();
 private:
+    Display *rings_ = nullptr;
     Display *d_ = nullptr;
     int event_ = -1;
     int n_ = 0;

@@ -89,7 +89,7 @@ protected:
         f.sube = on_end;
         fld = &records.keep(f);
         TKentry(core, 0, fld);
-        bells.reset(new kt::BellWatch(kt::display24()));
+        bells.reset(new kt::BellWatch(kt::display24(), scr->root->dis));
     }
     void finish()
     {
