@@ -60,11 +60,12 @@ template <typename I> Ktcore *group_panel(I *inf, Ktcore *child)
 
 /*
  * open_child --
- *      Open the child window p (placed, sized and coloured by the caller)
- *      on core: a pixmap-backed window with the switch value "2" or on
- *      such a panel, a back-buffer window on a type-5 panel (its drawing
- *      size is the window's), a plain one otherwise, which takes the
- *      panel's cursor.  NULL for an empty size or when opening fails.
+ *      Open the child panel p (placed, sized and coloured by the caller)
+ *      on core: a child window with a back buffer (type 106) with the
+ *      switch value "2" or on a panel that has one, an off-screen pixmap
+ *      panel (type 5, its drawing size its own) on a pixmap panel, else a
+ *      plain child window (type 6); windows take the panel's cursor.
+ *      NULL for an empty size or when opening fails.
  */
 inline Ktcore *open_child(Ktcore *core, Ktpanel p, const char *nocl)
 {
