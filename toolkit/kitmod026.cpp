@@ -712,11 +712,12 @@ void TKtable(Ktcore *core, int mode, Kttable *tabl)
     struct {
         Ktcomb *comb;
         Ktcore *child;
-    } parts[4] = {{inf->ctcomb, inf->ctcore}, {inf->ltcomb, inf->ltcore},
-                  {inf->tbcomb, inf->tbcore}, {inf->sbcomb, NULL}};
+    } parts[3] = {{inf->ctcomb, inf->ctcore}, {inf->ltcomb, inf->ltcore},
+                  {inf->tbcomb, inf->tbcore}};
     for (auto &p : parts)
         if (p.comb)
             kit::table::show_group(group_panel(inf, p.child), p.comb, mode);
+    kit::table::enter_bars(group_panel(inf, (Ktcore *)NULL), inf, mode);
 }
 
 /*
@@ -742,8 +743,7 @@ void TKenttable(Ktcore *core, int mode, Kttable *tabl)
             return;
         if (inf->tbcomb && !inf->tbcomb->hed.id)
             TKentry(cell_panel(inf), 0, inf->tbcomb);
-        if (inf->sbcomb && !inf->sbcomb->hed.id)
-            TKentry(core, 0, inf->sbcomb);
+        kit::table::enter_bars(core, inf, 1);
         return;
     }
     if (mode == 1)

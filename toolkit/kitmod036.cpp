@@ -816,7 +816,7 @@ void TKtable2(Ktcore *core, int mode, Kttable2 *tabl)
         inf = inf_of(tabl);
         if (!inf)
             return;
-        kit::table::show_group(core, inf->sbcomb, mode);
+        kit::table::enter_bars(core, inf, mode);
     }
     Placed parts[7] = {{inf->fxcomb, core},
                      {inf->clcomb, core},
@@ -869,8 +869,7 @@ void TKenttable2(Ktcore *core, int mode, Kttable2 *tabl)
             inf = inf_of(tabl);
             if (!inf)
                 return;
-            if (!inf->sbcomb->hed.id)
-                TKentry(core, 0, inf->sbcomb);
+            kit::table::enter_bars(core, inf, 1);
             top_left(tabl, &tabl->stal, &tabl->stac);
         }
         return;

@@ -259,6 +259,24 @@ template <typename I> void set_increments(I *inf, int iw, int ih)
 }
 
 /*
+ * enter_bars --
+ *      show_group for the scroll-bar group of record inf on panel core.
+ *      Bars take a step only once entered, so when this call enters them
+ *      the record's increments (kept from an earlier record when a layout
+ *      change built it again) are given to them now; a record without
+ *      increments leaves the bars their step of 1.
+ */
+template <typename I> void enter_bars(Ktcore *core, I *inf, int mode)
+{
+    if (!inf->sbcomb)
+        return;
+    bool entering = !inf->sbcomb->hed.id;
+    show_group(core, inf->sbcomb, mode);
+    if (entering && inf->sbcomb->hed.id && (inf->iw || inf->ih))
+        set_increments(inf, inf->iw, inf->ih);
+}
+
+/*
  * scroll_callback --
  *      With KTtbposi, subb(panel, table, lflag, cflag, 0), the table in
  *      the guard and the activated cell forgotten meanwhile.  0 when

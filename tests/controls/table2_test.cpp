@@ -627,6 +627,12 @@ TEST_F(Table2Test, UpdatesKeepOrRebuildTheLayout)
     i = inf(g.t);
     ASSERT_NE(i, nullptr);
     EXPECT_EQ(std::make_pair(i->iw, i->ih), std::make_pair(3, 2)) << "the increments are kept";
+    ASSERT_NE(i->hsbar, nullptr);
+    ASSERT_NE(i->vsbar, nullptr);
+    ASSERT_NE(i->hsbar->event, nullptr);
+    ASSERT_NE(i->vsbar->event, nullptr);
+    EXPECT_EQ(i->hsbar->event->ic, 3) << "the new bars step by them";
+    EXPECT_EQ(i->vsbar->event->ic, 2);
     EXPECT_EQ(i->cwd[1], 6);
     EXPECT_EQ(cell(g.t, 2, 2)->cp, 6) << "the swapped widths are laid out";
     EXPECT_EQ(cell(g.t, 2, 4)->cp, 16);

@@ -400,6 +400,11 @@ TEST_F(TableTest, UpdatesAfterTheRecordChanged)
     EXPECT_EQ(inf(s.t)->lpt, 0);
     EXPECT_EQ(inf(s.t)->hsbar->ll, 20);
     EXPECT_EQ(std::make_pair(inf(s.t)->iw, inf(s.t)->ih), std::make_pair(4, 2));
+    // and the new bars step by them
+    ASSERT_NE(inf(s.t)->hsbar->event, nullptr);
+    ASSERT_NE(inf(s.t)->vsbar->event, nullptr);
+    EXPECT_EQ(inf(s.t)->hsbar->event->ic, 4);
+    EXPECT_EQ(inf(s.t)->vsbar->event->ic, 2);
     TKdelete(core, 0, &s.t);
 }
 
