@@ -248,6 +248,13 @@ constexpr pid_t kQueuePidMask = (1 << kQueueSlotShift) - 1;
 /* Largest payload that goes through a queue (the rest take a segment). */
 constexpr int kQueuePayloadMax = 4096;
 
+/* The byte limit every payload queue is given when it is made, just under
+   the usual default of 16384.  Keys in the library's range can also be
+   another program's (ftok with 'H' to 'K', or a key chosen by hand), so a
+   queue counts as one of the library's, to be used or removed as stale,
+   only with this limit as well as the key, owner and mode. */
+constexpr msglen_t kQueueBytes = 16381;
+
 /* What precedes the payload in a queue message: the message's id and
    sender window, checked by the receiver against the X message. */
 struct QueueHead {
@@ -280,8 +287,8 @@ bool library_key(key_t key, pid_t *pid)
 /*
  * library_queue --
  *      Whether queue qid is one that this library makes for this user: its
- *      owner and creator this user, mode 0600 and a key of the library's.
- *      The owner's pid from the key in *pid.
+ *      owner and creator this user, mode 0600, a key of the library's and
+ *      the library's byte limit.  The owner's pid from the key in *pid.
  */
 bool library_queue(int qid, pid_t *pid)
 {
@@ -289,7 +296,8 @@ bool library_queue(int qid, pid_t *pid)
     if (qid < 0 || msgctl(qid, IPC_STAT, &ds) != 0)
         return false;
     return ds.msg_perm.uid == geteuid() && ds.msg_perm.cuid == geteuid() &&
-           (ds.msg_perm.mode & 0777) == 0600 && library_key(ds.msg_perm.__key, pid);
+           (ds.msg_perm.mode & 0777) == 0600 && ds.msg_qbytes == kQueueBytes &&
+           library_key(ds.msg_perm.__key, pid);
 }
 
 /* Whether no process has the given pid. */
@@ -343,7 +351,8 @@ constexpr size_t kMaxPeers = 1024;
  *      Remove the payload queues of this user whose owner died without
  *      removing them (killed, or ended without exit): those whose pid is
  *      gone, and those that carry this process's pid without being its
- *      own (an earlier process had the pid).
+ *      own (an earlier process had the pid).  Only queues with all the
+ *      library's marks (library_queue) are touched.
  */
 void remove_stale_queues()
 {
@@ -459,6 +468,14 @@ int own_queue(Display *dis)
         int qid = msgget(queue_key(getpid(), slot), IPC_CREAT | IPC_EXCL | 0600);
         if (qid < 0)
             continue;   /* taken (by another user, say): the next slot */
+        /* the library's mark; a system whose limit is lower cannot take
+           it, and its panels receive payloads in segments */
+        struct msqid_ds ds;
+        if (msgctl(qid, IPC_STAT, &ds) != 0 ||
+            (ds.msg_qbytes = kQueueBytes, msgctl(qid, IPC_SET, &ds) != 0)) {
+            msgctl(qid, IPC_RMID, NULL);
+            return -1;
+        }
         q.own.push_back(OwnQueue{dis, qid, slot});
         hook_display(dis);
         return qid;

@@ -36,6 +36,20 @@ key_t toolkit_key(pid_t pid, int slot) { return kPrefix | (slot << 22) | pid; }
 // The largest payload that goes through a queue.
 const int kQueueMax = 4096;
 
+// The byte limit the toolkit gives its queues, which tells them from other
+// programs' queues with keys in the same range.
+const msglen_t kQueueBytes = 16381;
+
+// Give queue qid the toolkit's byte limit; true when it took it.
+bool mark(int qid)
+{
+    struct msqid_ds ds;
+    if (msgctl(qid, IPC_STAT, &ds) != 0)
+        return false;
+    ds.msg_qbytes = kQueueBytes;
+    return msgctl(qid, IPC_SET, &ds) == 0;
+}
+
 // A queue message as the toolkit files it: tag, message id, sender window,
 // payload.
 struct Filed {
@@ -371,9 +385,21 @@ TEST_F(PayloadQueues, NoQueueOutlivesItsProgram)
         }
         ASSERT_TRUE(kt::wait_for([&] { return TKchkw(watch, peer.win) != 0; })) << "its window goes";
         if (c.killed && !c.send_first) {
+            // another program's queues with keys in the toolkit's range
+            // and no live process behind the pid part: as made, and with
+            // the toolkit's byte limit but readable by others
+            int other = msgget(toolkit_key(dead_pid(), 9), IPC_CREAT | IPC_EXCL | 0600);
+            ASSERT_GE(other, 0);
+            int open = msgget(toolkit_key(dead_pid(), 10), IPC_CREAT | IPC_EXCL | 0640);
+            ASSERT_GE(open, 0);
+            ASSERT_TRUE(mark(open));
             Peer next = start_peer("tkexit");
             ASSERT_GT(next.pid, 0);
             EXPECT_FALSE(queue_exists(theirs.qid)) << "removed by the next start";
+            EXPECT_TRUE(queue_exists(other)) << "another program's queue is left alone";
+            EXPECT_TRUE(queue_exists(open)) << "another program's queue is left alone";
+            msgctl(other, IPC_RMID, nullptr);
+            msgctl(open, IPC_RMID, nullptr);
             ASSERT_EQ(TKsend(panel, next.win, 9, nullptr, 0), 0);
             EXPECT_EQ(wait_exit(next.pid), 0);
         }
@@ -474,7 +500,7 @@ TEST_F(PayloadQueues, ForkedChildLeavesTheParentsQueueAlone)
 TEST_F(PayloadQueues, SenderUsesOnlyAQueueLikeTheToolkits)
 {
     enum Prep { kNone, kOthersRead, kGroupWrite, kPrivateKey, kOtherUser, kOtherPid, kDeadOwner,
-                kRemovedSince, kFull, kBadShape };
+                kRemovedSince, kFull, kBadShape, kUnmarked, kUnmarkedDead };
     struct Case {
         const char *name;
         Prep prep;
@@ -490,17 +516,22 @@ TEST_F(PayloadQueues, SenderUsesOnlyAQueueLikeTheToolkits)
         {"removed since it was named (the window id reused)", kRemovedSince, false},
         {"full", kFull, false},
         {"named in another shape", kBadShape, false},
+        {"without the toolkit's byte limit", kUnmarked, false},
+        {"without the toolkit's byte limit, its pid gone", kUnmarkedDead, false},
     };
     const std::string p = pattern(32, 9);
     for (auto &c : cases) {
         SCOPED_TRACE(c.name);
         if (c.prep == kOtherUser && geteuid() != 0)
             continue;   // only root can give a queue away
-        pid_t owner = c.prep == kDeadOwner ? dead_pid() : getpid();
+        pid_t owner = c.prep == kDeadOwner || c.prep == kUnmarkedDead ? dead_pid() : getpid();
         key_t key = c.prep == kPrivateKey ? IPC_PRIVATE : toolkit_key(owner, 15);
         int mode = c.prep == kOthersRead ? 0644 : c.prep == kGroupWrite ? 0620 : 0600;
         int qid = msgget(key, IPC_CREAT | IPC_EXCL | mode);
         ASSERT_GE(qid, 0) << strerror(errno);
+        if (c.prep != kUnmarked && c.prep != kUnmarkedDead) {
+            ASSERT_TRUE(mark(qid));
+        }
         if (c.prep == kOtherUser) {
             struct msqid_ds ds;
             ASSERT_EQ(msgctl(qid, IPC_STAT, &ds), 0);
@@ -549,6 +580,8 @@ TEST_F(PayloadQueues, SenderUsesOnlyAQueueLikeTheToolkits)
             EXPECT_GE(word3, 0) << "a segment";
             if (c.prep == kDeadOwner) {
                 EXPECT_FALSE(queue_exists(qid)) << "a queue whose owner is gone is removed";
+            } else if (c.prep == kUnmarkedDead) {
+                EXPECT_TRUE(queue_exists(qid)) << "another program's queue is left alone";
             } else {
                 EXPECT_EQ(queued(qid), c.prep == kRemovedSince ? 0 : before);
             }
