@@ -6,9 +6,6 @@
 #include "charts.h"
 
 #include <X11/Xutil.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <set>
@@ -21,81 +18,6 @@ const int kCells = 26, kColumns = 6, kCellW = 180, kCellH = 140;
 int cell_x(int i) { return 10 + (i % kColumns) * (kCellW + 10); }
 int cell_y(int i) { return 44 + (i / kColumns) * (kCellH + 30); }
 const std::set<unsigned long> kCellColours = {0xFFFFFF, 0x606060, 0xC8C8C8};
-
-// The example program running with its output on a pipe and its input
-// kept open until Stop.
-struct Example {
-    pid_t pid = -1;
-    int in = -1, out = -1, err = -1;
-    std::string text, errors;
-
-    bool Start(const char *display)
-    {
-        int pin[2], pout[2], perr[2];
-        if (pipe(pin) || pipe(pout) || pipe(perr))
-            return false;
-        pid = fork();
-        if (pid == 0) {
-            dup2(pin[0], 0);
-            dup2(pout[1], 1);
-            dup2(perr[1], 2);
-            for (int fd : {pin[0], pin[1], pout[0], pout[1], perr[0], perr[1]})
-                close(fd);
-            setenv("DISPLAY", display, 1);
-            setenv("KIT_EXAMPLE_ONESHOT", "1", 1);
-            // the i386 build runs it under its emulator
-            std::string cmd = std::string("exec ") + KIT_C_EMULATOR + " '" KIT_BINARY_DIR "/charts'";
-            execl("/bin/sh", "sh", "-c", cmd.c_str(), (char *)nullptr);
-            _exit(127);
-        }
-        close(pin[0]);
-        close(pout[1]);
-        close(perr[1]);
-        in = pin[1];
-        out = pout[0];
-        err = perr[0];
-        fcntl(out, F_SETFL, O_NONBLOCK);
-        fcntl(err, F_SETFL, O_NONBLOCK);
-        return pid > 0;
-    }
-    void Drain()
-    {
-        char buf[4096];
-        ssize_t n;
-        while ((n = read(out, buf, sizeof buf)) > 0)
-            text.append(buf, (size_t)n);
-        while ((n = read(err, buf, sizeof buf)) > 0)
-            errors.append(buf, (size_t)n);
-    }
-    bool Exited(int *status)
-    {
-        return waitpid(pid, status, WNOHANG) == pid;
-    }
-    // Closes its input (it then ends) and returns its exit status.
-    int Stop()
-    {
-        close(in);
-        in = -1;
-        int st = -1;
-        if (!kt::wait_for([&] { Drain(); return Exited(&st); }, 20000)) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &st, 0);
-        }
-        Drain();
-        pid = -1;
-        return st;
-    }
-    ~Example()
-    {
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-        for (int fd : {in, out, err})
-            if (fd >= 0)
-                close(fd);
-    }
-};
 
 // The example's top-level window, by its name.
 Window find_panel(Display *d)
@@ -122,8 +44,10 @@ TEST(ChartGallery, EveryKindDrawsWithoutXErrors)
     const char *display = kt::display24();
     Display *d = XOpenDisplay(display);
     ASSERT_NE(d, nullptr);
-    Example ex;
-    ASSERT_TRUE(ex.Start(display));
+    kt::Program ex;
+    // the i386 build runs it under its emulator
+    ASSERT_TRUE(ex.Start(std::string(KIT_C_EMULATOR) + " '" KIT_BINARY_DIR "/charts'",
+                         {{"DISPLAY", display}, {"KIT_EXAMPLE_ONESHOT", "1"}}));
     int st = 0;
     bool ready = kt::wait_for([&] {
         ex.Drain();
@@ -149,7 +73,7 @@ TEST(ChartGallery, EveryKindDrawsWithoutXErrors)
     XDestroyImage(im);
     XCloseDisplay(d);
 
-    int status = ex.Stop();
+    int status = ex.Stop(20000);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
         << "status " << status << "\n" << ex.errors;
     EXPECT_EQ(ex.errors.find("X Error"), std::string::npos) << ex.errors;

@@ -13,9 +13,6 @@
 
 #include <X11/XKBlib.h>
 #include <X11/Xutil.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
@@ -23,87 +20,15 @@
 
 namespace {
 
-// The demo program running with its output on pipes and its input kept
-// open until Stop.
-struct Demo {
-    pid_t pid = -1;
-    int in = -1, out = -1, err = -1;
-    std::string text, errors;
-
-    bool Start(const char *display, const std::string &jserver)
-    {
-        int pin[2], pout[2], perr[2];
-        if (pipe(pin) || pipe(pout) || pipe(perr))
-            return false;
-        pid = fork();
-        if (pid == 0) {
-            dup2(pin[0], 0);
-            dup2(pout[1], 1);
-            dup2(perr[1], 2);
-            for (int fd : {pin[0], pin[1], pout[0], pout[1], perr[0], perr[1]})
-                close(fd);
-            setenv("DISPLAY", display, 1);
-            setenv("KIT_EXAMPLE_ONESHOT", "1", 1);
-            setenv("JSERVER", jserver.c_str(), 1);
-            setenv("TK_WNN_PATH", KIT_SOURCE_DIR "/tests/japanese/data", 1);
-            std::string cmd = std::string("exec ") + KIT_DEMO_EMULATOR + " '" KIT_DEMO "'";
-            execl("/bin/sh", "sh", "-c", cmd.c_str(), (char *)nullptr);
-            _exit(127);
-        }
-        close(pin[0]);
-        close(pout[1]);
-        close(perr[1]);
-        in = pin[1];
-        out = pout[0];
-        err = perr[0];
-        fcntl(out, F_SETFL, O_NONBLOCK);
-        fcntl(err, F_SETFL, O_NONBLOCK);
-        return pid > 0;
-    }
-    void Drain()
-    {
-        char buf[4096];
-        ssize_t n;
-        while ((n = read(out, buf, sizeof buf)) > 0)
-            text.append(buf, (size_t)n);
-        while ((n = read(err, buf, sizeof buf)) > 0)
-            errors.append(buf, (size_t)n);
-    }
-    bool Exited(int *status) { return waitpid(pid, status, WNOHANG) == pid; }
-    // Waits until the demo has written the line (or ended).
-    bool WaitLine(const std::string &line, int timeout_ms = 10000)
-    {
-        int st;
-        return kt::wait_for([&] {
-            Drain();
-            return text.find(line + "\n") != std::string::npos || Exited(&st);
-        }, timeout_ms) && text.find(line + "\n") != std::string::npos;
-    }
-    // Closes its input (it then ends) and returns its exit status.
-    int Stop()
-    {
-        close(in);
-        in = -1;
-        int st = -1;
-        if (!kt::wait_for([&] { Drain(); return Exited(&st); }, 30000)) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &st, 0);
-        }
-        Drain();
-        pid = -1;
-        return st;
-    }
-    ~Demo()
-    {
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-        for (int fd : {in, out, err})
-            if (fd >= 0)
-                close(fd);
-    }
-};
+// The demo program on the display, its input kept open until Stop.
+bool start_demo(kt::Program &demo, const char *display, const std::string &jserver)
+{
+    return demo.Start(std::string(KIT_DEMO_EMULATOR) + " '" KIT_DEMO "'",
+                      {{"DISPLAY", display},
+                       {"KIT_EXAMPLE_ONESHOT", "1"},
+                       {"JSERVER", jserver},
+                       {"TK_WNN_PATH", KIT_SOURCE_DIR "/tests/japanese/data"}});
+}
 
 // Top-level windows by name (WM_NAME), newest last.
 std::vector<Window> windows_named(Display *d, const std::string &want)
@@ -153,7 +78,7 @@ protected:
         display = kt::display24();
         d = XOpenDisplay(display);
         ASSERT_NE(d, nullptr);
-        ASSERT_TRUE(demo.Start(display, kt::jserver()));
+        ASSERT_TRUE(start_demo(demo, display, kt::jserver()));
         int st = 0;
         bool ready = kt::wait_for([&] {
             demo.Drain();
@@ -233,7 +158,7 @@ protected:
 
     const char *display = nullptr;
     Display *d = nullptr;
-    Demo demo;
+    kt::Program demo;
     Window panel = None;
     int ox = 0, oy = 0;
 };
@@ -467,7 +392,7 @@ TEST_F(DemoTest, TourOfEveryGroup)
     EXPECT_TRUE(demo.WaitLine("Menu File: item 14 chosen")) << demo.text;
     EXPECT_TRUE(kt::wait_for([&] { return windows_named(d, "menu").empty(); }));
 
-    int status = demo.Stop();
+    int status = demo.Stop(30000);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
         << "status " << status << "\n" << demo.errors;
     EXPECT_EQ(demo.errors.find("X Error"), std::string::npos) << demo.errors;

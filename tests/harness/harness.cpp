@@ -856,3 +856,86 @@ Watched watchdog(const std::function<std::string()> &body, int limit_ms)
 }
 
 }  // namespace kt
+
+namespace kt {
+
+bool Program::Start(const std::string &command,
+                    const std::vector<std::pair<std::string, std::string>> &env)
+{
+    int pin[2], pout[2], perr[2];
+    if (pipe(pin) || pipe(pout) || pipe(perr))
+        return false;
+    pid = fork();
+    if (pid == 0) {
+        dup2(pin[0], 0);
+        dup2(pout[1], 1);
+        dup2(perr[1], 2);
+        for (int fd : {pin[0], pin[1], pout[0], pout[1], perr[0], perr[1]})
+            close(fd);
+        for (const auto &e : env)
+            setenv(e.first.c_str(), e.second.c_str(), 1);
+        std::string cmd = "exec " + command;
+        execl("/bin/sh", "sh", "-c", cmd.c_str(), (char *)nullptr);
+        _exit(127);
+    }
+    close(pin[0]);
+    close(pout[1]);
+    close(perr[1]);
+    in = pin[1];
+    out = pout[0];
+    err = perr[0];
+    fcntl(out, F_SETFL, O_NONBLOCK);
+    fcntl(err, F_SETFL, O_NONBLOCK);
+    return pid > 0;
+}
+
+void Program::Drain()
+{
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(out, buf, sizeof buf)) > 0)
+        text.append(buf, (size_t)n);
+    while ((n = read(err, buf, sizeof buf)) > 0)
+        errors.append(buf, (size_t)n);
+}
+
+bool Program::Exited(int *status)
+{
+    return waitpid(pid, status, WNOHANG) == pid;
+}
+
+bool Program::WaitLine(const std::string &line, int timeout_ms)
+{
+    int st;
+    return wait_for([&] {
+        Drain();
+        return text.find(line + "\n") != std::string::npos || Exited(&st);
+    }, timeout_ms) && text.find(line + "\n") != std::string::npos;
+}
+
+int Program::Stop(int timeout_ms)
+{
+    close(in);
+    in = -1;
+    int st = -1;
+    if (!wait_for([&] { Drain(); return Exited(&st); }, timeout_ms)) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &st, 0);
+    }
+    Drain();
+    pid = -1;
+    return st;
+}
+
+Program::~Program()
+{
+    if (pid > 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    for (int fd : {in, out, err})
+        if (fd >= 0)
+            close(fd);
+}
+
+}  // namespace kt

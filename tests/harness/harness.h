@@ -82,6 +82,27 @@ std::string run(const std::string &cmd, int *status = nullptr);
 void write_file(const std::string &path, const std::string &text);
 std::string read_file(const std::string &path);
 
+/* A program run by /bin/sh as "exec command" with the given environment
+   added, its standard input kept open until Stop and its standard output
+   and error collected into text and errors (Drain reads what has come).
+   The destructor kills it when it still runs. */
+struct Program {
+    pid_t pid = -1;
+    int in = -1, out = -1, err = -1;
+    std::string text, errors;
+
+    bool Start(const std::string &command,
+               const std::vector<std::pair<std::string, std::string>> &env);
+    void Drain();
+    bool Exited(int *status);
+    /* Waits until the program has written the line (or ended). */
+    bool WaitLine(const std::string &line, int timeout_ms = 10000);
+    /* Closes its input (it then ends; killed after timeout_ms) and returns
+       its exit status. */
+    int Stop(int timeout_ms);
+    ~Program();
+};
+
 /* Sets an environment variable for the lifetime of the object, then puts
    back the previous value (or unsets it). */
 class EnvVar {
