@@ -22,27 +22,44 @@
 
 namespace kt {
 
+namespace {
+
+/* fork for a server that ends with the test process, even when that one
+   crashes.  In the child (0 returned) standard output and error, and
+   standard input too unless keep_input, go to /dev/null.  Throws when
+   there is no child. */
+pid_t fork_server(bool keep_input)
+{
+    pid_t parent = getpid();
+    pid_t pid = fork();
+    if (pid < 0)
+        throw std::runtime_error("fork");
+    if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent)
+            _exit(1);
+        int null = open("/dev/null", O_RDWR);
+        if (null >= 0) {
+            if (!keep_input)
+                dup2(null, 0);
+            dup2(null, 1);
+            dup2(null, 2);
+        }
+    }
+    return pid;
+}
+
+}  // namespace
+
 Xvfb::Xvfb(const std::string &screen, const std::vector<std::string> &extra)
 {
     int fds[2];
     if (pipe(fds) != 0)
         throw std::runtime_error("pipe");
-    pid_t parent = getpid();
-    owner_ = parent;
-    pid_ = fork();
-    if (pid_ < 0)
-        throw std::runtime_error("fork");
+    owner_ = getpid();
+    pid_ = fork_server(true);
     if (pid_ == 0) {
-        /* the server ends with the test process, even when it crashes */
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (getppid() != parent)
-            _exit(1);
         close(fds[0]);
-        int null = open("/dev/null", O_RDWR);
-        if (null >= 0) {
-            dup2(null, 1);
-            dup2(null, 2);
-        }
         std::string fd = std::to_string(fds[1]);
         std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-screen", "0", screen,
                                          "-nolisten", "tcp", "-noreset"};
@@ -379,21 +396,9 @@ Jserver::Jserver(int number)
             continue;
         std::string log = dir_ + "/log";
         std::string num = std::to_string(n);
-        pid_t parent = getpid();
-        pid_ = fork();
-        if (pid_ < 0)
-            throw std::runtime_error("fork");
+        /* the server is kept in the foreground */
+        pid_ = fork_server(false);
         if (pid_ == 0) {
-            /* the server (kept in the foreground) ends with the test */
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
-            if (getppid() != parent)
-                _exit(1);
-            int null = open("/dev/null", O_RDWR);
-            if (null >= 0) {
-                dup2(null, 0);
-                dup2(null, 1);
-                dup2(null, 2);
-            }
             execl(jserver.c_str(), "jserver", "-D", "-f", rc.c_str(), "-s", log.c_str(),
                   "-N", num.c_str(), (char *)nullptr);
             _exit(127);
@@ -721,20 +726,8 @@ Kinput2::Kinput2(const char *display)
     /* kinput2 opens its Wnn environment, named after the user as the
        tests' are, while it starts */
     WnnLock lock;
-    pid_t parent = getpid();
-    pid_ = fork();
-    if (pid_ < 0)
-        throw std::runtime_error("fork");
+    pid_ = fork_server(false);
     if (pid_ == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (getppid() != parent)
-            _exit(1);
-        int null = open("/dev/null", O_RDWR);
-        if (null >= 0) {
-            dup2(null, 0);
-            dup2(null, 1);
-            dup2(null, 2);
-        }
         setenv("LC_ALL", "ja_JP.eucJP", 1);
         setenv("DISPLAY", disp.c_str(), 1);
         unsetenv("XMODIFIERS");
