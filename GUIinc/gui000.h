@@ -236,6 +236,23 @@ int pr_fileopen_check(Ktroot *root, Ktcore *core, char *filename);
    not set. */
 void pr_work_dir_set(Window id);
 char *pr_work_dir(void);
+/* The work directory lies in a directory other users may share, so it is
+   used only as a real directory of this user with mode 0700, and nothing
+   in it is reached through a symbolic link.
+   pr_work_dir_make: make ".F_<id>" afresh in the current directory (an
+   entry of that name removed first, links never followed), with OBJ, DEF
+   and TPL, all mode 0700, and set it as the work directory; 0, or -1 with
+   nothing half-made left.  pr_work_dir_remove: remove the work directory
+   recursively without following links; 0 or -1.  pr_work_dir_check: 0
+   when the work directory is a directory of this user with mode 0700; -1
+   otherwise (the error panel when it exists in another form).
+   pr_work_open: open(2) of a path inside a work directory that follows no
+   link (O_CREAT makes the missing directories, mode 0700) and refuses a
+   work directory that fails the check; the descriptor or -1 with errno. */
+int pr_work_dir_make(Window id);
+int pr_work_dir_remove(void);
+int pr_work_dir_check(void);
+int pr_work_open(char *path, int flags, int mode);
 /* 0 when path names something inside the work directory (relative, first
    component the work directory, no "." or ".." component), else -1. */
 int pr_work_path_chk(char *path);

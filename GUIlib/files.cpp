@@ -4,7 +4,9 @@
  * Opening with the creation of missing parent directories, probing
  * whether a file can be used, temporary list files in the work directory,
  * appending one file to another, moving a file by copying it, line
- * reading, chunked writing and the writer of C string literals.
+ * reading, chunked writing and the writer of C string literals.  Files
+ * of the work directory are opened through workdir.cpp, which follows no
+ * link there and refuses a work directory that is not private.
  */
 #include "guilib.h"
 
@@ -26,6 +28,48 @@ bool is_dir(const std::string &path)
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+/* The open(2) flags of a C library mode ("r", "w+", "ab" and so on);
+   -1 for a mode that is not one. */
+int mode_flags(const char *mode)
+{
+    int f;
+    switch (mode[0]) {
+    case 'r': f = 0; break;
+    case 'w': f = O_CREAT | O_TRUNC; break;
+    case 'a': f = O_CREAT | O_APPEND; break;
+    default: return -1;
+    }
+    bool plus = false;
+    for (const char *p = mode + 1; *p; p++) {
+        if (*p == '+')
+            plus = true;
+        else if (*p == 'x')
+            f |= O_EXCL;
+    }
+    return f | (plus ? O_RDWR : mode[0] == 'r' ? O_RDONLY : O_WRONLY);
+}
+
+/* A stream on path opened as fopen(path, mode) would, through
+   gl::open_file (no link followed in the work directory). */
+FILE *open_stream(const char *path, const char *mode)
+{
+    int flags = mode_flags(mode);
+    if (flags < 0) {
+        errno = EINVAL;
+        return NULL;
+    }
+    int fd = gl::open_file(path, flags | O_NOCTTY, 0666);
+    if (fd < 0)
+        return NULL;
+    FILE *f = fdopen(fd, mode);
+    if (!f) {
+        int e = errno;
+        close(fd);
+        errno = e;
+    }
+    return f;
+}
+
 }  // namespace
 
 /*
@@ -38,16 +82,16 @@ bool is_dir(const std::string &path)
 int pr_fileopen_check(Ktroot *root, Ktcore *core, char *filename)
 {
     if (filename && *filename) {
-        int fd = open(filename, O_RDWR | O_NOCTTY | O_NONBLOCK);
+        int fd = gl::open_file(filename, O_RDWR | O_NOCTTY | O_NONBLOCK, 0);
         if (fd >= 0) {
             close(fd);
             return 0;
         }
         if (errno == ENOENT) {
-            fd = open(filename, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY, 0700);
+            fd = gl::open_file(filename, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY, 0700);
             if (fd >= 0) {
                 close(fd);
-                unlink(filename);
+                gl::unlink_file(filename);
                 return 0;
             }
         }
@@ -61,12 +105,26 @@ int pr_fileopen_check(Ktroot *root, Ktcore *core, char *filename)
  *      Create, with mode 0700, every directory named by a prefix of path
  *      that ends before a slash (after the first byte) and is not a
  *      directory yet; the last component is left alone.  0, or 999 when
- *      a creation failed (the walk goes on) or path is NULL.
+ *      a creation failed (the walk goes on) or path is NULL.  In a work
+ *      directory no link is followed and the walk stops at a failure.
  */
 int pr_make_dir(char *path)
 {
     if (!path)
         return 999;
+    if (gl::work_path(path)) {
+        /* every directory before the last slash: a name after a final
+           slash stands for the file, which is not made */
+        std::string p = path;
+        if (p.back() == '/')
+            p += "_";
+        std::string leaf;
+        int fd = gl::open_parent(p.c_str(), true, &leaf);
+        if (fd < 0)
+            return 999;
+        close(fd);
+        return 0;
+    }
     int r = 0;
     std::string p = path;
     for (size_t i = 1; i < p.size(); i++) {
@@ -86,7 +144,8 @@ int pr_make_dir(char *path)
  *      Open pathname with the C library's mode, storing the stream (NULL
  *      on failure) in *fp.  A null path or one with a component beyond
  *      the limit is refused; for a mode beginning with "w" the missing
- *      parent directories are made first.  0 or 999.
+ *      parent directories are made first.  In a work directory no link
+ *      is followed, the file itself included.  0 or 999.
  */
 int pr_fopen(FILE **fp, char *pathname, char *mode)
 {
@@ -96,7 +155,7 @@ int pr_fopen(FILE **fp, char *pathname, char *mode)
         return 999;
     if (mode[0] == 'w' && pr_make_dir(pathname) != 0)
         return 999;
-    *fp = fopen(pathname, mode);
+    *fp = gl::work_path(pathname) ? open_stream(pathname, mode) : fopen(pathname, mode);
     return *fp ? 0 : 999;
 }
 
@@ -122,7 +181,7 @@ int pr_tmpfile_open(int mode, FILE **fp, char *filename)
         int k = snprintf(path, sizeof path, "%s/%s%d", w, stem, n);
         if (k < 0 || k >= (int)sizeof path || pr_file_length_check(path))
             return 999;
-        int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY, 0600);
+        int fd = gl::open_file(path, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY, 0600);
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
@@ -131,7 +190,7 @@ int pr_tmpfile_open(int mode, FILE **fp, char *filename)
         FILE *f = fdopen(fd, "w");
         if (!f) {
             close(fd);
-            unlink(path);
+            gl::unlink_file(path);
             return 999;
         }
         *fp = f;
@@ -160,15 +219,16 @@ int pr_read(FILE *fp, char *buff, int cnt)
  * pr_file_marge --
  *      Append the text of the file dst to the file master, line by line.
  *      Nothing when a name is NULL or master cannot be opened; dst stays.
+ *      No link is followed in the work directory.
  */
 void pr_file_marge(char *master, char *dst)
 {
     if (!master || !dst)
         return;
-    FILE *m = fopen(master, "a+");
+    FILE *m = open_stream(master, "a+");
     if (!m)
         return;
-    FILE *d = fopen(dst, "r");
+    FILE *d = open_stream(dst, "r");
     if (d) {
         char line[kChunk];
         while (pr_read(d, line, sizeof line) > 0)
@@ -185,29 +245,37 @@ void pr_file_marge(char *master, char *dst)
  *      new_name; old is removed only after the copy is complete and
  *      written without error.  On any failure both files are left as
  *      they were and 999 is returned.  NULL names do nothing (0), and so
- *      does moving a file onto itself.
+ *      does moving a file onto itself.  In the work directory no link is
+ *      followed (a link at new_name is replaced, never written through).
  */
 int pr_file_rename(char *old, char *new_name)
 {
     if (!old || !new_name)
         return 0;
-    FILE *in = fopen(old, "r");
+    FILE *in = open_stream(old, "r");
     if (!in)
         return 999;
-    struct stat so, sn;
-    if (fstat(fileno(in), &so) == 0 && stat(new_name, &sn) == 0 && so.st_dev == sn.st_dev &&
-        so.st_ino == sn.st_ino) {
-        fclose(in);
-        return 0;
-    }
-    if (pr_file_length_check(new_name) || pr_make_dir(new_name) != 0) {
+    if (pr_file_length_check(new_name)) {
         fclose(in);
         return 999;
     }
-    std::string tmp = std::string(new_name) + ".XXXXXX";
-    int fd = mkstemp(&tmp[0]);
+    std::string leaf, tmp;
+    int dir = gl::open_parent(new_name, true, &leaf);
+    if (dir < 0) {
+        fclose(in);
+        return 999;
+    }
+    struct stat so, sn;
+    if (fstat(fileno(in), &so) == 0 && fstatat(dir, leaf.c_str(), &sn, 0) == 0 &&
+        so.st_dev == sn.st_dev && so.st_ino == sn.st_ino) {
+        fclose(in);
+        close(dir);
+        return 0;
+    }
+    int fd = gl::make_temp(dir, leaf, &tmp);
     if (fd < 0) {
         fclose(in);
+        close(dir);
         return 999;
     }
     /* the mode a file made by fopen would have */
@@ -226,11 +294,13 @@ int pr_file_rename(char *old, char *new_name)
     fclose(in);
     if (out && fclose(out) != 0)
         ok = false;
-    if (!ok || rename(tmp.c_str(), new_name) != 0) {
-        unlink(tmp.c_str());
+    if (!ok || renameat(dir, tmp.c_str(), dir, leaf.c_str()) != 0) {
+        unlinkat(dir, tmp.c_str(), 0);
+        close(dir);
         return 999;
     }
-    unlink(old);
+    close(dir);
+    gl::unlink_file(old);
     return 0;
 }
 

@@ -17,6 +17,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -1161,51 +1162,78 @@ int pr_obj_file_open(char *path, FILE **fp, char *tmp)
         *fp = NULL;
     if (!path || !fp || !tmp || !*path || pr_file_length_check(path))
         return 999;
-    std::string t = std::string(path) + ".XXXXXX";
-    if (t.size() >= BRVX_PATH_MAX || pr_make_dir(path) != 0)
+    std::string leaf, t;
+    int dir = gl::open_parent(path, true, &leaf);
+    if (dir < 0)
         return 999;
-    int fd = mkstemp(&t[0]);
-    if (fd < 0)
+    size_t dlen = strlen(path) - leaf.size();
+    if (strlen(path) + 8 >= BRVX_PATH_MAX) {
+        close(dir);
         return 999;
+    }
+    /* the old record, never through a link */
+    int old = openat(dir, leaf.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    if (old < 0 && errno != ENOENT) {
+        close(dir);
+        return 999;
+    }
     struct stat st;
     mode_t mode;
-    if (stat(path, &st) == 0) {
-        mode = st.st_mode & 07777;
+    if (old >= 0) {
+        if (fstat(old, &st) != 0 || !S_ISREG(st.st_mode)) {
+            close(old);
+            close(dir);
+            return 999;
+        }
+        mode = st.st_mode & 0777;
     } else {
         mode_t mask = umask(0);
         umask(mask);
         mode = 0666 & ~mask;
     }
-    fchmod(fd, mode);
-    FILE *f = fdopen(fd, "w+");
-    if (!f) {
-        close(fd);
-        unlink(t.c_str());
-        return 999;
+    int fd = gl::make_temp(dir, leaf, &t);
+    FILE *f = NULL;
+    if (fd >= 0) {
+        fchmod(fd, mode);
+        f = fdopen(fd, "w+");
+        if (!f)
+            close(fd);
     }
-    /* the old record, for the writer to start from */
-    bool ok = true;
-    if (FILE *old = fopen(path, "r")) {
+    bool ok = f != NULL;
+    if (ok && old >= 0) {
         char buf[4096];
-        size_t n;
-        while (ok && (n = fread(buf, 1, sizeof buf, old)) > 0)
-            ok = fwrite(buf, 1, n, f) == n;
-        ok = ok && !ferror(old);
-        fclose(old);
-    } else if (errno != ENOENT) {
-        ok = false;
+        ssize_t n;
+        while (ok && (n = read(old, buf, sizeof buf)) != 0) {
+            if (n < 0 && errno == EINTR)
+                continue;
+            ok = n > 0 && fwrite(buf, 1, (size_t)n, f) == (size_t)n;
+        }
     }
+    if (old >= 0)
+        close(old);
     if (!ok || fflush(f) != 0) {
-        fclose(f);
-        unlink(t.c_str());
+        if (f)
+            fclose(f);
+        if (fd >= 0)
+            unlinkat(dir, t.c_str(), 0);
+        close(dir);
         return 999;
     }
+    close(dir);
     rewind(f);
-    memcpy(tmp, t.c_str(), t.size() + 1);
+    std::string full = std::string(path, dlen) + t;
+    memcpy(tmp, full.c_str(), full.size() + 1);
     *fp = f;
     return 0;
 }
 
+/*
+ * pr_obj_file_close --
+ *      Finish a record file opened by pr_obj_file_open: with result 0 and
+ *      everything written and synced, the temporary file replaces path;
+ *      else it is removed.  Both names are reached through the same
+ *      directory, opened without following links.  0 or 999.
+ */
 int pr_obj_file_close(FILE *fp, char *tmp, char *path, int result)
 {
     if (!fp || !tmp || !path)
@@ -1213,9 +1241,26 @@ int pr_obj_file_close(FILE *fp, char *tmp, char *path, int result)
     bool ok = result == 0 && fflush(fp) == 0 && !ferror(fp) && fsync(fileno(fp)) == 0;
     if (fclose(fp) != 0)
         ok = false;
-    if (!ok || rename(tmp, path) != 0) {
-        unlink(tmp);
+    std::string leaf;
+    int dir = gl::open_parent(path, false, &leaf);
+    const char *tleaf = strrchr(tmp, '/');
+    tleaf = tleaf ? tleaf + 1 : tmp;
+    size_t dlen = strlen(path) - leaf.size();
+    /* the temporary file lies beside path */
+    bool beside = dir >= 0 && (size_t)(tleaf - tmp) == dlen && strncmp(tmp, path, dlen) == 0;
+    if (dir < 0) {
+        gl::unlink_file(tmp);
         return 999;
     }
+    if (!beside) {
+        close(dir);
+        return 999;
+    }
+    if (!ok || renameat(dir, tleaf, dir, leaf.c_str()) != 0) {
+        unlinkat(dir, tleaf, 0);
+        close(dir);
+        return 999;
+    }
+    close(dir);
     return 0;
 }
