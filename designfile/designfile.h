@@ -1,0 +1,294 @@
+/*
+ * designfile.h - designfile's design text files: the vocabulary of the
+ * format, the value forms, the block reader and the record of each block.
+ *
+ * A design text file is a sequence of blocks "{", ":Type <word>", keyword
+ * lines, "}".  Every kind's keywords live in one table of DF_KEY rows, in
+ * the order in which they are written; each row names the keyword's value
+ * form, its enumeration table, its special number and the place in the
+ * work area (DF_WORK) that carries its value.  The reader walks these
+ * tables to store values, and the block writers walk the same tables to
+ * write them; the named keyword tables (tb_guiinf, tb_conf, tb_group,
+ * tb_window ...) are views of them.
+ */
+#ifndef BREVIX_DESIGNFILE_H
+#define BREVIX_DESIGNFILE_H
+
+#include <stddef.h>
+#include <stdio.h>
+#include "TK.h"
+#include "gui000.h"
+#include "gui010.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ------------------------------------------------------------------ */
+/* Value forms and where a value goes                                  */
+/* ------------------------------------------------------------------ */
+
+enum {
+    DF_F_LABEL = 1,     /* the label between double quotes */
+    DF_F_INT,           /* "%d" */
+    DF_F_NAME,          /* first row of the enumeration with the value, else "%d" */
+    DF_F_LISTMODE,      /* flag set of tb_list_mode_def */
+    DF_F_DATATYPE2,     /* DATA2 data type: mode and flags, or "KDTS|" type */
+    DF_F_COLOUR,        /* a colour name or a quoted colour string */
+    DF_F_STRING,        /* quoted text without escapes, or NULL */
+    DF_F_IDENT,         /* 'identifier' */
+    DF_F_TEXT,          /* quoted text with C escapes */
+    DF_F_REAL,          /* "%.9f" */
+    DF_F_POINT,         /* "%4d %4d" or "%4d %4d %d"; one line per point */
+    DF_F_DATA,          /* the initial value of a data field, by its data type */
+    DF_F_BUFNAME,       /* "<label>_dat" between double quotes */
+    DF_F_NULL,          /* always NULL */
+    DF_F_INTROW,        /* rows of at most ten "%d " numbers */
+    DF_F_SYMBOL,        /* index, tab, quoted symbol; one line per symbol */
+    DF_F_USERCOLOR,     /* quoted colour, tab, quoted name; one line per colour */
+    DF_F_ITEMS,         /* one quoted text per line, then NULL */
+    DF_F_CLOSER,        /* the index of the element it closes */
+    DF_F_WORD,          /* unquoted text (group name and members) */
+    DF_F_COUNT          /* "%d": the number of elements that follow */
+};
+
+/* Where the value is kept in the work area. */
+enum {
+    DF_S_NONE = 0,      /* nowhere: the special number handles it */
+    DF_S_INT,           /* int */
+    DF_S_LOW16,         /* int of which the value is the low 16 bits */
+    DF_S_LONG,          /* long holding a number */
+    DF_S_DOUBLE,        /* double */
+    DF_S_TEXT           /* pointer-sized member holding a text (char *, a
+                           callback or an identifier holds its name) */
+};
+
+/* Rows that the writers leave out. */
+#define DF_K_NEVER  0x1         /* read, never written (":Pixmap", ":EventID") */
+#define DF_K_ELEM   0x2         /* one line per element of a repeated group */
+
+typedef struct DF_KEY {
+    const char      *key;       /* spelling, capitals and misspellings kept */
+    int              form;      /* DF_F_* */
+    const ST_DEFINE *names;     /* enumeration of a name, else NULL */
+    int              special;   /* 0, or the special number -1 to -21 */
+    int              slot;      /* DF_S_* */
+    size_t           off;       /* member in DF_WORK */
+    int              flags;     /* DF_K_* */
+} DF_KEY;
+
+/* One kind: its type code, type word and keyword table. */
+typedef struct DF_KIND {
+    int           code;         /* type code, -2 CONFIG, -3 GROUP */
+    const char   *word;         /* the type word the writers write */
+    const DF_KEY *keys;
+    int           nkeys;
+    size_t        rec;          /* the kind's record in DF_WORK */
+    size_t        size;         /* bytes of that record */
+} DF_KIND;
+
+/* The kind of a type code (-3 to 52), or NULL when it has no keyword
+   table. */
+const DF_KIND *pr_df_kind(int code);
+/* Every kind with a keyword table, ended by a row with keys NULL. */
+extern const DF_KIND tb_df_kinds[];
+
+/* ------------------------------------------------------------------ */
+/* Tables of the format                                                */
+/* ------------------------------------------------------------------ */
+
+extern ST_DEFINE tb_obj_def[];          /* type words (62 rows with the end) */
+extern ST_DEFINE2 tb_color_def[];       /* colour names */
+
+extern ST_DEFINE tb_font_def[], tb_window_mode_def[], tb_onoff_def[], tb_cursor_def[],
+    tb_function_def[], tb_text_mode_def[], tb_line_mode_def[], tb_line_type_def[],
+    tb_kei_mode_def[], tb_rect_mode_def[], tb_arc_mode_def[], tb_arc_type_def[],
+    tb_poly_mode_def[], tb_imag_mode_def[], tb_sbar_mode_def[], tb_button_mode_def[],
+    tb_input_mode_def[], tb_itext_mode_def[], tb_boxc_mode_def[], tb_rast_mode_def[],
+    tb_canv_mode_def[], tb_mask_def[], tb_table_posi_def[], tb_table_dset_def[],
+    tb_table_dat_def[], tb_idata_mode_def[], tb_ntext_mode_def[], tb_keyin_mode_def[],
+    tb_data2_mode_def[], tb_data2_type_def[], tb_data2_attr_def[], tb_data2_zero_def[],
+    tb_key_mode_def[], tb_list_mode_def[], tb_list_ds_def[], tb_table2_next_def[],
+    tb_data3_posi2_def[], tb_data3_limit_def[], tb_data3_hmd_def[], tb_nobj_mode_def[],
+    tb_nobj_dash_def[], tb_nobj_paint_mode_def[], tb_nobj_tile_def[], tb_nmenu_mode_def[],
+    tb_nmenu_item_type_def[];
+
+/* Every enumeration table by its name, ended by a row with name NULL
+   (for checks that walk them all). */
+typedef struct DF_ENUM {
+    const char *name;
+    ST_DEFINE  *rows;
+} DF_ENUM;
+extern const DF_ENUM tb_df_enums[];
+
+/* The named keyword tables, as (keyword, number) rows ended by a NULL
+   keyword: the number is the row's place in the written order, or its
+   special number.  tb_guiinf holds the table of each type code 0 to 52
+   or NULL. */
+extern ST_DEFINE *tb_guiinf[53];
+extern ST_DEFINE *tb_conf, *tb_group;
+extern ST_DEFINE *tb_window, *tb_text, *tb_line, *tb_kei, *tb_rect, *tb_arc, *tb_poly,
+    *tb_imag, *tb_boxc, *tb_button, *tb_input, *tb_sbar, *tb_poit, *tb_move, *tb_menu,
+    *tb_itext, *tb_rast, *tb_table, *tb_idata, *tb_ntext, *tb_nmenu, *tb_canv, *tb_data2,
+    *tb_list, *tb_table2, *tb_data3, *tb_mpane, *tb_nrect, *tb_narc, *tb_npoly;
+
+/* Line formats and the two keywords every block may carry. */
+extern char tb_gui_form_s[], tb_gui_form_d[], tb_gui_form_f[], tb_gui_form_l[];
+extern char tb_type[], tb_tenp[];
+
+/* ------------------------------------------------------------------ */
+/* Value forms                                                         */
+/* ------------------------------------------------------------------ */
+
+void pr_srcstr_set(char *string, char *buff);
+void pr_define_get(int def, ST_DEFINE *tb_def, char *str);
+void pr_src_color_set(char *src, char *dis);
+void pr_tenp_name_write(FILE *fp, int mode);
+/* The flag sets: LIST ":Mode" and DATA2 ":DataType" (str holds 256). */
+void pr_list_mode_get(int mode, char *str);
+void pr_data2_type_get(int type, char *str);
+/* The data form of a value of data type type in data (NULL writes
+   nothing): into str, which holds at least len bytes.  0 when the type
+   has a value form, -1 when the keyword stands without a value. */
+int pr_data_value_get(int type, int *data, char *str, size_t len);
+
+/* ------------------------------------------------------------------ */
+/* The work area                                                       */
+/* ------------------------------------------------------------------ */
+
+typedef struct DF_WORK {
+    Ktpanel  window;
+    Kttext   text;
+    Ktline   line;
+    Ktkei    kei;
+    Ktrect   rect;
+    Ktarc    arc;
+    Ktpoly   poly;
+    Ktimag   imag;
+    Ktboxc   boxc;
+    Ktbutn   button;
+    Ktinput  input;
+    Ktsbar   sbar;
+    Ktpoit   poit;
+    Ktmove   move;
+    Ktmenu   menu;
+    Ktitext  itext;
+    Ktrast   rast;
+    Kttable  table;
+    Ktidata  idata;
+    Ktntext  ntext;
+    Ktnmenu  nmenu;
+    Ktcanv   canv;
+    Ktdata2  data2;
+    Ktlist   list;
+    Kttable2 table2;
+    Ktdata3  data3;
+    Ktmpane  mpane;
+    Ktnrect  nrect;
+    Ktnarc   narc;
+    Ktnpoly  npoly;
+    ST_CONFIG    conf;
+    ST_FIL_GROUP group;
+
+    /* beside the records */
+    char *window_kvabl, *window_kmesg, *window_kkey, *window_kevnt, *window_kxev,
+        *window_kexit;
+    char *butn_id;              /* the button's identifier */
+    char *nmenu_pane;           /* the label of the new menu's pane */
+    char *conf_color;           /* the grid colour as read */
+
+    /* work rows of the repeated groups (kept from row to row) */
+    Ktcset  cset;
+    Ktlset  lset;
+    Ktdset  dset;
+    Ktlitem litem;
+    Ktmitem mitem;
+    Ktdtset dtset;
+
+    /* counts given by the block (-1 until given) */
+    int ct_cset, ct_lset, ct_litem, ct_mitem, ct_table2_clum, ct_table2_line;
+    /* the margins of the table2 cell being read */
+    unsigned int bf_up_margin, bf_down_margin, bf_left_margin, bf_right_margin;
+
+    /* symbol arrays of the table2 being read (NULL when none) */
+    char **clum_symbol, **line_symbol;
+} DF_WORK;
+
+extern DF_WORK df_work;
+
+/* ------------------------------------------------------------------ */
+/* The reader                                                          */
+/* ------------------------------------------------------------------ */
+
+/* pr_inf_read's status at the end of the file; a block that fails gives
+   DF_FAILED with the line and reason in pr_inf_error(). */
+#define DF_END      999
+#define DF_FAILED   (-1)
+
+extern char bf_tenp_name[256];  /* current template name */
+extern int fl_tnp_load;         /* 1 while a template file is read */
+extern char fname[256];         /* record path being written */
+
+int pr_inf_read(FILE *fp, int *type, int *mode, char **label);
+int pr_object_load(FILE *fp, int type, int *mode, char **label);
+int pr_load_window(Ktpanel **obj, char **label);
+int pr_str_get(FILE *fp, char *str);
+int pr_set_data(int *buf, char *dat, ST_DEFINE *tb_str, ST_DEFINE2 *tb_str2);
+void pr_text_str_read(char *text);
+int pr_menu_item_load(int *id_dat, char *word);
+
+/* Start reading a new file: the line count and the state of the last one
+   are forgotten.  name is used in messages. */
+void pr_inf_begin(FILE *fp, const char *name);
+/* The line and reason of the last failure (line 0 when none). */
+int pr_inf_error(const char **reason);
+/* The window type that the window block's ":Mode" set (0 without one). */
+extern signed char w_type;
+
+/* The user colour file. */
+typedef struct ST_USER_COLOR {
+    char rgb_old[12];
+    char rgb_new[12];
+    char name[64];
+} ST_USER_COLOR;
+extern ST_Q_HEAD bf_user_color;
+
+int pr_user_color_open(void);
+int pr_user_color_read(int *r, int *g, int *b, char *name);
+void pr_user_color_close(void);
+/* Empty the user colour list and fill it from the user colour file. */
+void pr_user_color_load(void);
+void pr_user_color_free(void);
+
+/* ------------------------------------------------------------------ */
+/* Records of blocks                                                   */
+/* ------------------------------------------------------------------ */
+
+int pr_file_tmp_write(int type, char *label, char *fname);
+/* The window record, from the work area's window and its callbacks. */
+int pr_window_store(FILE *fp, char *label);
+/* Reset the window's work record to the default window. */
+void pr_window_default(void);
+/* Release what the reader made for the last block. */
+void pr_inf_release(void);
+
+/* Whether label may be an object's record name: 0, or -1 with a reason. */
+int pr_label_check(const char *label, const char **reason);
+
+/* ------------------------------------------------------------------ */
+/* Loading a whole design into a work directory                        */
+/* ------------------------------------------------------------------ */
+
+/* Read the design file path (user colours from $HOME/BREVIX.RGB, the
+   window block, then every block) into the work directory workdir
+   (which must not exist; made 0700 with OBJ, DEF, TPL): the window's
+   record at workdir/OBJ/<label>, every further block's at its path,
+   workdir/LOAD2 listing those paths.  0, or -1 with msg (size bytes)
+   naming the file, line and reason; workdir is then removed again. */
+int pr_design_load_dir(const char *path, const char *workdir, char *msg, size_t size);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* BREVIX_DESIGNFILE_H */
