@@ -7,7 +7,11 @@
  * longer than the component limit is split into directory levels named by
  * a prefix ("FL." or "FT.") and the next piece of the name.  Every path is
  * built to fit a 256-byte buffer, and a name that would make a path that
- * is not a plain file inside the work directory is refused.
+ * is not a plain file inside the work directory is refused.  So is a name
+ * whose last piece (the component that carries no prefix) begins with
+ * "FL." or "FT.": it would read back without those bytes, and could be the
+ * very directory level of a longer name.  With that rule every name has a
+ * path of its own, and pr_fname_analyze gives the name back.
  */
 #include "guilib.h"
 
@@ -49,16 +53,41 @@ std::string work_name(Window id)
     return w;
 }
 
+/* The prefixes that name the directory levels of long names. */
+const char *const kPrefixes[] = {"FL.", "FT."};
+
 /*
- * Whether a label or template name may become a path component: not
- * empty, not "." or "..", no "/" and no control byte.
+ * last_piece --
+ *      The part of name that becomes its last path component when levels
+ *      of the prefix length plen are split off (the whole name when it
+ *      fits the limit).
  */
-bool name_ok(const char *name)
+const char *last_piece(const char *name, size_t plen)
+{
+    size_t limit = (size_t)pr_fname_max();
+    if (plen >= limit)
+        return name;
+    const char *rest = name;
+    while (strlen(rest) > limit)
+        rest += limit - plen;
+    return rest;
+}
+
+/*
+ * Whether a label or template name may become a path: not empty, not "."
+ * or "..", no "/" and no control byte, and a last piece that does not
+ * begin with a level prefix.
+ */
+bool name_ok(const char *name, size_t plen = 3)
 {
     if (!name || !*name || strcmp(name, ".") == 0 || strcmp(name, "..") == 0)
         return false;
     for (const unsigned char *p = (const unsigned char *)name; *p; p++)
         if (*p == '/' || *p < 0x20 || *p == 0x7f)
+            return false;
+    const char *last = last_piece(name, plen);
+    for (const char *prefix : kPrefixes)
+        if (strncmp(last, prefix, strlen(prefix)) == 0)
             return false;
     return true;
 }
@@ -236,12 +265,13 @@ void pr_work_path_get(char *file_name, Window id)
  *      bytes): the name unchanged when it is no longer than the limit,
  *      else levels "<tell><next limit-3 bytes>/" and the remainder.
  *      Returns the length of the text in path, or -1 when the name may
- *      not become a path (empty, ".", "..", "/" or a control byte) or
- *      the result would not fit in size bytes.
+ *      not become a path (empty, ".", "..", "/", a control byte, or a
+ *      last piece beginning with "FL." or "FT.") or the result would not
+ *      fit in size bytes.
  */
 int pr_path_change(char *file, char *path, int size, char *tell)
 {
-    if (!path || !tell || size <= 0 || !name_ok(file))
+    if (!path || !tell || size <= 0 || !name_ok(file, strlen(tell)))
         return -1;
     int limit = pr_fname_max();
     size_t plen = strlen(tell);

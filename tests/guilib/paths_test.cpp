@@ -242,7 +242,9 @@ TEST(FileName, TypedNames)
 // ------------------------------------------------------------ hostile names
 
 const char *kHostile[] = {"../x", "a/../../b", "", ".", "..", "line\nbreak", "../../../../escape",
-                          "/tmp/abs", "tab\tname"};
+                          "/tmp/abs", "tab\tname",
+                          // names that would read back shorter, or be another's level
+                          "FL.abc", "FT.abc", "FL."};
 
 TEST(HostileNames, NothingOutsideTheWorkDirectory)
 {
@@ -299,6 +301,95 @@ TEST(HostileNames, NothingOutsideTheWorkDirectory)
     EXPECT_STREQ(tb_error_mesg.text, "\xbb\xd8\xc4\xea\xa5\xd5\xa5\xa1\xa5\xa4\xa5\xeb\xa4\xcf"
                                      "\xbc\xe8\xa4\xea\xb0\xb7\xa4\xa4\xa4\xc7\xa4\xad\xa4\xde"
                                      "\xa4\xbb\xa4\xf3\xa1\xa3");
+}
+
+// With the limit 14: names whose last piece begins with a level prefix
+// are refused, the others keep their paths, and over many generated
+// labels and template names no two names share a path, no name's path is
+// a directory level of another's, and every path reads back as its name.
+gt::FreshBody prefix_body("prefix", [] {
+    Lines r;
+    for (const char *label : {"FL.abc", "FT.abc", "FL.qqqqqqqqqqq", "qqqqqqqqqqqFL.x",
+                              "qqqqqqqqqqqtail", "xFL.abc", "FLabc", "qqqqqqqqqqqFT.qqqq", "FT"})
+        r.push_back(built([&](char *b) { pr_file_name_get(b, str(label), 7); }));
+    r.push_back(built([](char *b) { pr_tnp_filename_get(b, str("FT.t"), str("a"), 7); }));
+    r.push_back(built([](char *b) { pr_tnp_filename_get(b, str("abcdefghijkFT.t"), str("a"), 7); }));
+    r.push_back(built([](char *b) { pr_tnp_filename_get(b, str("t"), str("FL.a"), 7); }));
+
+    // generated names from an alphabet rich in prefix bytes
+    const char alphabet[] = "FLT.qx";
+    unsigned long seed = 12345;
+    auto next = [&] {
+        seed = seed * 6364136223846793005ul + 1442695040888963407ul;
+        return (unsigned)(seed >> 33);
+    };
+    auto name = [&] {
+        std::string n;
+        int len = 1 + (int)(next() % 40);
+        for (int i = 0; i < len; i++)
+            n.push_back(next() % 3 == 0 ? "FL."[i % 3] : alphabet[next() % 6]);
+        // now and then a prefix right where a piece begins
+        if (next() % 4 == 0)
+            n.replace(0, std::min<size_t>(3, n.size()), next() % 2 ? "FL." : "FT.");
+        if (next() % 4 == 0 && n.size() > 14)
+            n.replace(11, 3, next() % 2 ? "FL." : "FT.");
+        return n;
+    };
+    std::map<std::string, std::string> owner;
+    int made = 0, refused = 0, bad = 0;
+    for (int k = 0; k < 20000; k++) {
+        std::string tpl = k % 2 ? name() : std::string(), label = name();
+        std::string path = built([&](char *b) {
+            if (tpl.empty())
+                pr_file_name_get(b, &label[0], 7);
+            else
+                pr_tnp_filename_get(b, &tpl[0], &label[0], 7);
+        });
+        if (path == "unchanged") {
+            refused++;
+            continue;
+        }
+        made++;
+        std::string who = tpl + "|" + label;
+        char t[BRVX_PATH_MAX], l[BRVX_PATH_MAX];
+        pr_fname_analyze(&path[0], t, l);
+        if (tpl + "|" + label != std::string(t) + "|" + l && bad++ < 3)
+            r.push_back("reads back wrong: " + who + " -> " + path);
+        auto it = owner.find(path);
+        if (it != owner.end() && it->second != who && bad++ < 3)
+            r.push_back("shared: " + who + " and " + it->second + " -> " + path);
+        owner[path] = who;
+    }
+    // a path that is a directory level of another path
+    for (auto &e : owner) {
+        auto it = owner.lower_bound(e.first + "/");
+        if (it != owner.end() && it->first.compare(0, e.first.size() + 1, e.first + "/") == 0 &&
+            bad++ < 6)
+            r.push_back("level: " + e.second + " -> " + e.first + " under " + it->second);
+    }
+    r.push_back(made > 5000 && refused > 1000 ? "generated both kinds"
+                                              : "few: " + std::to_string(made) + " " + std::to_string(refused));
+    return join(r);
+});
+
+TEST(LabelPath, PrefixedNamesAreRefusedAndNoTwoNamesShareAPath)
+{
+    Lines got = with_limit("prefix", "14", nullptr);
+    EXPECT_EQ(got, (Lines{
+                       "unchanged",
+                       "unchanged",
+                       "unchanged",
+                       "unchanged",
+                       ".F_7/OBJ/FL.qqqqqqqqqqq/tail",
+                       ".F_7/OBJ/xFL.abc",
+                       ".F_7/OBJ/FLabc",
+                       "unchanged",
+                       ".F_7/OBJ/FT",
+                       "unchanged",
+                       "unchanged",
+                       "unchanged",
+                       "generated both kinds",
+                   }));
 }
 
 TEST(HostileNames, WorkPathCheck)
