@@ -974,11 +974,17 @@ int pr_poit_write(FILE *fp, Ktpoit *poit, char *label, char *id, char *call)
     return finish(fp, r);
 }
 
+/*
+ * pr_poit_read, pr_move_read --
+ *      A record too short to read still has its presence-word pointers
+ *      aimed (at what arrived, the rest taken as zeros) before 999.
+ */
 int pr_poit_read(FILE *fp, ST_FIL_POIT *dat)
 {
     In in;
-    if (!dat || !load(fp, in, 316))
+    if (!dat || !fp)
         return 999;
+    bool whole = load(fp, in, 316);
     head(&dat->hed, in);
     unpack(&dat->poit, L_POIT, in.p(128));
     in.s(dat->id, 172, 80);
@@ -988,7 +994,7 @@ int pr_poit_read(FILE *fp, ST_FIL_POIT *dat)
         aim(dat->poit.pid, dat->id);
     if (h(offsetof(Ktpoit, sub)))
         aim(dat->poit.sub, dat->call);
-    return 0;
+    return whole ? 0 : 999;
 }
 
 int pr_move_write(FILE *fp, Ktmove *move, char *label, char *call)
@@ -1005,14 +1011,15 @@ int pr_move_write(FILE *fp, Ktmove *move, char *label, char *call)
 int pr_move_read(FILE *fp, ST_FIL_MOVE *dat)
 {
     In in;
-    if (!dat || !load(fp, in, 232))
+    if (!dat || !fp)
         return 999;
+    bool whole = load(fp, in, 232);
     head(&dat->hed, in);
     unpack(&dat->move, L_MOVE, in.p(128));
     in.s(dat->call, 168, 64);
     if (has(in, 128, L_MOVE, offsetof(Ktmove, sub)))
         aim(dat->move.sub, dat->call);
-    return 0;
+    return whole ? 0 : 999;
 }
 
 int pr_itext_write(FILE *fp, Ktitext *itext, char *label, char *id, char *callb, char *calle)

@@ -50,8 +50,10 @@ void add_data(Rec &r, int type, const void *data, int n)
     memcpy(r.tail.data() + at, data, k);
 }
 
-/* Read a data area of a field: size bytes of the tail into a new area of
-   at least need bytes; a text value always ends in a NUL. */
+/* Read a data area of a field: size bytes of the tail, byte for byte,
+   into a new zero-filled area of at least need bytes.  A text value
+   always ends in a NUL: one that fills its whole area gets a byte more
+   for the terminator, so that none of its characters is lost. */
 int read_data(In &in, int size, int need, int type, int **data, const char *msg)
 {
     *data = NULL;
@@ -59,7 +61,8 @@ int read_data(In &in, int size, int need, int type, int **data, const char *msg)
         return 999;
     if (size == 0)
         return 0;
-    long long n = size > need ? size : need;
+    long long whole = text_type(type) ? (long long)size + 1 : size;
+    long long n = whole > need ? whole : need;
     char *p = NULL;
     if (in.area(&p, n, msg) != 0)
         return 999;
