@@ -1,0 +1,267 @@
+// What srcmaker writes for a corpus of design files (every kind and
+// prototype, notify names, repeats and conflicts, designs beside the
+// output and in a subdirectory): main sources and makefiles equal their
+// golden files byte for byte, and what it writes builds with make, cc and
+// gcc against the kit as installed, and opens the main design's panel.
+#include <gtest/gtest.h>
+
+#include "harness.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <regex>
+#include <string>
+
+namespace {
+
+const std::string kData = KIT_TEST_DATA;
+const std::string kAll = " 2:mainwin.inf 1:kinds.inf 1:sub/subpanel.inf";
+
+std::string q(const std::string &s) { return "'" + s + "'"; }
+
+// A copy of the corpus to work in.
+struct Corpus {
+    kt::TempDir t;
+    Corpus() { kt::run("cp -r " + q(kData + "/corpus") + "/. " + q(t.path())); }
+    const std::string &dir() const { return t.path(); }
+};
+
+// Runs sgen-run in dir with its arguments; its standard output, or its
+// standard error after "ERR:" when err is set.
+std::string sgen(const std::string &dir, const std::string &args, int *st, const std::string &env = "",
+                 std::string *err = nullptr)
+{
+    std::string e = dir + "/.stderr";
+    std::string out = kt::run("cd " + q(dir) + " && " + env + " " + SGEN_EMULATOR + " " + q(SGEN_RUN) + " " +
+                                  args + " 2>" + q(e),
+                              st);
+    if (err)
+        *err = kt::read_file(e);
+    unlink(e.c_str());
+    return out;
+}
+
+// The output with the directory and the date line made fixed.
+std::string normalised(const std::string &text, const std::string &dir)
+{
+    std::string s = text;
+    for (size_t p; (p = s.find(dir)) != std::string::npos;)
+        s.replace(p, dir.size(), "@D@");
+    return std::regex_replace(s, std::regex(R"(\*       DATE        :[^\n]*)"), "@DATE@");
+}
+
+TEST(SgenGenerate, MainSourcesEqualTheirGoldenFiles)
+{
+    struct { const char *golden; std::string args; } cases[] = {
+        {"main_rel.c", "1 1 1" + kAll},
+        {"main_abs.c", "1 0 1" + kAll},
+        {"nomain_rel.c", "0 1 1 1:mainwin.inf 1:kinds.inf 1:sub/subpanel.inf"},
+        {"nomain_abs.c", "0 0 1 1:mainwin.inf 1:kinds.inf 1:sub/subpanel.inf"},
+    };
+    for (auto &c : cases) {
+        Corpus cp;
+        int st;
+        std::string err;
+        std::string out = sgen(cp.dir(), "main " + q(cp.dir()) + " app.c " + c.args, &st, "", &err);
+        EXPECT_EQ(st, 0) << c.golden << out;
+        // the conflict in kinds.inf is reported once; nothing else is printed
+        EXPECT_EQ(out, "\nBrevix Utility SYMBOL DUP ERROR\nCall Back Routine MISMATCH  symbol==>id_clash \n")
+            << c.golden;
+        EXPECT_EQ(err, "") << c.golden;   // a new file: no question
+        std::string text = kt::read_file(cp.dir() + "/app.c");
+        EXPECT_EQ(normalised(text, cp.dir()), kt::read_file(kData + "/golden/" + c.golden)) << c.golden;
+
+        // the date line holds today's date
+        bool with_main = c.args[0] == '1';
+        time_t now = time(nullptr);
+        struct tm tm;
+        localtime_r(&now, &tm);
+        char date[128];
+        snprintf(date, sizeof date, "*       DATE        :%4d.%2d.%2d                                 *\n",
+                 tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+        EXPECT_EQ(text.find(date) != std::string::npos, with_main) << c.golden;
+    }
+}
+
+TEST(SgenGenerate, MakefilesEqualTheirGoldenFiles)
+{
+    struct { const char *golden; std::string args; bool flags; } cases[] = {
+        {"mk_p0_rel.mk", "0 0 1 1" + kAll, false},   {"mk_p1_rel.mk", "1 0 1 1" + kAll, false},
+        {"mk_p2_rel.mk", "2 0 1 1" + kAll, false},   {"mk_p3_rel.mk", "3 0 1 1" + kAll, false},
+        {"mk_p4_rel.mk", "4 0 1 1" + kAll, false},   {"mk_p0_flag.mk", "0 1 1 1" + kAll, true},
+        {"mk_p1_flag.mk", "1 1 1 1" + kAll, true},   {"mk_p2_flag.mk", "2 1 1 1" + kAll, true},
+        {"mk_p3_flag.mk", "3 1 1 1" + kAll, true},   {"mk_p4_flag.mk", "4 1 1 1" + kAll, true},
+        {"mk_p0_abs.mk", "0 0 0 1" + kAll, false},
+        {"mk_same.mk", "0 0 1 1 2:mainwin.inf 1:kinds.inf", false},
+        {"mk_same_abs.mk", "0 1 0 1 2:mainwin.inf 1:kinds.inf", false},
+        {"mk_none.mk", "0 0 1 1", false},
+    };
+    for (auto &c : cases) {
+        Corpus cp;
+        int st;
+        std::string env = "SGEN_USR=" + q(c.flags ? cp.dir() + "/SGEN.FLG" : cp.dir() + "/none.flg");
+        std::string out = sgen(cp.dir(), "make " + q(cp.dir()) + " app.c app Makefile " + c.args, &st, env);
+        EXPECT_EQ(st, 0) << c.golden << out;
+        EXPECT_EQ(out, "") << c.golden;
+        EXPECT_EQ(normalised(kt::read_file(cp.dir() + "/Makefile"), cp.dir()),
+                  kt::read_file(kData + "/golden/" + c.golden))
+            << c.golden;
+    }
+}
+
+TEST(SgenGenerate, OverwriteIsAskedAndAnswered)
+{
+    Corpus cp;
+    kt::write_file(cp.dir() + "/app.c", "old main\n");
+    kt::write_file(cp.dir() + "/Makefile", "old make\n");
+    chmod((cp.dir() + "/app.c").c_str(), 0640);
+    for (int answer : {2, 3}) {
+        int st;
+        std::string err;
+        std::string out =
+            sgen(cp.dir(), "main " + q(cp.dir()) + " app.c 1 1 " + std::to_string(answer) + kAll, &st, "", &err);
+        EXPECT_EQ(st, 0);
+        EXPECT_EQ(out, "");   // declined: nothing printed, nothing scanned
+        EXPECT_EQ(err, "asked " + std::to_string(answer) + "\n");
+        out = sgen(cp.dir(), "make " + q(cp.dir()) + " app.c app Makefile 0 0 1 " + std::to_string(answer) + kAll,
+                   &st, "SGEN_USR=/nonexistent", &err);
+        EXPECT_EQ(st, 0);
+        EXPECT_EQ(err, "asked " + std::to_string(answer) + "\n");
+    }
+    EXPECT_EQ(kt::read_file(cp.dir() + "/app.c"), "old main\n");
+    EXPECT_EQ(kt::read_file(cp.dir() + "/Makefile"), "old make\n");
+
+    int st;
+    std::string err;
+    sgen(cp.dir(), "main " + q(cp.dir()) + " app.c 1 1 1" + kAll, &st, "", &err);
+    EXPECT_EQ(st, 0);
+    EXPECT_EQ(err, "asked 1\n");
+    EXPECT_EQ(normalised(kt::read_file(cp.dir() + "/app.c"), cp.dir()),
+              kt::read_file(kData + "/golden/main_rel.c"));
+    struct stat sb;
+    ASSERT_EQ(stat((cp.dir() + "/app.c").c_str(), &sb), 0);
+    EXPECT_EQ(sb.st_mode & 0777, 0640u);   // an overwritten output keeps its mode
+    // a new output gets the mode fopen gives it
+    sgen(cp.dir(), "make " + q(cp.dir()) + " app.c app New.mk 0 0 1 1", &st, "SGEN_USR=/nonexistent");
+    ASSERT_EQ(stat((cp.dir() + "/New.mk").c_str(), &sb), 0);
+    mode_t mask = umask(0);
+    umask(mask);
+    EXPECT_EQ(sb.st_mode & 0777, 0666u & ~mask);
+}
+
+// ---- building and running what srcmaker wrote ----
+
+// The kit installed into a temporary prefix, and cc and gcc wrappers that
+// add the build variant's flags.
+struct Kit {
+    kt::TempDir t;
+    std::string prefix, lib, bin, log;
+    bool ok = false;
+    Kit()
+    {
+        prefix = t.file("prefix");
+        lib = prefix + "/" + SGEN_LIBDIR_NAME;
+        bin = t.file("bin");
+        int st;
+        log = kt::run(q(SGEN_CMAKE) + " --install " + q(KIT_BINARY_DIR) + " --prefix " + q(prefix) + " 2>&1", &st);
+        if (st != 0)
+            return;
+        mkdir(bin.c_str(), 0755);
+        for (std::string cc : {"cc", "gcc"}) {
+            kt::write_file(bin + "/" + cc,
+                           "#!/bin/sh\nexec /usr/bin/" + cc + " " + SGEN_APP_CFLAGS + " \"$@\"\n");
+            chmod((bin + "/" + cc).c_str(), 0755);
+        }
+        ok = true;
+    }
+    std::string env() const
+    {
+        return "PATH=" + q(bin) + ":\"$PATH\" CPATH=" + q(prefix + "/include") + " LIBRARY_PATH=" + q(lib) +
+               " LD_LIBRARY_PATH=" + q(lib) + " ";
+    }
+};
+
+// The top-level window named name, or None.
+Window find_named(Display *d, const char *name)
+{
+    Window r, p, *kids = nullptr, found = None;
+    unsigned n = 0;
+    if (!XQueryTree(d, DefaultRootWindow(d), &r, &p, &kids, &n))
+        return None;
+    for (unsigned i = 0; i < n && !found; i++) {
+        char *s = nullptr;
+        if (XFetchName(d, kids[i], &s) && s) {
+            if (std::string(s) == name)
+                found = kids[i];
+            XFree(s);
+        }
+    }
+    if (kids)
+        XFree(kids);
+    return found;
+}
+
+TEST(SgenGenerate, WhatItWritesBuildsAndOpensTheMainPanel)
+{
+    Kit kit;
+    ASSERT_TRUE(kit.ok) << kit.log;
+    const char *display = kt::display24();
+    Display *d = XOpenDisplay(display);
+    ASSERT_NE(d, nullptr);
+
+    struct { const char *what; std::string main, make; bool flags; } cases[] = {
+        {"relative, cc", "1 1 1" + kAll, "0 0 1 1" + kAll, false},
+        {"absolute, gcc", "1 0 1" + kAll, "0 1 0 1" + kAll, false},
+        {"relative, gcc, the flag file's own platform", "1 1 1" + kAll, "4 1 1 1" + kAll, true},
+        {"designs beside the output, cc", "1 1 1 2:mainwin.inf 1:kinds.inf", "0 0 1 1 2:mainwin.inf 1:kinds.inf",
+         false},
+        {"main design alone, absolute, gcc", "1 0 1 2:mainwin.inf", "0 1 0 1 2:mainwin.inf", false},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Corpus cp;
+        int st;
+        sgen(cp.dir(), "main " + q(cp.dir()) + " app.c " + c.main, &st);
+        ASSERT_EQ(st, 0);
+        std::string env = "SGEN_USR=" + q(c.flags ? cp.dir() + "/SGEN.FLG" : "/nonexistent");
+        std::string out = sgen(cp.dir(), "make " + q(cp.dir()) + " app.c app Makefile " + c.make, &st, env);
+        ASSERT_EQ(st, 0) << out;
+        out = kt::run("cd " + q(cp.dir()) + " && " + kit.env() + " make 2>&1", &st);
+        ASSERT_EQ(st, 0) << out;
+
+        kt::Program app;
+        ASSERT_TRUE(app.Start(std::string(SGEN_EMULATOR) + " " + q(cp.dir() + "/app"),
+                              {{"DISPLAY", display},
+                               {"LD_LIBRARY_PATH", kit.lib},
+                               {"XCOLOR", "/etc/X11/rgb.txt"},
+                               {"ASAN_OPTIONS", "detect_leaks=0"}}));
+        Window w = None;
+        int exited = 0;
+        bool shown = kt::wait_for([&] {
+            w = find_named(d, "sgenapp");
+            return (w != None && kt::attributes(d, w).map_state == IsViewable) || app.Exited(&exited);
+        }, 30000);
+        app.Drain();
+        ASSERT_TRUE(shown && w != None) << app.text << app.errors;
+        // the main design's panel: its size and its red rectangle
+        XWindowAttributes a = kt::attributes(d, w);
+        EXPECT_EQ(a.width, 240);
+        EXPECT_EQ(a.height, 160);
+        unsigned long px = 0;
+        kt::wait_for([&] { return (px = kt::pixel(d, w, 50, 40)) == 0xff0000; }, 5000);
+        EXPECT_EQ(px, 0xff0000ul);
+        EXPECT_EQ(kt::pixel(d, w, 5, 150), 0xc0c0c0ul);   // the panel's grey
+        EXPECT_EQ(find_named(d, "kindsapp"), None);     // included panels wait for their routine
+        kill(app.pid, SIGTERM);
+        app.Stop(5000);
+        kt::wait_for([&] { return find_named(d, "sgenapp") == None; }, 5000);
+    }
+    XCloseDisplay(d);
+}
+
+}  // namespace
