@@ -1007,7 +1007,10 @@ struct wnn_buf *open_with(const char *env, const char *server, const std::string
 }
 
 /* One attempt on a server: the environment file of TK_WNN_PATH, then the
-   first of the user's and the system's that can be read. */
+   first of the user's and the system's that can be read, and last the
+   kit's own beside its romaji tables (Debian keeps no system file in the
+   places above).  When none can be read the library is not called; with
+   KTLOG set that is logged. */
 struct wnn_buf *open_attempt(const char *env, const char *server, bool *called)
 {
     struct wnn_buf *b = NULL;
@@ -1027,12 +1030,15 @@ struct wnn_buf *open_attempt(const char *env, const char *server, bool *called)
     paths.push_back(home ? std::string(home) + "/.wnnenvrc" : std::string());
     paths.push_back("/usr/lib/wnn/wnnenvrc");
     paths.push_back("/usr/local/lib/wnn/ja_JP/wnnenvrc");
+    paths.push_back(std::string(KIT_TABLE_DIR) + "/wnnenvrc");
     for (size_t i = 0; i < paths.size(); i++) {
         if (paths[i].empty() || !readable(paths[i]))
             continue;
         logf("call jl_open %d wnn path : %s %s\n", (int)i + 2, paths[i].c_str(), server);
         return open_with(env, server, paths[i], called);
     }
+    if (!*called)
+        logf("WNN no environment file : %s\n", server);
     return NULL;
 }
 

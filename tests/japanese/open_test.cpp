@@ -135,7 +135,8 @@ protected:
 };
 
 // The environment file is looked up in TK_WNN_PATH, then HOME, then the
-// system's places; the first one found is the one the library gets.
+// system's places, then the kit's own beside its romaji tables; the first
+// one found is the one the library gets.
 TEST_F(Open, EnvironmentFileLookupOrder)
 {
     std::string dir = KIT_TEST_DATA;
@@ -155,7 +156,9 @@ TEST_F(Open, EnvironmentFileLookupOrder)
          {"call jl_open 4 wnn path : /usr/local/lib/wnn/ja_JP/wnnenvrc " + server_, "return OK"}},
         {"HOME without the file", nullptr, kNoHome, true, true,
          {"call jl_open 4 wnn path : /usr/local/lib/wnn/ja_JP/wnnenvrc " + server_, "return OK"}},
-        {"no file at all: the library is not called", kNoHome, kNoHome, false, false, {}},
+        {"none of those: the kit's own file", kNoHome, kNoHome, false, true,
+         {"call jl_open 5 wnn path : " + std::string(KIT_TABLE_DIR) + "/wnnenvrc " + server_,
+          "return OK"}},
     };
     if (access("/usr/lib/wnn/wnnenvrc", F_OK) == 0)
         GTEST_SKIP() << "this system has /usr/lib/wnn/wnnenvrc";
@@ -180,6 +183,28 @@ TEST_F(Open, EnvironmentFileLookupOrder)
         EXPECT_EQ(join(lines(o.log)), join(c.log));
         EXPECT_EQ(o.out, "");
     }
+}
+
+// Not even the kit's own file (its directory empty): the library is not
+// called, no second attempt is made, and only the log says why.
+TEST_F(Open, NoEnvironmentFileAnywhere)
+{
+    if (access("/usr/lib/wnn/wnnenvrc", F_OK) == 0)
+        GTEST_SKIP() << "this system has /usr/lib/wnn/wnnenvrc";
+    kt::TempDir empty;
+    auto r = kt::isolated(
+        [&] {
+            make_homes(envrc_);
+            return open_here({{"TK_WNN_PATH", kNoHome}, {"HOME", kNoHome}});
+        },
+        {{empty.path(), KIT_TABLE_DIR}}, {"/usr/local/lib"});
+    if (!r.available)
+        GTEST_SKIP() << "no private mount namespace here";
+    ASSERT_EQ(r.status, 0) << r.out;
+    Opened o = decode(r.out);
+    EXPECT_FALSE(o.buffer);
+    EXPECT_EQ(o.log, "WNN no environment file : " + server_ + "\n");
+    EXPECT_EQ(o.out, "");
 }
 
 // No server anywhere: the first attempt (JSERVER unset: "unix"), then
@@ -231,8 +256,11 @@ TEST_F(Open, FallbackToLocalhostConnects)
     ASSERT_EQ(r.status, 0) << r.out;
     Opened o = decode(r.out);
     EXPECT_TRUE(o.buffer) << r.out;
+    // (HOME has no file: after TK_WNN_PATH's the kit's own is tried)
+    std::string own = std::string(KIT_TABLE_DIR) + "/wnnenvrc";
     std::vector<std::string> want = {
         "call jl_open 1 wnn path : " + kEnvrc + " unix", "return NG",
+        "call jl_open 5 wnn path : " + own + " unix", "return NG",
         "WNN FIRST OPEN NG (error)",
         "call jl_open 1 wnn path : " + kEnvrc + " localhost", "return OK",
     };
