@@ -37,10 +37,10 @@ test: deps
 
 package: deps
 	cmake -S . -B $(B)/pkg -DKIT_VARIANT=native -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	cmake --build $(B)/pkg -j $(JOBS) --target kitwin chartent chartdsp
+	cmake --build $(B)/pkg -j $(JOBS) --target kitwin chartent chartdsp kitdocs
 	cd $(B)/pkg && cpack -B $(B)
 	cmake -S . -B $(B)/pkg-m32 -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/m32.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	cmake --build $(B)/pkg-m32 -j $(JOBS) --target kitwin chartent chartdsp
+	cmake --build $(B)/pkg-m32 -j $(JOBS) --target kitwin chartent chartdsp kitdocs
 	cd $(B)/pkg-m32 && cpack -B $(B)
 
 clean:

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -179,9 +180,11 @@ TEST(Install, ApplicationBuiltWithFindPackage)
     expect_ran(out, st);
 }
 
-// The Debian package: control data with its architecture and dependencies,
-// and an unpacked copy that applications build and run against.
-TEST(Install, DebianPackage)
+// The Debian packages: the runtime package (library, chart objects, data
+// files) and the development package (headers, pkg-config and CMake files,
+// the man page), their control data, documents and maintainer scripts, and
+// an unpacked copy of both that applications build and run against.
+TEST(Install, DebianPackages)
 {
     // packages are made of the x86-64 and i386 builds; the sanitizer
     // build's library is for testing only and is never packaged
@@ -189,29 +192,76 @@ TEST(Install, DebianPackage)
         GTEST_SKIP() << "the sanitizer build is not packaged";
     kt::TempDir t;
     int st;
-    std::string out = kt::run(q(KIT_CPACK) + " -G DEB --config " +
-                                  q(std::string(KIT_BINARY_DIR) + "/CPackConfig.cmake") + " -B " +
-                                  q(t.file("pkg")) + " 2>&1",
-                              &st);
+    std::string cpack = q(KIT_CPACK) + " -G DEB --config " +
+                        q(std::string(KIT_BINARY_DIR) + "/CPackConfig.cmake") + " -B " +
+                        q(t.file("pkg")) + " 2>&1";
+    std::string out;
+    // a build that reads its tables from outside the prefix is not
+    // packaged unless asked to be (its library would look for the tables
+    // in that place, not where the package puts them)
+    bool outside = std::string(KIT_TABLE_DIR).compare(0, kPrefix.size() + 1, kPrefix + "/") != 0;
+    if (outside) {
+        out = kt::run("env -u KIT_PACKAGE_ANY_TABLES " + cpack, &st);
+        EXPECT_NE(st, 0) << out;
+        EXPECT_NE(out.find("this build reads the romaji tables from " KIT_TABLE_DIR), std::string::npos)
+            << out;
+        cpack = "KIT_PACKAGE_ANY_TABLES=1 " + cpack;
+    }
+    out = kt::run(cpack, &st);
     ASSERT_EQ(st, 0) << out;
-    std::string deb = t.file("pkg") + "/libkitwin_3.0.15_" KIT_DEB_ARCH ".deb";
-    ASSERT_TRUE(exists(deb)) << out;
-
-    std::string ctl = kt::run("dpkg-deb -f " + q(deb) + " Package Architecture Multi-Arch Depends");
-    EXPECT_NE(ctl.find("Package: libkitwin\n"), std::string::npos) << ctl;
-    EXPECT_NE(ctl.find("Architecture: " KIT_DEB_ARCH "\n"), std::string::npos) << ctl;
-    EXPECT_NE(ctl.find("Multi-Arch: same\n"), std::string::npos) << ctl;
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(ctl, m, std::regex("Depends: ([^\n]*)"))) << ctl;
-    std::string deps = m[1];
-    for (const char *p : {"libc6", "libx11-dev", "libxext-dev", "libwnn-dev"})
-        EXPECT_TRUE(std::regex_search(deps, std::regex(std::string("(^|, )") + p + "( |,|$)")))
-            << p << " in " << deps;
-
+    struct Pkg {
+        const char *name;
+        std::vector<const char *> depends;
+        std::vector<std::string> files;
+    } pkgs[] = {
+        {"libkitwin", {"libc6", "libx11-6", "libxext6", "libwnn0"},
+         {kLibdir + "/libkitwin.so", kLibdir + "/chartent.o", std::string(KIT_TABLE_DIR) + "/wnnenvrc",
+          std::string(KIT_LIBDIR) + "/icon", kPrefix + "/share/doc/libkitwin/copyright",
+          kPrefix + "/share/doc/libkitwin/changelog.gz"}},
+        {"libkitwin-dev", {"libkitwin", "libx11-dev", "libxext-dev", "libwnn-dev"},
+         {kPrefix + "/include/KITWIN/TK.h", kLibdir + "/pkgconfig/kitwin-charts.pc",
+          kPrefix + "/share/man/man3/kitwin.3.gz", kPrefix + "/share/doc/libkitwin-dev/copyright",
+          kPrefix + "/share/doc/libkitwin-dev/changelog.gz"}},
+    };
     std::string root = t.file("root");
-    out = kt::run("dpkg-deb -x " + q(deb) + " " + q(root) + " 2>&1", &st);
-    ASSERT_EQ(st, 0) << out;
-    EXPECT_TRUE(exists(root + std::string(KIT_TABLE_DIR) + "/TK_KANA_HEN"));
+    for (auto &p : pkgs) {
+        SCOPED_TRACE(p.name);
+        std::string deb = t.file("pkg") + "/" + p.name + "_3.0.15_" KIT_DEB_ARCH ".deb";
+        ASSERT_TRUE(exists(deb)) << out;
+        std::string ctl = kt::run("dpkg-deb -f " + q(deb) +
+                                  " Package Architecture Multi-Arch Depends Maintainer Description");
+        EXPECT_NE(ctl.find(std::string("Package: ") + p.name + "\n"), std::string::npos) << ctl;
+        EXPECT_NE(ctl.find("Architecture: " KIT_DEB_ARCH "\n"), std::string::npos) << ctl;
+        EXPECT_NE(ctl.find("Multi-Arch: same\n"), std::string::npos) << ctl;
+        EXPECT_EQ(ctl.find("@localhost"), std::string::npos) << ctl;
+        // a summary line and an extended description of several lines
+        EXPECT_TRUE(std::regex_search(ctl, std::regex("Description: [^\n]+\n( [^\n]+\n){4,}"))) << ctl;
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(ctl, m, std::regex("Depends: ([^\n]*)"))) << ctl;
+        std::string deps = m[1];
+        for (const char *d : p.depends)
+            EXPECT_TRUE(std::regex_search(deps, std::regex(std::string("(^|, )") + d + "( |,|$)")))
+                << d << " in " << deps;
+        // no ldconfig calls: the library has no SONAME for ldconfig to link
+        std::string scripts = kt::run("dpkg-deb -I " + q(deb));
+        EXPECT_EQ(scripts.find("postinst"), std::string::npos) << scripts;
+
+        out = kt::run("dpkg-deb -x " + q(deb) + " " + q(root) + " 2>&1", &st);
+        ASSERT_EQ(st, 0) << out;
+        for (auto &f : p.files)
+            EXPECT_TRUE(exists(root + f)) << f;
+    }
+    // the run-time package brings the kit's fonts along as a recommendation
+    EXPECT_NE(kt::run("dpkg-deb -f " + q(t.file("pkg") + "/libkitwin_3.0.15_" KIT_DEB_ARCH ".deb") +
+                      " Recommends")
+                  .find("xfonts-base"),
+              std::string::npos);
+    // the man page is a page man can format
+    out = kt::run("zcat " + q(root + kPrefix + "/share/man/man3/kitwin.3.gz") +
+                      " | MANWIDTH=80 man -l - 2>&1",
+                  &st);
+    EXPECT_EQ(st, 0) << out;
+    EXPECT_NE(out.find("ENVIRONMENT"), std::string::npos) << out;
     // under /usr the library lies where the loader of its architecture looks
     if (kPrefix == "/usr") {
         EXPECT_TRUE(exists(root + "/usr/lib/" KIT_MULTIARCH "/libkitwin.so")) << kLibdir;

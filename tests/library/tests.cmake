@@ -15,4 +15,4 @@ target_compile_definitions(test_${name} PRIVATE
   KIT_INSTALL_PREFIX="${CMAKE_INSTALL_PREFIX}" KIT_INSTALL_LIBDIR="${CMAKE_INSTALL_LIBDIR}"
   KIT_DEB_ARCH="${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}" KIT_MULTIARCH="${CMAKE_LIBRARY_ARCHITECTURE}")
 # everything cmake --install puts in place is built before the tests run
-add_dependencies(test_${name} chartent chartdsp)
+add_dependencies(test_${name} chartent chartdsp kitdocs)
