@@ -240,6 +240,8 @@ int pr_menu_item_load(int *id_dat, char *word);
 /* Start reading a new file: the line count and the state of the last one
    are forgotten.  name is used in messages. */
 void pr_inf_begin(FILE *fp, const char *name);
+/* The number of the last line read. */
+int pr_inf_line(void);
 /* The line and reason of the last failure (line 0 when none). */
 int pr_inf_error(const char **reason);
 /* The window type that the window block's ":Mode" set (0 without one). */

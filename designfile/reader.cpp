@@ -1011,6 +1011,11 @@ void pr_inf_begin(FILE *fp, const char *name)
     err_reason.clear();
 }
 
+int pr_inf_line(void)
+{
+    return (int)lineno;
+}
+
 int pr_inf_error(const char **reason)
 {
     if (reason)

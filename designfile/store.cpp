@@ -421,9 +421,11 @@ int load(const char *path, const std::string &dir)
         w_type = 0;
         r = pr_strcpy_malloc(&label, (char *)"9999") == 0 ? 0 : DF_FAILED;
     }
-    if (r != 0 || write_block(path, pr_inf_error(NULL), dir, 0, label, labels, &rec) != 0) {
-        if (r != 0)
-            set_err(path, pr_inf_error(&reason), "%s", r == DF_END ? "no block" : reason);
+    if (r != 0 || write_block(path, pr_inf_line(), dir, 0, label, labels, &rec) != 0) {
+        if (r != 0) {
+            int line = pr_inf_error(&reason);
+            set_err(path, line, "%s", r == DF_END ? "no block" : reason);
+        }
         fclose(fp);
         return -1;
     }
@@ -441,8 +443,9 @@ int load(const char *path, const std::string &dir)
         r = pr_inf_read(fp, &type, &mode, &label);
         if (r == DF_END)
             break;
-        int line = pr_inf_error(&reason);
+        int line = pr_inf_line();
         if (r != 0) {
+            line = pr_inf_error(&reason);
             set_err(path, line, "%s", reason);
             if (label)
                 pr_free(label, (char *)"Label");
