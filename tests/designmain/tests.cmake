@@ -1,0 +1,2 @@
+# designmain's tests link its library and drive the hub in process.
+target_link_libraries(test_${name} designmain_lib)
