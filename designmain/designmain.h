@@ -16,6 +16,7 @@
 
 #include "gui000.h"
 #include "gui090.h"
+#include "gui010.h"
 
 /* The builder's version line, printed at start. */
 extern const char Version[];
@@ -35,7 +36,8 @@ extern int fl_error;            /* error panels open in propedit */
 extern int fl_tenp_edit;        /* 1 while canvasedit edits a template */
 extern int fl_cursor;           /* cursor-position display, 1 on */
 extern ST_EDIT edit;            /* the current tool request */
-extern ST_CONFIG bf_config;     /* grid and cursor settings */
+/* bf_config (gui010.h): the grid and cursor settings, at start a copy of
+   the library's builder default tb_conf_def */
 extern char bf_default_tmp[256];/* defaults list to delete at exit */
 extern int fl_ending_mode;      /* 1 while designmain ends */
 extern int fl_save_pending;     /* a save was relayed and its 4 not seen */
@@ -43,9 +45,6 @@ extern Ktcore *core_exit;       /* the exit confirmation panel, or NULL */
 extern Ktcore *core_wait;       /* the wait panel, or NULL */
 extern char tb_icon_path[256];  /* "%s/raster/Brevix" */
 extern char tb_log_file[256];   /* the log file, empty when none */
-
-/* The builder default of the grid settings. */
-extern const ST_CONFIG tb_config_default;
 
 /* ------------------------------------------------------------------ */
 /* Static panels and menus                                             */

@@ -36,7 +36,6 @@ int fl_error = 0;
 int fl_tenp_edit = 0;
 int fl_cursor = 1;
 ST_EDIT edit;
-ST_CONFIG bf_config;
 char bf_default_tmp[256];
 int fl_ending_mode = 0;
 int fl_save_pending = 0;
@@ -45,8 +44,6 @@ Ktcore *core_wait = NULL;
 char tb_icon_path[256];
 char tb_log_file[256];
 volatile int fl_signal = 0;
-
-const ST_CONFIG tb_config_default = {-2, 0, 0, 0, 20, 20, NULL, 1, "#255000255"};
 
 namespace {
 
@@ -71,7 +68,7 @@ void reset_state()
     fl_tenp_edit = 0;
     fl_cursor = 1;
     memset(&edit, 0, sizeof edit);
-    bf_config = tb_config_default;
+    bf_config = tb_conf_def;
     bf_config.c = bf_config.color;
     bf_default_tmp[0] = '\0';
     fl_ending_mode = 0;
@@ -133,7 +130,7 @@ int pr_initial(int argc, char **argv)
     pr_menu_arrange(kinf_frame_tree);
     pr_menu_arrange(kinf_load_tree);
     pr_menu_arrange(kinf_edit_tree);
-    bf_config = tb_config_default;
+    bf_config = tb_conf_def;
     bf_config.c = bf_config.color;
     return 0;
 }

@@ -70,7 +70,7 @@ TEST_F(HubTest, RegistrationsInEitherOrderGiveEachChildOneTable)
     std::string t = table_of({{1, df.win()}, {2, ce.win()}, {3, pe.win()}});
     ASSERT_EQ(ce.ids(), (std::vector<int>{BM_REGISTER, BM_CONFIG}));
     EXPECT_EQ(ce.got[0].data, t);
-    ST_CONFIG want = tb_config_default;
+    ST_CONFIG want = tb_conf_def;
     want.c = want.color;
     EXPECT_EQ(ce.got[1].data, config_payload(want));
     ST_CONFIG got;
