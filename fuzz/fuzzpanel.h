@@ -37,17 +37,24 @@ inline Ktcore *panel()
     return core;
 }
 
-// A file holding the input, rewritten for every run.
+// A file holding the input, rewritten for every run and removed when the
+// fuzzer ends.
 inline const char *as_file(const uint8_t *data, size_t size)
 {
-    static std::string path = [] {
-        char t[] = "/tmp/kitfuzzXXXXXX";
-        int fd = mkstemp(t);
-        if (fd < 0)
-            abort();
-        close(fd);
-        return std::string(t);
-    }();
+    static struct Input {
+        std::string path;
+        Input()
+        {
+            char t[] = "/tmp/kitfuzzXXXXXX";
+            int fd = mkstemp(t);
+            if (fd < 0)
+                abort();
+            close(fd);
+            path = t;
+        }
+        ~Input() { unlink(path.c_str()); }
+    } input;
+    const std::string &path = input.path;
     FILE *f = fopen(path.c_str(), "wb");
     if (!f)
         abort();
