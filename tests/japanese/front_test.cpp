@@ -1,14 +1,16 @@
 // Japanese input in a data field, end to end: XTest keys into a type-8
 // field of a real panel go through the front end and the conversion
 // engine to the Wnn server and back into the application's variable.  The
-// front end's rules for each Japanese mode, the code-input hooks, the
-// switch calls, the Wnn server going away and coming back, and the status
-// line in its own panel and below an application panel.
+// front end's rules for each Japanese mode, choosing from the candidate
+// list by digit, the code-input hooks, the switch calls, the Wnn server
+// going away and coming back, and the status line in its own panel and
+// below an application panel.
 #include "../controls/ctl.h"
 #include "jtest.h"
 
 #include <X11/XKBlib.h>
 #include <X11/keysym.h>
+#include <wnn/jllib.h>
 
 #include <cstdlib>
 #include <memory>
@@ -329,6 +331,53 @@ TEST_F(JFront, CandidateListAndSwitchCalls)
     key(XK_Tab, true);
     EXPECT_FALSE(holds()) << "Shift-Tab with nothing typed goes to the field";
     EXPECT_EQ(end_codes, (std::vector<int>{11}));
+}
+
+// The server's candidate i of the open list, as display text.
+std::string server_candidate(Wjpn *j, int i)
+{
+    w_char area[512] = {0};
+    jl_get_zenkouho_kanji(j->buff, i, area);
+    std::string e;
+    for (int k = 0; area[k]; k++) {
+        e += (char)(area[k] >> 8);
+        e += (char)area[k];
+    }
+    return e;
+}
+
+// With a full page of candidates open, "9" chooses the ninth candidate of
+// the page and closes the list, as the lower digits do; "0" chooses
+// nothing.  Return then commits the choice into the field.  The reading
+// is one no other test converts: the server learns the candidate chosen.
+TEST_F(JFront, NinthCandidateByKey)
+{
+    focus();
+    japanese();
+    type("kikou");
+    convert();
+    ASSERT_EQ(jmode(), 3);
+    ASSERT_EQ(jpn()->ct_bun, 1);
+    convert();
+    ASSERT_EQ(jpn()->fg_mode, 3) << "the candidate list is open";
+    ASSERT_EQ(jpn()->ct_dou_h, 9) << "a full page: " << jpn()->ct_dou << " candidates";
+    std::string shown = composition();
+    std::string ninth = server_candidate(jpn(), jpn()->pt_dou + 8);
+    ASSERT_NE(ninth, shown);
+    key(XK_0);
+    EXPECT_EQ(jpn()->fg_mode, 3) << "0 is not a choice";
+    EXPECT_EQ(composition(), shown);
+    int before = bells->count();
+    key(XK_9);
+    EXPECT_EQ(jpn()->fg_mode, 2) << "the list closed";
+    EXPECT_EQ(jmode(), 3);
+    EXPECT_EQ(jt::utf8(composition()), jt::utf8(ninth));
+    EXPECT_EQ(text(), "") << "chosen, not committed";
+    EXPECT_EQ(bells->count(), before);
+    key(XK_Return);
+    EXPECT_EQ(jmode(), 1);
+    EXPECT_EQ(jt::utf8(text()), jt::utf8(ninth));
+    EXPECT_TRUE(holds());
 }
 
 // Clients the Wnn server named lists (wnnstat: a header line, then one
