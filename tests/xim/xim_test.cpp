@@ -337,7 +337,8 @@ TEST_F(Xim, HotKeys)
 
 // The front end's own keys: the code key toggles the code table with the
 // hooks, Escape leaves it; an application's text arrives as committed
-// text, an empty one not at all, a long one through a grown buffer.
+// text, an empty one not at all, one as long as the buffer or longer
+// through a grown buffer.
 TEST_F(Xim, CodeKeyAndApplicationText)
 {
     open_display("xim");
@@ -367,6 +368,15 @@ TEST_F(Xim, CodeKeyAndApplicationText)
     EXPECT_EQ(text(), "");
     EXPECT_EQ(TKinsym(core, const_cast<char *>(kKanji.c_str())), 0);
     EXPECT_EQ(text(), kKanji);
+    // a text exactly as long as the buffer: it grows to hold the
+    // terminator as well
+    ASSERT_EQ(xim()->size, 1024);
+    std::string full(1024, 'z');
+    full[1023] = 'w';
+    TKinsym(core, &full[0]);
+    EXPECT_EQ(xim()->len, 1024);
+    ASSERT_GE(xim()->size, 1025);
+    EXPECT_EQ(std::string(xim()->buff), full);
     std::string big(3000, 'x');
     big[2999] = 'y';
     TKinsym(core, &big[0]);
