@@ -5,8 +5,8 @@
 // cell reported, the layout kept or built again after the record changed;
 // the cell services of both table forms (value, visible rectangle,
 // changed settings); and editing: clicks and keys on joined cells, the
-// move rules typed with XTest, scrolling cells into view, the bar's step
-// in pixels.
+// move rules typed with XTest, Up and Down in the column, scrolling cells
+// into view, the bar's step in pixels.
 #include "ctl.h"
 
 #include <X11/keysym.h>
@@ -1123,6 +1123,44 @@ TEST_F(Table2EditTest, MoveRulesTabToTheirTargets)
     ASSERT_EQ(TKswtb2(core, 1, &g.t, 1, 1), 0);
     key(XK_Tab);
     EXPECT_TRUE(holds(g.t, 1, 2));
+    TKdelete(core, 0, &g.t);
+}
+
+// Up and Down keep the column: Up goes to the previous line whose cell
+// takes input, from line 0 round to the last line; Down the other way.
+// The positions a join covers and a cell that takes no input are passed.
+TEST_F(Table2EditTest, UpAndDownKeepTheColumnAndWrap)
+{
+    Grid2 &g = editing({3, 3, 3}, {1, 1, 1, 1, 1}, 11, 7);
+    g.at(1, 1).djoin = 1;      // (1, 1) joined over (2, 1)
+    g.at(3, 2).dmode = 0;      // takes no input
+    enter(g.t);
+    struct Step {
+        int line, clum;
+        KeySym key;
+        int tl, tc;
+    } steps[] = {
+        {2, 0, XK_Up, 1, 0},
+        {1, 0, XK_Up, 0, 0},
+        {0, 0, XK_Up, 4, 0},       // from line 0 to the last line
+        {2, 0, XK_Down, 3, 0},
+        {4, 0, XK_Down, 0, 0},     // from the last line to line 0
+        {3, 1, XK_Up, 1, 1},       // over the covered (2, 1) to the join
+        {1, 1, XK_Down, 3, 1},
+        {4, 2, XK_Up, 2, 2},       // over the cell that takes no input
+        {2, 2, XK_Down, 4, 2},
+    };
+    for (auto &s : steps) {
+        SCOPED_TRACE(std::to_string(s.line) + "," + std::to_string(s.clum) +
+                     (s.key == XK_Up ? " Up" : " Down"));
+        ASSERT_EQ(TKswtb2(core, 1, &g.t, s.line, s.clum), 0);
+        ASSERT_TRUE(holds(g.t, s.line, s.clum));
+        seen.clear();
+        key(s.key);
+        EXPECT_TRUE(holds(g.t, s.tl, s.tc));
+        EXPECT_EQ(seen, (std::vector<Seen>{{"e", s.line, s.clum, s.key == XK_Up ? 253 : 255},
+                                           {"b", s.tl, s.tc, 0}}));
+    }
     TKdelete(core, 0, &g.t);
 }
 
