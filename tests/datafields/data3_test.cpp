@@ -266,6 +266,9 @@ TEST_F(Data3Test, TypedValuesAreCheckedAndStored)
         {1, "ff", false, 0, 1, 100},
         {1, "FFFFFFFF", true, -1, 0, 0},
         {16, "FFFFFFFF", true, 4294967295.0, 0, 0},
+        // hexadecimal is range-checked as the signed value it stores: -1
+        {1, "FFFFFFFF", true, -1, 1, 100},
+        {1, "FFFFFFFF", false, 0, 2, 0},       // below min 1000
         {2, "17", true, 15, 0, 0},
         {9, "-300", true, -300, 0, 0},
         {18, "65535", true, 65535, 0, 0},
