@@ -261,6 +261,17 @@ TEST(RecordBytes, Table)
     EXPECT_EQ(ds2[2].data, nullptr);
     rt::own(ds2[0].data);
     rt::own(ds2[1].data);
+
+    // rows that exactly fill the view set no row flag; columns one unit
+    // over it set the column flag
+    o.vh = 5;
+    o.vw = 3;
+    Img e2 = e;
+    e2.emb(128, table_ms(o));
+    e2.i(232, 0);
+    e2.i(236, 1);
+    check(dir, [&](FILE *f) { return pr_table_write(f, &o, str("table"), str("begin"), nullptr); },
+          e2);
 }
 
 TEST(RecordBytes, DataFields)
