@@ -409,8 +409,9 @@ TEST_F(TableTest, UpdatesAfterTheRecordChanged)
 }
 
 // Scrolling a cell to the top left moves the title band of each axis that
-// moved with the body and the bar, and with KTTBPOSI the scroll callback
-// names exactly the axes that moved (-1) and the others (0).
+// moved with the body and the bar, never past the end of the data, and
+// with KTTBPOSI the scroll callback names exactly the axes that moved (-1)
+// and the others (0).
 TEST_F(TableTest, ScrollingMovesTheTitleBandsAndReportsTheAxes)
 {
     Grid &g = grid({6, 6, 6}, {1, 1, 1, 1}, 12, 3);
@@ -427,6 +428,7 @@ TEST_F(TableTest, ScrollingMovesTheTitleBandsAndReportsTheAxes)
         {0, 2, 9, 0, "0,-1"},      // sideways only
         {2, 2, 9, 2, "-1,0"},      // down only
         {0, 0, 0, 0, "-1,-1"},     // both back
+        {3, 2, 9, 2, "-1,-1"},     // the last cell: no further than the data
     };
     for (const Step &s : steps) {
         SCOPED_TRACE(std::to_string(s.line) + "," + std::to_string(s.clum));
