@@ -716,9 +716,12 @@ bool xim_server_owned(const char *display)
 }
 }  // namespace
 
-Kinput2::Kinput2(const char *display)
+Kinput2::Kinput2(const char *display) : Kinput2(display, jserver())
 {
-    std::string js = jserver();
+}
+
+Kinput2::Kinput2(const char *display, const std::string &js)
+{
     std::string disp = display;
     /* the selection of a server stopped just before must be gone, or its
        stale entry would pass for this one */

@@ -219,6 +219,9 @@ namespace kt {
 class Kinput2 {
 public:
     explicit Kinput2(const char *display);
+    /* The same, converting through the Wnn server named (e.g. the name of
+       a kt::Jserver of the test's own, which the test can stop). */
+    Kinput2(const char *display, const std::string &jserver);
     ~Kinput2();
     Kinput2(const Kinput2 &) = delete;
     Kinput2 &operator=(const Kinput2 &) = delete;
