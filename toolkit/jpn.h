@@ -252,6 +252,16 @@ void caret_cell(Ktcore *core, int mode, bool insert, bool insel, char *fc, char 
                 int y, int w, int h, int font, const char *text, int len);
 
 }  // namespace kit
+
+/* The X input method's part in the event loop (kitmod024): its look at
+   every event before the panels (true: the event is taken), and a
+   display's shut-down. */
+namespace kit {
+
+bool im_filter(Ktroot *root, XEvent *event);
+void im_close(Ktroot *root);
+
+}  // namespace kit
 #endif
 
 #endif

@@ -11,6 +11,7 @@
  * append a record to the log "/tmp/bverr_log".
  */
 #include "kitmod.h"
+#include "jpn.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xproto.h>
@@ -830,6 +831,7 @@ void TKexit(Ktroot *root)
         TKjpn_close(root->jct->wbuf);
     if (root->xim)
         TKximdelete(root, root->xim);
+    kit::im_close(root);
 
     if (root->ptn)
         for (int i = 0; i < 16 && root->ptn[i]; i++)

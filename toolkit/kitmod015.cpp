@@ -8,6 +8,7 @@
  * turned into 0 on the way up, so they never end a loop).
  */
 #include "kitmod.h"
+#include "jpn.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -327,15 +328,11 @@ int TKevent(Ktroot *root)
 
 namespace {
 
-/* The input method sees every event first, the toolkit's check of its
-   switch keys before Xlib's filter; true when either took it. */
+/* The input method sees every event first (kit::im_filter: the toolkit's
+   check of its switch keys before Xlib's filter); true when it took it. */
 bool im_filter(Ktroot *root, XEvent *event)
 {
-    if (!root->xim)
-        return false;
-    if (TKximevchk(root, event))
-        return true;
-    return root->xim && XFilterEvent(event, None) == True;
+    return kit::im_filter(root, event);
 }
 
 /* Hand an event to the panel that owns its window. */

@@ -15,12 +15,17 @@
  * pre-edit spot follows the caret of the field holding the keyboard, and
  * committed text reaches the field as key code 4 through a front end with
  * the same contract as the built-in one.  A server that goes away leaves
- * the display without input method.
+ * the display without input method until the server named by XMODIFIERS
+ * registers again; then the method is opened anew and every open panel
+ * gets its input context back.  The on/off state of Japanese input follows
+ * the server's own, where the server tells it, so that no key is lost when
+ * the server ends its conversion by itself.
  */
 #include "kitmod.h"
 #include "jpn.h"
 
 #include <algorithm>
+#include <bitset>
 #include <climits>
 #include <clocale>
 #include <cstdio>
@@ -29,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include <X11/Xatom.h>
 #include <X11/keysym.h>
 
 KIT_MODULE_VERSION(kitmod024, "Version 3.0.13-080215  Update '08.02.15");
@@ -211,6 +217,8 @@ XFontSet pair_set(Ktroot *root, int i, bool by_props, bool log)
 
 /* ---- the server going away ------------------------------------------ */
 
+void wait_for_server(Ktroot *root);
+
 /* Records whose server went away, to be taken down at the next event. */
 std::vector<Ktxim *> gone_ims;
 
@@ -261,6 +269,7 @@ void im_teardown(Ktroot *root)
     x->mode = 0;
     if (root->xim == x)
         TKximdelete(root, x);
+    wait_for_server(root);
 }
 
 /*
@@ -308,36 +317,19 @@ bool hot_key(Ktroot *root, XKeyEvent *ev)
     }
 }
 
-}  // namespace
-
 /*
- * TKximinit --
- *      Open the display's input method when KTFEP (or the GB and Big5
- *      encodings) asks for one: the character type of the user's locale,
- *      the input method named by XMODIFIERS, the input style and a font
- *      set per loaded font pair.  The new record, or NULL when none is
- *      wanted or none can be opened ("XOpenIM error" on standard output
- *      when the server cannot be reached).  Only LC_CTYPE is set, so that
- *      the application's number formats stay as they were.
+ * open_record --
+ *      A new input-method record for root: the input method named by
+ *      XMODIFIERS, its style, the notice of its server going away, a font
+ *      set per loaded font pair (by_props: from the fonts' properties; log:
+ *      each request and font printed) and the committed-text buffer.
+ *      NULL when the input method cannot be opened.
  */
-Ktxim *TKximinit(Ktroot *root)
+Ktxim *open_record(Ktroot *root, bool by_props, bool log)
 {
-    if (!root || !root->dis)
-        return NULL;
-    ximlevel = level_asked();
-    if (ximlevel == 0)
-        return NULL;
-    bool by_props = same(getenv("KTSAMEFONT"), "off");
-    bool log = same(getenv("FONTNAME"), "on") || KTdebug == 1;
-
-    setlocale(LC_CTYPE, "");
-    if (!XSupportsLocale() || !XSetLocaleModifiers(""))
-        return NULL;
     Ktxim *x = (Ktxim *)TKmalloc((int)sizeof(Ktxim));
     x->im = XOpenIM(root->dis, NULL, NULL, NULL);
     if (!x->im) {
-        printf("XOpenIM error\n");
-        fflush(stdout);
         free(x);
         return NULL;
     }
@@ -364,6 +356,362 @@ Ktxim *TKximinit(Ktroot *root)
     return x;
 }
 
+bool sets_by_props() { return same(getenv("KTSAMEFONT"), "off"); }
+bool font_log() { return same(getenv("FONTNAME"), "on") || KTdebug == 1; }
+
+/* ---- the server coming back ----------------------------------------- */
+
+/*
+ * While a display's server is away the root window's XIM_SERVERS list is
+ * watched, as Xlib's own instantiate callbacks do it; those are not used
+ * because Xlib's watch leaks the input method it opens to probe the server
+ * at every registration it sees.
+ */
+
+/* Displays waiting for their input method's server to register again:
+   the root window's event mask before the wait, and whether the server
+   is there (then the method is opened at the next event). */
+struct Waiting {
+    Ktroot *root;
+    long mask;
+    bool back;
+};
+std::vector<Waiting> waiting;
+
+Waiting *waiting_of(Ktroot *root)
+{
+    for (Waiting &w : waiting)
+        if (w.root == root)
+            return &w;
+    return NULL;
+}
+
+/* The server XMODIFIERS names ("@im=NAME"), empty when it names none. */
+std::string wanted_server()
+{
+    const char *mods = XSetLocaleModifiers(NULL);
+    const char *p = mods ? strstr(mods, "@im=") : NULL;
+    if (!p)
+        return "";
+    p += 4;
+    return std::string(p, strcspn(p, "@"));
+}
+
+/*
+ * server_listed --
+ *      Whether the root window's XIM_SERVERS lists the wanted server (any
+ *      server when XMODIFIERS names none) and a client owns its selection:
+ *      the list keeps the entry of a server that was killed.
+ */
+bool server_listed(Ktroot *root)
+{
+    Display *dis = root->dis;
+    Atom prop = XInternAtom(dis, "XIM_SERVERS", True);
+    if (prop == None)
+        return false;
+    std::string want = wanted_server();
+    Atom type = None;
+    int format = 0;
+    unsigned long n = 0, after = 0;
+    unsigned char *data = NULL;
+    bool found = false;
+    if (XGetWindowProperty(dis, root->root, prop, 0, 1024, False, XA_ATOM, &type, &format, &n,
+                           &after, &data) == Success &&
+        data && type == XA_ATOM && format == 32) {
+        Atom *atoms = (Atom *)data;
+        for (unsigned long i = 0; i < n && !found; i++) {
+            char *name = XGetAtomName(dis, atoms[i]);
+            if (!name)
+                continue;
+            bool match = strncmp(name, "@server=", 8) == 0 && (want.empty() || want == name + 8);
+            XFree(name);
+            found = match && XGetSelectionOwner(dis, atoms[i]) != None;
+        }
+    }
+    if (data)
+        XFree(data);
+    return found;
+}
+
+/*
+ * wait_for_server --
+ *      Start watching for the server named by XMODIFIERS: the root
+ *      window's property changes are selected (besides what was).
+ *      Nothing when the display waits already or uses no input method.
+ */
+void wait_for_server(Ktroot *root)
+{
+    if (ximlevel == 0 || !TKchkroot(root) || waiting_of(root))
+        return;
+    XWindowAttributes wa;
+    long mask = XGetWindowAttributes(root->dis, root->root, &wa) ? wa.your_event_mask : 0;
+    waiting.push_back({root, mask, false});
+    if (!(mask & PropertyChangeMask))
+        XSelectInput(root->dis, root->root, mask | PropertyChangeMask);
+    /* a server that came back before the wait began */
+    if (server_listed(root))
+        waiting_of(root)->back = true;
+}
+
+/* Stop watching for root's server; the root window's event mask is put
+   back. */
+void stop_waiting(Ktroot *root)
+{
+    auto it = std::find_if(waiting.begin(), waiting.end(),
+                           [root](const Waiting &w) { return w.root == root; });
+    if (it == waiting.end())
+        return;
+    long mask = it->mask;
+    waiting.erase(it);
+    if (!(mask & PropertyChangeMask))
+        XSelectInput(root->dis, root->root, mask);
+}
+
+/* The Japanese state of the object holding the keyboard (front end). */
+Ktjpinf *input_jpinf(Ktcore *core, bool *found);
+
+/*
+ * come_back --
+ *      The server registered again: open the input method as at start-up
+ *      and give every open panel its input context, with the style, font
+ *      sets and spot of start-up.  While the object holding the keyboard
+ *      converts with the toolkit's own engine the opening waits, so that
+ *      nothing it composes is cut off.  When the method cannot be opened
+ *      after all, the display waits for the next registration.
+ */
+void come_back(Ktroot *root)
+{
+    bool found = false;
+    Ktcore *in = root->input ? input_core(root) : NULL;
+    Ktjpinf *inf = in ? input_jpinf(in, &found) : NULL;
+    if (inf && inf->jmode != 0)
+        return;
+    Ktxim *x = open_record(root, sets_by_props(), font_log());
+    if (!x) {
+        waiting_of(root)->back = false;     /* the next registration */
+        return;
+    }
+    stop_waiting(root);
+    root->xim = x;
+    for (QID p = root->panel.top; p && root->xim == x; p = p->fore) {
+        Ktcore *c = ((KtpanQ *)p)->core;
+        if (panel_open(c) && !c->inf->ic)
+            c->inf->ic = TKxicinit(root, c);
+    }
+}
+
+/* ---- the server's own conversion state ------------------------------ */
+
+/* What the toolkit knows of a server's conversion, per input method. */
+struct Follow {
+    Ktxim *x;
+    bool stateless;             /* the server cannot tell its state */
+    int typed;                  /* keys the server got since conversion went on */
+    std::bitset<256> held;      /* keys pressed while it was off, still down */
+};
+std::vector<Follow> follows;
+
+Follow &follow_of(Ktxim *x)
+{
+    for (Follow &f : follows)
+        if (f.x == x)
+            return f;
+    follows.push_back({x, false, 0, {}});
+    return follows.back();
+}
+
+void forget_follow(Ktxim *x)
+{
+    follows.erase(std::remove_if(follows.begin(), follows.end(),
+                                 [x](const Follow &f) { return f.x == x; }),
+                  follows.end());
+}
+
+/*
+ * server_state --
+ *      Whether the server converts for the panel's context: 1 on, 0 off,
+ *      -1 when it cannot tell (asked once per input method) or the panel
+ *      has no context.  A round trip to the server.
+ */
+int server_state(Ktroot *root, Ktcore *core)
+{
+    Ktxim *x = root->xim;
+    if (!x || !core || !im_alive(root) || !TKxicget(core))
+        return -1;
+    if (follow_of(x).stateless)
+        return -1;
+    XIMPreeditState st = XIMPreeditUnKnown;
+    XVaNestedList l = XVaCreateNestedList(0, XNPreeditState, &st, NULL);
+    char *bad = XGetICValues(TKxicget(core), XNPreeditAttributes, l, NULL);
+    XFree(l);
+    if (bad || (st != XIMPreeditEnable && st != XIMPreeditDisable)) {
+        follow_of(x).stateless = true;
+        return -1;
+    }
+    return st == XIMPreeditEnable ? 1 : 0;
+}
+
+/*
+ * follow_server --
+ *      Bring Japanese input of the object holding the keyboard into line
+ *      with the server's conversion state, through the object's own
+ *      switch key.  Returns the server's state (-1 unknown, nothing done).
+ */
+int follow_server(Ktroot *root)
+{
+    if (!root->input || !root->xim)
+        return -1;
+    Ktcore *in = input_core(root);
+    int s = server_state(root, in);
+    if (s >= 0 && s != root->xim->mode)
+        TKkeysim(in, 2);
+    return s;
+}
+
+/* Whether a key press types a character (not a control or function key). */
+bool text_key(XKeyEvent *ev)
+{
+    char buf[16];
+    KeySym sym = NoSymbol;
+    int n = XLookupString(ev, buf, sizeof buf, &sym, NULL);
+    return n > 0 && (unsigned char)buf[0] >= 0x20 && buf[0] != 0x7f;
+}
+
+/* Whether text the server committed waits in the queue (Xlib hands it
+   over as a key press with key code 0). */
+Bool seek_commit(Display *, XEvent *ev, XPointer arg)
+{
+    if (ev->type == KeyPress && ev->xkey.keycode == 0)
+        *(bool *)arg = true;
+    return False;
+}
+
+bool commit_waiting(Display *dis)
+{
+    bool found = false;
+    XEvent ev;
+    XCheckIfEvent(dis, &ev, seek_commit, (XPointer)&found);
+    return found;
+}
+
+}  // namespace
+
+namespace kit {
+
+/*
+ * kit::im_filter --
+ *      The input method's look at every event of a display, before the
+ *      panels see it; true when the event is taken.
+ *
+ *      With an input method: the toolkit's switch keys (TKximevchk),
+ *      then Xlib's filter.  After a key press the server took, and after
+ *      any key press or release while Japanese input is on (a server that
+ *      composes takes the presses straight from the X server), the
+ *      holder's Japanese input follows the server's state where the server
+ *      tells it.  When the server ends its conversion by itself on the
+ *      first character key it got after switching on, committing nothing,
+ *      the key is not taken but goes on to the field: a server that lost
+ *      its conversion server ends that way.  Keys it took while composing
+ *      went with the composition it dropped.
+ *
+ *      Without one, while waiting for the server to come back: a change
+ *      of the root window's XIM_SERVERS that lists the server makes the
+ *      method open again (come_back).
+ */
+bool im_filter(Ktroot *root, XEvent *event)
+{
+    if (!root->xim) {
+        Waiting *w = waiting_of(root);
+        if (!w)
+            return false;
+        if (event->type == PropertyNotify && event->xproperty.window == root->root &&
+            event->xproperty.state == PropertyNewValue &&
+            event->xproperty.atom == XInternAtom(root->dis, "XIM_SERVERS", True) &&
+            server_listed(root))
+            w->back = true;
+        if (w->back)
+            come_back(root);
+        return false;
+    }
+    Ktxim *x = root->xim;
+    bool press = event->type == KeyPress && event->xkey.keycode != 0;
+    bool release = event->type == KeyRelease;
+    bool hot = press && x->im && hot_key(root, &event->xkey);
+    int was = x->mode;
+    if (TKximevchk(root, event))
+        return true;
+    if (root->xim != x)
+        return false;               /* taken down: the server went away */
+    bool taken = XFilterEvent(event, None) == True;
+    if ((!press && !release) || root->xim != x)
+        return taken;
+
+    Follow &f = follow_of(x);
+    unsigned kc = event->xkey.keycode & 0xFF;
+    bool own = false;               /* the release of a key pressed while off */
+    if (press && was == 0)
+        f.held.set(kc);
+    if (release && f.held.test(kc)) {
+        f.held.reset(kc);
+        own = true;
+    }
+    if (was == 0 && x->mode == 1)
+        f.typed = 0;
+    /* the switch key has followed the server already, and so has the
+       release of a key pressed while off; a release while off and a key
+       the server let through while off say nothing new */
+    if (hot || own || !x->im || !root->input || (x->mode == 0 && (release || !taken)))
+        return taken;
+    int before = x->mode;
+    int s = follow_server(root);
+    if (root->xim != x)
+        return taken;
+    if (before == 0 && x->mode == 1)
+        f.typed = 0;
+    bool lost = press && taken && before == 1 && s == 0 && f.typed == 0 &&
+                text_key(&event->xkey) && !commit_waiting(root->dis);
+    if (before == 1)
+        f.typed++;
+    return lost ? false : taken;
+}
+
+/* kit::im_close -- a display going down stops waiting for its server. */
+void im_close(Ktroot *root)
+{
+    if (root)
+        stop_waiting(root);
+}
+
+}  // namespace kit
+
+/*
+ * TKximinit --
+ *      Open the display's input method when KTFEP (or the GB and Big5
+ *      encodings) asks for one: the character type of the user's locale,
+ *      the input method named by XMODIFIERS, the input style and a font
+ *      set per loaded font pair.  The new record, or NULL when none is
+ *      wanted or none can be opened ("XOpenIM error" on standard output
+ *      when the server cannot be reached).  Only LC_CTYPE is set, so that
+ *      the application's number formats stay as they were.
+ */
+Ktxim *TKximinit(Ktroot *root)
+{
+    if (!root || !root->dis)
+        return NULL;
+    ximlevel = level_asked();
+    if (ximlevel == 0)
+        return NULL;
+    setlocale(LC_CTYPE, "");
+    if (!XSupportsLocale() || !XSetLocaleModifiers(""))
+        return NULL;
+    Ktxim *x = open_record(root, sets_by_props(), font_log());
+    if (!x) {
+        printf("XOpenIM error\n");
+        fflush(stdout);
+    }
+    return x;
+}
+
 /*
  * TKximdelete --
  *      Close an input method: the method itself (unless its server is
@@ -375,6 +723,7 @@ void TKximdelete(Ktroot *root, Ktxim *xim)
     if (!xim)
         return;
     take_gone(xim);
+    forget_follow(xim);
     if (xim->im)
         XCloseIM(xim->im);
     if (root && root->dis)
@@ -554,10 +903,12 @@ int TKxicfocus(Ktcore *core, int rx, int ry, int rw, int rh, int x, int y, int f
  * TKximevchk --
  *      Look at an event before the input method filters it.  A key that
  *      switches conversion: dropped (1) when no object holds the keyboard;
- *      with conversion off, the switch key 2 goes to the holder and its
- *      result is returned; with conversion on the holder's Japanese input
- *      is switched off too (the server does not say when its conversion
- *      goes off) and the key goes on to the server (0).  The end-of-input
+ *      else the holder's Japanese input first follows the server's own
+ *      conversion state where the server tells it (it may have ended its
+ *      conversion by itself); then with conversion off, the switch key 2
+ *      goes to the holder and its result is returned; with conversion on
+ *      the holder's Japanese input is switched off too and the key goes on
+ *      to the server (0).  The end-of-input
  *      message of the XIMP protocol while conversion is on: key 2 for the
  *      holder.  Right after the server went away the record is taken down
  *      first.  Anything else, and anything without an input method
@@ -579,6 +930,11 @@ int TKximevchk(Ktroot *root, XEvent *event)
             return 0;
         if (!root->input)
             return 1;
+        /* the key switches the server: the holder first follows the
+           server's state, where it tells it, so that both switch together */
+        follow_server(root);
+        if (root->xim != x || !x->im || !root->input)
+            return 0;
         Ktcore *in = input_core(root);
         if (x->mode == 0)
             return TKkeysim(in, 2);
