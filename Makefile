@@ -7,12 +7,18 @@
 #              run, with a private Wnn server for the run
 # Both install the Debian packages they need first.
 
+# make docs  - the HTML reference made from the headers' comments, in
+#              build/docs/html (installs doxygen first)
+
+# no "Entering directory" lines from the builds below
+MAKEFLAGS += --no-print-directory
+
 JOBS ?= $(shell nproc)
 B := $(CURDIR)/build
 # the toolkit reads its data files from the source tree in these builds
 DATA := -DKIT_TABLE_DIR=$(CURDIR)/data
 
-.PHONY: run test package deps build clean
+.PHONY: run test package deps build clean docs
 
 deps:
 	@tools/install-deps.sh
@@ -29,7 +35,7 @@ test: deps
 	cmake --build $(B)/asan -j $(JOBS)
 	cmake -S . -B $(B)/m32 -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/m32.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo $(DATA) >/dev/null
 	cmake --build $(B)/m32 -j $(JOBS)
-	cmake -S fuzz -B $(B)/fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo $(DATA) >/dev/null
+	cmake -S fuzz -B $(B)/fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	cmake --build $(B)/fuzz -j $(JOBS)
 	cmake -S . -B $(B) -DKIT_VARIANT=native -DCMAKE_BUILD_TYPE=RelWithDebInfo $(DATA) "-DKIT_OTHER_BUILDS=$(B)/asan;$(B)/m32;$(B)/fuzz" >/dev/null
 	cmake --build $(B) -j $(JOBS)
@@ -42,6 +48,12 @@ package: deps
 	cmake -S . -B $(B)/pkg-m32 -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/m32.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	cmake --build $(B)/pkg-m32 -j $(JOBS) --target kitwin chartent chartdsp kitdocs
 	cd $(B)/pkg-m32 && cpack -B $(B)
+
+docs:
+	@command -v doxygen >/dev/null || { if [ "$$(id -u)" = 0 ]; then S=; else S=sudo; fi; \
+	  DEBIAN_FRONTEND=noninteractive $$S apt-get install -y -q --no-install-recommends doxygen; }
+	mkdir -p $(B)/docs
+	cd $(CURDIR) && ( cat docs/Doxyfile; echo "OUTPUT_DIRECTORY = $(B)/docs" ) | doxygen -
 
 clean:
 	rm -rf $(B)

@@ -511,9 +511,9 @@ struct Ktfinf {
     int          flg;   /* 0 single-byte, 1 two-byte */
     Font         fid;  /* the X font id; 0 means the slot is empty */
     /* cell width in pixels: max_bounds.rbearing when min_bounds.lbearing is negative, else
-       max_bounds.rbearing − min_bounds.lbearing */
+       max_bounds.rbearing - min_bounds.lbearing */
     int          w, h;
-    /* x offset added when drawing: 0 when min_bounds.lbearing is negative, else −lbearing (for
+    /* x offset added when drawing: 0 when min_bounds.lbearing is negative, else -lbearing (for
        a multi-byte slot with negative lbearing: the ox of its single-byte partner) */
     int          ox, oy;
     XFontStruct *finf;  /* the loaded font */
@@ -686,7 +686,7 @@ struct Kttext {
     int    mode;
     int    x, y;  /* top-left corner of the text block */
     /* columns per line; when font is odd (the multi-byte slot), c counts double-width
-       characters and the line is 2 × c columns */
+       characters and the line is 2 x c columns */
     int    c, l;
     char  *fc, *bc;  /* text and background colour strings */
     int    font;  /* font slot; the pair of this slot is used */
@@ -776,14 +776,14 @@ struct Ktline {
     int     pmode;
     int     ptn;  /* line pattern word: width in the high 16 bits, dash index in the low 16 bits */
     char   *col;  /* line colour string */
-    int     pc;  /* number of points (polyline, graph) or of segments (segments: 2 × pc points) */
+    int     pc;  /* number of points (polyline, graph) or of segments (segments: 2 x pc points) */
     Ktptdt *pt;         /* Ktptgr points for graph lines */
 };
 
 struct Ktkei {
     Ktobj  hed;  /* header, type 4 */
     int    func;  /* raster function */
-    /* bit 0: vertical rules (else horizontal); mode −1, 0 and 1: constant spacing; any other
+    /* bit 0: vertical rules (else horizontal); mode -1, 0 and 1: constant spacing; any other
        value: spacing from a table */
     int    mode;
     int    ptn;  /* line pattern word */
@@ -1290,7 +1290,7 @@ struct Ktdata3 {
     int       x, y, w, h;  /* rectangle in pixels, scaled as says for the header's scale flags */
     int       c;  /* columns per line: the text capacity of one line; clamped at set-up */
     int       line;  /* number of lines; below 2 means a single-line field; clamped at set-up */
-    /* font slot; the even slot of its pair (font / 2 × 2) gives the cell width fw and height fh */
+    /* font slot; the even slot of its pair (font / 2 x 2) gives the cell width fw and height fh */
     int       font;
     char     *fc, *bc, *hc, *sc;  /* colour strings: text, background, light bevel, dark bevel */
     /* low 16 bits horizontal alignment (1 left, 2 right, any other value centred); bits 24-31
@@ -1303,7 +1303,7 @@ struct Ktdata3 {
     int       prec;  /* digits after the point of the real types; for type 50 the echo character */
     int       limit;  /* bit 0: max is checked; bit 1: min is checked */
     double    max, min;  /* range bounds */
-    /* input limit in columns: negative none, 0 the whole field (line × c), else that many
+    /* input limit in columns: negative none, 0 the whole field (line x c), else that many
        columns */
     int       idec;
     int       hmd;  /* background mode, its line spec and its colour */
@@ -1527,7 +1527,7 @@ struct Ktminf {
     int       oy;  /* title height: 20 with a title, else 0 */
     int       w, h;  /* cell width and height */
     int       wc, hc;  /* columns and rows */
-    /* index of the cell under the pointer, column-major: column·rows + row; -1 none */
+    /* index of the cell under the pointer, column-major: column*rows + row; -1 none */
     int       ino;
     int       type;  /* 0 root pane, 1 cascade pane */
     int       mode;  /* 0 just opened, 1 in use, 2 a cascade is open from it */
