@@ -154,6 +154,45 @@ TEST(SgenGenerate, OverwriteIsAskedAndAnswered)
     EXPECT_EQ(sb.st_mode & 0777, 0666u & ~mask);
 }
 
+TEST(SgenGenerate, BoxLinesPadTheirTexts)
+{
+    // the FILE NAME line pads to 35 bytes, one blank past that; the panel
+    // box pads base name and "panel open routine" to 27 bytes, one blank past
+    struct { std::string out, base, file_line, box_line; } cases[] = {
+        {std::string(33, 'a') + ".c", "ninechars", "*       FILE NAME   :" + std::string(33, 'a') + ".c        *\n",
+         "*       ninechars  panel open routine           *\n"},
+        {std::string(34, 'b') + ".c", "tencharsxx",
+         "*       FILE NAME   :" + std::string(34, 'b') + ".c         *\n",
+         "*       tencharsxx  panel open routine            *\n"},
+        {"m.c", "p", "*       FILE NAME   :m.c" + std::string(32, ' ') + "        *\n",
+         "*       p  panel open routine" + std::string(8, ' ') + "           *\n"},
+    };
+    for (auto &c : cases) {
+        Corpus cp;
+        kt::run("cp " + q(cp.dir() + "/sub/subpanel.inf") + " " + q(cp.dir() + "/" + c.base + ".inf"));
+        int st;
+        sgen(cp.dir(), "main " + q(cp.dir()) + " " + c.out + " 1 1 1 2:mainwin.inf 1:" + c.base + ".inf", &st);
+        ASSERT_EQ(st, 0) << c.out;
+        std::string text = kt::read_file(cp.dir() + "/" + c.out);
+        EXPECT_NE(text.find(c.file_line), std::string::npos) << c.out;
+        EXPECT_NE(text.find(c.box_line), std::string::npos) << c.base;
+    }
+}
+
+TEST(SgenGenerate, PercentReachesTheMakefileUnchanged)
+{
+    Corpus cp;
+    kt::write_file(cp.dir() + "/pct.flg", "1:\nname:p\ncflags:-DP=100%\nldflags:-l%x\n");
+    int st;
+    std::string out = sgen(cp.dir(), "make " + q(cp.dir()) + " m%1.c run%x Makefile 1 0 1 1 2:mainwin.inf", &st,
+                           "SGEN_USR=" + q(cp.dir() + "/pct.flg"));
+    ASSERT_EQ(st, 0) << out;
+    std::string mk = kt::read_file(cp.dir() + "/Makefile");
+    for (const char *s : {"CFLAGS       = -DP=100%\n", "LDFLAGS      = -l%x \n", "OBJS         =\tm%1.o \\\n",
+                          "PROGRAM      = run%x\n", "SRCS         =\tm%1.c \\\n"})
+        EXPECT_NE(mk.find(s), std::string::npos) << s << "\n" << mk;
+}
+
 // ---- building and running what srcmaker wrote ----
 
 // The kit installed into a temporary prefix, and cc and gcc wrappers that
