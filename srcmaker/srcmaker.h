@@ -28,19 +28,27 @@ typedef struct Q_HEAD {
     Q_RECORD *look;
 } Q_HEAD;
 
-/* Rows of the main-file window.  The display objects are the row's own
-   copies of static templates (typed by the windows; the engine only frees
-   them). */
+/* Rows of the main-file window.  The display objects (the name field, the
+   frame, the toggles) are the row's own copies of static templates; the
+   engine only frees them. */
+struct Ktidata;
+struct Ktrect;
+struct Ktbutn;
+
 typedef struct Q_REC_INFC {
-    int   flag;
-    char *path, *name;
-    void *s1dt, *s1rt, *s1bt, *s3bt;
+    int             flag;
+    char           *path, *name;
+    struct Ktidata *s1dt;
+    struct Ktrect  *s1rt;
+    struct Ktbutn  *s1bt, *s3bt;
 } Q_REC_INFC;
 
 typedef struct Q_REC_INFD {
-    int   flag;
-    char *path, *name;
-    void *s1dt, *s1rt, *s1bt;
+    int             flag;
+    char           *path, *name;
+    struct Ktidata *s1dt;
+    struct Ktrect  *s1rt;
+    struct Ktbutn  *s1bt;
 } Q_REC_INFD;
 
 /* The selection: 0 not chosen, 1 included, 2 included as the main panel */

@@ -186,10 +186,12 @@ TEST(SgenLists, EmptyingFreesTheRecordsOfEachKind)
             head->name = strdup("x.inf");
             if (kind == 1) {
                 Q_REC_INFC *c = (Q_REC_INFC *)r;
-                c->s1dt = malloc(8), c->s1rt = malloc(8), c->s1bt = malloc(8), c->s3bt = malloc(8);
+                c->s1dt = (struct Ktidata *)malloc(8), c->s1rt = (struct Ktrect *)malloc(8);
+                c->s1bt = (struct Ktbutn *)malloc(8), c->s3bt = (struct Ktbutn *)malloc(8);
             } else if (kind == 2) {
                 Q_REC_INFD *c = (Q_REC_INFD *)r;
-                c->s1dt = malloc(8), c->s1rt = malloc(8), c->s1bt = malloc(8);
+                c->s1dt = (struct Ktidata *)malloc(8), c->s1rt = (struct Ktrect *)malloc(8);
+                c->s1bt = (struct Ktbutn *)malloc(8);
             }
             ASSERT_EQ(PR_enq(-1, &q, r), 0);
         }
