@@ -171,4 +171,33 @@ TEST(SgenHostile, AFailingWriteLeavesTheOutputsAsTheyWere)
     }
 }
 
+TEST(SgenHostile, DriverRefusesBadFlagFilesAndBadUsage)
+{
+    kt::TempDir t;
+    kt::write_file(t.file("bad.flg"), "name:x\n");
+    struct { const char *what; std::string args; int st; std::string out; } cases[] = {
+        {"flag file without header", "make . app.c app Makefile 0 0 1 1", 1,
+         status_line(-113, "USR DEFINE FILE ILLEGAL DATA ")},
+        {"no mode", "", 2, ""},
+        {"unknown mode", "build . app.c", 2, ""},
+        {"too few arguments", "main . app.c 1 1", 2, ""},
+        {"an answer out of range", "main . app.c 1 1 4", 2, ""},
+        {"a selection flag out of range", "main . app.c 1 1 1 3:mainwin.inf", 2, ""},
+        {"a selection without flag", "main . app.c 1 1 1 mainwin.inf", 2, ""},
+        {"a platform out of range", "make . app.c app Makefile 5 0 1 1", 2, ""},
+    };
+    for (auto &c : cases) {
+        int st;
+        std::string out = kt::run("cd " + q(t.path()) + " && SGEN_USR=bad.flg " + SGEN_EMULATOR + " " +
+                                      q(SGEN_RUN) + " " + c.args + " 2>/dev/null",
+                                  &st);
+        EXPECT_EQ(st, c.st) << c.what;
+        EXPECT_EQ(out, c.out) << c.what;
+    }
+    // nothing was written
+    std::map<std::string, std::string> files;
+    snapshot(t.path(), "", &files);
+    EXPECT_EQ(files.size(), 1u);
+}
+
 }  // namespace
