@@ -692,7 +692,10 @@ void im_close(Ktroot *root)
  *      set per loaded font pair.  The new record, or NULL when none is
  *      wanted or none can be opened ("XOpenIM error" on standard output
  *      when the server cannot be reached).  Only LC_CTYPE is set, so that
- *      the application's number formats stay as they were.
+ *      the application's number formats stay as they were.  With KTLOG
+ *      set, the locale and XMODIFIERS it tried go to the log (TKlog):
+ *      without XMODIFIERS Xlib opens its own method, which converts
+ *      nothing.
  */
 Ktxim *TKximinit(Ktroot *root)
 {
@@ -701,10 +704,19 @@ Ktxim *TKximinit(Ktroot *root)
     ximlevel = level_asked();
     if (ximlevel == 0)
         return NULL;
-    setlocale(LC_CTYPE, "");
-    if (!XSupportsLocale() || !XSetLocaleModifiers(""))
+    char line[256];
+    const char *ctype = setlocale(LC_CTYPE, "");
+    if (!XSupportsLocale() || !XSetLocaleModifiers("")) {
+        snprintf(line, sizeof line, "XIM locale %s not supported\n",
+                 ctype ? ctype : setlocale(LC_CTYPE, NULL));
+        TKlog(line);
         return NULL;
+    }
     Ktxim *x = open_record(root, sets_by_props(), font_log());
+    const char *mods = getenv("XMODIFIERS");
+    snprintf(line, sizeof line, "XIM open locale %s XMODIFIERS %s : %s\n",
+             setlocale(LC_CTYPE, NULL), mods ? mods : "(unset)", x ? "OK" : "NG");
+    TKlog(line);
     if (!x) {
         printf("XOpenIM error\n");
         fflush(stdout);
