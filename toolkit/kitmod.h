@@ -282,4 +282,23 @@ void hit_before(Ktcore *core, Ktbutn *b, QID field);
 
 }  // namespace kit
 
+/* kitmod026, kitmod036, kitmod037: the sizes a table, a second-form table
+   and a typed data field may have.  Counts, sizes and extents are worked
+   out in 64 bits against these before anything is allocated; TKentr
+   refuses a record beyond them (KTerror kErrLimit) and a record changed
+   past them after entry is not built or drawn. */
+namespace kit {
+
+constexpr int kErrLimit = 0x4001;            /* KTerror of a refused record */
+constexpr long long kMaxExtent = 1LL << 30;  /* pixels across or down a table */
+constexpr long long kMaxLines = 1LL << 20;   /* columns or lines of a table */
+constexpr long long kMaxCells2 = 1LL << 18;  /* positions of a second-form table */
+constexpr long long kMaxText = 1LL << 24;    /* edit buffer of a typed field */
+
+bool table_fits(Ktcore *core, const Kttable *t);
+bool table2_fits(Ktcore *core, const Kttable2 *t);
+bool data3_fits(Ktcore *core, const Ktdata3 *f);
+
+}  // namespace kit
+
 #endif

@@ -56,6 +56,18 @@ bool is_comb(const Ktobj *obj)
     return code_of(obj) == KOCOMB;
 }
 
+/* Whether a record fits the sizes the toolkit can build: tables, second-
+   form tables and typed data fields are checked, every other type fits. */
+bool within_limits(Ktcore *core, const Ktobj *obj)
+{
+    switch (code_of(obj)) {
+    case KOTABLE: return kit::table_fits(core, (const Kttable *)obj);
+    case KOTABLE2: return kit::table2_fits(core, (const Kttable2 *)obj);
+    case KODATA3: return kit::data3_fits(core, (const Ktdata3 *)obj);
+    default: return true;
+    }
+}
+
 /* Whether obj is entered in core (its element is one of core's list). */
 bool entered_in(Ktcore *core, const Ktobj *obj)
 {
@@ -315,9 +327,10 @@ void TKentcomb(Ktcore *core, int mode, Ktcomb *comb)
  * TKentr --
  *      Mode 0: enter obj into core (appended to the object list), register
  *      its hit areas and draw it; returns the new element, or NULL when
- *      the object is already entered or inactive.  Mode 1: remove its hit
- *      areas, take it out of the list and erase it; returns the element
- *      for the caller to free, or NULL when nothing was done.
+ *      the object is already entered or inactive, or (KTerror kErrLimit)
+ *      when its sizes are beyond what the toolkit builds.  Mode 1: remove
+ *      its hit areas, take it out of the list and erase it; returns the
+ *      element for the caller to free, or NULL when nothing was done.
  */
 KtobjQ *TKentr(Ktcore *core, int mode, Ktobj *obj)
 {
@@ -326,6 +339,10 @@ KtobjQ *TKentr(Ktcore *core, int mode, Ktobj *obj)
     if (mode == 0) {
         if (obj->id != NULL || !(obj->flag & 0x1))
             return NULL;
+        if (!within_limits(core, obj)) {
+            KTerror = kit::kErrLimit;
+            return NULL;
+        }
         KtobjQ *e = (KtobjQ *)CQenq(&core->data, CQTAIL, sizeof(KtobjQ));
         e->obj = obj;
         obj->id = (QID)e;

@@ -68,6 +68,17 @@ struct Runtime {
     std::vector<int> cw, lh;
 };
 
+/* Units from the first column (line) to the start of each one and to the
+   end: v[i] is the sum of the first i sizes.  Built once per layout, so
+   that placing every title, rule and cell is linear in the table. */
+std::vector<int> starts(const std::vector<int> &sizes)
+{
+    std::vector<int> v(sizes.size() + 1, 0);
+    for (size_t i = 0; i < sizes.size(); i++)
+        v[i + 1] = v[i] + sizes[i];
+    return v;
+}
+
 Runtime *runtime_of(const Kttable *t)
 {
     return t ? (Runtime *)t->inf : NULL;
@@ -95,8 +106,44 @@ using kit::table::panel_alive;
 using kit::table::View;
 using kit::table::view_of;
 
+/*
+ * limits_ok --
+ *      Whether a table with the view vw by vh units stays within the
+ *      toolkit's limits: heading counts not negative, at most kMaxLines
+ *      columns and lines, and every pixel position and extent (view,
+ *      headings plus any run of columns or lines) within kMaxExtent.  A
+ *      record with units below 1 is left to the settings check.  Works in
+ *      64 bits and reads each size once.
+ */
+bool limits_ok(const Kttable *t, int vw, int vh)
+{
+    long long U = t->mw, W = t->mh;
+    if (U < 1 || W < 1)
+        return true;
+    if (t->ltc < 0 || t->ctc < 0)
+        return false;
+    if ((long long)vw * U > kit::kMaxExtent || (long long)vh * W > kit::kMaxExtent)
+        return false;
+    /* the headings, then each run of sizes from the first, in pixels */
+    auto fits = [](long long unit, long long s, auto *set, auto size) {
+        if (unit * s > kit::kMaxExtent)
+            return false;
+        long long n = 0;
+        for (; set && size(set) != -1; set++) {
+            if (++n > kit::kMaxLines)
+                return false;
+            s += size(set);
+            if (unit * (s < 0 ? -s : s) > kit::kMaxExtent)
+                return false;
+        }
+        return true;
+    };
+    return fits(U, t->ltc, t->cset, [](const Ktcset *c) { return c->clum; }) &&
+           fits(W, t->ctc, t->lset, [](const Ktlset *l) { return l->line; });
+}
+
 /* The settings check: for drawing with the view the geometry service
-   gives, for entering with the record's own. */
+   gives, for entering with the record's own; either within the limits. */
 bool settings_ok(Ktcore *core, Kttable *t, bool drawing)
 {
     if (!t)
@@ -113,8 +160,27 @@ bool settings_ok(Ktcore *core, Kttable *t, bool drawing)
     }
     if (t->ltc >= vw || t->ctc >= vh)
         return false;
-    return t->cset && t->lset && t->dset;
+    return t->cset && t->lset && t->dset && limits_ok(t, vw, vh);
 }
+
+}  // namespace
+
+/*
+ * kit::table_fits --
+ *      Whether a table stays within the toolkit's limits with its own
+ *      view and with the view the geometry service gives it on core.
+ */
+bool kit::table_fits(Ktcore *core, const Kttable *t)
+{
+    if (!t || !limits_ok(t, t->vw, t->vh))
+        return t == NULL;
+    if (!core)
+        return true;
+    View v = view_of(core, (Kttable *)t);
+    return limits_ok(t, v.w, v.h);
+}
+
+namespace {
 
 /* Column widths and line heights of the record. */
 std::vector<int> widths(const Kttable *t)
@@ -243,37 +309,46 @@ bool env_nocl()
     return kit::table::env_switch("KTOTBNOCL");
 }
 
-/* The next editable cell after index i for an end code, NULL for none.
-   Every other position is visited once and i itself last. */
+/* The next editable cell after position (line, clum) for an end code,
+   NULL for none.  Tab and Return go forward, Shift-Tab back, through the
+   positions in order and wrapping, the position itself last; Up and Down
+   go through the column.  Only the first dct positions hold cells, so
+   the walks visit those and never the whole grid. */
 Ktidat2 *next_cell(Kttbinf *inf, int line, int clum, int code)
 {
-    int cct = inf->cct, lct = inf->lct, n = cct * lct;
-    if (n <= 0)
+    long long cct = inf->cct, lct = inf->lct, dct = inf->dct;
+    if (cct <= 0 || lct <= 0 || dct <= 0)
         return NULL;
-    auto take = [&](int j) -> Ktidat2 * {
-        if (j < 0 || j >= inf->dct || !inf->idata[j])
+    auto take = [&](long long j) -> Ktidat2 * {
+        if (j < 0 || j >= dct || !inf->idata[j])
             return NULL;
         return (inf->idata[j]->idata.mode & 1) ? inf->idata[j] : NULL;
     };
-    int i = clum + line * cct;
+    long long i = clum + line * cct;
     switch (code) {
     case 9: case 13:
-        for (int k = 1; k <= n; k++)
-            if (Ktidat2 *c = take((i + k) % n))
+        for (long long j = i + 1; j < dct; j++)
+            if (Ktidat2 *c = take(j))
+                return c;
+        for (long long j = 0; j <= i && j < dct; j++)
+            if (Ktidat2 *c = take(j))
                 return c;
         return NULL;
     case 11:
-        for (int k = 1; k <= n; k++)
-            if (Ktidat2 *c = take(((i - k) % n + n) % n))
+        for (long long j = std::min(i, dct) - 1; j >= 0; j--)
+            if (Ktidat2 *c = take(j))
+                return c;
+        for (long long j = dct - 1; j >= i && j >= 0; j--)
+            if (Ktidat2 *c = take(j))
                 return c;
         return NULL;
     case 253:
-        for (int k = 1; k <= lct; k++)
+        for (long long k = 1; k <= lct; k++)
             if (Ktidat2 *c = take(clum + (((line - k) % lct + lct) % lct) * cct))
                 return c;
         return NULL;
     case 255:
-        for (int k = 1; k <= lct; k++)
+        for (long long k = 1; k <= lct; k++)
             if (Ktidat2 *c = take(clum + ((line + k) % lct) * cct))
                 return c;
         return NULL;
@@ -429,9 +504,10 @@ Runtime *build(Ktcore *core, Kttable *t)
 
     inf->rccomb = new_group(frames, inf->x, inf->y);
 
-    /* units up to the end of column i / line i */
-    auto cols_to = [&](int i) { return sum(rt->cw, (size_t)i + 1); };
-    auto lines_to = [&](int i) { return sum(rt->lh, (size_t)i + 1); };
+    /* units up to the start of each column / line */
+    std::vector<int> cs = starts(rt->cw), ls = starts(rt->lh);
+    auto cols_to = [&](int i) { return cs[(size_t)i + 1]; };
+    auto lines_to = [&](int i) { return ls[(size_t)i + 1]; };
     int back = e == 2 ? 0 : 1;
     /* the rules between the columns down to bottom, between the lines
        across to right, added to m when wanted */
@@ -460,7 +536,7 @@ Runtime *build(Ktcore *core, Kttable *t)
         column_rules(m, e == 2 ? T - 1 : T - 2);
         for (int i = 0; i < cct; i++) {
             Kttext *tt = TKtbtit(core, t, &t->cset[i], 0);
-            tt->x += U * sum(rt->cw, (size_t)i);
+            tt->x += U * cs[(size_t)i];
             m.push_back((Ktobj *)tt);
         }
         int gx = inf->ctcore ? 0 : inf->x + inf->ctx + 1;
@@ -474,7 +550,7 @@ Runtime *build(Ktcore *core, Kttable *t)
         line_rules(m, e == 2 ? L - 1 : L - 2);
         for (int i = 0; i < lct; i++) {
             Kttext *tt = TKtbtit(core, t, (Ktcset *)&t->lset[i], 1);
-            tt->y += W * sum(rt->lh, (size_t)i) + (e == 2 ? 1 : 0);
+            tt->y += W * ls[(size_t)i] + (e == 2 ? 1 : 0);
             m.push_back((Ktobj *)tt);
         }
         int gx = inf->ltcore ? 0 : inf->x + inf->ltx + 1;
@@ -496,7 +572,7 @@ Runtime *build(Ktcore *core, Kttable *t)
                     done = true;
                     break;
                 }
-                int P = sum(rt->cw, (size_t)i), Q = sum(rt->lh, (size_t)j);
+                int P = cs[(size_t)i], Q = ls[(size_t)j];
                 Ktidat2 *c = (Ktidat2 *)TKmalloc(sizeof(Ktidat2));
                 memset(c, 0, sizeof *c);
                 c->idata.hed.type = -8;
@@ -686,7 +762,9 @@ void TKtable(Ktcore *core, int mode, Kttable *tabl)
         return;
     if (mode == 1) {
         View v = view_of(core, tabl);
-        int w = v.w * tabl->mw + 2, h = v.h * tabl->mh + 2;
+        /* in 64 bits: the record may be beyond the limits; X takes at
+           most kSideMax */
+        long long w = (long long)v.w * tabl->mw + 2, h = (long long)v.h * tabl->mh + 2;
         if (Kttbinf *inf = inf_of(tabl)) {
             if (inf->vsbar)
                 w += TKsbwidth(14);
@@ -694,7 +772,8 @@ void TKtable(Ktcore *core, int mode, Kttable *tabl)
                 h += TKsbwidth(14);
             TKtbinf(core, 1, tabl);
         }
-        TKdrawbox(core, 0, v.x, v.y, w, h, 0, kBack, kBack, kBack);
+        TKdrawbox(core, 0, v.x, v.y, (int)std::min<long long>(w, kit::kSideMax),
+                  (int)std::min<long long>(h, kit::kSideMax), 0, kBack, kBack, kBack);
         return;
     }
     if (!settings_ok(core, tabl, true)) {
@@ -812,7 +891,7 @@ void TKtbscl(Ktcore *core, Kttable *tabl, int line, int clum)
     Kttbinf *inf = inf_of(tabl);
     if (!inf || line < 0 || line >= inf->lct || clum < 0 || clum >= inf->cct || !inf->tbcore)
         return;
-    int i = clum + line * inf->cct;
+    long long i = clum + (long long)line * inf->cct;
     if (i >= inf->dct || !inf->idata[i])
         return;
     TKtb_scl(core, tabl, inf->idata[i]);
@@ -837,7 +916,7 @@ int TKswtb(Ktcore *core, int mode, Kttable *tabl, int line, int clum)
         clum = std::max(clum, 0);
         if (line >= inf->lct || clum >= inf->cct)
             return 0;
-        int i = clum + line * inf->cct;
+        long long i = clum + (long long)line * inf->cct;
         if (i >= inf->dct || !inf->idata[i])
             return 0;
         Ktidat2 *cell = inf->idata[i];
@@ -1057,13 +1136,18 @@ int TKtb_esb(Ktcore *core, Ktidat2 *idata, int code, char *text)
 }
 
 /* A bar moved: scroll the line titles and the body (vertical) or the
-   column titles and the body to bp. */
+   column titles and the body to bp, kept within the data the view does
+   not show. */
 int bar_moved(int bp, Ktnsbar *sbar, bool vertical)
 {
     Kttable *t = sbar ? (Kttable *)sbar->id : NULL;
     Kttbinf *inf = inf_of(t);
-    if (!inf)
+    if (!inf || t->mw < 1 || t->mh < 1)
         return 0;
+    View v = view_of(inf->bscore, t);
+    int dw = inf->tw / t->mw - t->ltc, dh = inf->th / t->mh - t->ctc;
+    int sw = std::min(v.w - t->ltc, dw), sh = std::min(v.h - t->ctc, dh);
+    bp = kit::table::scroll_within(bp, vertical ? dh - sh : dw - sw);
     int &pos = vertical ? inf->lpt : inf->cpt;
     if (bp == pos)
         return 0;
@@ -1114,7 +1198,7 @@ Ktidat2 *cell_at(Kttable *t, int line, int clum)
     Kttbinf *inf = inf_of(t);
     if (!inf || !inf->idata || line < 0 || clum < 0 || line >= inf->lct || clum >= inf->cct)
         return NULL;
-    int i = clum + line * inf->cct;
+    long long i = clum + (long long)line * inf->cct;
     return i < inf->dct ? inf->idata[i] : NULL;
 }
 
@@ -1143,8 +1227,9 @@ static int TKcellchk(int x, int y, int w, int h, int ww, int wh)
  * TKcellgeom --
  *      The visible rectangle of cell (line, clum) in the table's panel:
  *      the cell's rectangle on its panel cut to that panel, moved by the
- *      position of a child window.  A cell that does not show gets w and
- *      h 0 (x and y as on its own panel).  0 on success; -1 with nothing
+ *      position of a child window.  A cell that does not show (outside
+ *      the panel, or without width or height) gets w and h 0 (x and y as
+ *      on its own panel).  0 on success; -1 with nothing
  *      stored for another object, a table without runtime record, or a
  *      position without a cell.
  */
@@ -1181,7 +1266,9 @@ int TKcellgeom(Ktobj *obj, int line, int clum, int *x, int *y, int *w, int *h)
         return -1;
     int cx = 0, cy = 0, cw = 0, ch = 0;
     TKgeometry(on, cell, &cx, &cy, &cw, &ch);
-    if (TKcellchk(cx, cy, cw, ch, on->ww, on->wh)) {
+    /* a cell without width or height (a column or line of 0 units) does
+       not show wherever it stands */
+    if (cw > 0 && ch > 0 && TKcellchk(cx, cy, cw, ch, on->ww, on->wh)) {
         if (cx < 0) {
             cw += cx;
             cx = 0;
@@ -1224,13 +1311,15 @@ void change_cells(Kttable *t, int line, int clum)
     int l0 = line < 0 ? 0 : line, l1 = line < 0 ? inf->lct - 1 : line;
     int c0 = clum < 0 ? 0 : clum, c1 = clum < 0 ? inf->cct - 1 : clum;
     Ktcore *on = cell_panel(inf);
-    for (int j = l0; j <= l1; j++) {
-        for (int i = c0; i <= c1; i++) {
+    long long cct = inf->cct, dct = inf->dct;
+    /* cells are the first dct positions: stop at the first beyond them */
+    for (int j = l0; j <= l1 && c0 + j * cct < dct; j++) {
+        for (int i = c0; i <= c1 && i + j * cct < dct; i++) {
             Ktidat2 *c = cell_at(t, j, i);
             inf = inf_of(t);
             if (!c || !inf)
                 continue;
-            const Ktdset *d = &t->dset[i + j * inf->cct];
+            const Ktdset *d = &t->dset[i + j * cct];
             if (d->mode == 0 && c->idata.flg == 1) {
                 TKswid(on, 0, &c->idata, 0, 0, 0);
                 if (inf_of(t) != inf)

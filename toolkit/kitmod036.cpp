@@ -90,9 +90,9 @@ Dims dims_of(const Kttable2 *t)
     Dims s;
     if (!t)
         return s;
-    for (const int *c = t->cwd; c && *c >= 0; c++)
+    for (const int *c = t->cwd; c && *c >= 0 && s.n <= kit::kMaxLines; c++)
         s.n++;
-    for (const int *l = t->lhd; l && *l >= 0; l++)
+    for (const int *l = t->lhd; l && *l >= 0 && s.m <= kit::kMaxLines; l++)
         s.m++;
     long cap = (long)s.n * s.m;
     for (const Ktdtset *e = t->dtset; e && e->dmode >= 0 && s.d < cap; e++)
@@ -121,10 +121,48 @@ using kit::table::group_panel;
 using kit::table::View;
 using kit::table::view_of;
 
+/*
+ * limits_ok --
+ *      Whether a table with the view vw by vh units stays within the
+ *      toolkit's limits: at most kMaxLines columns and lines (and heading
+ *      columns and lines), kMaxCells2 positions (every position gets its cell, rule setting
+ *      and look-up slot), and the view, the whole grid and the bevels
+ *      within kMaxExtent pixels.  A record with units below 1 is left to
+ *      the settings check.  Works in 64 bits and reads each size once.
+ */
+bool limits_ok(const Kttable2 *t, int vw, int vh)
+{
+    long long U = t->mw, W = t->mh;
+    if (U < 1 || W < 1)
+        return true;
+    for (int count : {t->ctl, t->ltc, t->mctl, t->mltc})
+        if (count > kit::kMaxLines)
+            return false;
+    long long bevels = 8 * std::llabs((long long)t->wh);
+    auto extent = [&](const int *v, long long unit, long long *n) {
+        long long s = 0;
+        *n = 0;
+        for (; v && *v >= 0; v++) {
+            if (++*n > kit::kMaxLines)
+                return false;
+            s += *v;
+            if (unit * s + bevels > kit::kMaxExtent)
+                return false;
+        }
+        return true;
+    };
+    long long n = 0, m = 0;
+    if (!extent(t->cwd, U, &n) || !extent(t->lhd, W, &m) || n * m > kit::kMaxCells2)
+        return false;
+    return (long long)vw * U + bevels <= kit::kMaxExtent &&
+           (long long)vh * W + bevels <= kit::kMaxExtent;
+}
+
 /* The settings check: for drawing the table must be entered and the view
-   is the geometry service's, for entering the record's own.  Heading
-   counts must not be negative and must leave scrolling columns and lines;
-   the heading units must leave room in the view. */
+   is the geometry service's, for entering the record's own; either within
+   the limits.  Heading counts must not be negative and must leave
+   scrolling columns and lines; the heading units must leave room in the
+   view. */
 bool settings_ok(Ktcore *core, Kttable2 *t, bool drawing)
 {
     if (!t || !t->dtset || !t->cwd || !t->lhd)
@@ -143,12 +181,34 @@ bool settings_ok(Ktcore *core, Kttable2 *t, bool drawing)
         return false;
     if (t->ctl < 0 || t->ltc < 0 || t->mctl < 0 || t->mltc < 0)
         return false;
+    if (!limits_ok(t, vw, vh))
+        return false;
     Dims s = dims_of(t);
-    if (s.m <= t->ctl + t->mctl || s.n <= t->ltc + t->mltc)
+    if (s.m <= (long long)t->ctl + t->mctl || s.n <= (long long)t->ltc + t->mltc)
         return false;
     int ct = sum(t->cwd, 0, t->ltc + t->mltc), lt = sum(t->lhd, 0, t->ctl + t->mctl);
     return ct < vw && lt < vh;
 }
+
+}  // namespace
+
+/*
+ * kit::table2_fits --
+ *      Whether a second-form table stays within the toolkit's limits with
+ *      its own view and with the view the geometry service gives it on
+ *      core.
+ */
+bool kit::table2_fits(Ktcore *core, const Kttable2 *t)
+{
+    if (!t || !limits_ok(t, t->vw, t->vh))
+        return t == NULL;
+    if (!core)
+        return true;
+    View v = view_of(core, (Kttable2 *)t);
+    return limits_ok(t, v.w, v.h);
+}
+
+namespace {
 
 /* Open the child window of an area, NULL when that fails. */
 Ktcore *open_child(Ktcore *core, Kttable2 *t, Kttb2inf *inf, int ax, int ay, int aw, int ah,
@@ -281,13 +341,15 @@ Ktcomb *TKtb2cellmk(Ktcore *core, Kttable2 *tabl, Kttb2inf *inf, Kttb2keiinf *ke
 {
     if (!tabl || !inf || !keiinf || !inf->cwd || !inf->lhd)
         return NULL;
+    if (!limits_ok(tabl, 1, 1) || (long long)inf->cct * inf->lct > kit::kMaxCells2)
+        return NULL;
     Dims s = dims_of(tabl);
     s.n = std::min(s.n, inf->cct);
     s.m = std::min(s.m, inf->lct);
     if (clum <= 0 || line <= 0 || scl < 0 || sli < 0 || scl >= s.n || sli >= s.m)
         return NULL;
-    int lastc = std::min(scl + clum, s.n) - 1;      /* the region's last column */
-    int lastl = std::min(sli + line, s.m) - 1;      /* and line */
+    int lastc = (int)std::min((long long)scl + clum, (long long)s.n) - 1;  /* the region's last column */
+    int lastl = (int)std::min((long long)sli + line, (long long)s.m) - 1;  /* and line */
     int U = tabl->mw, W = tabl->mh, wh = tabl->wh, w2 = 2 * wh;
     int ltc = tabl->ltc, mltc = tabl->mltc, ctl = tabl->ctl, mctl = tabl->mctl;
     const int *cw = flg == 1 && inf->koretu ? inf->koretu : inf->cwd;
@@ -773,8 +835,10 @@ void TKtable2(Ktcore *core, int mode, Kttable2 *tabl)
         return;
     if (mode == 1) {
         View v = view_of(core, tabl);
-        int w2 = 2 * tabl->wh;
-        int w = w2 + tabl->mw * v.w, h = w2 + tabl->mh * v.h;
+        /* in 64 bits: the record may be beyond the limits; X takes at
+           most kSideMax */
+        long long w2 = 2LL * tabl->wh;
+        long long w = w2 + (long long)tabl->mw * v.w, h = w2 + (long long)tabl->mh * v.h;
         if (Kttb2inf *inf = inf_of(tabl)) {
             if (inf->vsbar)
                 w += TKsbwidth(14);
@@ -789,7 +853,8 @@ void TKtable2(Ktcore *core, int mode, Kttable2 *tabl)
             h += w2;
         if (tabl->mctl > 0)
             h += w2;
-        TKdrawbox(core, 0, v.x, v.y, w, h, 0, kBack, kBack, kBack);
+        TKdrawbox(core, 0, v.x, v.y, (int)std::min<long long>(w, kit::kSideMax),
+                  (int)std::min<long long>(h, kit::kSideMax), 0, kBack, kBack, kBack);
         TKtb2inf(core, 1, tabl);
         return;
     }
@@ -1144,13 +1209,19 @@ void TKtb2scl(Ktcore *core, Kttable2 *tabl, int line, int clum)
 
 namespace {
 
-/* A bar moved: scroll the moving band and the body to bp. */
+/* A bar moved: scroll the moving band and the body to bp, kept within
+   the scrolling data the view does not show. */
 int bar_moved(int bp, Ktnsbar *sbar, bool vertical)
 {
     Kttable2 *t = sbar ? (Kttable2 *)sbar->id : NULL;
     Kttb2inf *inf = inf_of(t);
-    if (!inf)
+    if (!inf || t->mw < 1 || t->mh < 1)
         return 0;
+    View v = view_of(inf->bscore, t);
+    int ct = inf->cltit + inf->mcltit, lt = inf->litit + inf->mlitit;
+    int dw = inf->tw / t->mw - ct, dh = inf->th / t->mh - lt;
+    int sw = std::min(v.w - ct, dw), sh = std::min(v.h - lt, dh);
+    bp = kit::table::scroll_within(bp, vertical ? dh - sh : dw - sw);
     int &pos = vertical ? inf->lpt : inf->cpt;
     if (bp == pos)
         return 0;

@@ -24,6 +24,7 @@
 #include "fieldkit.h"
 #include "jpn.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdarg>
@@ -796,41 +797,58 @@ std::string picture(Ktdata3 *f, std::string b, const char *pic, int cols)
         b.erase(0, 1);
     }
     if (d >= 0) {
-        while ((int)b.size() < d + 1)
-            b.insert(0, 1, '0');
+        if ((long long)b.size() < (long long)d + 1)
+            b.insert(0, (size_t)d + 1 - b.size(), '0');
         b.insert(b.size() - (size_t)d, 1, '.');
     }
+    /* Step through the picture's characters (whole characters: a
+       literal or padding character may take two bytes) from the last to
+       the first.  r is the place in b; what is put at r or passed over
+       leftwards collects, reversed, in right, so that every step costs
+       only its own characters. */
+    std::vector<size_t> at;   /* starts of the picture's characters */
+    for (size_t i = 0; i < p.size(); i += (size_t)std::max(char_bytes(p.c_str() + i), 1))
+        at.push_back(i);
+    auto char_at = [&](size_t k) {
+        size_t e = k + 1 < at.size() ? at[k + 1] : p.size();
+        return p.substr(at[k], e - at[k]);
+    };
+    std::string right;
     size_t r = b.size();
     bool sign_put = false, literal_after_sign = false;
-    char pad = 0;
-    for (int i = (int)p.size() - 1; i >= 0; i--) {
-        char ch = p[(size_t)i];
+    std::string pad;
+    for (size_t k = at.size(); k-- > 0;) {
+        std::string ch = char_at(k);
         size_t first = sign_put ? 1 : 0;
-        if (ch == '+') {
+        char c = ch.size() == 1 ? ch[0] : 0;
+        char before = k > 0 && at[k] - at[k - 1] == 1 ? p[at[k - 1]] : 0;
+        if (c == '+') {
             if (!sign_put) {
                 b.insert(0, 1, neg ? '-' : '+');
                 r++;
                 sign_put = true;
             }
-        } else if (ch == ',') {
+        } else if (c == ',') {
             if (r > first)
-                b.insert(r, 1, ',');
-        } else if (ch == '.') {
+                right.push_back(',');
+        } else if (c == '.') {
             if (d >= 0 && r > 0)
-                r--;
-        } else if (ch == '9') {
+                right.push_back(b[--r]);
+        } else if (c == '9') {
             if (r > first)
-                r--;
-        } else if (i > 0 && p[(size_t)i - 1] == 'P') {
+                right.push_back(b[--r]);
+        } else if (before == 'P') {
             pad = ch;
-            i--;
-        } else if (i > 0 && p[(size_t)i - 1] == '\\') {
-            b.insert(r, 1, ch);
+            k--;
+        } else if (before == '\\') {
+            right.append(ch.rbegin(), ch.rend());
             if (sign_put)
                 literal_after_sign = true;
-            i--;
+            k--;
         }
     }
+    b.resize(r);
+    b.append(right.rbegin(), right.rend());
     if (neg && !plus)
         b.insert(0, 1, '-');
     if (literal_after_sign && !b.empty()) {
@@ -848,8 +866,16 @@ std::string picture(Ktdata3 *f, std::string b, const char *pic, int cols)
                 at = i;
         b.insert(at == std::string::npos ? b.size() : at + 1, frac);
     }
-    if (pad && (int)b.size() < cols)
-        b.insert(0, (size_t)(cols - (int)b.size()), pad);
+    /* padding to the field's columns, a whole padding character at a
+       time */
+    int used = cols_between(b.c_str(), NULL), pw = pad.empty() ? 0 : char_cols(pad.c_str());
+    if (pw > 0 && used < cols) {
+        std::string padded;
+        padded.reserve((size_t)((cols - used) / pw) * pad.size() + b.size());
+        for (int n = (cols - used) / pw; n > 0; n--)
+            padded += pad;
+        b = padded + b;
+    }
     return b;
 }
 
@@ -948,10 +974,13 @@ void capacity(Ktcore *core, Ktdata3 *f)
     inf->c2 = f->c;
 }
 
-int text_size(Ktdata3 *f)
+/* Bytes of the edit buffer for the field's lines and columns (two bytes
+   a column when KTwchar is set), in 64 bits: above kMaxText the field is
+   not set up. */
+long long text_size(const Ktdata3 *f)
 {
-    long n = (long)field_lines(f) * f->c;
-    return (int)(KTwchar != 0 ? n * 2 + 2 : n + 2);
+    long long n = (long long)field_lines(f) * f->c;
+    return KTwchar != 0 ? n * 2 + 2 : n + 2;
 }
 
 /* Remove an arrow button from the panel; the record stays with the
@@ -996,8 +1025,9 @@ void drop_working_copy(Ktd3inf *inf)
 /*
  * TKd3inf --
  *      Mode 0 or 2 sets the runtime up: capacity, edit buffer and backup,
- *      no selection, the variable formatted into the text.  Mode 1 frees
- *      it with its arrow buttons, buffers and conversion state.
+ *      no selection, the variable formatted into the text; none for a
+ *      field beyond the limits (kit::data3_fits).  Mode 1 frees it with its arrow
+ *      buttons, buffers and conversion state.
  */
 void TKd3inf(Ktcore *core, int mode, Ktdata3 *idata)
 {
@@ -1023,12 +1053,12 @@ void TKd3inf(Ktcore *core, int mode, Ktdata3 *idata)
         idata->inf = NULL;
         return;
     }
-    if (idata->inf)
+    if (idata->inf || !kit::data3_fits(core, idata))
         return;
     Ktd3inf *inf = (Ktd3inf *)TKmalloc(sizeof(Ktd3inf));
     idata->inf = inf;
     capacity(core, idata);
-    inf->textsize = text_size(idata);
+    inf->textsize = (int)text_size(idata);
     inf->text = TKmalloc(inf->textsize);
     inf->dp = inf->cp = inf->text;
     inf->tmp = TKmalloc(backup_size(idata->type, inf->textsize));
@@ -1042,7 +1072,8 @@ void TKd3inf(Ktcore *core, int mode, Ktdata3 *idata)
  *      input only the shown lines and columns follow the rectangle;
  *      otherwise the capacity is computed again and, with reset, a
  *      conversion is ended, the buffers remade for the new size, both
- *      arrow buttons removed and the variable formatted again.
+ *      arrow buttons removed and the variable formatted again.  A field
+ *      now beyond the limits loses its runtime instead.
  */
 void pr_Changed3inf(Ktcore *core, Ktdata3 *idata, int reset)
 {
@@ -1070,7 +1101,11 @@ void pr_Changed3inf(Ktcore *core, Ktdata3 *idata, int reset)
             TKjpschg(inf->jstat);
     }
     clear_selection(inf);
-    int size = text_size(idata);
+    if (!kit::data3_fits(core, idata)) {
+        TKd3inf(core, 1, idata);
+        return;
+    }
+    int size = (int)text_size(idata);
     if (size != inf->textsize) {
         free(inf->text);
         inf->textsize = size;
@@ -1787,6 +1822,8 @@ void TKdata3(Ktcore *core, int mode, Ktdata3 *idata)
         TKd3inf(core, 0, idata);
     else if (mode == 0)
         pr_Changed3inf(core, idata, 1);
+    if (!idata->inf)
+        return;
     if (visible)
         TKd3dsp(core, idata);
     else
@@ -1816,7 +1853,7 @@ void TKentdata3(Ktcore *core, int mode, Ktdata3 *idata)
             TKd3inf(core, 0, idata);
         else
             pr_Changed3inf(core, idata, 1);
-        if (idata->flg == 1) {
+        if (idata->flg == 1 && idata->inf) {
             idata->flg = 0;
             TKswd3(core, 1, idata, -1, -1, 0, 0);
         }
@@ -1839,6 +1876,28 @@ void TKentdata3(Ktcore *core, int mode, Ktdata3 *idata)
     }
     if (root)
         TKindexdel(root, (Ktobj *)idata);
+}
+
+/*
+ * kit::data3_fits --
+ *      Whether a typed data field's edit buffer, for the lines and
+ *      columns it would get on core, stays within kMaxText, and its
+ *      rectangle within kMaxExtent.  A field that cannot be drawn fits
+ *      (nothing is built for it).  Nothing of the record changes.
+ */
+bool kit::data3_fits(Ktcore *core, const Ktdata3 *f)
+{
+    if (!usable(f))
+        return true;
+    auto far = [](long long v) { return v > kit::kMaxExtent || v < -kit::kMaxExtent; };
+    if (far(f->x) || far(f->y) || far(f->w) || far(f->h))
+        return false;
+    Ktdata3 copy = *f;
+    Ktd3inf probe;
+    memset(&probe, 0, sizeof probe);
+    copy.inf = &probe;
+    capacity(core, &copy);
+    return text_size(&copy) <= kit::kMaxText;
 }
 
 /* ------------------------------------------------------------------ */
@@ -2185,14 +2244,50 @@ int put_in(Ktdata3 *f, const char *in, bool replace, bool *cut, long *lin)
     size_t caret = at;
     std::string out;
     /* the bytes alone bound what can go in */
-    while (k > 0 && !replace && t.size() + bounds[k] > (size_t)inf->textsize - 2)
+    size_t room = (size_t)inf->textsize - 2;
+    while (k > 0 && !replace && t.size() + bounds[k] > room)
         k--;
-    for (;; k--) {
-        out = compose(t, at, in, bounds, k, replace, &caret);
-        if (fits(f, out) || k == 0)
-            break;
+    /* every result starts with the text before the caret and the piece,
+       and where a start ends in the field does not depend on what
+       follows it: the piece can be no longer than what of the incoming
+       text fits there, in bytes and in the field's lines */
+    {
+        std::string head = t.substr(0, at);
+        head.append(in, bounds[k]);
+        char *end = field_end(f, &head[0]);
+        size_t fit = end ? (size_t)(end - head.c_str()) : at;
+        fit = std::min(fit, room);
+        fit = fit > at ? fit - at : 0;
+        k = (size_t)(std::upper_bound(bounds.begin(), bounds.begin() + (long)k + 1, fit) -
+                     bounds.begin()) - 1;
     }
-    if (k == 0 && !fits(f, out)) {
+    /* then the longest piece whose result fits, the text after it
+       included: a few steps down, then by halves */
+    auto try_k = [&](size_t n) {
+        out = compose(t, at, in, bounds, n, replace, &caret);
+        return fits(f, out);
+    };
+    bool ok = false;
+    for (int step = 0; step < 16 && !ok; step++) {
+        ok = try_k(k);
+        if (!ok && k == 0)
+            break;
+        if (!ok)
+            k--;
+    }
+    if (!ok && k > 0) {
+        size_t lo = 0, hi = k;   /* the answer is in [lo, hi]; lo is assumed */
+        while (lo < hi) {
+            size_t mid = lo + (hi - lo + 1) / 2;
+            if (try_k(mid))
+                lo = mid;
+            else
+                hi = mid - 1;
+        }
+        k = lo;
+        ok = try_k(k);
+    }
+    if (k == 0 && !ok) {
         out = t;
         caret = at;
     }

@@ -93,10 +93,13 @@ int pr_chkzone(int px1, int py1, int px2, int py2, int x, int y, int w, int h)
     }
 }
 
-/* 1 when the two rectangles overlap; touching edges do not. */
+/* 1 when the two rectangles overlap; touching edges do not.  The far
+   edges are summed in 64 bits, so that sizes up to INT_MAX compare
+   right. */
 int pr_chkcrip(int x, int y, int w, int h, int cx, int cy, int cw, int ch)
 {
-    return x < cx + cw && cx < x + w && y < cy + ch && cy < y + h;
+    return x < (long long)cx + cw && cx < (long long)x + w && y < (long long)cy + ch &&
+           cy < (long long)y + h;
 }
 
 /*

@@ -241,6 +241,13 @@ template <typename I> Ktnsbar *repeat_bar(I *inf, int mode)
     return NULL;
 }
 
+/* A scroll position from a bar kept within 0 .. last (last below 0
+   counts as 0). */
+inline int scroll_within(int pos, int last)
+{
+    return std::max(0, std::min(pos, std::max(last, 0)));
+}
+
 /* The scroll increments of the horizontal (iw) and vertical (ih) bar,
    each cut to 0 .. the bar's visible length when the bar exists, kept in
    the runtime record. */
