@@ -271,6 +271,12 @@ int canvas_load(const char *list)
         int word = record_word(fp);
         Held h{"", line, word, nullptr, NULL};
         bool ok = false;
+        if (word == 0) {
+            /* the window record, as 10 brought it */
+            fclose(fp);
+            canvas_window(line);
+            continue;
+        }
         if (word == BRVX_CONFIG) {
             ST_CONFIG c;
             memset(&c, 0, sizeof c);

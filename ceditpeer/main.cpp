@@ -33,7 +33,9 @@
  *               them and OBJ/CONFIG (57); answers 99 with 0 (hidden) or
  *               78 (shown) to designmain.
  *   designfile  an unmapped panel, child of designmain's window; acts only
- *               by script; reports the death of a child it started (100).
+ *               by script; reports the death of a child it started (100),
+ *               except after the 4 that ends an editing it asked to end
+ *               with 3.
  *
  * Log: when BREVIX_PEER_LOG names a file, every message received and sent
  * is appended to it as one JSON line (mode 0600, one write per line):
@@ -47,23 +49,26 @@
  * "color"} (ST_CONFIG), {"name1","name2"}, {"no","label"}, 32 numbers
  * (the window-id table), {"hex":".."} for a payload that is not read, or
  * {"hex":"..","bad":true} for a payload without its form.  Events:
- *   {"role":..,"pid":..,"dir":"event","event":"start"}
+ *   {"role":..,"pid":..,"dir":"event","event":"start","designmain":W}
+ *   {"role":..,"pid":..,"dir":"event","event":"panel","window":W}
  *   {"role":..,"pid":..,"dir":"event","event":"loaded","count":N,"labels":[..]}
  *   {"role":..,"pid":..,"dir":"event","event":"list","path":".."}
  *   {"role":..,"pid":..,"dir":"event","event":"exit","status":N}
  *
- * Script: BREVIX_PEER_SCRIPT names a file of rules, one per line ("#"
- * starts a comment):
+ * Script: BREVIX_PEER_SCRIPT names a file of rules, one per line (a line
+ * beginning with "#" is a comment):
  *   <role> start <action> [args]     run once registered
  *   <role> on <id> <action> [args]   run when message <id> arrives, before
  *                                    the built-in answer
+ *   <role> on <id>#<n> <action> ...  only at the n-th arrival of <id>
  * Rules of other roles are ignored; the rules of one trigger run in
  * order.  Actions:
  *   send <dm|df|ce|pe|sender> <id> <payload>
  *        payload: "-" none, int:N, byte:N, text:REST (sent with its NUL),
  *        buf128:REST, buf256:REST (fixed buffers), zero256, hex:HEXDIGITS;
  *        "%W" in a text is replaced by the work directory's name
- *   drop             no built-in answer to this message
+ *   drop             no built-in answer to this message (in a start rule:
+ *                    the peer does not register)
  *   list <file>      send designfile 10 with a new save list in the work
  *                    directory holding the lines of <file>
  *   exit <status>    end at once with that status
@@ -80,6 +85,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <map>
 #include <poll.h>
 #include <sstream>
 #include <sys/wait.h>
@@ -100,6 +106,7 @@ namespace {
 struct Rule {
     bool start;
     int id;
+    int nth;            /* 0 every arrival, else only the nth */
     std::string action;
     std::vector<std::string> args;
     std::string rest;   /* the text after the action */
@@ -112,6 +119,7 @@ bool have_grid = false;
 bool exit_after_4 = false;
 int end_status = -1;                 /* >= 0: end the loop with it */
 std::vector<pid_t> started;
+bool ending_editing = false;         /* designfile sent 3 */
 
 int slot_of_role()
 {
@@ -126,9 +134,9 @@ void load_rules()
     std::ifstream in(name);
     std::string line;
     while (std::getline(in, line)) {
-        size_t hash = line.find('#');
-        if (hash != std::string::npos && line.find("text:") == std::string::npos)
-            line.erase(hash);
+        size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#')
+            continue;
         std::istringstream ws(line);
         std::string who, trig;
         if (!(ws >> who >> trig) || who != role_name)
@@ -136,9 +144,15 @@ void load_rules()
         Rule r;
         r.start = trig == "start";
         r.id = -1;
+        r.nth = 0;
         if (!r.start) {
-            if (trig != "on" || !(ws >> r.id))
+            std::string idspec;
+            if (trig != "on" || !(ws >> idspec))
                 continue;
+            size_t hashpos = idspec.find('#');
+            r.id = atoi(idspec.c_str());
+            if (hashpos != std::string::npos)
+                r.nth = atoi(idspec.c_str() + hashpos + 1);
         }
         if (!(ws >> r.action))
             continue;
@@ -240,12 +254,17 @@ void send_list(const std::string &lines)
     send_text(table[BM_SLOT_DF], BM_RECORD, list);
 }
 
+/* Arrivals of each message id so far. */
+std::map<int, int> arrivals;
+
 /* Run the rules of a trigger; true when one of them was "drop". */
 bool run_rules(bool start, int id, Window sender)
 {
     bool dropped = false;
+    int n = start ? 0 : ++arrivals[id];
     for (const Rule &r : rules) {
-        if (r.start != start || (!start && r.id != id) || end_status >= 0)
+        if (r.start != start || (!start && (r.id != id || (r.nth && r.nth != n))) ||
+            end_status >= 0)
             continue;
         if (r.action == "drop") {
             dropped = true;
@@ -340,6 +359,12 @@ void builtin(int id, Window from, char *data, int len)
     if (id == BM_REGISTER && from == dm_window) {
         pr_widtab_unpack(data, len, table);
         return;
+    }
+    if (role == DESIGNFILE && id == BM_SAVE_DONE && ending_editing) {
+        /* editing has ended: the canvas editor's coming exit is no
+           failure, so it is no longer reported */
+        started.clear();
+        ending_editing = false;
     }
     if (role == CANVASEDIT) {
         switch (id) {
@@ -455,6 +480,8 @@ void reap()
 
 void send(Window w, int id, const char *data, int len)
 {
+    if (role == DESIGNFILE && w == dm_window && (id == BM_SAVE_END || id == BM_SAVE_TEMP))
+        ending_editing = id == BM_SAVE_END;
     log_message("out", id, w, data, len);
     pr_send(panel, w, id, (char *)data, data ? len : 0, NULL);
 }
@@ -498,7 +525,7 @@ int run(int argc, char **argv)
     memset(table, 0, sizeof table);
     load_rules();
     signal(SIGCHLD, sigchild);
-    log_event("start");
+    log_event("start", ",\"designmain\":" + std::to_string((unsigned long)dm_window));
 
     root = TKinit();
     if (!root)
@@ -531,8 +558,9 @@ int run(int argc, char **argv)
         return 2;
     }
     TKnotify(panel, KMESG, (KTfunc)received);
-    send_int(dm_window, BM_REGISTER, slot_of_role());
-    run_rules(true, -1, 0);
+    log_event("panel", ",\"window\":" + std::to_string((unsigned long)panel->kit));
+    if (!run_rules(true, -1, 0))
+        send_int(dm_window, BM_REGISTER, slot_of_role());
 
     int ended = 0;
     while (end_status < 0) {

@@ -94,6 +94,8 @@ int dm_main(int argc, char **argv);
 /* After the display is closed: wait (at most timeout_ms) for the children
    designmain started, reaping them. */
 void dm_wait_children(int timeout_ms);
+/* Have the toolkit remove the queues of dead processes of this user. */
+void dm_sweep_queues(void);
 
 /* A terminating signal seen (SIGINT, SIGTERM, SIGHUP), 0 when none. */
 extern volatile int fl_signal;

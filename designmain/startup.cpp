@@ -320,6 +320,31 @@ void dm_wait_children(int timeout_ms)
 }
 
 /*
+ * dm_sweep_queues --
+ *      The toolkit removes the payload queues that processes of this user
+ *      left behind when they died without removing them (a child killed
+ *      during the run), by its own rules, whenever a process makes its
+ *      queue.  A short-lived connection with one unmapped panel has that
+ *      done now, once designmain's children are gone.
+ */
+void dm_sweep_queues(void)
+{
+    Ktroot *r = TKinit();
+    if (!r)
+        return;
+    Ktpanel p;
+    memset(&p, 0, sizeof p);
+    p.type = KPROC;
+    p.ww = 1;
+    p.wh = 1;
+    p.bg = (char *)"#192192192";
+    p.bd = (char *)"#000000000";
+    p.tl = (char *)"#192192192";
+    TKuopen(r, 0, &p);
+    TKexit(r);
+}
+
+/*
  * dm_main --
  *      The program: start, children, loop, end.  Results: the exit
  *      status (1 without BREVIXHOME or work directory, else 0).
@@ -339,6 +364,7 @@ int dm_main(int argc, char **argv)
     root = NULL;
     core1 = NULL;
     dm_wait_children(5000);
+    dm_sweep_queues();
     printf("exit\n");
     fflush(stdout);
     return 0;

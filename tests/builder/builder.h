@@ -1,0 +1,388 @@
+// What the builder's process tests share: a run of the real designmain
+// from the build's home tree with the protocol peer in the child slots, in
+// a fresh working directory and home, its peers' log read back; the
+// processes, work directories and System V objects of a run; XTest clicks
+// on the real panels.
+#ifndef BREVIX_TESTS_BUILDER_H
+#define BREVIX_TESTS_BUILDER_H
+
+#include <gtest/gtest.h>
+
+#include "gui000.h"
+#include "gui010.h"
+#include "gui090.h"
+#include "harness.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <set>
+#include <sstream>
+#include <string>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace bt {
+
+inline std::vector<std::string> lines_of(const std::string &text)
+{
+    std::vector<std::string> r;
+    std::istringstream in(text);
+    std::string l;
+    while (std::getline(in, l))
+        if (!l.empty())
+            r.push_back(l);
+    return r;
+}
+
+// The number after "key": in a JSON line, or -1.
+inline long number(const std::string &line, const std::string &key)
+{
+    size_t p = line.find("\"" + key + "\":");
+    if (p == std::string::npos)
+        return -1;
+    return strtol(line.c_str() + p + key.size() + 3, nullptr, 10);
+}
+
+// A JSON string of a text as the peer writes it.
+inline std::string js(const std::string &s)
+{
+    std::string r = "\"";
+    for (unsigned char c : s) {
+        if (c == '"' || c == '\\') {
+            r += '\\';
+            r += (char)c;
+        } else if (c < 0x20 || c > 0x7e) {
+            char b[8];
+            snprintf(b, sizeof b, "\\u%04x", c);
+            r += b;
+        } else {
+            r += (char)c;
+        }
+    }
+    return r + "\"";
+}
+
+// The peers' log of a run.
+class Log {
+public:
+    explicit Log(std::string path) : path_(std::move(path)) {}
+    const std::string &path() const { return path_; }
+    std::vector<std::string> lines() const { return lines_of(kt::read_file(path_)); }
+    // Lines of a role and direction ("in", "out", "event") with message
+    // id (or event name) and, when given, exactly this data.
+    std::vector<std::string> find(const std::string &role, const std::string &dir, int id,
+                                  const std::string &data = "") const
+    {
+        std::vector<std::string> r;
+        for (auto &l : lines()) {
+            if (l.find("\"role\":\"" + role + "\"") == std::string::npos ||
+                l.find("\"dir\":\"" + dir + "\"") == std::string::npos ||
+                l.find("\"id\":" + std::to_string(id) + ",") == std::string::npos)
+                continue;
+            if (!data.empty() && l.find("\"data\":" + data + "}") == std::string::npos)
+                continue;
+            r.push_back(l);
+        }
+        return r;
+    }
+    std::vector<std::string> events(const std::string &role, const std::string &name) const
+    {
+        std::vector<std::string> r;
+        for (auto &l : lines())
+            if (l.find("\"role\":\"" + role + "\"") != std::string::npos &&
+                l.find("\"event\":\"" + name + "\"") != std::string::npos)
+                r.push_back(l);
+        return r;
+    }
+    bool wait(const std::function<bool()> &cond, int ms = 20000) const
+    {
+        return kt::wait_for(cond, ms);
+    }
+    // Every process id the log names.
+    std::set<long> pids() const
+    {
+        std::set<long> r;
+        for (auto &l : lines()) {
+            long p = number(l, "pid");
+            if (p > 0)
+                r.insert(p);
+            long c = number(l, "child");
+            if (c > 0)
+                r.insert(c);
+        }
+        return r;
+    }
+private:
+    std::string path_;
+};
+
+// Whether a process exists and is not a zombie; reaps what this process
+// may reap (it is the subreaper of the run's orphans).
+inline bool alive(long pid)
+{
+    while (waitpid(-1, nullptr, WNOHANG) > 0) {
+    }
+    std::string stat = kt::read_file("/proc/" + std::to_string(pid) + "/stat");
+    if (stat.empty())
+        return false;
+    size_t p = stat.rfind(')');
+    return p == std::string::npos || p + 2 >= stat.size() || stat[p + 2] != 'Z';
+}
+
+inline bool zombie_or_alive(long pid) { return alive(pid) || !kt::read_file("/proc/" + std::to_string(pid) + "/stat").empty(); }
+
+// System V queues and segments that belong to any of the pids: a payload
+// queue of the library names its owner in its key; a segment its creator.
+inline std::vector<std::string> ipc_of(const std::set<long> &pids)
+{
+    std::vector<std::string> r;
+    for (auto &l : lines_of(kt::read_file("/proc/sysvipc/msg"))) {
+        long long key;
+        if (sscanf(l.c_str(), "%lld", &key) != 1)
+            continue;
+        long pid = (long)(key & 0x3FFFFF);
+        if ((key & 0xFC000000LL) == 0x48000000LL && pids.count(pid))
+            r.push_back("msg " + l);
+    }
+    for (auto &l : lines_of(kt::read_file("/proc/sysvipc/shm"))) {
+        long long key;
+        int id;
+        unsigned perms;
+        unsigned long long size;
+        long cpid, lpid;
+        if (sscanf(l.c_str(), "%lld %d %o %llu %ld %ld", &key, &id, &perms, &size, &cpid, &lpid) ==
+                6 &&
+            pids.count(cpid))
+            r.push_back("shm " + l);
+    }
+    return r;
+}
+
+inline std::vector<std::string> work_dirs(const std::string &dir)
+{
+    std::vector<std::string> r;
+    DIR *d = opendir(dir.c_str());
+    if (!d)
+        return r;
+    while (struct dirent *e = readdir(d))
+        if (std::string(e->d_name).rfind(".F_", 0) == 0)
+            r.push_back(e->d_name);
+    closedir(d);
+    return r;
+}
+
+inline int mode_of(const std::string &path)
+{
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 ? (int)(st.st_mode & 07777) : -1;
+}
+
+// The build's builder home tree.
+inline std::string home_tree() { return std::string(KIT_BINARY_DIR) + "/brevix"; }
+
+// One run of designmain.
+class Run {
+public:
+    explicit Run(const std::string &script = "")
+        : log_(logdir_.file("peers.log"))
+    {
+        kt::display24();
+        prctl(PR_SET_CHILD_SUBREAPER, 1);
+        signal(SIGCHLD, SIG_DFL);
+        if (!script.empty())
+            kt::write_file(logdir_.file("script"), script);
+        dis_ = XOpenDisplay(kt::display24());
+        // windows of the run come and go while the test looks at them
+        XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
+    }
+    ~Run()
+    {
+        if (pid_ > 0 && alive(pid_)) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        for (long p : log_.pids())
+            if (p != getpid() && alive(p))
+                kill((pid_t)p, SIGKILL);
+        while (waitpid(-1, nullptr, WNOHANG) > 0) {
+        }
+        if (dis_)
+            XCloseDisplay(dis_);
+    }
+
+    void start(const std::vector<std::pair<std::string, std::string>> &extra = {})
+    {
+        fflush(stdout);
+        int out = open(logdir_.file("designmain.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(out, 1);
+            dup2(out, 2);
+            if (chdir(cwd_.path().c_str()) != 0)
+                _exit(90);
+            setenv("BREVIXHOME", home_tree().c_str(), 1);
+            setenv("HOME", home_.path().c_str(), 1);
+            setenv("XCOLOR", "/etc/X11/rgb.txt", 1);
+            setenv("BREVIX_PEER_LOG", log_.path().c_str(), 1);
+            if (kt::read_file(logdir_.file("script")).size())
+                setenv("BREVIX_PEER_SCRIPT", logdir_.file("script").c_str(), 1);
+            for (auto &e : extra)
+                setenv(e.first.c_str(), e.second.c_str(), 1);
+            std::string prog = home_tree() + "/bin/designmain";
+            execl(prog.c_str(), prog.c_str(), (char *)nullptr);
+            _exit(127);
+        }
+        close(out);
+        dm_pid_ = pid_;
+    }
+    // designmain's main window, once a peer has logged it.
+    Window dm_window()
+    {
+        Window w = 0;
+        log_.wait([&] {
+            for (auto &l : log_.lines()) {
+                long v = number(l, "designmain");
+                if (v > 0)
+                    w = (Window)v;
+            }
+            return w != 0 && kt::wait_viewable(dis_, w, 50);
+        });
+        return w;
+    }
+    // Both designfile and propedit have the table.
+    bool registered()
+    {
+        return log_.wait([&] {
+            return !log_.find("designfile", "in", BM_REGISTER).empty() &&
+                   !log_.find("propedit", "in", BM_REGISTER).empty();
+        });
+    }
+    // designmain's exit status, waiting at most ms; -1 when it runs on.
+    int wait_exit(int ms = 20000)
+    {
+        int status = -1;
+        bool done = kt::wait_for([&] {
+            int st;
+            pid_t r = waitpid(pid_, &st, WNOHANG);
+            if (r == pid_) {
+                status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+                return true;
+            }
+            return false;
+        }, ms);
+        if (done)
+            pid_ = -1;
+        return done ? status : -1;
+    }
+    // A click at a point of a window (window coordinates).
+    void click(Window w, int x, int y)
+    {
+        int rx = 0, ry = 0;
+        kt::root_position(dis_, w, &rx, &ry);
+        kt::click(dis_, rx + x, ry + y);
+    }
+    // The main panel's point of a design coordinate (menus scale with the
+    // panel's height, designed 740 high).
+    void click_menu(int x, int y)
+    {
+        Window w = dm_window();
+        XWindowAttributes a = kt::attributes(dis_, w);
+        click(w, x, y * a.height / 740);
+    }
+    // A viewable top-level window of this size, 0 when none.
+    Window find_window(int w, int h)
+    {
+        Window r, p, *ch = nullptr;
+        unsigned n = 0;
+        Window found = 0;
+        if (XQueryTree(dis_, DefaultRootWindow(dis_), &r, &p, &ch, &n)) {
+            for (unsigned i = 0; i < n; i++) {
+                XWindowAttributes a;
+                if (XGetWindowAttributes(dis_, ch[i], &a) && a.map_state == IsViewable &&
+                    a.width == w && a.height == h)
+                    found = ch[i];
+            }
+            if (ch)
+                XFree(ch);
+        }
+        return found;
+    }
+    // A viewable top-level window named name, 0 when none.
+    Window find_named(const char *name)
+    {
+        Window r, p, *ch = nullptr;
+        unsigned n = 0;
+        Window found = 0;
+        if (XQueryTree(dis_, DefaultRootWindow(dis_), &r, &p, &ch, &n)) {
+            for (unsigned i = 0; i < n; i++) {
+                char *wn = nullptr;
+                XWindowAttributes a;
+                if (XGetWindowAttributes(dis_, ch[i], &a) && a.map_state == IsViewable &&
+                    XFetchName(dis_, ch[i], &wn) && wn) {
+                    if (strcmp(wn, name) == 0)
+                        found = ch[i];
+                    XFree(wn);
+                }
+            }
+            if (ch)
+                XFree(ch);
+        }
+        return found;
+    }
+    // Ends designmain as a user does: the close box, then "終　了".
+    void quit()
+    {
+        Window w = dm_window();
+        click(w, 8, 8);
+        Window ex = 0;
+        ASSERT_TRUE(kt::wait_for([&] { return (ex = find_window(400, 200)) != 0; }, 10000))
+            << "exit panel shown";
+        ASSERT_TRUE(kt::wait_viewable(dis_, ex));
+        click(ex, 200 + 60, 120 + 20);
+    }
+    // After the run: nothing of it left.
+    void expect_nothing_left()
+    {
+        std::set<long> pids = log_.pids();
+        pids.insert(dm_pid_);
+        bool gone = kt::wait_for([&] {
+            for (long p : pids)
+                if (p > 0 && zombie_or_alive(p))
+                    return false;
+            return true;
+        }, 15000);
+        for (long p : pids)
+            EXPECT_FALSE(p > 0 && zombie_or_alive(p)) << "process " << p << " left";
+        EXPECT_TRUE(gone);
+        EXPECT_TRUE(work_dirs(cwd_.path()).empty()) << "work directory left";
+        std::vector<std::string> ipc = ipc_of(pids);
+        EXPECT_TRUE(ipc.empty()) << (ipc.empty() ? "" : ipc[0]);
+    }
+
+    pid_t pid() const { return pid_; }
+    Display *dis() const { return dis_; }
+    const Log &log() const { return log_; }
+    std::string cwd() const { return cwd_.path(); }
+    std::string output() const { return kt::read_file(logdir_.file("designmain.out")); }
+    long dm_pid() const { return dm_pid_; }
+
+private:
+    kt::TempDir cwd_, home_, logdir_;
+    Log log_;
+    pid_t pid_ = -1;
+    long dm_pid_ = -1;
+    Display *dis_ = nullptr;
+};
+
+}  // namespace bt
+
+#endif
