@@ -1,5 +1,9 @@
-# make run   - build and run the demo program (on a private Xvfb when
-#              DISPLAY is not set, saving build/screenshot.png)
+# make run   - build and run the builder, designmain (on a private Xvfb
+#              when DISPLAY is not set: saves build/screenshot.png once
+#              LOAD shows, ends it through its exit panel and checks that
+#              nothing of the run is left)
+# make demo  - build and run the toolkit's demo program (on a private Xvfb
+#              when DISPLAY is not set, saving build/demo.png)
 # make package - the Debian packages of the library, amd64 and i386, in
 #              build/ (the library alone, built with the default prefix)
 # make test  - build the x86-64, sanitizer and i386 variants and the
@@ -18,7 +22,7 @@ B := $(CURDIR)/build
 # the toolkit reads its data files from the source tree in these builds
 DATA := -DKIT_TABLE_DIR=$(CURDIR)/data
 
-.PHONY: run test package deps build clean docs
+.PHONY: run demo test package deps build clean docs
 
 deps:
 	@tools/install-deps.sh
@@ -28,7 +32,10 @@ build: deps
 	cmake --build $(B) -j $(JOBS)
 
 run: build
-	KIT_EXAMPLE_SCREEN=1280x1024x24 tools/run-example.sh $(B)/demo $(B)/screenshot.png
+	tools/run-builder.sh $(B) $(B)/screenshot.png
+
+demo: build
+	KIT_EXAMPLE_SCREEN=1280x1024x24 tools/run-example.sh $(B)/demo $(B)/demo.png
 
 test: deps
 	cmake -S . -B $(B)/asan -DKIT_VARIANT=asan -DCMAKE_BUILD_TYPE=Debug $(DATA) >/dev/null
