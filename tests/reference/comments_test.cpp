@@ -112,7 +112,7 @@ std::string join(const std::vector<std::string> &v)
 
 TEST(Reference, EveryFieldFunctionAndVariableOfTheHeadersHasAComment)
 {
-    for (const char *h : {"TK.h", "Q.h", "TKgraph.h"}) {
+    for (const char *h : {"TK.h", "Q.h", "TKgraph.h", "TKusr.h"}) {
         SCOPED_TRACE(h);
         std::vector<std::string> lines = read_lines(std::string(KIT_SOURCE_DIR) + "/inc/" + h);
         ASSERT_GT(lines.size(), 10u);
