@@ -9,10 +9,42 @@
 #include "harness.h"
 
 #include <dirent.h>
+#include <set>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 
 namespace dt {
+
+// Everything the builder library allocates while one lives (the record
+// readers' areas) is released when it goes, except the colour registry's
+// records, which the registry keeps.
+struct Release {
+    std::set<char *> before;
+    int was;
+    Release()
+    {
+        for (ST_FREE_CHECK_REC *r = tb_free_check_head.top; r; r = r->next)
+            before.insert(r->adr);
+        was = fl_free_check;
+        fl_free_check = 1;
+    }
+    ~Release()
+    {
+        std::set<char *> keep = before;
+        for (ST_Q_RECORD *q = tb_color_head.top; q; q = q->next) {
+            keep.insert((char *)q);
+            keep.insert(q->dat);
+        }
+        std::vector<char *> made;
+        for (ST_FREE_CHECK_REC *r = tb_free_check_head.top; r; r = r->next)
+            if (!keep.count(r->adr))
+                made.push_back(r->adr);
+        for (char *p : made)
+            pr_free(p, nullptr);
+        fl_free_check = was;
+    }
+};
 
 struct Run {
     int status = -1;
@@ -24,7 +56,7 @@ inline Run load(const std::string &dir, const std::string &design, const char *w
 {
     kt::write_file(dir + "/a.inf", design);
     Run r;
-    std::string cmd = "cd '" + dir + "' && HOME='" + dir + "' " + DF_EMULATOR + " " + DF_TOOL +
+    std::string cmd = "cd '" + dir + "' && HOME='" + dir + "' " DF_TOOL
                       " load a.inf " + work + " 2>errors; echo $?";
     std::string out = kt::run(cmd);
     r.status = atoi(out.c_str());

@@ -110,7 +110,7 @@ TEST(Malformed, WindowBlockErrorsAndAnExistingWorkDirectory)
     // a design that does not open
     r = dt::load(tmp.path(), kWin, "W2");
     kt::run("rm -f '" + tmp.file("a.inf") + "'");
-    std::string out = kt::run("cd '" + tmp.path() + "' && " DF_EMULATOR " " DF_TOOL
+    std::string out = kt::run("cd '" + tmp.path() + "' && " DF_TOOL
                               " load missing.inf W3 2>&1; echo $?");
     EXPECT_NE(out.find("missing.inf: cannot open"), std::string::npos) << out;
     EXPECT_NE(out.find("\n1\n"), std::string::npos) << out;

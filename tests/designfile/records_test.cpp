@@ -286,11 +286,315 @@ std::vector<Case> cases()
             EXPECT_EQ(d.type, 1);
             EXPECT_STREQ(d.color, "#255000255");
         }});
+    v.push_back({"k1", dt::block("KOKEI",
+        kv(":Label", "\"k1\"") + kv(":Function", "GXand") + kv(":Mode", "KKTATE") +
+        kv(":LineType", "3") + kv(":LineColor", "GREEN") + kv(":X", "4") + kv(":Y", "5") +
+        kv(":Length", "6") + kv(":Count", "7") + kv(":Delta", "8")),
+        [](FILE *fp) {
+            ST_FIL_KEI d = {};
+            ASSERT_EQ(pr_kei_read(fp, &d), 0);
+            EXPECT_EQ(d.kei.func, 1);
+            EXPECT_EQ(d.kei.mode, 1);
+            EXPECT_EQ(d.kei.ptn, 3);
+            EXPECT_STREQ(d.col, "#035147035");
+            EXPECT_EQ(d.kei.x, 4);
+            EXPECT_EQ(d.kei.y, 5);
+            EXPECT_EQ(d.kei.len, 6);
+            EXPECT_EQ(d.kei.lc, 7);
+            EXPECT_EQ(d.kei.delta, 8);
+        }});
+    v.push_back({"r1", dt::block("KORECT",
+        kv(":Label", "\"r1\"") + kv(":Mode", "KRDWB") + kv(":X", "1") + kv(":Y", "2") +
+        kv(":Width", "3") + kv(":Height", "4") + kv(":FrameSize", "5") +
+        kv(":Color1", "RED") + kv(":Color2", "GREEN") + kv(":Color3", "\"#009008007\"")),
+        [](FILE *fp) {
+            ST_FIL_RECT d = {};
+            ASSERT_EQ(pr_rect_read(fp, &d), 0);
+            EXPECT_EQ(d.rect.mode, 5);
+            EXPECT_EQ(d.rect.x, 1);
+            EXPECT_EQ(d.rect.y, 2);
+            EXPECT_EQ(d.rect.w, 3);
+            EXPECT_EQ(d.rect.h, 4);
+            EXPECT_EQ(d.rect.wh, 5);
+            EXPECT_STREQ(d.c1, "#255000000");
+            EXPECT_STREQ(d.c2, "#035147035");
+            EXPECT_STREQ(d.c3, "#009008007");
+        }});
+    v.push_back({"a1", dt::block("KOARC",
+        kv(":Label", "\"a1\"") + kv(":Mode", "KACMB") + kv(":FillType", "KSLIC") +
+        kv(":X", "1") + kv(":Y", "2") + kv(":Width", "3") + kv(":Height", "4") +
+        kv(":StartAngle", "45") + kv(":DispAngle", "90") + kv(":PaintColor", "YELLOW") +
+        kv(":FrameColor", "MAGENTA")),
+        [](FILE *fp) {
+            ST_FIL_ARC d = {};
+            ASSERT_EQ(pr_arc_read(fp, &d), 0);
+            EXPECT_EQ(d.arc.mode, 2);
+            EXPECT_EQ(d.arc.type, 1);
+            EXPECT_EQ(d.arc.h, 4);
+            EXPECT_EQ(d.arc.as, 45);
+            EXPECT_EQ(d.arc.ae, 90);
+            EXPECT_STREQ(d.c1, "#255255000");
+            EXPECT_STREQ(d.c2, "#255000255");
+        }});
+    v.push_back({"im", dt::block("KOIMAG",
+        kv(":Label", "\"im\"") + kv(":Mode", "KIDAT") + kv(":X", "1") + kv(":Y", "2") +
+        kv(":Width", "3") + kv(":Heigth", "4") + kv(":Color", "BLACK") +
+        kv(":BackColor", "WHITE") + kv(":ImagName", "\"/tmp/x.xbm\"")),
+        [](FILE *fp) {
+            ST_FIL_IMAG d = {};
+            ASSERT_EQ(pr_imag_read(fp, &d), 0);
+            EXPECT_EQ(d.imag.mode, 1);
+            EXPECT_EQ(d.imag.h, 4);
+            EXPECT_STREQ(d.fc, "#000000000");
+            EXPECT_STREQ(d.bc, "#255255255");
+            EXPECT_STREQ(d.str, "/tmp/x.xbm");
+        }});
+    v.push_back({"bx", dt::block("KOBOXC",
+        kv(":Label", "\"bx\"") + kv(":Mode", "KCARC") + kv(":X", "1") + kv(":Y", "2") +
+        kv(":Width", "3") + kv(":Height", "4") + kv(":Color", "RED") +
+        kv(":BackColor", "BLUE")),
+        [](FILE *fp) {
+            ST_FIL_BOXC d = {};
+            ASSERT_EQ(pr_boxc_read(fp, &d), 0);
+            EXPECT_EQ(d.boxc.mode, 2);
+            EXPECT_EQ(d.boxc.w, 3);
+            EXPECT_STREQ(d.col, "#255000000");
+            EXPECT_STREQ(d.bak, "#000000255");
+        }});
+    v.push_back({"in", dt::block("KOINPUT",
+        kv(":Label", "\"in\"") + kv(":Mode", "KIWAK") + kv(":X", "1") + kv(":Y", "2") +
+        kv(":Length", "20") + kv(":Font", "SKANJI") + kv(":Buff", "\"in_dat\"") +
+        kv(":TextColor", "RED") + kv(":BackColor", "WHITE") + kv(":Id", "'IN'") +
+        kv(":CallBack1", "\"ib\"") + kv(":CallBack2", "\"ie\"")),
+        [](FILE *fp) {
+            ST_FIL_INPUT d = {};
+            ASSERT_EQ(pr_input_read(fp, &d), 0);
+            EXPECT_EQ(d.input.mode, 1);
+            EXPECT_EQ(d.input.len, 20);
+            EXPECT_EQ(d.input.font, 1);
+            EXPECT_STREQ(d.fc, "#255000000");
+            EXPECT_STREQ(d.id, "IN");
+            EXPECT_STREQ(d.callb, "ib");
+            EXPECT_STREQ(d.calle, "ie");
+        }});
+    v.push_back({"sb", dt::block("KOSBAR",
+        kv(":Label", "\"sb\"") + kv(":Mode", "KBBT|KBYOKO2") + kv(":X", "1") + kv(":Y", "2") +
+        kv(":Width", "3") + kv(":Hight", "4") + kv(":BarLength", "5") +
+        kv(":BackColor", "RED") + kv(":BarColor", "GREEN") + kv(":HighLightColor1", "BLUE") +
+        kv(":HighLightColor2", "CYAN") + kv(":CallBack", "\"scb\"") + kv(":BarPosition", "6")),
+        [](FILE *fp) {
+            ST_FIL_SBAR d = {};
+            ASSERT_EQ(pr_sbar_read(fp, &d), 0);
+            EXPECT_EQ(d.sbar.mode, 19);
+            EXPECT_EQ(d.sbar.h, 4);
+            EXPECT_EQ(d.sbar.bl, 5);
+            EXPECT_EQ(d.sbar.bp, 6);
+            EXPECT_STREQ(d.pc, "#255000000");
+            EXPECT_STREQ(d.hc2, "#000255255");
+            EXPECT_STREQ(d.call, "scb");
+        }});
+    v.push_back({"po", dt::block("KOPOIT",
+        kv(":Label", "\"po\"") + kv(":Mask", "Button123Mask") + kv(":X", "1") +
+        kv(":Y", "2") + kv(":Width", "3") + kv(":Height", "4") + kv(":Id", "'PO'") +
+        kv(":CallBack", "\"pcb\"")),
+        [](FILE *fp) {
+            ST_FIL_POIT d = {};
+            ASSERT_EQ(pr_poit_read(fp, &d), 0);
+            EXPECT_EQ(d.poit.butn, 0x700);
+            EXPECT_EQ(d.poit.h, 4);
+            EXPECT_STREQ(d.id, "PO");
+            EXPECT_STREQ(d.call, "pcb");
+        }});
+    v.push_back({"mv", dt::block("KOMOVE",
+        kv(":Label", "\"mv\"") + kv(":Mask", "Button2Mask") + kv(":X", "1") + kv(":Y", "2") +
+        kv(":Width", "3") + kv(":Height", "4") + kv(":CallBack", "\"mcb\"")),
+        [](FILE *fp) {
+            ST_FIL_MOVE d = {};
+            ASSERT_EQ(pr_move_read(fp, &d), 0);
+            EXPECT_EQ(d.move.mask, 0x200);
+            EXPECT_EQ(d.move.w, 3);
+            EXPECT_STREQ(d.call, "mcb");
+        }});
+    v.push_back({"it", dt::block("KOITEXT",
+        kv(":Label", "\"it\"") + kv(":Mode", "KIKEI") + kv(":X", "1") + kv(":Y", "2") +
+        kv(":Colum", "10") + kv(":Line", "3") + kv(":TextColor", "RED") +
+        kv(":BackColor", "WHITE") + kv(":Font", "MKANJI") + kv(":Buff", "\"it_dat\"") +
+        kv(":Id", "'IT'") + kv(":CallBack1", "\"b\"") + kv(":CallBack2", "\"e\"")),
+        [](FILE *fp) {
+            ST_FIL_ITEXT d = {};
+            ASSERT_EQ(pr_itext_read(fp, &d), 0);
+            EXPECT_EQ(d.itext.mode, 2);
+            EXPECT_EQ(d.itext.c, 10);
+            EXPECT_EQ(d.itext.l, 3);
+            EXPECT_EQ(d.itext.font, 3);
+            EXPECT_STREQ(d.fc, "#255000000");
+            EXPECT_STREQ(d.id, "IT");
+            EXPECT_STREQ(d.callb, "b");
+        }});
+    v.push_back({"ra", dt::block("KORAST",
+        kv(":Label", "\"ra\"") + kv(":Mode", "KRSBAR") + kv(":X", "1") + kv(":Y", "2") +
+        kv(":Width", "3") + kv(":Heigth", "4") + kv(":RasterName", "\"pic.ras\"")),
+        [](FILE *fp) {
+            ST_FIL_RAST d = {};
+            ASSERT_EQ(pr_rast_read(fp, &d), 0);
+            EXPECT_EQ(d.rast.mode, 1);
+            EXPECT_EQ(d.rast.h, 4);
+            EXPECT_STREQ(d.str, "pic.ras");
+        }});
+    v.push_back({"id", dt::block("KOIDATA",
+        kv(":Label", "\"id\"") + kv(":Mode", "KIDEXP|KIDIND") + kv(":X", "1") +
+        kv(":Y", "2") + kv(":Width", "3") + kv(":Heght", "4") + kv(":CharLen", "6") +
+        kv(":Font", "LKANA") + kv(":TextColor", "RED") + kv(":BackColor", "WHITE") +
+        kv(":HighLightColor1", "GRAY") + kv(":HighLightColor2", "DGRAY") +
+        kv(":Position", "KPL") + kv(":DataType", "KDTXT") + kv(":DataPrecision", "2") +
+        kv(":Data", "\"x\\\\y\"") + kv(":Id", "'ID'") + kv(":CallBack1", "\"b\"") +
+        kv(":CallBack2", "\"e\"")),
+        [](FILE *fp) {
+            ST_FIL_IDATA d = {};
+            ASSERT_EQ(pr_idata_read(fp, &d), 0);
+            EXPECT_EQ(d.idata.mode, 272);
+            EXPECT_EQ(d.idata.c, 6);
+            EXPECT_EQ(d.idata.font, 4);
+            EXPECT_EQ(d.idata.posi, 1);
+            EXPECT_EQ(d.idata.type, 8);
+            EXPECT_EQ(d.idata.prec, 2);
+            EXPECT_STREQ(d.sc, "#084084084");
+            EXPECT_STREQ((char *)d.idata.data, "x\\y");
+            EXPECT_STREQ(d.id, "ID");
+        }});
+    v.push_back({"nt", dt::block("KONTEXT",
+        kv(":Label", "\"nt\"") + kv(":Mode", "KION|KITVS|KITK") + kv(":X", "1") +
+        kv(":Y", "2") + kv(":Clum", "3") + kv(":Line", "4") + kv(":MaxClum", "5") +
+        kv(":MaxLine", "6") + kv(":Font", "SKANA") + kv(":BuffSize", "100") +
+        kv(":TextColor", "RED") + kv(":BackColor", "WHITE") + kv(":PanelColor", "GRAY") +
+        kv(":HighLightColor1", "BLUE") + kv(":HighLightColor2", "CYAN") + kv(":Id", "'NT'") +
+        kv(":CallBack1", "\"b\"") + kv(":CallBack2", "\"e\"") + kv(":Flag", "KION") +
+        kv(":Text", "\"line1\\nline2\"")),
+        [](FILE *fp) {
+            ST_FIL_NTEXT d = {};
+            ASSERT_EQ(pr_ntext_read(fp, &d), 0);
+            EXPECT_EQ(d.ntext.mode, 21);
+            EXPECT_EQ(d.ntext.ml, 6);
+            EXPECT_EQ(d.ntext.size, 100);
+            EXPECT_EQ(d.ntext.flg, 1);
+            EXPECT_EQ(d.len, 100);
+            EXPECT_STREQ(d.pc, "#192192192");
+            EXPECT_STREQ(d.ntext.text, "line1\nline2");
+            EXPECT_STREQ(d.call2, "e");
+        }});
+    v.push_back({"nm", dt::block("KONMENU",
+        kv(":Label", "\"nm\"") + kv(":Mode", "KMPOP") + kv(":Mask", "Button3Mask") +
+        kv(":X", "1") + kv(":Y", "2") + kv(":Width", "3") + kv(":Height", "4") +
+        kv(":FrameSize", "5") + kv(":Font", "KANJI") + kv(":Symbol", "\"File\"") +
+        kv(":PanelColor", "RED") + kv(":SymbolColor", "GREEN") +
+        kv(":HighLightColor1", "BLUE") + kv(":HighLightColor2", "CYAN") +
+        kv(":Panel", "\"mp\"") + kv(":Id", "'NM'") + kv(":CallBack1", "\"b\"") +
+        kv(":CallBack2", "\"e\"") + kv(":MenuFlag", "ON")),
+        [](FILE *fp) {
+            ST_FIL_NMENU d = {};
+            ASSERT_EQ(pr_nmenu_read(fp, &d), 0);
+            EXPECT_EQ(d.nmenu.mode, 2);
+            EXPECT_EQ(d.nmenu.mask, 0x400);
+            EXPECT_EQ(d.nmenu.wh, 5);
+            EXPECT_EQ(d.nmenu.flg, 1);
+            EXPECT_STREQ(d.pane, "mp");
+            EXPECT_STREQ(d.sym, "File");
+            EXPECT_STREQ(d.id, "NM");
+            EXPECT_STREQ(d.bc, "#000255255");
+        }});
+    v.push_back({"cv", dt::block("KOCANV",
+        kv(":Label", "\"cv\"") + kv(":Mode", "KCSBAR") + kv(":X", "1") + kv(":Y", "2") +
+        kv(":Width", "300") + kv(":Hight", "400") + kv(":FrameSize", "5") +
+        kv(":PaintWidth", "600") + kv(":PaintHight", "700") + kv(":PaintDispX", "8") +
+        kv(":PaintDispY", "9") + kv(":BackColor", "RED") + kv(":PanelColor", "GREEN") +
+        kv(":HightColor", "BLUE") + kv(":LightColor", "CYAN")),
+        [](FILE *fp) {
+            ST_FIL_CANV d = {};
+            ASSERT_EQ(pr_canv_read(fp, &d), 0);
+            EXPECT_EQ(d.canv.mode, 1);
+            EXPECT_EQ(d.canv.h, 400);
+            EXPECT_EQ(d.canv.ch, 700);
+            EXPECT_EQ(d.canv.dy, 9);
+            EXPECT_STREQ(d.cc, "#255000000");
+            EXPECT_STREQ(d.bc, "#000255255");
+        }});
+    v.push_back({"nr", dt::block("KONRECT",
+        kv(":Label", "\"nr\"") + kv(":Mode", "KPP|KPF") + kv(":Function", "GXinvert") +
+        kv(":FrameWidth", "2") + kv(":FrameLineType", "KDDDOT") +
+        kv(":FramePaintMode", "KPFORE") + kv(":FrameColor", "RED") +
+        kv(":FrameBackColor", "GREEN") + kv(":TileType", "KTUSR") + kv(":TilePattern", "5") +
+        kv(":TileBitmap", "\"tile.xbm\"") + kv(":TileBitmapWidth", "16") +
+        kv(":TileBitmapHight", "8") + kv(":PaintMode", "KPREVERSE") +
+        kv(":PaintColor", "BLUE") + kv(":PaintBackColor", "CYAN") + kv(":X", "1") +
+        kv(":Y", "2") + kv(":Width", "3") + kv(":Height", "4")),
+        [](FILE *fp) {
+            ST_FIL_NRECT d = {};
+            ASSERT_EQ(pr_nrect_read(fp, &d), 0);
+            EXPECT_EQ(d.nrect.mode, 3);
+            EXPECT_EQ(d.nrect.func, 10);
+            EXPECT_EQ(d.nrect.fw, 2);
+            EXPECT_EQ(d.nrect.dash, 4);
+            EXPECT_EQ(d.nrect.fmode, 2);
+            EXPECT_EQ(d.nrect.tile, 2);
+            EXPECT_EQ(d.nrect.ptn, 5);
+            EXPECT_EQ(d.nrect.bw, 16);
+            EXPECT_EQ(d.nrect.bh, 8);
+            EXPECT_EQ(d.nrect.pmode, 1);
+            EXPECT_EQ(d.nrect.h, 4);
+            EXPECT_STREQ(d.fb, "#035147035");
+            EXPECT_STREQ(d.pb, "#000255255");
+            EXPECT_STREQ(d.bit, "tile.xbm");
+        }});
+    v.push_back({"na", dt::block("KONARC",
+        kv(":Label", "\"na\"") + kv(":Mode", "KPF") + kv(":Function", "GXset") +
+        kv(":FrameWidth", "1") + kv(":FrameLineType", "KDDASH") +
+        kv(":FramePaintMode", "KPNORMAL") + kv(":FrameColor", "RED") +
+        kv(":FrameBackColor", "GREEN") + kv(":TileType", "KTFIX") + kv(":TilePattern", "3") +
+        kv(":TileBitmap", "NULL") + kv(":TileBitmapWidth", "0") +
+        kv(":TileBitmapHight", "0") + kv(":PaintMode", "KPNORMAL") +
+        kv(":PaintColor", "BLUE") + kv(":PaintBackColor", "CYAN") + kv(":ArcMode", "KSLIC") +
+        kv(":X", "1") + kv(":Y", "2") + kv(":Width", "3") + kv(":Height", "4") +
+        kv(":StartAngle", "30") + kv(":DispAngle", "270")),
+        [](FILE *fp) {
+            ST_FIL_NARC d = {};
+            ASSERT_EQ(pr_narc_read(fp, &d), 0);
+            EXPECT_EQ(d.narc.mode, 1);
+            EXPECT_EQ(d.narc.func, 15);
+            EXPECT_EQ(d.narc.dash, 1);
+            EXPECT_EQ(d.narc.tile, 1);
+            EXPECT_EQ(d.narc.amode, 1);
+            EXPECT_EQ(d.narc.as, 30);
+            EXPECT_EQ(d.narc.ae, 270);
+            EXPECT_STREQ(d.bit, "");
+        }});
+    v.push_back({"np", dt::block("KONPOLY",
+        kv(":Label", "\"np\"") + kv(":Mode", "KPP") + kv(":Function", "GXnoop") +
+        kv(":FrameWidth", "1") + kv(":FrameLineType", "KDSOLID") +
+        kv(":FramePaintMode", "KPREVERSE") + kv(":FrameColor", "RED") +
+        kv(":FrameBackColor", "GREEN") + kv(":TileType", "KTSOLID") +
+        kv(":TilePattern", "0") + kv(":TileBitmap", "NULL") + kv(":TileBitmapWidth", "0") +
+        kv(":TileBitmapHight", "0") + kv(":PaintMode", "KPFORE") + kv(":PaintColor", "BLUE") +
+        kv(":PaintBackColor", "CYAN") + kv(":X", "7") + kv(":Y", "8") +
+        kv(":PointCount", "2") + kv(":Data", "  -1   -2") + kv(":Data", "   3    4")),
+        [](FILE *fp) {
+            ST_FIL_NPOLY d = {};
+            ASSERT_EQ(pr_npoly_read(fp, &d), 0);
+            EXPECT_EQ(d.npoly.mode, 2);
+            EXPECT_EQ(d.npoly.func, 5);
+            EXPECT_EQ(d.npoly.fmode, 1);
+            EXPECT_EQ(d.npoly.pmode, 2);
+            EXPECT_EQ(d.npoly.x, 7);
+            ASSERT_EQ(d.npoly.pc, 2);
+            EXPECT_EQ(d.npoly.pt[0].x, -1);
+            EXPECT_EQ(d.npoly.pt[0].y, -2);
+            EXPECT_EQ(d.npoly.pt[1].y, 4);
+        }});
     return v;
 }
 
 TEST(Records, EveryKindReadsBackFromItsRecord)
 {
+    dt::Release release;
     kt::TempDir tmp;
     std::string design = dt::block("WINDOW",
         kv(":Label", "\"win\"") + kv(":Mode", "KADLG") + kv(":X", "1") + kv(":Y", "2") +
@@ -346,6 +650,7 @@ TEST(Records, EveryKindReadsBackFromItsRecord)
 
 TEST(Records, FirstBlockNotAWindowGivesTheDefaultWindow)
 {
+    dt::Release release;
     for (const char *first : {"CONFIG", "KONOP"}) {
         kt::TempDir tmp;
         std::string d = dt::block(first, kv(":Label", "\"w\"")) +
@@ -370,6 +675,7 @@ TEST(Records, FirstBlockNotAWindowGivesTheDefaultWindow)
 
 TEST(Records, SkippedKindsAndUnknownKeywords)
 {
+    dt::Release release;
     kt::TempDir tmp;
     std::string d = dt::block("WINDOW", kv(":Label", "\"w\"")) +
                     dt::block("KOCOMB", kv(":Label", "\"c\"") + kv(":Whatever", "1")) +
@@ -393,6 +699,7 @@ TEST(Records, SkippedKindsAndUnknownKeywords)
 // file once the :UserColor entry was read, and stays before it.
 TEST(Records, UserColoursBeforeAndAfterTheirEntry)
 {
+    dt::Release release;
     kt::TempDir tmp;
     kt::write_file(tmp.file("BREVIX.RGB"), "1 2 3 sky blue\n200 100 50 rust\n");
     std::string d =
@@ -420,6 +727,7 @@ TEST(Records, UserColoursBeforeAndAfterTheirEntry)
 // records go under TPL/<name>/, and the definition reader's variants.
 TEST(Records, TemplateFilesAndVariants)
 {
+    dt::Release release;
     kt::TempDir tmp;
     std::string d =
         "{\n    :Type KONTEXT\n    :Template tplA\n" + kv(":Label", "\"n\"") +
