@@ -2167,9 +2167,9 @@ int      TKchkroot(Ktroot *root);
  * Panels.  TKopen opens the panel that panel describes and maps it, TKuopen
  * leaves it unmapped, TKiopen shows it iconified at ix, iy; par is the
  * parent program's window, or 0.  The result is the open panel, or NULL.
- * TKpanel is the common form (imode: 0 mapped, 1 unmapped, 2 iconified;
- * mmode: map now), TKpixmap opens an off-screen panel.  TKclose closes a
- * panel (its objects stay the application's).  TKmapping and TKmap map
+ * TKpanel is the common form (imode 1: iconified with the icon at ix,
+ * iy; mmode 1: mapped now), TKpixmap opens an off-screen panel.  TKclose
+ * closes a panel (its objects stay the application's).  TKmapping and TKmap map
  * (mode 1) or unmap (0); TKiconning iconifies; TKmodal and TKsub_modal lock
  * the other panels while a dialog is up.  TKchildmap, TKchildunmap,
  * TKkill, TKchildkill and TKsubkill show, hide or close registered child
@@ -2231,9 +2231,9 @@ void     TKtoff(Ktcore *core);
 /* ------------------------------------------------------------------ */
 
 /*
- * Keyboard focus.  TKkeysw gives obj the keyboard input (mode 1) or ends
- * its input (mode 0, with its end callback; -1 drops it silently), at line
- * and clum for tables; TKkeyoff ends the input of whatever holds it,
+ * Keyboard focus.  TKkeysw gives obj the keyboard input (mode 1, at line
+ * and clum) or ends its input (any other mode); 0 for an object that is
+ * not entered or takes no input; TKkeyoff ends the input of whatever holds it,
  * TKotherkeyoff that of another panel, TKkeydel drops it.  TKkeyposi and
  * TKkeyobj tell where the input is.  TKimode sets insert (0) or replace
  * (1).  Geometry: TKscale scales a design-screen value; TKgeometry and
@@ -2776,8 +2776,9 @@ int      TKcorescan(Ktroot *root, Ktcore *core);
  * or clears (1), TKentidata enters (0) or removes (1).  TKswid is its
  * focus switch (mode 1 take the input with the caret at cp, -1 for the
  * end; 0 end it with a check and the end callback; -1 drop it); TKidcp
- * gives the caret column, TKiddata the variable's value as a double (0,
- * 8 when not entered); TKchidata shows a changed variable.
+ * gives the caret column, TKiddata the variable's value as a double
+ * (returns 0; 8 when the field is not entered, 6 for a text type);
+ * TKchidata shows a changed variable.
  */
 void     TKidata(Ktcore *core, int mode, Ktidata *idata);
 void     TKentidata(Ktcore *core, int mode, Ktidata *idata);
