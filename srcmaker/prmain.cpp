@@ -444,9 +444,13 @@ int pr_sgen_run(const char *path, const char *name, Q_HEAD *list, int main)
             return 3;
         fclose(in);
     }
-    if (sm::exists(sm::join(path, name)) &&
-        sm::ask("mainソースファイルが既に存在します。\n上書きしますか？") != 1)
-        return 0;
+    if (sm::exists(sm::join(path, name))) {
+        int a = sm::ask("mainソースファイルが既に存在します。\n上書きしますか？");
+        if (a < 0)
+            return 4;   /* the question could not be asked: nothing is written */
+        if (a != 1)
+            return 0;
+    }
     sm::Output out;
     if (!out.Open(path, name))
         return 4;

@@ -311,8 +311,13 @@ int pr_M_make_run(const std::string &d, const std::string &n, const std::string 
     pr_M_filewrt(m, d, n, e, ds);
     if (m.unsafe)
         return 2;
-    if (sm::exists(sm::join(dir, make)) && sm::ask("Makefileが既に存在します。\n上書きしますか？") != 1)
-        return 0;
+    if (sm::exists(sm::join(dir, make))) {
+        int a = sm::ask("Makefileが既に存在します。\n上書きしますか？");
+        if (a < 0)
+            return -111;   /* the question could not be asked: nothing is written */
+        if (a != 1)
+            return 0;
+    }
     sm::Output out;
     if (!out.Open(dir, make))
         return -111;

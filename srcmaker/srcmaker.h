@@ -132,8 +132,10 @@ typedef struct TKU_tbent {
 
 extern const TKU_tbent tb_ent;
 
-/* The overwrite question: the message, answered 1 yes, 2 no, 3 cancel.
-   Without a hook nothing is overwritten (the answer is 3). */
+/* The overwrite question: the message, answered 1 yes, 2 no, 3 cancel,
+   or -1 when it could not be asked (the writer then reports that nothing
+   was written: 4 for the main source, -111 for the makefile).  Without a
+   hook nothing is overwritten (the answer is 3). */
 extern int (*pr_ask_hook)(const char *msg);
 
 extern int fg_sotai;     /* 1 relative paths, 0 absolute */
