@@ -190,6 +190,9 @@ TEST_F(CanvasPeer, LoadedDesignIsShownAndTheSaveListWritten)
     butn.y = 200;
     butn.w = 80;
     butn.h = 30;
+    // callbacks present, as in a design: the record names them, and a
+    // reader aims the members at those names
+    butn.subon = butn.suboff = [](Ktcore *, Ktbutn *, int, int, int, int) { return 0; };
     write_record(obj("button1"), [&](FILE *fp) {
         return pr_button_write(fp, &butn, (char *)"button1", (char *)"OK", (char *)"on_ok",
                                (char *)"off_ok", (char *)"BT_OK");
@@ -223,7 +226,14 @@ TEST_F(CanvasPeer, LoadedDesignIsShownAndTheSaveListWritten)
     int rx = 0, ry = 0;
     kt::root_position(r_->dis, w, &rx, &ry);
     kt::click(r_->dis, rx + 240, ry + 215);
-    EXPECT_TRUE(bt::alive(pid_)) << "the peer survives a click on a loaded button";
+    // a label asked for after the click comes back once the click is
+    // handled
+    char ib[4];
+    pr_msg_int_pack(KORECT, ib);
+    TKsend(pe_, ce_, BM_LABEL_NEW, ib, 4);
+    EXPECT_TRUE(until([&] { return !got(pe_, BM_LABEL_NEW).empty(); }))
+        << "the peer survives a click on a loaded button";
+    EXPECT_TRUE(bt::alive(pid_));
 
     // grid settings, then the save that ends editing
     ST_CONFIG c = tb_conf_def;
