@@ -46,6 +46,10 @@ const Bad kBad[] = {
      "{\n:Type KOLIST\n:Label \"a\"\n:ItemCount 2\n}\n{\n:Type KOLIST\n:Label \"b\"\n"
      ":Item 0\n}\n",
      13, "before the block gave its count"},
+    {"table2 widths with the count of the block before",
+     "{\n:Type KOTABLE2\n:Label \"a\"\n:CellWide 2\n}\n{\n:Type KOTABLE2\n:Label \"b\"\n"
+     ":CellWideData 1\n}\n",
+     13, "before the block gave its count"},
     {"negative count", "{\n:Type KOLIST\n:Label \"l\"\n:ItemCount -1\n}\n", 8, "negative count"},
     {"huge count", "{\n:Type KOLINE\n:Label \"l\"\n:PointCount 2000000000\n}\n", 8,
      "beyond the limit"},
@@ -66,7 +70,10 @@ const Bad kBad[] = {
     {"label of the window again", "{\n:Type KORECT\n:Label \"w\"\n}\n", 8, "used twice"},
     {"label escaping", "{\n:Type KORECT\n:Label \"../../x\"\n}\n", 8, "\"/\""},
     {"label dot dot", "{\n:Type KORECT\n:Label \"..\"\n}\n", 8, "\"..\""},
-    {"label with the split prefix", "{\n:Type KORECT\n:Label \"FL.x\"\n}\n", 8, "FL."},
+    {"label with the split prefix", "{\n:Type KORECT\n:Label \"FL.x\"\n}\n", 8,
+     "piece of the label begins with"},
+    {"label with the template prefix", "{\n:Type KORECT\n:Label \"FT.y\"\n}\n", 8,
+     "piece of the label begins with"},
     {"empty label", "{\n:Type KORECT\n:Label \"\"\n}\n", 8, "no label"},
     {"no label", "{\n:Type KORECT\n:X 1\n}\n", 8, "no label"},
     {"CONFIG as a label", "{\n:Type KORECT\n:Label \"CONFIG\"\n}\n", 8, "grid settings"},

@@ -695,6 +695,34 @@ TEST(Records, SkippedKindsAndUnknownKeywords)
     EXPECT_EQ(rc.rect.w, 9);
 }
 
+// A keyword's line is read whole however long it is, and a keyword
+// written without a value takes nothing from the next line.
+TEST(Records, LongLinesAndKeywordsWithoutValue)
+{
+    dt::Release release;
+    kt::TempDir tmp;
+    std::string longtext(9000, 'x');
+    longtext[4095] = ' ';
+    std::string d = dt::block("WINDOW", kv(":Label", "\"w\"")) +
+                    dt::block("KOTEXT", kv(":Label", "\"t\"") +
+                                            kv(":String", "\"" + longtext + "\"")) +
+                    dt::block("KOIDATA", kv(":Label", "\"i\"") + kv(":DataType", "KDDEC") +
+                                             "    :Data\n" + kv(":X", "77"));
+    dt::Run r = dt::load(tmp.path(), d);
+    ASSERT_EQ(r.status, 0) << r.err;
+    FILE *fp = fopen(tmp.file("W/OBJ/t").c_str(), "r");
+    ST_FIL_TEXT t = {};
+    ASSERT_EQ(pr_text_read(fp, &t), 0);
+    fclose(fp);
+    EXPECT_EQ(std::string(t.text.text), longtext);
+    fp = fopen(tmp.file("W/OBJ/i").c_str(), "r");
+    ST_FIL_IDATA i = {};
+    ASSERT_EQ(pr_idata_read(fp, &i), 0);
+    fclose(fp);
+    EXPECT_EQ(i.idata.x, 77);
+    EXPECT_EQ(i.idata.data[0], 0);
+}
+
 // A colour a design recorded for a user colour follows the user colour
 // file once the :UserColor entry was read, and stays before it.
 TEST(Records, UserColoursBeforeAndAfterTheirEntry)
