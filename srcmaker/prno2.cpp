@@ -342,9 +342,8 @@ int PR_s3btchk(Ktcore *canvas, Q_HEAD *rows)
  *      directory's own order, entered into the canvas.  0, -121 when the
  *      directory cannot be read, -5.
  */
-static int pr_inf_fileget(const char *path, Ktcore *canvas, int *count)
+static int pr_inf_read(const char *path)
 {
-    *count = 0;
     DIR *dir = opendir(path);
     if (!dir)
         return -121;
@@ -356,8 +355,12 @@ static int pr_inf_fileget(const char *path, Ktcore *canvas, int *count)
             break;
     }
     closedir(dir);
-    if (st != 0)
-        return st;
+    return st;
+}
+
+static int pr_inf_build(Ktcore *canvas, int *count)
+{
+    int st;
     if (bf_headinfc.cnt > 0) {
         TKentry(canvas, 0, &S1_Line1);
         TKentry(canvas, 0, &S1_Text1);
@@ -384,6 +387,13 @@ static int pr_inf_fileget(const char *path, Ktcore *canvas, int *count)
         (*count)++;
     }
     return 0;
+}
+
+static int pr_inf_fileget(const char *path, Ktcore *canvas, int *count)
+{
+    *count = 0;
+    int st = pr_inf_read(path);
+    return st != 0 ? st : pr_inf_build(canvas, count);
 }
 
 static int pr_dir_fileget(const char *path, Ktcore *canvas, int *count)
@@ -832,16 +842,30 @@ int No2_m(Ktcore *core, char *icon)
     PR_initq(2, &bf_headinfd);
     PR_initq(3, &bf_headinfi);
 
+    /* The design files are read before the canvas is entered, so that it
+       is built with its content height: a canvas whose size changes
+       before the panel's first expose is not redrawn safely. */
+    if (st == 0)
+        st = pr_inf_read(bf_path);
+    pr_canv_cntchg(NULL, &Canvas1, bf_headinfc.cnt);
+    Canvas1.dx = Canvas1.dy = 0;
+
     No2.isym = icon;
     No2_core = TKopen(root, core->kit, &No2);
-    if (!No2_core)
+    if (!No2_core) {
+        pr_rows_free();
         return 0;
+    }
     TKentry(No2_core, KARRAY, No2_tree);
     No2_canv = TKcanvcore(&Canvas1);
     if (!No2_canv) {
         st = -124;
     } else if (st == 0) {
-        st = PR_bc1_entry(1);
+        int count = 0;
+        No2_canv->stat = 0;
+        st = pr_inf_build(No2_canv, &count);
+        No2_canv->stat = 1;
+        TKdisplay(No2_canv, 2, NULL);
     } else {
         TKbell(No2_core);
     }

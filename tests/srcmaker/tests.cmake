@@ -2,8 +2,14 @@
 # build what it writes against the kit installed into a temporary prefix
 # with cc and gcc (wrapped with the variant's flags), running the programs
 # under the emulator in the i386 build.
-target_link_libraries(test_${name} srcmaker_engine)
-add_dependencies(test_${name} sgen-run kitwin chartent chartdsp)
+# The window tests run bin/srcmaker from the builder home tree (in the i386
+# build through its emulator wrapper) and drive the question dialog in
+# process.
+target_link_libraries(test_${name} srcmaker_windows)
+add_dependencies(test_${name} sgen-run srcmaker kitwin chartent chartdsp)
+if(TARGET brevix_home)
+  add_dependencies(test_${name} brevix_home)
+endif()
 # everything cmake --install puts in place is built before the tests run
 if(TARGET kitdocs)
   add_dependencies(test_${name} kitdocs)
@@ -18,4 +24,4 @@ endif()
 target_compile_definitions(test_${name} PRIVATE
   SGEN_RUN="$<TARGET_FILE:sgen-run>" SGEN_EMULATOR="${sgen_emulator}"
   SGEN_CMAKE="${CMAKE_COMMAND}" SGEN_APP_CFLAGS="${sgen_cflags}"
-  SGEN_LIBDIR_NAME="${CMAKE_INSTALL_LIBDIR}")
+  SGEN_LIBDIR_NAME="${CMAKE_INSTALL_LIBDIR}" SGEN_HOME="${BREVIX_HOME}")
