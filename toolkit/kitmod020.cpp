@@ -10,16 +10,28 @@
  *
  * Segments are private to their user (mode 0600) and hold the payload
  * followed by a random tag, which the message carries in its fifth data
- * word.  A receiver touches a segment only when it looks exactly like one
- * a sender made for this message: its own user's, mode 0600, the announced
- * length and the tag, attached by nobody, and the tag in it equal to the
- * message's.  Anything else (a segment another client named by guessing,
- * a message without tag) is delivered without payload and left alone.
+ * word, and a record of who may still take it: the library's mark, the
+ * sender's PID namespace and the process that owns the receiving window.
+ * A receiver touches a segment only when it looks exactly like one a
+ * sender made for this message: its own user's, mode 0600, the announced
+ * length and the record, attached by nobody, and the tag in it equal to
+ * the message's.  Anything else (a segment another client named by
+ * guessing, a message without tag) is delivered without payload and left
+ * alone.
  *
- * A sender remembers the segments it handed out: one that no receiver can
- * take (a receiver of another user, a window without a panel) is removed
- * when the sender shuts its display down, once it is older than a live
- * receiver ever needs.
+ * No segment outlives everybody who could take it.  A sender remembers the
+ * segments it handed out: one that no receiver can take (a receiver of
+ * another user, a window without a panel) is removed when the sender shuts
+ * its display down, once it is older than a live receiver ever needs, or
+ * at once when its receiving process has ended.  Every program of this
+ * user, when it makes its first queue, when it shuts a display down and
+ * when it exits, removes the library's segments that nobody has attached
+ * and whose sender and receiving process have both certainly ended, so
+ * that the payloads of senders without panel, and of programs killed
+ * before reading them, go too.  "Certainly": the creator as the kernel
+ * records it is visible in this PID namespace and gone, and the receiver
+ * was recorded in this namespace and is gone.  From another namespace a
+ * live process looks gone, so what another namespace made is left alone.
  *
  * Payload queues.  A segment costs several system calls and two mappings
  * per message, so between two programs of this library a small payload
@@ -31,7 +43,9 @@
  * is also its check that the window exists) and remembers it; the next
  * payload to that window is put into the remembered queue under the
  * message's tag, when the queue still is one of this library's queues of
- * this user and its owner is alive.  The message then carries the bit
+ * this user and its owner is alive, and when the X server confirms that
+ * the window belongs to that very process (any client can rewrite the
+ * property: see "Who owns a window" below).  The message then carries the bit
  * complement of the queue id in its fourth data word.  The receiver takes
  * the payload by its tag from the queue the message names only when that
  * is one of its own, and checks the message's id and sender window stored
@@ -43,8 +57,11 @@
  * A queue goes with its display connection (TKexit, XCloseDisplay) and
  * with its process (exit); the queues of processes that died without
  * either are removed by the next process of this user that makes a queue,
- * or by a sender that finds the owner of a remembered queue gone.  A
- * forked child never uses its parent's queue: it makes its own.
+ * or by a sender that finds the owner of a remembered queue gone.  The
+ * owner's pid in the key is a pid of the owner's PID namespace, which the
+ * owner records as the queue's group; only queues of this process's own
+ * namespace are ever judged stale.  A forked child never uses its
+ * parent's queue: it makes its own.
  */
 #include "kitmod.h"
 
@@ -66,12 +83,15 @@
 #include <sys/msg.h>
 #include <sys/random.h>
 #include <sys/shm.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
-/* XESetCloseDisplay; Xlibint.h defines min and max, which the C++
-   headers above do not need from it */
+/* XESetCloseDisplay and the request and reply machinery for the one
+   X-Resource request spoken here; Xlibint.h defines min and max, which
+   the C++ headers above do not need from it */
 #include <X11/Xlibint.h>
+#include <X11/extensions/XResproto.h>
 #undef min
 #undef max
 
@@ -108,6 +128,47 @@ bool below(Display *dis, Window wid, Window cid)
 
 /* Bytes of the tag that follows the payload in its segment. */
 constexpr size_t kTagSize = sizeof(uint32_t);
+
+/*
+ * After the tag, a payload segment records who may still take it: the
+ * library's mark, the PID namespace of the sender (the inode of its
+ * /proc/self/ns/pid) and the process id, in that namespace, of the
+ * process that owned the receiving window (0 when not known).  The
+ * segment's creator the kernel records itself (shm_cpid, shown in each
+ * reader's own namespace, 0 where the creator is not visible).
+ */
+constexpr uint32_t kSegmentMark = 0x5a524e53;
+constexpr size_t kTrailer = kTagSize + 3 * sizeof(uint32_t);
+
+/*
+ * own_ns --
+ *      The inode of this process's PID namespace, 0 when it cannot be
+ *      read.  Only system calls (the timer process sends from a signal
+ *      handler).
+ */
+uint32_t own_ns()
+{
+    static pid_t for_pid = 0;
+    static uint32_t ns = 0;
+    pid_t me = getpid();
+    if (for_pid != me) {
+        struct stat st;
+        ns = stat("/proc/self/ns/pid", &st) == 0 ? (uint32_t)st.st_ino : 0;
+        for_pid = me;
+    }
+    return ns;
+}
+
+/*
+ * pid_gone --
+ *      Whether no process has the given pid in this process's namespace.
+ *      Callers use it only for pids recorded in this namespace: from
+ *      another one, an owner that is alive looks gone.
+ */
+bool pid_gone(pid_t pid)
+{
+    return pid <= 0 || (kill(pid, 0) != 0 && errno == ESRCH);
+}
 
 /* The words of a toolkit message. */
 struct Words {
@@ -154,7 +215,7 @@ unsigned int new_tag()
  * attach_payload --
  *      Attach (read-only) the payload segment that message w names, when it
  *      looks exactly like one a sender made for this message: this user's,
- *      mode 0600, the announced length plus the tag, attached by nobody,
+ *      mode 0600, the announced length plus the trailer, attached by nobody,
  *      and holding the message's tag after the payload.  NULL otherwise;
  *      such a segment is left as it is.
  */
@@ -163,11 +224,21 @@ const char *attach_payload(const Words &w)
     if (w.len <= 0 || w.tag == 0)
         return NULL;
     struct shmid_ds ds;
-    if (shmctl(w.smid, IPC_STAT, &ds) != 0)
-        return NULL;
-    if (ds.shm_perm.uid != geteuid() || (ds.shm_perm.mode & 0777) != 0600 ||
-        ds.shm_segsz != (size_t)w.len + kTagSize || ds.shm_nattch != 0)
-        return NULL;
+    /* a program of this user starting up may look at the segment's
+       record for a moment (sweep_stale_segments): asked again then */
+    for (int tries = 0;; tries++) {
+        if (shmctl(w.smid, IPC_STAT, &ds) != 0)
+            return NULL;
+        if (ds.shm_perm.uid != geteuid() || (ds.shm_perm.mode & 0777) != 0600 ||
+            ds.shm_segsz != (size_t)w.len + kTrailer)
+            return NULL;
+        if (ds.shm_nattch == 0)
+            break;
+        if (tries >= 20)
+            return NULL;
+        struct timespec pause = {0, 1000000};
+        nanosleep(&pause, NULL);
+    }
     void *at = shmat(w.smid, NULL, SHM_RDONLY);
     if (at == (void *)-1)
         return NULL;
@@ -195,10 +266,12 @@ double now()
     return (double)ts.tv_sec + (double)ts.tv_nsec / 1e9;
 }
 
-/* A payload this process sent, and when. */
+/* A payload this process sent, when, and the process that owned the
+   receiving window (0: not known). */
 struct Sent {
     kit::Payload p;
     double at;
+    pid_t addressee;
 };
 
 std::vector<Sent> &sent_payloads()
@@ -212,7 +285,7 @@ bool still_ours(const kit::Payload &p)
 {
     struct shmid_ds ds;
     return shmctl(p.smid, IPC_STAT, &ds) == 0 && ds.shm_cpid == getpid() &&
-           ds.shm_segsz == (size_t)p.len + kTagSize;
+           ds.shm_segsz == (size_t)p.len + kTrailer;
 }
 
 /*
@@ -221,7 +294,7 @@ bool still_ours(const kit::Payload &p)
  *      list forgets the segments that are gone (their receivers took them),
  *      so that it stays as long as the payloads in flight.
  */
-void track(const kit::Payload &p)
+void track(const kit::Payload &p, pid_t addressee)
 {
     static size_t prune_at = 64;
     std::vector<Sent> &v = sent_payloads();
@@ -230,7 +303,7 @@ void track(const kit::Payload &p)
                 v.end());
         prune_at = std::max<size_t>(64, 2 * v.size());
     }
-    v.push_back(Sent{p, now()});
+    v.push_back(Sent{p, now(), addressee});
 }
 
 /* ------------------------------------------------------------------ */
@@ -288,22 +361,32 @@ bool library_key(key_t key, pid_t *pid)
  * library_queue --
  *      Whether queue qid is one that this library makes for this user: its
  *      owner and creator this user, mode 0600, a key of the library's and
- *      the library's byte limit.  The owner's pid from the key in *pid.
+ *      the library's byte limit.  The owner's pid from the key in *pid;
+ *      the PID namespace that pid belongs to, which the owner records as
+ *      the queue's group (nobody of the group has access at mode 0600), in
+ *      *ns when ns is given.
  */
-bool library_queue(int qid, pid_t *pid)
+bool library_queue(int qid, pid_t *pid, uint32_t *ns = NULL)
 {
     struct msqid_ds ds;
     if (qid < 0 || msgctl(qid, IPC_STAT, &ds) != 0)
         return false;
+    if (ns)
+        *ns = (uint32_t)ds.msg_perm.gid;
     return ds.msg_perm.uid == geteuid() && ds.msg_perm.cuid == geteuid() &&
            (ds.msg_perm.mode & 0777) == 0600 && ds.msg_qbytes == kQueueBytes &&
            library_key(ds.msg_perm.__key, pid);
 }
 
-/* Whether no process has the given pid. */
-bool pid_gone(pid_t pid)
+/*
+ * owner_gone --
+ *      Whether the owner pid of a library queue recorded in namespace ns
+ *      is certainly gone: only a queue made in this process's own PID
+ *      namespace can be judged; any other is taken as alive.
+ */
+bool owner_gone(pid_t pid, uint32_t ns)
 {
-    return pid <= 0 || (kill(pid, 0) != 0 && errno == ESRCH);
+    return ns != 0 && ns == own_ns() && pid_gone(pid);
 }
 
 /* A queue this process owns for one display connection. */
@@ -313,10 +396,17 @@ struct OwnQueue {
     int slot;
 };
 
-/* A panel window's queue as its property named it when last read. */
+/* A panel window's queue as its property named it when last read (qid
+   -1: none), and, once asked (asked set), the process that owns the
+   window as the X server told, in this process's numbering (-1: not
+   known).  A window's owner does not change while the window exists; the
+   record goes when a send finds the window gone. */
 struct PeerQueue {
     int qid;
     pid_t pid;
+    pid_t owner;
+    bool asked;
+    bool read;      /* the property has been read */
 };
 
 /*
@@ -329,6 +419,8 @@ struct Queues {
     std::vector<OwnQueue> own;
     std::map<std::pair<Display *, Window>, PeerQueue> peers;
     std::vector<Display *> hooked;
+    std::map<Display *, int> xres;     /* X-Resource major opcode, 0: none */
+    bool swept = false;                 /* the start's sweep is done */
 };
 
 Queues &queues()
@@ -338,6 +430,8 @@ Queues &queues()
         q->own.clear();
         q->peers.clear();
         q->hooked.clear();
+        q->xres.clear();
+        q->swept = false;
         q->pid = getpid();
     }
     return *q;
@@ -352,7 +446,9 @@ constexpr size_t kMaxPeers = 1024;
  *      removing them (killed, or ended without exit): those whose pid is
  *      gone, and those that carry this process's pid without being its
  *      own (an earlier process had the pid).  Only queues with all the
- *      library's marks (library_queue) are touched.
+ *      library's marks (library_queue) made in this process's own PID
+ *      namespace are touched: from another namespace a live owner would
+ *      look gone.
  */
 void remove_stale_queues()
 {
@@ -377,7 +473,7 @@ void remove_stale_queues()
             continue;
         pid_t pid;
         if (!library_key((key_t)key, &pid) || uid != geteuid() || cuid != geteuid() ||
-            (perms & 0777) != 0600)
+            (perms & 0777) != 0600 || gid != own_ns() || gid == 0)
             continue;
         bool mine = false;
         for (const OwnQueue &o : q.own)
@@ -386,10 +482,73 @@ void remove_stale_queues()
             continue;
         /* looked at once more through the id, which names this queue only */
         pid_t again;
-        if (library_queue(qid, &again) && again == pid)
+        uint32_t ns;
+        if (library_queue(qid, &again, &ns) && again == pid && ns == own_ns())
             msgctl(qid, IPC_RMID, NULL);
     }
     fclose(f);
+}
+
+/*
+ * sweep_stale_segments --
+ *      Remove the payload segments of this user that nobody can take any
+ *      more: made by this library (its mark after the tag), attached by
+ *      nobody, their creator certainly gone (the kernel's creator pid is
+ *      seen in this namespace and no process has it) and their addressee
+ *      certainly gone (recorded in this namespace, and no process has
+ *      it; this process itself counts as gone when self_gone is set, at
+ *      its exit).  A segment whose creator or addressee is unknown, alive
+ *      or of another PID namespace is left alone.
+ */
+void sweep_stale_segments(bool self_gone)
+{
+    uint32_t ns = own_ns();
+    FILE *f = ns ? fopen("/proc/sysvipc/shm", "re") : NULL;
+    if (!f)
+        return;
+    char line[512];
+    if (!fgets(line, sizeof line, f)) {
+        fclose(f);
+        return;
+    }
+    std::vector<int> candidates;
+    while (fgets(line, sizeof line, f)) {
+        long long key;
+        int smid;
+        unsigned perms;
+        unsigned long long size;
+        long cpid, lpid;
+        unsigned long nattch;
+        unsigned uid, gid, cuid;
+        if (sscanf(line, "%lld %d %o %llu %ld %ld %lu %u %u %u", &key, &smid, &perms, &size,
+                   &cpid, &lpid, &nattch, &uid, &gid, &cuid) != 10)
+            continue;
+        if (uid == geteuid() && cuid == geteuid() && (perms & 0777) == 0600 && nattch == 0 &&
+            size >= kTrailer)
+            candidates.push_back(smid);
+    }
+    fclose(f);
+    for (int smid : candidates) {
+        /* the creator as this namespace sees it: 0 when not visible */
+        struct shmid_ds ds;
+        if (shmctl(smid, IPC_STAT, &ds) != 0 || ds.shm_perm.uid != geteuid() ||
+            ds.shm_perm.cuid != geteuid() || (ds.shm_perm.mode & 0777) != 0600 ||
+            ds.shm_nattch != 0 || ds.shm_segsz < kTrailer || ds.shm_cpid <= 0 ||
+            ds.shm_cpid == getpid() || !pid_gone(ds.shm_cpid))
+            continue;
+        const char *at = (const char *)shmat(smid, NULL, SHM_RDONLY);
+        if (at == (const char *)-1)
+            continue;
+        uint32_t rec[3];
+        memcpy(rec, at + ds.shm_segsz - sizeof rec, sizeof rec);
+        shmdt(at);
+        pid_t addressee = (pid_t)rec[2];
+        if (rec[0] != kSegmentMark || rec[1] != ns || addressee <= 0)
+            continue;
+        bool gone = addressee == getpid() ? self_gone : pid_gone(addressee);
+        if (gone)
+            shmctl(smid, IPC_RMID, NULL);
+    }
 }
 
 /* Remove this process's queue of one display (all displays: dis NULL). */
@@ -406,10 +565,12 @@ void drop_own_queues(Display *dis)
     }
 }
 
-/* At exit the process's queues go (only the process's own: see queues()). */
+/* At exit the process's queues go (only the process's own: see
+   queues()), and the payloads nobody can take now that it ends. */
 void drop_queues_at_exit()
 {
     drop_own_queues(NULL);
+    sweep_stale_segments(true);
 }
 
 /* A display connection closes: its queue goes, its peers are forgotten. */
@@ -417,6 +578,7 @@ int display_closing(Display *dis, XExtCodes *)
 {
     drop_own_queues(dis);
     Queues &q = queues();
+    q.xres.erase(dis);
     for (auto it = q.peers.begin(); it != q.peers.end();) {
         if (it->first.first == dis)
             it = q.peers.erase(it);
@@ -459,6 +621,10 @@ int own_queue(Display *dis)
     if ((getpid() & ~kQueuePidMask) != 0)
         return -1;
     remove_stale_queues();
+    if (!q.swept) {
+        q.swept = true;
+        sweep_stale_segments(false);
+    }
     for (int slot = 0; slot < kQueueSlots; slot++) {
         bool used = false;
         for (const OwnQueue &o : q.own)
@@ -468,11 +634,13 @@ int own_queue(Display *dis)
         int qid = msgget(queue_key(getpid(), slot), IPC_CREAT | IPC_EXCL | 0600);
         if (qid < 0)
             continue;   /* taken (by another user, say): the next slot */
-        /* the library's mark; a system whose limit is lower cannot take
-           it, and its panels receive payloads in segments */
+        /* the library's mark, and the PID namespace its pid belongs to
+           as its group; a system whose limit is lower cannot take the
+           mark, and its panels receive payloads in segments */
         struct msqid_ds ds;
-        if (msgctl(qid, IPC_STAT, &ds) != 0 ||
-            (ds.msg_qbytes = kQueueBytes, msgctl(qid, IPC_SET, &ds) != 0)) {
+        if (own_ns() == 0 || msgctl(qid, IPC_STAT, &ds) != 0 ||
+            (ds.msg_qbytes = kQueueBytes, ds.msg_perm.gid = (gid_t)own_ns(),
+             msgctl(qid, IPC_SET, &ds) != 0)) {
             msgctl(qid, IPC_RMID, NULL);
             return -1;
         }
@@ -483,38 +651,157 @@ int own_queue(Display *dis)
     return -1;
 }
 
+/* ------------------------------------------------------------------ */
+/* Who owns a window: the X-Resource extension's client-id query      */
+/* ------------------------------------------------------------------ */
+
 /*
- * peer_queue --
- *      The queue to put a payload for window d of display dis into, or -1
- *      when the payload takes a segment.  Only a queue that the window's
- *      property named when last read, that is still one of this library's
- *      queues of this user, under the key of the pid the property named,
- *      whose owner is alive.  A queue whose owner is gone is removed.
+ * Any client may change a property of any window, so the queue that a
+ * window advertises is used only when the X server confirms that the
+ * process owning the window is the one the property and the queue's key
+ * name.  The one request needed (QueryClientIds with the local-pid mask)
+ * is spoken here over Xlib's request machinery, so that no library is
+ * needed for it.  A window's owner is asked once, when a payload for it
+ * is first sent, and kept while the window exists.  The query names two
+ * clients: the window's owner and
+ * this connection itself.  The server gives process ids in its own PID
+ * namespace, so an owner is believed only when the server gives this
+ * process its own pid back.
  */
-int peer_queue(Display *dis, Window d)
+
+/* What one query found (pids -1 when not given). */
+struct OwnerQuery {
+    _XAsyncHandler handler;
+    unsigned long seq = 0;
+    bool pending = false;
+    XID owner_client = 0, self_client = 0;
+    pid_t owner = -1, self = -1;
+};
+
+/*
+ * xres_major --
+ *      The X-Resource extension's major opcode on dpy, 0 when the server
+ *      has none.  Asked once per connection when keep is set (the
+ *      connection is then hooked, so that the answer goes with it).
+ */
+int xres_major(Display *dpy, bool keep)
 {
     Queues &q = queues();
-    auto it = q.peers.find({dis, d});
-    if (it == q.peers.end())
-        return -1;
-    PeerQueue p = it->second;
-    pid_t pid;
-    if (library_queue(p.qid, &pid) && pid == p.pid) {
-        if (!pid_gone(pid))
-            return p.qid;
-        msgctl(p.qid, IPC_RMID, NULL);
+    auto it = q.xres.find(dpy);
+    if (it != q.xres.end())
+        return it->second;
+    int major = 0, ev = 0, err = 0;
+    if (!XQueryExtension(dpy, "X-Resource", &major, &ev, &err))
+        major = 0;
+    if (keep) {
+        q.xres[dpy] = major;
+        hook_display(dpy);
     }
-    q.peers.erase(it);
-    return -1;
+    return major;
 }
 
-/* The temporary error handler of read_queue_property. */
+/*
+ * owner_reply --
+ *      Xlib's handler of replies nobody waits for: the reply to the query
+ *      whose sequence is in data.  Reads the pid of each of the two clients
+ *      and takes the handler off the display.
+ */
+Bool owner_reply(Display *dpy, xReply *rep, char *buf, int len, XPointer data)
+{
+    OwnerQuery *q = (OwnerQuery *)data;
+    if (dpy->last_request_read != q->seq || rep->generic.type != X_Reply)
+        return False;
+    char space[256];
+    size_t total = 32 + (size_t)rep->generic.length * 4;
+    size_t keep = total < sizeof space ? total : sizeof space;
+    /* the reply, in Xlib's buffer or copied into space */
+    const unsigned char *reply = (const unsigned char *)_XGetAsyncReply(
+        dpy, space, rep, buf, len, (int)((keep - 32) >> 2), True);
+    uint32_t ids;
+    memcpy(&ids, reply + 8, sizeof ids);
+    size_t at = 32;
+    for (uint32_t k = 0; k < ids && at + 12 <= keep; k++) {
+        uint32_t v[3];
+        memcpy(v, reply + at, sizeof v);
+        size_t bytes = ((size_t)v[2] + 3) & ~(size_t)3;
+        if ((v[1] & X_XResLocalClientPIDMask) && v[2] == 4 && at + 16 <= keep) {
+            uint32_t pid;
+            memcpy(&pid, reply + at + 12, sizeof pid);
+            if (v[0] == q->owner_client)
+                q->owner = (pid_t)pid;
+            if (v[0] == q->self_client)
+                q->self = (pid_t)pid;
+        }
+        at += 12 + bytes;
+    }
+    DeqAsyncHandler(dpy, &q->handler);
+    q->pending = false;
+    return True;
+}
+
+/*
+ * ask_owner --
+ *      Put the client-id query for window d's owner and for this
+ *      connection on dpy's request queue, its reply to be read into q by
+ *      owner_reply while a later request waits for its own reply.  False
+ *      (nothing queued) without the extension.
+ */
+bool ask_owner(Display *dpy, int major, Window d, OwnerQuery *q)
+{
+    if (major == 0)
+        return false;
+    LockDisplay(dpy);
+    xXResQueryClientIdsReq *req;
+    GetReq(XResQueryClientIds, req);
+    req->reqType = (CARD8)major;
+    req->XResReqType = X_XResQueryClientIds;
+    req->numSpecs = 2;
+    req->length += (2 * sz_xXResClientIdSpec) >> 2;
+    CARD32 specs[4] = {(CARD32)d, X_XResLocalClientPIDMask, (CARD32)dpy->resource_base,
+                       X_XResLocalClientPIDMask};
+    Data(dpy, (const char *)specs, sizeof specs);
+    q->seq = dpy->request;
+    /* the clients as the server names them in its reply */
+    q->owner_client = (XID)d & ~dpy->resource_mask;
+    q->self_client = dpy->resource_base;
+    q->handler.next = dpy->async_handlers;
+    q->handler.handler = owner_reply;
+    q->handler.data = (XPointer)q;
+    dpy->async_handlers = &q->handler;
+    q->pending = true;
+    UnlockDisplay(dpy);
+    SyncHandle();
+    return true;
+}
+
+/* Take q's handler off dpy when no reply came (the request failed). */
+void forget_owner_query(Display *dpy, OwnerQuery *q)
+{
+    if (!q->pending)
+        return;
+    LockDisplay(dpy);
+    DeqAsyncHandler(dpy, &q->handler);
+    UnlockDisplay(dpy);
+    q->pending = false;
+}
+
+/* The owner q found, in this process's numbering, or -1 when the server
+   did not say or does not number processes as this process does. */
+pid_t confirmed_owner(const OwnerQuery &q)
+{
+    return q.self == getpid() && q.owner > 0 ? q.owner : -1;
+}
+
+/* The temporary error handler of read_queue_property and query_owner. */
 unsigned long g_first_serial = 0;
+unsigned long g_query_serial = 0;
 bool g_window_gone = false;
 XErrorHandler g_prev_handler = NULL;
 
 int property_error(Display *dis, XErrorEvent *err)
 {
+    if (g_query_serial && err->serial == g_query_serial)
+        return 0;   /* the server refused the client-id query: no owner */
     if (err->serial >= g_first_serial && err->error_code == BadWindow &&
         (err->request_code == X_GetProperty || err->request_code == X_SendEvent)) {
         g_window_gone = true;
@@ -524,12 +811,111 @@ int property_error(Display *dis, XErrorEvent *err)
 }
 
 /*
+ * query_owner --
+ *      Ask the server at once which process owns window d: one round
+ *      trip.  The pid in this process's numbering, or -1 when it cannot
+ *      be confirmed.  With keep, the answer is remembered for d.
+ */
+pid_t query_owner(Display *dis, Window d, bool keep)
+{
+    OwnerQuery oq;
+    int major = xres_major(dis, keep);
+    if (major == 0)
+        return -1;
+    error_handler_once();
+    g_first_serial = NextRequest(dis);
+    g_window_gone = false;
+    g_prev_handler = XSetErrorHandler(property_error);
+    if (ask_owner(dis, major, d, &oq)) {
+        g_query_serial = oq.seq;
+        XSync(dis, False);
+    }
+    forget_owner_query(dis, &oq);
+    XSetErrorHandler(g_prev_handler);
+    g_prev_handler = NULL;
+    g_query_serial = 0;
+    pid_t owner = confirmed_owner(oq);
+    if (keep) {
+        Queues &q = queues();
+        auto it = q.peers.find({dis, d});
+        if (it != q.peers.end()) {
+            it->second.owner = owner;
+            it->second.asked = true;
+        } else {
+            if (q.peers.size() >= kMaxPeers)
+                q.peers.clear();
+            q.peers[{dis, d}] = PeerQueue{-1, 0, owner, true, false};
+        }
+    }
+    return owner;
+}
+
+/* The owner of window d as kept for it, asked now when it was not yet or
+   the kept owner has ended (the window id may be another client's now);
+   remembered when keep is set.  -1 when not confirmed. */
+pid_t owner_of(Display *dis, Window d, bool keep)
+{
+    if (keep) {
+        Queues &q = queues();
+        auto it = q.peers.find({dis, d});
+        if (it != q.peers.end() && it->second.asked &&
+            (it->second.owner <= 0 || !pid_gone(it->second.owner)))
+            return it->second.owner;
+    }
+    return query_owner(dis, d, keep);
+}
+
+/*
+ * addressee_of --
+ *      The process that owns window d (as kept for it, else asked now),
+ *      for the record of a payload segment; 0 when not known.
+ */
+pid_t addressee_of(Display *dis, Window d, bool keep)
+{
+    pid_t owner = owner_of(dis, d, keep);
+    return owner > 0 ? owner : 0;
+}
+
+/*
+ * peer_queue --
+ *      The queue to put a payload for window d of display dis into, or -1
+ *      when the payload takes a segment.  Only a queue that the window's
+ *      property named when last read, when the X server says that the
+ *      process owning the window is the one the property names; the
+ *      queue must still be one of this library's queues of this user,
+ *      made in this PID namespace under the key of that pid.  A named
+ *      queue whose owner is certainly gone is removed.
+ */
+int peer_queue(Display *dis, Window d)
+{
+    Queues &q = queues();
+    auto it = q.peers.find({dis, d});
+    if (it == q.peers.end() || it->second.qid < 0)
+        return -1;
+    int qid = it->second.qid;
+    pid_t named = it->second.pid;
+    pid_t owner = owner_of(dis, d, true);
+    pid_t pid;
+    uint32_t ns;
+    if (library_queue(qid, &pid, &ns) && pid == named) {
+        if (owner == named && ns == own_ns() && ns != 0 && !pid_gone(pid))
+            return qid;
+        if (owner_gone(pid, ns))
+            msgctl(qid, IPC_RMID, NULL);
+    }
+    return -1;
+}
+
+/*
  * read_queue_property --
  *      Read the payload queue that window d advertises and remember it (or
- *      forget what was remembered); first_serial is the serial of the
- *      first request of this send, whose BadWindow means the same as the
- *      read's.  A temporary error handler takes those errors; others go
- *      to the handler in place.  0 when the window exists, -1 when not.
+ *      forget what was remembered), keeping what is known of d's owner
+ *      while the property names the same queue as before;
+ *      first_serial is the serial of the first request of this send,
+ *      whose BadWindow means the same as the read's.  A temporary error
+ *      handler takes those errors; others go to the handler in place.  0
+ *      when the window exists, -1 when not (all that was kept for it is
+ *      forgotten).
  */
 int read_queue_property(Display *dis, Window d, unsigned long first_serial)
 {
@@ -552,15 +938,27 @@ int read_queue_property(Display *dis, Window d, unsigned long first_serial)
         return -1;
     }
     Queues &q = queues();
+    auto it = q.peers.find({dis, d});
+    PeerQueue p = it != q.peers.end() ? it->second : PeerQueue{-1, 0, -1, false, false};
+    int qid = -1;
+    pid_t pid = 0;
     if (type == XA_INTEGER && format == 32 && n == 2 && after == 0) {
         const long *v = (const long *)data;
-        if (q.peers.size() >= kMaxPeers)
-            q.peers.clear();
-        q.peers[{dis, d}] = PeerQueue{(int)v[0], (pid_t)v[1]};
-        hook_display(dis);
-    } else {
-        q.peers.erase({dis, d});
+        qid = (int)v[0];
+        pid = (pid_t)v[1];
     }
+    /* another queue named: the window may be another's now (a window id
+       is used again after its client has gone), so its owner is asked
+       again before the queue is used */
+    if (p.read && (qid != p.qid || pid != p.pid))
+        p.asked = false;
+    p.qid = qid;
+    p.pid = pid;
+    p.read = true;
+    if (q.peers.size() >= kMaxPeers)
+        q.peers.clear();
+    q.peers[{dis, d}] = p;
+    hook_display(dis);
     if (data)
         XFree(data);
     return 0;
@@ -890,11 +1288,25 @@ int send_message(Ktcore *core, Window d, int id, char *info, int len, bool check
         }
     }
 
-    if (qid >= 0) {
-        /* the payload is queued */
+    /* own connection of a send without panel, opened before the payload
+       is made, so that its record can name the window's owner */
+    Display *own_dis = NULL;
+    pid_t addressee = 0;
+    if (!core) {
+        own_dis = XOpenDisplay(NULL);
+        if (!own_dis)
+            r = -1;
+    }
+
+    if (qid >= 0 || r != 0) {
+        /* the payload is queued, or there is no display */
     } else if (len > 0 && info) {
+        /* the process that can take it: asked of the X server (not from
+           the signal handler of the timer process, which passes sent) */
+        if (!sent)
+            addressee = core ? addressee_of(core->dis, d, true) : addressee_of(own_dis, d, false);
         tag = new_tag();
-        smid = shmget(IPC_PRIVATE, (size_t)len + kTagSize, IPC_CREAT | 0600);
+        smid = shmget(IPC_PRIVATE, (size_t)len + kTrailer, IPC_CREAT | 0600);
         if (smid < 0) {
             r = errno;
         } else {
@@ -902,9 +1314,9 @@ int send_message(Ktcore *core, Window d, int id, char *info, int len, bool check
             if (at == (void *)-1) {
                 r = errno;
             } else {
-                uint32_t t = tag;
+                uint32_t rec[4] = {tag, kSegmentMark, own_ns(), (uint32_t)addressee};
                 memcpy(at, info, (size_t)len);
-                memcpy((char *)at + len, &t, sizeof t);
+                memcpy((char *)at + len, rec, sizeof rec);
                 if (shmdt(at) != 0)
                     r = errno;
             }
@@ -920,7 +1332,6 @@ int send_message(Ktcore *core, Window d, int id, char *info, int len, bool check
         Display *dis;
         Window from;
         Atom atom = None;
-        bool own = false;
         if (core) {
             dis = core->dis;
             from = core->kit;
@@ -930,11 +1341,10 @@ int send_message(Ktcore *core, Window d, int id, char *info, int len, bool check
                 core->inf->m_type = XInternAtom(dis, "_ZRN_MESSAGE", False);
             atom = core->inf->m_type;
         } else {
-            dis = XOpenDisplay(NULL);
+            dis = own_dis;
             from = 0;
             if (dis)
                 atom = XInternAtom(dis, "_ZRN_MESSAGE", False);
-            own = true;
         }
         if (!dis) {
             r = -1;
@@ -975,9 +1385,9 @@ int send_message(Ktcore *core, Window d, int id, char *info, int len, bool check
                 XFlush(dis);
             }
         }
-        if (own && dis)
-            XCloseDisplay(dis);
     }
+    if (own_dis)
+        XCloseDisplay(own_dis);
 
     if (qid >= 0 && r != 0) {
         /* not delivered: the payload is taken back out of the queue */
@@ -990,7 +1400,7 @@ int send_message(Ktcore *core, Window d, int id, char *info, int len, bool check
             if (sent)
                 sent->smid = -1;
         } else if (!sent) {
-            track(Payload{smid, len, tag});
+            track(Payload{smid, len, tag}, addressee);
         }
     }
     if (r != 0 && KTdebug) {
@@ -1014,7 +1424,7 @@ bool remove_unclaimed(const Payload &p, bool attached_too)
         return false;
     struct shmid_ds ds;
     if (shmctl(p.smid, IPC_STAT, &ds) != 0 || ds.shm_cpid != getpid() ||
-        (ds.shm_nattch != 0 && !attached_too) || ds.shm_segsz != (size_t)p.len + kTagSize)
+        (ds.shm_nattch != 0 && !attached_too) || ds.shm_segsz != (size_t)p.len + kTrailer)
         return false;
     void *at = shmat(p.smid, NULL, SHM_RDONLY);
     if (at == (void *)-1)
@@ -1028,8 +1438,9 @@ bool remove_unclaimed(const Payload &p, bool attached_too)
 /*
  * sweep_payloads --
  *      Take back the payloads this process sent that no receiver took
- *      within min_age seconds; forget those that are gone.  Younger ones
- *      stay: their receivers may still be about to take them.
+ *      within min_age seconds, and those whose receiving process is
+ *      certainly gone; forget those that are gone.  Younger ones stay:
+ *      their receivers may still be about to take them.
  */
 void sweep_payloads(double min_age)
 {
@@ -1039,7 +1450,9 @@ void sweep_payloads(double min_age)
                            [&](const Sent &e) {
                                if (!still_ours(e.p))
                                    return true;
-                               return t - e.at >= min_age && remove_unclaimed(e.p);
+                               bool useless = e.addressee > 0 && e.addressee != getpid() &&
+                                              pid_gone(e.addressee);
+                               return (useless || t - e.at >= min_age) && remove_unclaimed(e.p);
                            }),
             v.end());
 }
@@ -1069,6 +1482,7 @@ void advertise_queue(Display *dis, Window w)
 void drop_queue(Display *dis)
 {
     drop_own_queues(dis);
+    sweep_stale_segments(false);
 }
 
 }  // namespace kit

@@ -242,14 +242,18 @@ TEST_F(Messages, SegmentsArePrivate)
         ASSERT_EQ(shmctl(smid, IPC_STAT, &ds), 0);
         EXPECT_EQ(ds.shm_perm.mode & 0777, 0600);
         EXPECT_EQ(ds.shm_perm.uid, geteuid());
-        EXPECT_EQ(ds.shm_segsz, 8u + sizeof tag);
+        EXPECT_EQ(ds.shm_segsz, 8u + mt::kTrailer);
         EXPECT_EQ(ds.shm_nattch, 0u);
         char *p = (char *)shmat(smid, nullptr, SHM_RDONLY);
         ASSERT_NE(p, (char *)-1);
         EXPECT_EQ(memcmp(p, "payload", 8), 0);
-        uint32_t stored;
-        memcpy(&stored, p + 8, sizeof stored);
-        EXPECT_EQ(stored, tag);
+        // the tag, the mark, the namespace and the process that owns w
+        uint32_t stored[4];
+        memcpy(stored, p + 8, sizeof stored);
+        EXPECT_EQ(stored[0], tag);
+        EXPECT_EQ(stored[1], mt::kSegmentMark);
+        EXPECT_EQ(stored[2], mt::pid_ns());
+        EXPECT_EQ(stored[3], (uint32_t)getpid()) << "w is a window of this process";
         shmdt(p);
         // a window without a panel never removes it: the test does
         EXPECT_EQ(shmctl(smid, IPC_RMID, nullptr), 0);
@@ -381,16 +385,17 @@ TEST_F(Messages, ForgedPayloadsAreLeftAlone)
         bool foreign_owner;
         bool taken;
     } cases[] = {
-        {"as a sender makes it", 0600, 64 + 4, 64, tag, tag, false, false, true},
+        {"as a sender makes it", 0600, 64 + mt::kTrailer, 64, tag, tag, false, false, true},
         {"no tag in the message, the length exact", 0600, 64, 64, 0, 0, false, false, false},
-        {"no tag in the message", 0600, 64 + 4, 64, 0, 0, false, false, false},
-        {"another tag", 0600, 64 + 4, 64, tag, tag ^ 1, false, false, false},
+        {"no tag in the message", 0600, 64 + mt::kTrailer, 64, 0, 0, false, false, false},
+        {"another tag", 0600, 64 + mt::kTrailer, 64, tag, tag ^ 1, false, false, false},
         {"larger than announced", 0600, 200, 64, tag, tag, false, false, false},
         {"smaller than announced", 0600, 16, 64, tag, tag, false, false, false},
-        {"attached by another", 0600, 64 + 4, 64, tag, tag, true, false, false},
-        {"readable by others", 0644, 64 + 4, 64, tag, tag, false, false, false},
-        {"writable by the group", 0620, 64 + 4, 64, tag, tag, false, false, false},
-        {"owned by another user", 0600, 64 + 4, 64, tag, tag, false, true, false},
+        {"only a tag after the payload", 0600, 64 + 4, 64, tag, tag, false, false, false},
+        {"attached by another", 0600, 64 + mt::kTrailer, 64, tag, tag, true, false, false},
+        {"readable by others", 0644, 64 + mt::kTrailer, 64, tag, tag, false, false, false},
+        {"writable by the group", 0620, 64 + mt::kTrailer, 64, tag, tag, false, false, false},
+        {"owned by another user", 0600, 64 + mt::kTrailer, 64, tag, tag, false, true, false},
     };
     for (auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -640,7 +645,7 @@ TEST_F(Messages, PayloadNobodyCanTakeIsRemovedAtSenderExit)
         refused = mt::segments({snd}, before);
         return refused.size() == 1;
     }));
-    EXPECT_EQ(refused[0].size, 8 + 4);
+    EXPECT_EQ(refused[0].size, 8 + (long)mt::kTrailer);
 
     // once the payload is older than the grace time, the sender sends one
     // more to a live receiver and shuts down

@@ -7,17 +7,32 @@
 #include "harness.h"
 #include "TK.h"
 
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 #include <vector>
 
 namespace mt {
+
+// What follows the payload in a toolkit segment: the message's tag, the
+// toolkit's mark, the sender's PID namespace and the receiving process.
+const size_t kTrailer = 16;
+const uint32_t kSegmentMark = 0x5a524e53;
+
+// The inode of this process's PID namespace, as the toolkit records it
+// with its segments and (as the group) with its queues.
+inline uint32_t pid_ns()
+{
+    struct stat st;
+    return stat("/proc/self/ns/pid", &st) == 0 ? (uint32_t)st.st_ino : 0;
+}
 
 // One line of /proc/sysvipc/shm or /proc/sysvipc/msg.
 struct Ipc {

@@ -1,7 +1,8 @@
 /*
  * queue_program.c - a program with one panel that answers every message
  * with id 1 by sending its payload back to the sender with id 100 (101 when
- * the payload came through a message queue rather than a segment), and
+ * the payload came through a message queue rather than a segment; a
+ * message sent without a panel is not answered), and
  * ends at message 9 in the way its argument says:
  *
  *   tkexit   shuts its display down, then _exit (no exit handlers)
@@ -26,6 +27,8 @@ static int on_message(Ktcore *core, int id, Window from, char *info)
     XClientMessageEvent *ev = &TKevdata()->xclient;
     if (id == 1) {
         int queued = (int)ev->data.l[3] < 0;
+        if (from == 0)
+            return 0;   /* sent without a panel: nowhere to answer */
         TKsend(core, from, 100 + queued, info, info ? (int)ev->data.l[2] : 0);
         return 0;
     }

@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <grp.h>
 #include <cstdint>
 #include <cstdio>
 #include <sstream>
@@ -40,13 +41,15 @@ const int kQueueMax = 4096;
 // programs' queues with keys in the same range.
 const msglen_t kQueueBytes = 16381;
 
-// Give queue qid the toolkit's byte limit; true when it took it.
+// Give queue qid the toolkit's marks: its byte limit, and the PID
+// namespace its key's pid belongs to as its group; true when it took them.
 bool mark(int qid)
 {
     struct msqid_ds ds;
     if (msgctl(qid, IPC_STAT, &ds) != 0)
         return false;
     ds.msg_qbytes = kQueueBytes;
+    ds.msg_perm.gid = (gid_t)mt::pid_ns();
     return msgctl(qid, IPC_SET, &ds) == 0;
 }
 
@@ -150,13 +153,13 @@ struct Peer {
     Window win = 0;
 };
 
-Peer start_peer(const char *mode)
+Peer start_peer(const char *mode, const std::vector<std::string> &prefix = {})
 {
     Peer p;
     int fds[2];
     if (pipe(fds) != 0)
         return p;
-    std::vector<std::string> argv;
+    std::vector<std::string> argv = prefix;
     std::istringstream emu(KIT_TIMER_EMULATOR);
     for (std::string w; emu >> w;)
         argv.push_back(w);
@@ -188,6 +191,29 @@ Peer start_peer(const char *mode)
     if (out)
         fclose(out);
     return p;
+}
+
+// Run sender_program (see sender_program.c) with the command in front
+// of it (empty: none); its output, its exit status in *st and its pid in
+// *pid (the pid of the command in front, when there is one).
+std::string run_sender(const std::string &front, const char *mode, Window to, int count,
+                       const char *text, int *st, pid_t *pid = nullptr)
+{
+    std::string cmd = front + " " + KIT_TIMER_EMULATOR + " " + KIT_SENDER_PROGRAM + " " + mode +
+                      " " + std::to_string((unsigned long)to) + " " + std::to_string(count) + " " +
+                      text;
+    kt::Program prog;
+    if (!prog.Start(cmd, {}))
+        return "<not started>";
+    if (pid)
+        *pid = prog.pid;
+    int status = -1;
+    if (!kt::wait_for([&] { return prog.Exited(&status); }, 30000))
+        return "<still running>";
+    prog.Drain();
+    prog.pid = -1;  // reaped
+    *st = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+    return prog.text;
 }
 
 int wait_exit(pid_t pid)
@@ -712,6 +738,223 @@ TEST_F(PayloadQueues, UndeliveredPayloadsLeaveTheQueue)
     root = nullptr;
     EXPECT_TRUE(inbox().got.empty());
     EXPECT_FALSE(queue_exists(mine.qid));
+}
+
+// ------------------------------------------------------------ whose queue
+
+// Any client may rewrite a panel's "_ZRN_MESSAGE_QUEUE".  One that names
+// another program of the same user (its queue and pid) on R1's panel gets
+// nothing redirected: the sender puts a payload only into the queue of
+// the process the X server says owns the window, so R1 still receives
+// every payload whole and nothing lands in R2's queue.  The rewriting
+// client is a second connection of this user, and one of another user.
+TEST_F(PayloadQueues, AQueueNamedByAnotherClientGetsNoPayload)
+{
+    struct Case {
+        const char *name;
+        bool other_user;
+    } cases[] = {{"rewritten by a client of this user", false},
+                 {"rewritten by a client of another user", true}};
+    const std::string secret("secret-for-R1-only", 19);
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.other_user && geteuid() != 0) {
+            printf("skipped \"%s\": needs root to run a client as user nobody\n", c.name);
+            continue;
+        }
+        Peer r1 = start_peer("tkexit"), r2 = start_peer("tkexit");
+        ASSERT_GT(r1.pid, 0);
+        ASSERT_GT(r2.pid, 0);
+        Advert q1 = advertised(watch, r1.win), q2 = advertised(watch, r2.win);
+        ASSERT_GE(q1.qid, 0);
+        ASSERT_GE(q2.qid, 0);
+        // the sender learns R1's queue and uses it
+        EXPECT_EQ(ask(r1.win, secret), 100);
+        EXPECT_EQ(ask(r1.win, secret), 101);
+
+        std::vector<long> redirect = {q2.qid, q2.pid};
+        if (!c.other_user) {
+            advertise(watch, r1.win, redirect);
+        } else {
+            const char *name = name_;
+            Window target = r1.win;
+            fflush(nullptr);
+            pid_t pid = fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
+                    _exit(77);
+                Display *d = XOpenDisplay(name);
+                if (!d)
+                    _exit(78);
+                advertise(d, target, redirect);
+                XCloseDisplay(d);
+                _exit(0);
+            }
+            int st = wait_exit(pid);
+            if (st == 77 || st == 78) {
+                printf("skipped \"%s\": %s\n", c.name,
+                       st == 77 ? "cannot switch to user nobody" : "nobody cannot open the display");
+                TKsend(panel, r1.win, 9, nullptr, 0);
+                TKsend(panel, r2.win, 9, nullptr, 0);
+                wait_exit(r1.pid);
+                wait_exit(r2.pid);
+                continue;
+            }
+            ASSERT_EQ(st, 0);
+        }
+        Advert now = advertised(watch, r1.win);
+        ASSERT_EQ(now.qid, q2.qid) << "the property names R2's queue";
+
+        for (int i = 0; i < 3; i++) {
+            SCOPED_TRACE(testing::Message() << "payload " << i);
+            size_t n = inbox().got.size();
+            ASSERT_EQ(TKsend(panel, r1.win, 1, const_cast<char *>(secret.data()), (int)secret.size()), 0);
+            ASSERT_TRUE(mt::pump_until(root, [&] { return inbox().got.size() > n; }));
+            EXPECT_EQ(inbox().got.back().from, r1.win);
+            EXPECT_TRUE(inbox().got.back().bytes == secret) << "R1 got its payload";
+        }
+        EXPECT_EQ(queued(q2.qid), 0) << "nothing went into R2's queue";
+        EXPECT_EQ(queued(q1.qid), 0);
+
+        ASSERT_EQ(TKsend(panel, r1.win, 9, nullptr, 0), 0);
+        ASSERT_EQ(TKsend(panel, r2.win, 9, nullptr, 0), 0);
+        EXPECT_EQ(wait_exit(r1.pid), 0);
+        EXPECT_EQ(wait_exit(r2.pid), 0);
+        mt::pump(root);
+    }
+}
+
+// A program of this user in another PID namespace (sharing the IPC
+// namespace, as sandboxes do) sees no process of this one: it neither
+// removes a live program's queue at its start nor when it sends to that
+// program, and the two payloads waiting there arrive whole.
+TEST_F(PayloadQueues, AnotherPidNamespaceRemovesNoLiveQueue)
+{
+    int st = -1;
+    kt::run("unshare --pid --fork --mount-proc true", &st);
+    if (st != 0)
+        GTEST_SKIP() << "unshare --pid is not permitted here";
+    Peer r = start_peer("tkexit");
+    ASSERT_GT(r.pid, 0);
+    Advert rq = advertised(watch, r.win);
+    ASSERT_GE(rq.qid, 0);
+    const std::string p = pattern(100, 5);
+    EXPECT_EQ(ask(r.win, p), 100);   // the sender learns R's queue
+
+    // R stops: two payloads wait in its queue
+    ASSERT_EQ(kill(r.pid, SIGSTOP), 0);
+    size_t n = inbox().got.size();
+    for (int i = 0; i < 2; i++)
+        ASSERT_EQ(TKsend(panel, r.win, 1, const_cast<char *>(p.data()), (int)p.size()), 0);
+    ASSERT_EQ(queued(rq.qid), 2);
+
+    std::string out = run_sender("unshare --pid --fork --mount-proc", "panel", r.win, 2,
+                                 "from-inside", &st);
+    EXPECT_EQ(st, 0) << out;
+    EXPECT_EQ(out, "sent 2\n");
+    EXPECT_TRUE(queue_exists(rq.qid)) << "the live program's queue is left";
+    EXPECT_EQ(queued(rq.qid), 2);
+
+    ASSERT_EQ(kill(r.pid, SIGCONT), 0);
+    ASSERT_TRUE(mt::pump_until(root, [&] { return inbox().got.size() >= n + 2; }));
+    for (size_t i = n; i < n + 2; i++) {
+        EXPECT_EQ(inbox().got[i].id, 101) << "through R's queue";
+        EXPECT_TRUE(inbox().got[i].bytes == p) << "the waiting payload arrives whole";
+    }
+    ASSERT_EQ(TKsend(panel, r.win, 9, nullptr, 0), 0);
+    EXPECT_EQ(wait_exit(r.pid), 0);
+    EXPECT_FALSE(queue_exists(rq.qid));
+}
+
+// ------------------------------------------------------------ segments nobody takes
+
+// Payload segments that nobody can take any more are removed, whichever
+// way their sender and receiver ended: the next program of this user
+// removes those whose sender and receiver are both gone.  Counted in
+// /proc/sysvipc/shm by the sender's pid.
+TEST_F(PayloadQueues, SegmentsNobodyCanTakeAreRemoved)
+{
+    struct Case {
+        const char *name;
+        const char *sender;     // sender_program's mode
+        bool other_user;        // the receiver runs as user nobody and ends itself
+        size_t size;            // of each payload
+    } cases[] = {
+        {"no panel, a receiver of another user", "nopanel", true, 14},
+        {"no panel, a receiver killed before reading", "nopanel", false, 14},
+        // too large for a queue: all five take segments
+        {"a panel, a receiver killed before reading", "panel", false, (size_t)kQueueMax + 100},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> front;
+        if (c.other_user) {
+            int st = -1;
+            kt::run("setpriv --reuid=65534 --regid=65534 --clear-groups true", &st);
+            if (geteuid() != 0 || st != 0) {
+                printf("skipped \"%s\": cannot run a receiver as user nobody\n", c.name);
+                continue;
+            }
+            front = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+        }
+        Peer r = start_peer(c.other_user ? "tkexit" : "kill", front);
+        ASSERT_GT(r.pid, 0) << "receiver started";
+        if (!c.other_user) {
+            ASSERT_EQ(kill(r.pid, SIGSTOP), 0);
+        }
+
+        int st = -1;
+        pid_t sender = -1;
+        std::string text(c.size - 1, 'p');
+        std::string out = run_sender("", c.sender, r.win, 5, text.c_str(), &st, &sender);
+        EXPECT_EQ(st, 0) << out;
+        EXPECT_EQ(out, "sent 5\n");
+        if (c.other_user) {
+            // it reads all five (without their payloads) and ends
+            ASSERT_EQ(TKsend(panel, r.win, 9, nullptr, 0), 0);
+            EXPECT_EQ(wait_exit(r.pid), 0);
+        } else {
+            kill(r.pid, SIGKILL);
+            EXPECT_EQ(wait_exit(r.pid), 128 + SIGKILL);
+        }
+        std::vector<mt::Ipc> left = mt::segments({sender}, mt::earlier_segments());
+        EXPECT_EQ(left.size(), 5u) << "both ended: nobody can take them now";
+        for (auto &seg : left)
+            EXPECT_EQ(seg.perms, 600);
+
+        // the next program of this user
+        Peer next = start_peer("tkexit");
+        ASSERT_GT(next.pid, 0);
+        EXPECT_TRUE(mt::segments({sender}, mt::earlier_segments()).empty())
+            << "removed by the next program's start";
+        EXPECT_TRUE(queues_of(r.pid).empty());
+        ASSERT_EQ(TKsend(panel, next.win, 9, nullptr, 0), 0);
+        EXPECT_EQ(wait_exit(next.pid), 0);
+        mt::pump(root);
+    }
+}
+
+// A payload from a program that exits right after sending is still there
+// for its live receiver, whatever other programs of this user start and
+// end in the meantime.
+TEST_F(PayloadQueues, APayloadFromAProgramThatEndedStillArrives)
+{
+    int st = -1;
+    pid_t sender = -1;
+    std::string out = run_sender("", "nopanel", panel->kit, 1, "sent-and-gone", &st, &sender);
+    EXPECT_EQ(out, "sent 1\n");
+    ASSERT_EQ(mt::segments({sender}, mt::earlier_segments()).size(), 1u);
+    Peer next = start_peer("tkexit");
+    ASSERT_GT(next.pid, 0);
+    ASSERT_EQ(TKsend(nullptr, next.win, 9, nullptr, 0), 0);
+    EXPECT_EQ(wait_exit(next.pid), 0);
+
+    ASSERT_TRUE(mt::pump_until(root, [] { return !inbox().got.empty(); }));
+    EXPECT_EQ(inbox().got[0].id, 1);
+    EXPECT_EQ(inbox().got[0].from, 0u);
+    EXPECT_TRUE(inbox().got[0].bytes == std::string("sent-and-gone", 14));
+    EXPECT_TRUE(mt::segments({sender}, mt::earlier_segments()).empty());
 }
 
 }  // namespace

@@ -21,3 +21,13 @@ target_link_libraries(queue_program PRIVATE kitwin_app)
 add_dependencies(test_${name} queue_program)
 target_compile_definitions(test_${name} PRIVATE
   KIT_QUEUE_PROGRAM="$<TARGET_FILE:queue_program>")
+
+# A program that sends payloads to a window, from a panel or without one,
+# and ends at once (see sender_program.c), started by the payload tests.
+add_executable(sender_program ${dir}/sender_program.c)
+target_include_directories(sender_program PRIVATE ${CMAKE_SOURCE_DIR}/inc)
+target_compile_options(sender_program PRIVATE -std=gnu99)
+target_link_libraries(sender_program PRIVATE kitwin_app)
+add_dependencies(test_${name} sender_program)
+target_compile_definitions(test_${name} PRIVATE
+  KIT_SENDER_PROGRAM="$<TARGET_FILE:sender_program>")
