@@ -240,6 +240,8 @@ int pr_menu_item_load(int *id_dat, char *word);
 /* Start reading a new file: the line count and the state of the last one
    are forgotten.  name is used in messages. */
 void pr_inf_begin(FILE *fp, const char *name);
+/* The type word of the next block (size bytes): 0, or -1 without one. */
+int pr_inf_type_word(FILE *fp, char *word, int size);
 /* The number of the last line read. */
 int pr_inf_line(void);
 /* The line and reason of the last failure (line 0 when none). */

@@ -1040,6 +1040,23 @@ int pr_str_get(FILE *fp, char *str)
 }
 
 /*
+ * pr_inf_type_word --
+ *      The type word of the next block's ":Type" line into word (size
+ *      bytes; empty when the line has none): 0, or -1 when no block head
+ *      follows.
+ */
+int pr_inf_type_word(FILE *fp, char *out, int size)
+{
+    if (fp != src_fp)
+        pr_inf_begin(fp, NULL);
+    std::string tw;
+    if (block_head(tw) != 0 || !out || size <= 0)
+        return -1;
+    snprintf(out, (size_t)size, "%s", tw.c_str());
+    return 0;
+}
+
+/*
  * pr_inf_read --
  *      Read the next block of fp into its kind's work record.  *type the
  *      type code (-1 when none), *mode the variant, *label a new text

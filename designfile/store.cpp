@@ -319,31 +319,15 @@ bool is_window_word(const std::string &wd)
 }
 
 /* The type word of the file's first block, "" when it has none. */
-std::string first_type(FILE *fp)
+std::string first_type(FILE *fp, const char *path)
 {
-    char buf[4096];
-    bool open = false;
-    while (fgets(buf, sizeof buf, fp)) {
-        char word[4096], word2[4096];
-        int n = 0;
-        for (int at = 0;;) {
-            int used = pr_get_word(buf + at, (int)sizeof buf - at, tb_check, word);
-            if (!word[0])
-                break;
-            at += used;
-            n++;
-            if (!open) {
-                open = !strcmp(word, "{");
-                continue;
-            }
-            if (!strcmp(word, tb_type)) {
-                pr_get_word(buf + at, (int)sizeof buf - at, tb_check, word2);
-                return word2;
-            }
-        }
-        (void)n;
-    }
-    return "";
+    char word[64];
+    pr_inf_begin(fp, path);
+    if (pr_inf_type_word(fp, word, sizeof word) != 0)
+        word[0] = '\0';
+    rewind(fp);
+    pr_inf_begin(fp, path);
+    return word;
 }
 
 /* Write the record of the block just read at dir/OBJ/<label> (CONFIG at
@@ -408,9 +392,7 @@ int load(const char *path, const std::string &dir)
     char *label = NULL;
 
     /* the window: the file's first block, or the default labelled "9999" */
-    bool window_block = is_window_word(first_type(fp));
-    rewind(fp);
-    pr_inf_begin(fp, path);
+    bool window_block = is_window_word(first_type(fp, path));
     int r = 0;
     if (window_block) {
         r = pr_inf_read(fp, &type, &mode, &label);
