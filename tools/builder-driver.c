@@ -169,7 +169,20 @@ int main(int argc, char **argv)
         fprintf(stderr, "builder-driver: the exit panel did not show\n");
         return 1;
     }
-    /* its buttons were entered before designmain read another event */
+    /* designmain moves the pointer to the panel's centre once it is open:
+       a click before that move lands would be moved with it */
+    for (;;) {
+        Window rr, cc;
+        int rx, ry, wx = -1, wy = -1;
+        unsigned m;
+        if (XQueryPointer(dis, ex, &rr, &cc, &rx, &ry, &wx, &wy, &m) && wx == 200 && wy == 100)
+            break;
+        if (now() >= end) {
+            fprintf(stderr, "builder-driver: the exit panel did not take the pointer\n");
+            return 1;
+        }
+        pause_briefly();
+    }
     click(ex, 200 + 60, 120 + 20);
     XCloseDisplay(dis);
     return 0;

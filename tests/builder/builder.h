@@ -189,6 +189,21 @@ inline int mode_of(const std::string &path)
 // The build's builder home tree.
 inline std::string home_tree() { return std::string(KIT_BINARY_DIR) + "/brevix"; }
 
+// A home tree in dir that is the build's, except that the protocol peer
+// plays propedit (and designfile, until it has a program of its own):
+// these tests are about designmain with the peer in every slot.
+inline std::string peer_home(const std::string &dir)
+{
+    std::string home = home_tree();
+    mkdir((dir + "/bin").c_str(), 0755);
+    for (const char *sub : {"include", "lib", "raster", "libexec", ".i386"})
+        symlink((home + "/" + sub).c_str(), (dir + "/" + sub).c_str());
+    for (const char *prog : {"designmain", "designfile", "canvasedit"})
+        symlink((home + "/bin/" + prog).c_str(), (dir + "/bin/" + prog).c_str());
+    symlink((home + "/bin/canvasedit").c_str(), (dir + "/bin/propedit").c_str());
+    return dir;
+}
+
 // One run of designmain.
 class Run {
 public:
@@ -229,7 +244,7 @@ public:
             dup2(out, 2);
             if (chdir(cwd_.path().c_str()) != 0)
                 _exit(90);
-            setenv("BREVIXHOME", home_tree().c_str(), 1);
+            setenv("BREVIXHOME", peer_home(peer_home_.path()).c_str(), 1);
             setenv("HOME", home_.path().c_str(), 1);
             setenv("XCOLOR", "/etc/X11/rgb.txt", 1);
             setenv("BREVIX_PEER_LOG", log_.path().c_str(), 1);
@@ -338,6 +353,14 @@ public:
         }
         return found;
     }
+    // Whether the pointer is at a point of a window.
+    bool pointer_at(Window w, int x, int y)
+    {
+        Window r, c;
+        int rx, ry, wx, wy;
+        unsigned m;
+        return XQueryPointer(dis_, w, &r, &c, &rx, &ry, &wx, &wy, &m) && wx == x && wy == y;
+    }
     // Ends designmain as a user does: the close box, then "終　了".
     void quit()
     {
@@ -347,7 +370,13 @@ public:
         ASSERT_TRUE(kt::wait_for([&] { return (ex = find_window(400, 200)) != 0; }, 10000))
             << "exit panel shown";
         ASSERT_TRUE(kt::wait_viewable(dis_, ex));
+        // designmain moves the pointer to the panel's centre once it is
+        // open; a click before that move lands would be moved with it
+        ASSERT_TRUE(kt::wait_for([&] { return pointer_at(ex, 200, 100); }, 10000))
+            << "pointer moved to the exit panel";
         click(ex, 200 + 60, 120 + 20);
+        EXPECT_TRUE(kt::wait_for([&] { return find_window(400, 200) == 0; }, 10000))
+            << "the exit panel closes at the click";
     }
     // After the run: nothing of it left.
     void expect_nothing_left()
@@ -376,7 +405,7 @@ public:
     long dm_pid() const { return dm_pid_; }
 
 private:
-    kt::TempDir cwd_, home_, logdir_;
+    kt::TempDir cwd_, home_, logdir_, peer_home_;
     Log log_;
     pid_t pid_ = -1;
     long dm_pid_ = -1;

@@ -131,7 +131,11 @@ void close_error_panel(bt::Run &run, Window err)
     kt::key(run.dis(), XK_Control_L, true);
     kt::tap(run.dis(), XK_c);
     kt::key(run.dis(), XK_Control_L, false);
-    EXPECT_TRUE(kt::wait_for([&] { return run.find_named("Brevix Error") == 0; }, 10000));
+    // the panel and the pointer cue that covers the screen with it
+    XWindowAttributes r = kt::attributes(run.dis(), DefaultRootWindow(run.dis()));
+    EXPECT_TRUE(kt::wait_for([&] {
+        return run.find_named("Brevix Error") == 0 && run.find_window(r.width, r.height) == 0;
+    }, 10000));
 }
 
 TEST(Process, KilledChildIsReportedThenTheExitPanelEndsEverything)
