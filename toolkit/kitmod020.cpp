@@ -1301,9 +1301,12 @@ int send_message(Ktcore *core, Window d, int id, char *info, int len, bool check
     if (qid >= 0 || r != 0) {
         /* the payload is queued, or there is no display */
     } else if (len > 0 && info) {
-        /* the process that can take it: asked of the X server (not from
-           the signal handler of the timer process, which passes sent) */
-        if (!sent)
+        /* the process that can take it: asked of the X server; the timer
+           process, which passes sent and sends from a signal handler,
+           sends to the windows of the program that started it */
+        if (sent)
+            addressee = getppid();
+        else
             addressee = core ? addressee_of(core->dis, d, true) : addressee_of(own_dis, d, false);
         tag = new_tag();
         smid = shmget(IPC_PRIVATE, (size_t)len + kTrailer, IPC_CREAT | 0600);
