@@ -162,24 +162,58 @@ std::vector<Case> cases()
             EXPECT_EQ(h, -1);
         }});
     v.push_back({"d2", dt::block("KODATA2",
-        kv(":Label", "\"d2\"") + kv(":Mode", "KION") + kv(":CharLen", "8") +
-        kv(":DataType", "KDTM|KNANK|KNSUU") + kv(":Position1", "KPL") +
-        kv(":Position2", "KPR") + kv(":Attribute1", "KDREV") + kv(":ZeroSuppress", "KDZP") +
-        kv(":CursorType", "KFOVR") + kv(":Data", "\"ab\\tc\"")),
+        kv(":Label", "\"d2\"") + kv(":Mode", "KION") + kv(":X", "1") + kv(":Y", "2") +
+        kv(":Width", "3") + kv(":Heght", "4") + kv(":CharLen", "8") + kv(":Font", "MKANJI") +
+        kv(":TextColor", "RED") + kv(":BackColor", "GREEN") + kv(":HighLightColor1", "BLUE") +
+        kv(":HighLightColor2", "CYAN") + kv(":DataType", "KDTM|KNANK|KNSUU") +
+        kv(":Position1", "KPL") + kv(":Position2", "KPR") + kv(":Attribute1", "KDREV") +
+        kv(":Attribute2", "KDNREV") + kv(":ZeroSuppress", "KDZP") +
+        kv(":CursorPosition", "5") + kv(":CursorType", "KFOVR") + kv(":DataPrecision", "6") +
+        kv(":Data", "\"ab\\tc\"") + kv(":Id", "'D2'") + kv(":CallBack1", "\"b2\"") +
+        kv(":CallBack2", "\"e2\"")),
         [](FILE *fp) {
             ST_FIL_DATA2 d = {};
             ASSERT_EQ(pr_data2_read(fp, &d), 0);
+            EXPECT_EQ(d.data2.mode, 1);
+            EXPECT_EQ(d.data2.x, 1);
+            EXPECT_EQ(d.data2.h, 4);
+            EXPECT_EQ(d.data2.c, 8);
+            EXPECT_EQ(d.data2.font, 3);
+            EXPECT_STREQ(d.fc, "#255000000");
+            EXPECT_STREQ(d.sc, "#000255255");
             EXPECT_EQ(d.data2.type, 0x10000000 | 0x10 | 0x400);
             EXPECT_EQ(d.data2.iposi, 1);
             EXPECT_EQ(d.data2.posi, 2);
             EXPECT_EQ(d.data2.iattr, 1);
+            EXPECT_EQ(d.data2.attr, 0);
             EXPECT_EQ(d.data2.zero, 3);
+            EXPECT_EQ(d.data2.cposi, 5);
             EXPECT_EQ(d.data2.ctype, 1);
+            EXPECT_EQ(d.data2.prec, 6);
             EXPECT_STREQ((char *)d.data2.data, "ab\tc");
+            EXPECT_STREQ(d.id, "D2");
+            EXPECT_STREQ(d.call1, "b2");
+            EXPECT_STREQ(d.call2, "e2");
+        }});
+    v.push_back({"d2n", dt::block("KODATA2",
+        kv(":Label", "\"d2n\"") + kv(":DataType", "KDTS|KDHEX") + kv(":Data", "\"0x1F\"")),
+        [](FILE *fp) {
+            ST_FIL_DATA2 d = {};
+            ASSERT_EQ(pr_data2_read(fp, &d), 0);
+            EXPECT_EQ(d.data2.type, 1);
+            EXPECT_EQ(d.data2.data[0], 0x1F);
         }});
     v.push_back({"li", dt::block("KOLIST",
-        kv(":Label", "\"li\"") + kv(":Mode", "KLK|KLS") + kv(":SelectItemType", "KLSH") +
-        kv(":Title", "\"T\"") + kv(":ItemCount", "2") +
+        kv(":Label", "\"li\"") + kv(":Mode", "KLK|KLS") + kv(":X", "1") + kv(":Y", "2") +
+        kv(":Width", "3") + kv(":Heght", "4") + kv(":DispItemCount", "5") +
+        kv(":FrameSize", "6") + kv(":TitleHigh", "7") + kv(":Arow", "8") +
+        kv(":SelectItemType", "KLSH") + kv(":Position", "KPR") + kv(":TitleFont", "KANJI") +
+        kv(":Title", "\"T\"") + kv(":ItemFont", "MKANA") + kv(":StartItem", "9") +
+        kv(":ScrollbarColor", "RED") + kv(":HighLightColor1", "GREEN") +
+        kv(":HighLightColor2", "BLUE") + kv(":ListBackColor", "CYAN") +
+        kv(":KeisenColor", "MAGENTA") + kv(":TitleColor", "YELLOW") +
+        kv(":TitleBackColor", "PINK") + kv(":Id", "'LI'") + kv(":CallBack", "\"lcb\"") +
+        kv(":ItemCount", "2") +
         kv(":ItemName", "\"first\"") + kv(":ItemColor", "RED") + kv(":BackColor", "WHITE") +
         kv(":SelectItemColor", "BLUE") + kv(":SelectBackColor", "GRAY") +
         kv(":ItemId", "41") + kv(":Item", "0") + kv(":ItemName", "\"second\"") +
@@ -188,9 +222,26 @@ std::vector<Case> cases()
             ST_FIL_LIST d = {};
             ASSERT_EQ(pr_list_read(fp, &d), 0);
             EXPECT_EQ(d.list.mode, 5);
+            EXPECT_EQ(d.list.x, 1);
+            EXPECT_EQ(d.list.hl, 5);
+            EXPECT_EQ(d.list.wh, 6);
+            EXPECT_EQ(d.list.th, 7);
+            EXPECT_EQ(d.list.arow, 8);
             EXPECT_EQ(d.list.ds, 6);
+            EXPECT_EQ(d.list.posi, 2);
+            EXPECT_EQ(d.list.tfont, 1);
+            EXPECT_STREQ(d.title, "T");
+            EXPECT_EQ(d.list.ifont, 2);
+            EXPECT_EQ(d.list.stl, 9);
+            EXPECT_STREQ(d.pc, "#255000000");
+            EXPECT_STREQ(d.lc, "#000255255");
+            EXPECT_STREQ(d.kc, "#255000255");
+            EXPECT_STREQ(d.tbc, "#216191216");
+            EXPECT_STREQ(d.id, "LI");
+            EXPECT_STREQ(d.call, "lcb");
             ASSERT_EQ(d.cnt, 2);
             EXPECT_STREQ(d.list.item[0].sym, "first");
+            EXPECT_STREQ(d.list.item[0].sbc, "#192192192");
             EXPECT_EQ(d.list.item[0].id, 41u);
             EXPECT_STREQ(d.list.item[1].sym, "second");
             // a keyword a row does not give keeps the value of the row before
@@ -198,37 +249,101 @@ std::vector<Case> cases()
             EXPECT_EQ(d.list.item[1].id, 42u);
         }});
     v.push_back({"tb", dt::block("KOTABLE",
-        kv(":Label", "\"tb\"") + kv(":Ccount", "2") + kv(":Lcount", "1") +
-        kv(":CsetClum", "3") + kv(":CsetTitle", "\"c0\"") + kv(":Cset", "0") +
+        kv(":Label", "\"tb\"") + kv(":X", "1") + kv(":Y", "2") + kv(":MatrixWidth", "3") +
+        kv(":MatrixHeigth", "4") + kv(":ViewWidth", "5") + kv(":ViewHeigth", "6") +
+        kv(":ClumUse", "7") + kv(":LineUse", "8") + kv(":PanelColor", "RED") +
+        kv(":LightColor", "GREEN") + kv(":DarkColor", "BLUE") + kv(":tateColor", "CYAN") +
+        kv(":yokoColor", "YELLOW") + kv(":tatePattern", "9") + kv(":yokoPattern", "10") +
+        kv(":CallBack1", "\"tb1\"") + kv(":CallBack2", "\"tb2\"") +
+        kv(":Ccount", "2") + kv(":Lcount", "1") +
+        kv(":CsetClum", "3") + kv(":CsetFont", "KANJI") + kv(":CsetTitle", "\"c0\"") +
+        kv(":CsetColor", "RED") + kv(":CsetPosition", "KPL") + kv(":Cset", "0") +
         kv(":CsetClum", "4") + kv(":CsetTitle", "\"c1\"") + kv(":Cset", "1") +
-        kv(":LsetLine", "5") + kv(":LsetPosition", "KPR") + kv(":Lset", "0") +
-        kv(":DsetMode", "KIDEXP") + kv(":DsetType2", "KDTXT") + kv(":Dset", "0") +
+        kv(":LsetLine", "5") + kv(":LsetFont", "LKANA") + kv(":LsetTitle", "\"l0\"") +
+        kv(":LsetColor", "BLUE") + kv(":LsetPosition", "KPR") + kv(":Lset", "0") +
+        kv(":DsetMode", "KIDEXP") + kv(":DsetClum", "6") + kv(":DsetFont", "SKANJI") +
+        kv(":DsetColor", "GREEN") + kv(":DsetType1", "KPR") + kv(":DsetType2", "KDTXT") +
+        kv(":DsetType3", "2") + kv(":Dset", "0") +
         kv(":DsetMode", "KIDIN") + kv(":Dset", "1")),
         [](FILE *fp) {
             ST_FIL_TABLE d = {};
             ASSERT_EQ(pr_table_read(fp, &d), 0);
+            EXPECT_EQ(d.table.x, 1);
+            EXPECT_EQ(d.table.mh, 4);
+            EXPECT_EQ(d.table.vh, 6);
+            EXPECT_EQ(d.table.ctc, 7);
+            EXPECT_EQ(d.table.ltc, 8);
+            EXPECT_STREQ(d.pc, "#255000000");
+            EXPECT_STREQ(d.hc, "#255255000");
+            EXPECT_EQ(d.table.vp, 9);
+            EXPECT_EQ(d.table.hp, 10);
+            EXPECT_STREQ(d.subb, "tb1");
+            EXPECT_STREQ(d.sube, "tb2");
             ASSERT_EQ(d.ccnt, 2);
             ASSERT_EQ(d.lcnt, 1);
             EXPECT_EQ(d.table.cset[0].clum, 3);
+            EXPECT_EQ(d.table.cset[0].font, 1);
+            EXPECT_STREQ(d.table.cset[0].col, "#255000000");
+            EXPECT_EQ(d.table.cset[0].posi, 1);
             EXPECT_STREQ(d.table.cset[1].titl, "c1");
             EXPECT_EQ(d.table.cset[2].clum, -1);
+            EXPECT_EQ(d.table.lset[0].line, 5);
+            EXPECT_EQ(d.table.lset[0].font, 4);
+            EXPECT_STREQ(d.table.lset[0].titl, "l0");
             EXPECT_EQ(d.table.lset[0].posi, 2);
             EXPECT_EQ(d.table.dset[0].mode, 256);
+            EXPECT_EQ(d.table.dset[0].clum, 6);
+            EXPECT_EQ(d.table.dset[0].font, 1);
+            EXPECT_STREQ(d.table.dset[0].col, "#035147035");
+            EXPECT_EQ(d.table.dset[0].posi, 2);
+            EXPECT_EQ(d.table.dset[0].prec, 2);
             EXPECT_EQ(d.table.dset[1].mode, 1);
             EXPECT_EQ(d.table.dset[1].type, 8);
             EXPECT_EQ(d.table.dset[2].mode, -1);
         }});
     v.push_back({"t2", dt::block("KOTABLE2",
-        kv(":Label", "\"t2\"") + kv(":CellWide", "12") + kv(":CellHight", "1") +
+        kv(":Label", "\"t2\"") + kv(":X", "1") + kv(":Y", "2") + kv(":FrameSize", "3") +
+        kv(":MatrixWidth", "4") + kv(":MatrixHight", "5") + kv(":ViewWidth", "6") +
+        kv(":ViewHight", "7") + kv(":CellWide", "12") + kv(":CellHight", "1") +
         kv(":CellWideData", "1 2 3 4 5 6 7 8 9 10 ") + kv(":CellWideData", "11 12 ") +
         kv(":CellHightData", "20 ") + kv(":CellClumSymbol", "3\t\"sym3\"") +
-        kv(":CellLineSymbol", "0\t\"row\"") + kv(":Position1", "KPR") +
-        kv(":Position2", "KTBUP") + kv(":DataType", "KDDOUBL") + kv(":LimitMax", "4.5") +
-        kv(":UpMargin", "1") + kv(":DownMargin", "2") + kv(":LeftMargin", "3") +
-        kv(":RightMargin", "4") + kv(":Data", "\"1.250000000\"") + kv(":CellData", "0")),
+        kv(":CellLineSymbol", "0\t\"row\"") + kv(":FixTitleLine", "8") +
+        kv(":FixTitleClum", "9") + kv(":MoveTitleLine", "10") + kv(":MoveTitleClum", "11") +
+        kv(":DispStartLine", "12") + kv(":DispStartClum", "13") + kv(":HightColor", "RED") +
+        kv(":LightColor", "GREEN") + kv(":SbarColor", "BLUE") + kv(":CallBack1", "\"s\"") +
+        kv(":CallBack2", "\"b\"") + kv(":CallBack3", "\"e\"") +
+        kv(":DataMode", "KIDIN") + kv(":Clum", "4") + kv(":Line", "1") + kv(":Font", "LKANJI") +
+        kv(":Color", "CYAN") + kv(":BackColor", "YELLOW") + kv(":Position1", "KPR") +
+        kv(":Position2", "KTBUP") + kv(":DataType", "KDDOUBL") + kv(":Prec", "2") +
+        kv(":LimitCheck", "KTBLDWN") + kv(":LimitMax", "4.500000000") +
+        kv(":LimitMin", "-1.000000000") + kv(":DecisionCount", "3") +
+        kv(":Modify", "KTBSLA2") + kv(":ModifyLineType", "4") + kv(":ModifyColor", "PINK") +
+        kv(":CursorMode", "KFOVR") + kv(":PositionX", "5") + kv(":PositionY", "6") +
+        kv(":CharCheck", "\"abc\"") + kv(":DispForm", "NULL") + kv(":NextCellType", "KTBPRV") +
+        kv(":NextLine", "7") + kv(":NextClum", "8") + kv(":BackLine", "9") +
+        kv(":BackClum", "10") + kv(":JointRight", "ON") + kv(":JointUnder", "OFF") +
+        kv(":VLineType", "11") + kv(":HLineType", "12") + kv(":VColor", "WHEAT") +
+        kv(":HColor", "LBLUE") + kv(":UpMargin", "1") + kv(":DownMargin", "2") +
+        kv(":LeftMargin", "3") + kv(":RightMargin", "4") + kv(":Data", "\"1.250000000\"") +
+        kv(":CellData", "0")),
         [](FILE *fp) {
             ST_FIL_TABLE2 d = {};
             ASSERT_EQ(pr_table2_read(fp, &d), 0);
+            EXPECT_EQ(d.table2.x, 1);
+            EXPECT_EQ(d.table2.wh, 3);
+            EXPECT_EQ(d.table2.mh, 5);
+            EXPECT_EQ(d.table2.vh, 7);
+            EXPECT_EQ(d.table2.ctl, 8);
+            EXPECT_EQ(d.table2.ltc, 9);
+            EXPECT_EQ(d.table2.mctl, 10);
+            EXPECT_EQ(d.table2.mltc, 11);
+            EXPECT_EQ(d.table2.stal, 12);
+            EXPECT_EQ(d.table2.stac, 13);
+            EXPECT_STREQ(d.tc, "#255000000");
+            EXPECT_STREQ(d.sc, "#000000255");
+            EXPECT_STREQ(d.subs, "s");
+            EXPECT_STREQ(d.subb, "b");
+            EXPECT_STREQ(d.sube, "e");
             ASSERT_EQ(d.ccnt, 12);
             ASSERT_EQ(d.lcnt, 1);
             EXPECT_EQ(d.table2.cwd[9], 10);
@@ -240,28 +355,71 @@ std::vector<Case> cases()
             EXPECT_STREQ(d.csym[0], "");
             EXPECT_STREQ(d.lsym[0], "row");
             Ktdtset &c = d.table2.dtset[0];
+            EXPECT_EQ(c.dmode, 1);
+            EXPECT_EQ(c.clum, 4);
+            EXPECT_EQ(c.line, 1);
+            EXPECT_EQ(c.font, 5);
+            EXPECT_STREQ(c.col, "#000255255");
+            EXPECT_STREQ(c.bcol, "#255255000");
             EXPECT_EQ(c.posi, (3 * 256 + 4) << 16 | 2);
             EXPECT_EQ(c.posi2, (1 * 256 + 2) << 16 | 1);
+            EXPECT_EQ(c.type, 12);
+            EXPECT_EQ(c.prec, 2);
+            EXPECT_EQ(c.limit, 2);
             EXPECT_DOUBLE_EQ(c.max, 4.5);
+            EXPECT_DOUBLE_EQ(c.min, -1.0);
+            EXPECT_EQ(c.idec, 3);
+            EXPECT_EQ(c.hmd, 0x40001);
+            EXPECT_EQ(c.sp, 4);
+            EXPECT_STREQ(c.hmdc, "#216191216");
+            EXPECT_EQ(c.imod, 1);
+            EXPECT_EQ(c.cx, 5);
+            EXPECT_EQ(c.cy, 6);
+            EXPECT_STREQ(c.chk, "abc");
+            EXPECT_EQ(c.next, 2);
+            EXPECT_EQ(c.ncell, 7);
+            EXPECT_EQ(c.ncelc, 8);
+            EXPECT_EQ(c.bcell, 9);
+            EXPECT_EQ(c.bcelc, 10);
+            EXPECT_EQ(c.rjoin, 1);
+            EXPECT_EQ(c.djoin, 0);
+            EXPECT_EQ(c.vp, 11);
+            EXPECT_EQ(c.hp, 12);
+            EXPECT_STREQ(c.vc, "#216216191");
+            EXPECT_STREQ(c.hc, "#191216216");
             double v;
             memcpy(&v, c.data, sizeof v);
             EXPECT_DOUBLE_EQ(v, 1.25);
+            EXPECT_EQ(d.table2.dtset[1].dmode, -1);
         }});
     v.push_back({"mp", dt::block("KOMPANE",
-        kv(":Label", "\"mp\"") + kv(":Width", "30") + kv(":Title", "\"\"") +
+        kv(":Label", "\"mp\"") + kv(":Width", "30") + kv(":Height", "40") +
+        kv(":PanelColor", "RED") + kv(":HighLightColor1", "GREEN") +
+        kv(":HighLightColor2", "BLUE") + kv(":Font", "LKANA") + kv(":Title", "\"\"") +
         kv(":ItemCount", "2") + kv(":Type", "KMSUB") + kv(":ItemColor", "RED") +
         kv(":Symbol", "\"s\"") + kv(":Panel", "\"sub\"") + kv(":Id", "'I1'") +
         kv(":Flag", "ON") + kv(":ItemNo", "0") + kv(":Type", "KMTEXT") + kv(":Panel", "NULL") +
-        kv(":Id", "0") + kv(":ItemNo", "1")),
+        kv(":Id", "0") + kv(":Flag", "OFF") + kv(":ItemNo", "1")),
         [](FILE *fp) {
             ST_FIL_MPANE d = {};
             ASSERT_EQ(pr_mpane_read(fp, &d), 0);
             EXPECT_EQ(d.mpane.w, 30);
+            EXPECT_EQ(d.mpane.h, 40);
+            EXPECT_STREQ(d.pc, "#255000000");
+            EXPECT_STREQ(d.bc, "#000000255");
+            EXPECT_EQ(d.mpane.font, 4);
+            EXPECT_STREQ(d.titl, "");
             ASSERT_EQ(d.count, 2);
             EXPECT_EQ(d.mpane.item[0].type, 3);
+            EXPECT_STREQ(d.mpane.item[0].sc, "#255000000");
+            EXPECT_STREQ(d.mpane.item[0].sym, "s");
             EXPECT_STREQ((char *)d.mpane.item[0].pane, "sub");
+            EXPECT_STREQ((char *)d.mpane.item[0].id, "I1");
             EXPECT_EQ(d.mpane.item[0].flg, 1);
             EXPECT_EQ(d.mpane.item[1].type, 1);
+            EXPECT_EQ(d.mpane.item[1].pane, nullptr);
+            EXPECT_EQ(d.mpane.item[1].id, 0u);
+            EXPECT_EQ(d.mpane.item[1].flg, 0);
         }});
     v.push_back({"gr", dt::block("GROUP",
         kv(":Label", "gr") + kv(":GroupType", "2") + kv(":LabelCount", "2") +
