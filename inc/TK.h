@@ -258,15 +258,15 @@ struct KtobjQ {
 struct Ktpevnt {
     CQhed hed;  /* queue links */
     int   type;  /* type code of the object the area belongs to */
-    int   x, y, w, h;  /* int: the area in panel-window pixels */
+    int   x, y, w, h;  /* the area in panel-window pixels */
 };
 
 /* Group of objects (COMB). */
 struct Ktcomb {
     Ktobj    hed;  /* object header: type 20 */
-    int      x, y;  /* int: the group's origin; the coordinates of its members are relative to it */
+    int      x, y;  /* the group's origin; the coordinates of its members are relative to it */
     Ktobj  **obj;       /* NULL-terminated member array */
-    Ktcore  *core;  /* Ktcore*: the panel, stored by every draw and enter of the group */
+    Ktcore  *core;  /* the panel, stored by every draw and enter of the group */
 };
 
 /* ------------------------------------------------------------------ */
@@ -621,9 +621,9 @@ struct Ktm_tminf {
 /* One timer command; sent as the text of a queue message. */
 struct Ktm_tmset {
     int            type;    /* 0 one-shot, 1 periodic, 2 stop, 3 exit */
-    Window         wid;  /* Window: destination window */
-    int            mid;  /* int: message id to send */
-    long           data;  /* long: the value to send */
+    Window         wid;  /* destination window */
+    int            mid;  /* message id to send */
+    long           data;  /* the value to send */
     /* struct timeval: seconds and microseconds; the delay, and for a periodic timer also the
        period */
     struct timeval time;
@@ -757,7 +757,7 @@ struct Ktnrect {
     int    tile;  /* fill kind: 0 solid, 1 built-in tile, 2 the bitmap bit (TKtileset) */
     int    ptn;  /* built-in tile number 0 to 7 */
     char  *bit;  /* bitmap bits for fill kind 2 */
-    int    bw, bh;  /* size of bit */
+    int    bw, bh;  /* size of the bitmap bit */
     /* paint mode: 1 swaps pf and pb; 2 paints only the set bits of a tile or bitmap; other
        values paint both */
     int    pmode;
@@ -843,7 +843,7 @@ struct Ktnarc {
     int    tile;  /* fill kind: 0 solid, 1 built-in tile, 2 the bitmap bit (TKtileset) */
     int    ptn;  /* built-in tile number 0 to 7 */
     char  *bit;  /* bitmap bits for fill kind 2 */
-    int    bw, bh;  /* size of bit */
+    int    bw, bh;  /* size of the bitmap bit */
     /* paint mode: 1 swaps pf and pb; 2 paints only the set bits of a tile or bitmap; other
        values paint both */
     int    pmode;
@@ -919,13 +919,13 @@ struct Ktnpoly {
     int     fw;  /* outline style */
     int     dash;  /* outline style */
     int     fmode;  /* outline style */
-    char   *ff, *fb;  /* outline style */
+    char   *ff, *fb;  /* frame foreground and background colours */
     int     tile;  /* fill style */
     int     ptn;  /* fill style */
-    char   *bit;  /* fill style */
-    int     bw, bh;  /* fill style */
+    char   *bit;  /* bitmap of the fill (tile 2) */
+    int     bw, bh;  /* size of the bitmap bit */
     int     pmode;  /* fill style */
-    char   *pf, *pb;  /* fill style */
+    char   *pf, *pb;  /* fill foreground and background colours */
     int     x, y;  /* origin */
     int     pc;  /* number of points */
     Ktptdt *pt;  /* relative points */
@@ -943,7 +943,7 @@ struct Ktmark {
 };
 
 struct Ktrast {
-    Ktobj   hed;  /* Ktobj, type code 19 */
+    Ktobj   hed;  /* object header, type code 19 */
     int     mode;  /* 1: scroll bars as needed; 0: none, the image is clipped */
     int     x, y, w, h;  /* design geometry */
     /* the raster file name, or the address of raster data in memory: data whose first four
@@ -961,7 +961,7 @@ struct Ktrast {
 struct Ktevbt {
     CQhed   hed;  /* queue links */
     int     type;  /* type code of the object the area belongs to */
-    int     x, y, w, h;  /* int: the area in panel-window pixels */
+    int     x, y, w, h;  /* the area in panel-window pixels */
     int     flg;  /* press state of the button while tracked */
     Ktbutn *butn;  /* the object this hit area belongs to */
 };
@@ -969,7 +969,7 @@ struct Ktevbt {
 struct Ktevsb {
     CQhed   hed;  /* queue links */
     int     type;  /* type code of the object the area belongs to */
-    int     x, y, w, h;  /* int: the area in panel-window pixels */
+    int     x, y, w, h;  /* the area in panel-window pixels */
     int     bp;  /* position at the last press */
     int     p0;  /* offset of the trough from the start of the area */
     int     pl;  /* trough length */
@@ -986,7 +986,7 @@ struct Ktevsb {
 struct Ktevnsb {
     CQhed    hed;  /* queue links */
     int      type;  /* type code of the object the area belongs to */
-    int      x, y, w, h;  /* int: the area in panel-window pixels */
+    int      x, y, w, h;  /* the area in panel-window pixels */
     int      bp;  /* position at the last press */
     int      p0;  /* offset of the trough from the start of the area */
     int      pl;  /* trough length */
@@ -1003,68 +1003,68 @@ struct Ktevnsb {
 struct Ktevpt {
     CQhed   hed;  /* queue links */
     int     type;  /* type code of the object the area belongs to */
-    int     x, y, w, h;  /* int: the area in panel-window pixels */
+    int     x, y, w, h;  /* the area in panel-window pixels */
     Ktpoit *poit;  /* the object this hit area belongs to */
 };
 
 struct Ktevmv {
     CQhed   hed;  /* queue links */
     int     type;  /* type code of the object the area belongs to */
-    int     x, y, w, h;  /* int: the area in panel-window pixels */
+    int     x, y, w, h;  /* the area in panel-window pixels */
     Ktmove *move;  /* the object this hit area belongs to */
 };
 
 struct Ktevmn {
     CQhed   hed;  /* queue links */
-    int     type;  /* the open menu's record, NULL while closed */
-    int     x, y, w, h;  /* the open menu's record, NULL while closed */
+    int     type;  /* type code of the menu */
+    int     x, y, w, h;  /* the area in panel-window pixels */
     void   *inf;        /* record of the open pop-up menu, NULL while closed */
     Ktmenu *menu;  /* the object this hit area belongs to */
 };
 
 struct Ktevnmn {
     CQhed    hed;  /* queue links */
-    int      type;  /* current geometry */
-    int      x, y, w, h;  /* current geometry */
+    int      type;  /* type code of the menu */
+    int      x, y, w, h;  /* the area in panel-window pixels */
     Ktmitem *item;  /* the currently highlighted choosable item of the menu, or NULL */
     Ktnmenu *menu;  /* the object this hit area belongs to */
 };
 
 struct Ktevlist {
-    CQhed   hed;  /* 29 */
-    int     type;  /* 29 */
-    int     x, y, w, h;  /* the runtime, set at the first display */
-    Ktlinf *inf;  /* the runtime, set at the first display */
+    CQhed   hed;  /* queue links */
+    int     type;  /* type code of the list, 29 */
+    int     x, y, w, h;  /* the area in panel-window pixels */
+    Ktlinf *inf;  /* the list's runtime record */
     Ktlist *list;  /* the object this hit area belongs to */
 };
 
 struct Ktevrs {
     CQhed   hed;  /* queue links */
-    int     type;  /* arrow steps of the horizontal and vertical scroll bar, initially 1 */
-    int     x, y, w, h;  /* arrow steps of the horizontal and vertical scroll bar, initially 1 */
+    int     type;  /* type code of the viewport, 19 */
+    int     x, y, w, h;  /* the area in panel-window pixels */
     int     iw, ih;  /* scroll increments */
-    Ktrast *rast;  /* 1 while the private colormap is installed */
+    Ktrast *rast;  /* the raster viewport */
     int     flg;  /* 1 while a drag is in progress */
 };
 
 struct Ktevid {
     CQhed    hed;  /* queue links */
     int      type;  /* type code of the object the area belongs to */
-    int      x, y, w, h;  /* int: the area in panel-window pixels */
+    int      x, y, w, h;  /* the area in panel-window pixels */
     Ktidata *idata;  /* the object this hit area belongs to */
 };
 
 struct Ktevd3 {
-    CQhed    hed;  /* CQhed */
-    int      type;  /* 32 or -9 */
-    int      x, y, w, h;  /* the field */
+    CQhed    hed;  /* queue links */
+    int      type;  /* 32, or -9 for a table cell */
+    int      x, y, w, h;  /* the area in panel-window pixels */
     Ktdata3 *idata;  /* the field */
 };
 
 struct Ktevvt {
     CQhed    hed;  /* queue links */
     int      type;  /* type code of the object the area belongs to */
-    int      x, y, w, h;  /* int: the area in panel-window pixels */
+    int      x, y, w, h;  /* the area in panel-window pixels */
     Ktvtext *vtext;  /* the object this hit area belongs to */
 };
 
@@ -1181,7 +1181,7 @@ struct Ktdata2 {
  * writes past text[size].
  */
 struct Ktntext {
-    Ktobj     hed;  /* Ktobj: type 24, or -10 inside an INPUT, -11 inside an ITEXT */
+    Ktobj     hed;  /* type 24, or -10 inside an INPUT, -11 inside an ITEXT */
     /* bit 0 (1) editable; bit 1 (2) sunken 3-D frame, and no ruled line under the last visible
        line; bit 2 (4) a ruled line under every text line; bit 4 (0x10) vertical scroll bar; bit
        5 (0x20) horizontal scroll bar; 0x100 the text of an INPUT, 0x200 the text of an ITEXT;
@@ -1287,7 +1287,7 @@ struct Ktdata3 {
     /* bit 0 (1): editable; bits 1-5 (mask 0x3e): frame style, exactly one of 2, 4, 8, 16, 32
        (other combinations draw no frame); bit 8 (0x100): computed field */
     int       mode;
-    int       x, y, w, h;  /* rectangle in pixels, scaled as says for the header's scale flags */
+    int       x, y, w, h;  /* rectangle in pixels, scaled by TKgeometry */
     int       c;  /* columns per line: the text capacity of one line; clamped at set-up */
     int       line;  /* number of lines; below 2 means a single-line field; clamped at set-up */
     /* font slot; the even slot of its pair (font / 2 x 2) gives the cell width fw and height fh */
@@ -1346,7 +1346,7 @@ struct Ktd3inf {
     char    *text;  /* edit buffer of textsize bytes */
     int      textsize;  /* size of text in bytes */
     char    *tmp;  /* backup of the variable's previous value */
-    Ktbutn  *lbutn, *rbutn;  /* the scroll arrow buttons of a single-line field, */
+    Ktbutn  *lbutn, *rbutn;  /* the scroll arrow buttons of a single-line field */
     long     jmode;  /* the embedded Ktjpinf of */
     Wjpn    *jpn;  /* the embedded Ktjpinf of */
     Ktjstat *jstat;  /* the embedded Ktjpinf of */
@@ -1426,7 +1426,7 @@ struct Ktpoit {
 struct Ktmove {
     Ktobj    hed;  /* type 15 */
     int      mask;  /* held-button condition: 0, or X button masks 256 to 4096 OR-ed */
-    int      x, y, w, h;  /* int sub(Ktcore *core, int x, int y, Ktmove *move) */
+    int      x, y, w, h;  /* the area in panel pixels */
     /* int sub(Ktcore *core, int x, int y, Ktmove *move) */
     int    (*sub)(Ktcore *core, int x, int y, Ktmove *move);
     Ktevmv  *event;  /* the hit record while entered, else NULL */
@@ -1436,7 +1436,7 @@ struct Ktmove {
 struct Ktmove2 {
     Ktobj    hed;  /* type 15 */
     int      mask;  /* held-button condition: 0, or X button masks 256 to 4096 OR-ed */
-    int      x, y, w, h;  /* int sub(Ktcore *core, int x, int y, Ktmove *move) */
+    int      x, y, w, h;  /* the area in panel pixels */
     /* int sub(Ktcore *core, int x, int y, Ktmove *move) */
     int    (*sub)(Ktcore *core, int x, int y, Ktmove *move);
     Ktevmv  *event;  /* the hit record while entered, else NULL */
@@ -1504,7 +1504,7 @@ struct Ktmpane {
 };
 
 struct Ktmitem {
-    int    type;  /* colour of its text, bitmap or check mark */
+    int    type;  /* 1 text, 2 bitmap, 3 cascade (opens pane), 4 heading, 5 column break, 6 blank; 0 ends the array */
     char  *sc;  /* colour of its text, bitmap or check mark */
     char  *sym;         /* text, or a Ktbitmap * for type 2 */
     void  *pane;        /* Ktmpane * opened by a type-3 item */
@@ -1520,8 +1520,8 @@ struct Ktmtree {
 
 /* Runtime record of one open pane of a new-style menu. */
 struct Ktminf {
-    Ktnmenu  *menu;  /* the panel that owns the menu object */
-    Ktmpane  *pane;  /* the panel that owns the menu object */
+    Ktnmenu  *menu;  /* the menu */
+    Ktmpane  *pane;  /* the pane shown */
     Ktcore   *ocore;  /* the panel that owns the menu object */
     Ktcore   *mcore;  /* the pane's own pop-up panel */
     int       oy;  /* title height: 20 with a title, else 0 */
@@ -1536,8 +1536,8 @@ struct Ktminf {
     Ktobj   **obj;  /* NULL-ended array of the pane's objects */
     Ktminf   *back, *fore;  /* parent and child pane */
     Ktbutn   *butn;  /* title button */
-    Ktpoit   *poit;  /* title pointer region and title motion region */
-    Ktmove   *move;  /* title pointer region and title motion region */
+    Ktpoit   *poit;  /* title pointer region */
+    Ktmove   *move;  /* title motion region */
     XID       id;  /* the id of the cascade item that opened the pane; -1 for the root */
     int       nest;  /* depth: 0 for the root, parent's + 1 */
 };
@@ -1639,9 +1639,9 @@ struct Ktitext {
 };
 
 struct Ktitinf {
-    int      mode;  /* the inner Ktntext */
-    int      x, y;  /* the inner Ktntext */
-    int      c, l;  /* the inner Ktntext */
+    int      mode;  /* the inner text's values at the last update */
+    int      x, y;  /* the inner text's values at the last update */
+    int      c, l;  /* the inner text's values at the last update */
     Ktntext *ntext;  /* the inner Ktntext */
 };
 
