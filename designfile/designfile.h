@@ -269,6 +269,40 @@ void pr_user_color_free(void);
 /* ------------------------------------------------------------------ */
 
 int pr_file_tmp_write(int type, char *label, char *fname);
+/* One store per kind: the kind's work record through its record writer
+   (0 or 999). */
+int pr_store_window(FILE *fp, char *label);
+int pr_store_text(FILE *fp, char *label);
+int pr_store_line(FILE *fp, char *label);
+int pr_store_kei(FILE *fp, char *label);
+int pr_store_rect(FILE *fp, char *label);
+int pr_store_arc(FILE *fp, char *label);
+int pr_store_poly(FILE *fp, char *label);
+int pr_store_imag(FILE *fp, char *label);
+int pr_store_boxc(FILE *fp, char *label);
+int pr_store_button(FILE *fp, char *label);
+int pr_store_input(FILE *fp, char *label);
+int pr_store_sbar(FILE *fp, char *label);
+int pr_store_poit(FILE *fp, char *label);
+int pr_store_move(FILE *fp, char *label);
+int pr_store_menu(FILE *fp, char *label);
+int pr_store_itext(FILE *fp, char *label);
+int pr_store_rast(FILE *fp, char *label);
+int pr_store_table(FILE *fp, char *label);
+int pr_store_idata(FILE *fp, char *label);
+int pr_store_ntext(FILE *fp, char *label);
+int pr_store_nmenu(FILE *fp, char *label);
+int pr_store_canv(FILE *fp, char *label);
+int pr_store_data2(FILE *fp, char *label);
+int pr_store_list(FILE *fp, char *label);
+int pr_store_table2(FILE *fp, char *label);
+int pr_store_data3(FILE *fp, char *label);
+int pr_store_mpane(FILE *fp, char *label);
+int pr_store_nrect(FILE *fp, char *label);
+int pr_store_narc(FILE *fp, char *label);
+int pr_store_npoly(FILE *fp, char *label);
+int pr_store_group(FILE *fp);
+int pr_store_config(FILE *fp);
 /* The window record, from the work area's window and its callbacks. */
 int pr_window_store(FILE *fp, char *label);
 /* Reset the window's work record to the default window. */

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 DF_WORK df_work;
@@ -39,6 +40,7 @@ struct Area {
     size_t n;
 };
 std::vector<Area> pool;
+std::unordered_map<const void *, size_t> pool_index;   /* area to its place */
 
 /* A zero-filled area of n bytes kept until the block is released; NULL
    when n passes the record files' limit or no memory is left. */
@@ -51,16 +53,15 @@ char *pool_new(size_t n)
     char *p = NULL;
     if (pr_malloc(&p, (int)n, (char *)"Design Read") != 0 || !p)
         return NULL;
+    pool_index[p] = pool.size();
     pool.push_back({p, n});
     return p;
 }
 
 const Area *pool_find(const void *p)
 {
-    for (const Area &a : pool)
-        if (a.p == p)
-            return &a;
-    return NULL;
+    auto i = pool_index.find(p);
+    return i == pool_index.end() ? NULL : &pool[i->second];
 }
 
 char *pool_text(const char *s, size_t n)
@@ -584,10 +585,13 @@ int symbol(const DF_KEY *k, const std::string &v)
     if (!a.p) {
         if (start_array(a, k, count_at(cnt), 1, sizeof(char *), {cnt}) != 0)
             return DF_FAILED;
+        /* the columns without a symbol share one empty text */
         char **s = (char **)a.p;
+        char *empty = pool_text("", 0);
+        if (!empty)
+            return fail("no memory for %s", k->key);
         for (int i = 0; i < a.cap; i++)
-            if (!(s[i] = pool_text("", 0)))
-                return fail("no memory for %s", k->key);
+            s[i] = empty;
         put_text(k->off, a.p);
     }
     if (!numeric(v))
@@ -1285,6 +1289,7 @@ void pr_inf_release(void)
     for (Area &a : pool)
         pr_free(a.p, (char *)"Design Read");
     pool.clear();
+    pool_index.clear();
 }
 
 /*

@@ -41,56 +41,70 @@ void unescape(char *t)
 
 bool text_type(int type) { return type >= 6 && type <= 8; }
 
-int st_window(FILE *fp, char *l) { return pr_window_store(fp, l); }
-int st_text(FILE *fp, char *l)
+}  // namespace
+
+/* The stores, one per kind: each writes the work record of its kind
+   through the record writer of the builder library. */
+
+int pr_store_window(FILE *fp, char *l) { return pr_window_store(fp, l); }
+int pr_store_text(FILE *fp, char *l)
 {
     unescape(w.text.text);
     return pr_text_write(fp, &w.text, l);
 }
-int st_line(FILE *fp, char *l) { return pr_line_write(fp, &w.line, l); }
-int st_kei(FILE *fp, char *l) { return pr_kei_write(fp, &w.kei, l); }
-int st_rect(FILE *fp, char *l) { return pr_rect_write(fp, &w.rect, l); }
-int st_arc(FILE *fp, char *l) { return pr_arc_write(fp, &w.arc, l); }
-int st_poly(FILE *fp, char *l) { return pr_poly_write(fp, &w.poly, l); }
-int st_imag(FILE *fp, char *l) { return pr_imag_write(fp, &w.imag, l, w.imag.name); }
-int st_boxc(FILE *fp, char *l) { return pr_boxc_write(fp, &w.boxc, l); }
-int st_button(FILE *fp, char *l)
+int pr_store_line(FILE *fp, char *l) { return pr_line_write(fp, &w.line, l); }
+int pr_store_kei(FILE *fp, char *l) { return pr_kei_write(fp, &w.kei, l); }
+int pr_store_rect(FILE *fp, char *l) { return pr_rect_write(fp, &w.rect, l); }
+int pr_store_arc(FILE *fp, char *l) { return pr_arc_write(fp, &w.arc, l); }
+int pr_store_poly(FILE *fp, char *l) { return pr_poly_write(fp, &w.poly, l); }
+int pr_store_imag(FILE *fp, char *l) { return pr_imag_write(fp, &w.imag, l, w.imag.name); }
+int pr_store_boxc(FILE *fp, char *l) { return pr_boxc_write(fp, &w.boxc, l); }
+int pr_store_button(FILE *fp, char *l)
 {
     unescape(w.button.sym);
     return pr_button_write(fp, &w.button, l, w.button.sym, name_of(w.button.subon),
                            name_of(w.button.suboff), w.butn_id);
 }
-int st_input(FILE *fp, char *l)
+int pr_store_input(FILE *fp, char *l)
 {
     return pr_input_write(fp, &w.input, l, name_of(w.input.id), name_of(w.input.subb),
                           name_of(w.input.sube));
 }
-int st_sbar(FILE *fp, char *l) { return pr_sbar_write(fp, &w.sbar, l, name_of(w.sbar.sub)); }
-int st_poit(FILE *fp, char *l)
+int pr_store_sbar(FILE *fp, char *l)
+{
+    return pr_sbar_write(fp, &w.sbar, l, name_of(w.sbar.sub));
+}
+int pr_store_poit(FILE *fp, char *l)
 {
     return pr_poit_write(fp, &w.poit, l, name_of(w.poit.pid), name_of(w.poit.sub));
 }
-int st_move(FILE *fp, char *l) { return pr_move_write(fp, &w.move, l, name_of(w.move.sub)); }
-int st_menu(FILE *fp, char *l) { return pr_menu_write(fp, &w.menu, l, name_of(w.menu.sub)); }
-int st_itext(FILE *fp, char *l)
+int pr_store_move(FILE *fp, char *l)
+{
+    return pr_move_write(fp, &w.move, l, name_of(w.move.sub));
+}
+int pr_store_menu(FILE *fp, char *l)
+{
+    return pr_menu_write(fp, &w.menu, l, name_of(w.menu.sub));
+}
+int pr_store_itext(FILE *fp, char *l)
 {
     unescape(w.itext.text);
     return pr_itext_write(fp, &w.itext, l, name_of(w.itext.id), name_of(w.itext.subb),
                           name_of(w.itext.sube));
 }
-int st_rast(FILE *fp, char *l) { return pr_rast_write(fp, &w.rast, l); }
-int st_table(FILE *fp, char *l)
+int pr_store_rast(FILE *fp, char *l) { return pr_rast_write(fp, &w.rast, l); }
+int pr_store_table(FILE *fp, char *l)
 {
     return pr_table_write(fp, &w.table, l, name_of(w.table.subb), name_of(w.table.sube));
 }
-int st_idata(FILE *fp, char *l)
+int pr_store_idata(FILE *fp, char *l)
 {
     if (text_type(w.idata.type))
         unescape((char *)w.idata.data);
     return pr_idata_write(fp, &w.idata, l, name_of(w.idata.id), name_of(w.idata.subb),
                           name_of(w.idata.sube));
 }
-int st_ntext(FILE *fp, char *l)
+int pr_store_ntext(FILE *fp, char *l)
 {
     unescape(w.ntext.text);
     const char *t = w.ntext.text ? w.ntext.text : "";
@@ -108,41 +122,44 @@ int st_ntext(FILE *fp, char *l)
     pr_free(area, (char *)"NText Data");
     return r;
 }
-int st_nmenu(FILE *fp, char *l)
+int pr_store_nmenu(FILE *fp, char *l)
 {
     return pr_nmenu_write(fp, &w.nmenu, l, name_of(w.nmenu.subb), name_of(w.nmenu.sube),
                           name_of(w.nmenu.id), w.nmenu_pane);
 }
-int st_canv(FILE *fp, char *l) { return pr_canv_write(fp, &w.canv, l); }
-int st_data2(FILE *fp, char *l)
+int pr_store_canv(FILE *fp, char *l) { return pr_canv_write(fp, &w.canv, l); }
+int pr_store_data2(FILE *fp, char *l)
 {
     if (((unsigned)w.data2.type & 0xF0000000u) || text_type(w.data2.type & 0xF))
         unescape((char *)w.data2.data);
     return pr_data2_write(fp, &w.data2, l, name_of(w.data2.id), name_of(w.data2.subb),
                           name_of(w.data2.sube));
 }
-int st_list(FILE *fp, char *l)
+int pr_store_list(FILE *fp, char *l)
 {
     return pr_list_write(fp, &w.list, l, name_of(w.list.id), name_of(w.list.sub));
 }
-int st_table2(FILE *fp, char *l)
+int pr_store_table2(FILE *fp, char *l)
 {
     return pr_table2_write(fp, &w.table2, l, name_of(w.table2.subb), name_of(w.table2.sube),
                            name_of(w.table2.subs), w.clum_symbol, w.line_symbol);
 }
-int st_data3(FILE *fp, char *l)
+int pr_store_data3(FILE *fp, char *l)
 {
     if (text_type(w.data3.type))
         unescape((char *)w.data3.data);
     return pr_data3_write(fp, &w.data3, l, name_of(w.data3.id), name_of(w.data3.subb),
                           name_of(w.data3.sube), w.data3.chk);
 }
-int st_mpane(FILE *fp, char *l) { return pr_mpane_write(fp, &w.mpane, l); }
-int st_nrect(FILE *fp, char *l) { return pr_nrect_write(fp, &w.nrect, l, w.nrect.bit); }
-int st_narc(FILE *fp, char *l) { return pr_narc_write(fp, &w.narc, l, w.narc.bit); }
-int st_npoly(FILE *fp, char *l) { return pr_npoly_write(fp, &w.npoly, l, w.npoly.bit); }
-int st_group(FILE *fp, char *) { return pr_group_write(fp, &w.group); }
-int st_config(FILE *fp, char *)
+int pr_store_mpane(FILE *fp, char *l) { return pr_mpane_write(fp, &w.mpane, l); }
+int pr_store_nrect(FILE *fp, char *l) { return pr_nrect_write(fp, &w.nrect, l, w.nrect.bit); }
+int pr_store_narc(FILE *fp, char *l) { return pr_narc_write(fp, &w.narc, l, w.narc.bit); }
+int pr_store_npoly(FILE *fp, char *l)
+{
+    return pr_npoly_write(fp, &w.npoly, l, w.npoly.bit);
+}
+int pr_store_group(FILE *fp) { return pr_group_write(fp, &w.group); }
+int pr_store_config(FILE *fp)
 {
     if (w.conf_color)
         snprintf(w.conf.color, sizeof w.conf.color, "%s", w.conf_color);
@@ -150,20 +167,28 @@ int st_config(FILE *fp, char *)
     return pr_config_write(fp, &w.conf);
 }
 
+namespace {
+
+int st_group(FILE *fp, char *) { return pr_store_group(fp); }
+int st_config(FILE *fp, char *) { return pr_store_config(fp); }
+
 struct Store {
     int code;
     int (*store)(FILE *fp, char *label);
 };
 
 const Store stores[] = {
-    {0, st_window}, {KOTEXT, st_text}, {KOLINE, st_line}, {KOKEI, st_kei},
-    {KORECT, st_rect}, {KOARC, st_arc}, {KOPOLY, st_poly}, {KOIMAG, st_imag},
-    {KOBOXC, st_boxc}, {KOBUTN, st_button}, {KOINPUT, st_input}, {KOSBAR, st_sbar},
-    {KOPOIT, st_poit}, {KOMOVE, st_move}, {KOMENU, st_menu}, {KOITEXT, st_itext},
-    {KORAST, st_rast}, {KOTABLE, st_table}, {KOIDATA, st_idata}, {KONTEXT, st_ntext},
-    {KONMENU, st_nmenu}, {KOCANV, st_canv}, {KODATA2, st_data2}, {KOLIST, st_list},
-    {KOTABLE2, st_table2}, {KODATA3, st_data3}, {KOMPANE, st_mpane}, {KONRECT, st_nrect},
-    {KONARC, st_narc}, {KONPOLY, st_npoly}, {BRVX_GROUP, st_group}, {BRVX_CONFIG, st_config},
+    {0, pr_store_window}, {KOTEXT, pr_store_text}, {KOLINE, pr_store_line},
+    {KOKEI, pr_store_kei}, {KORECT, pr_store_rect}, {KOARC, pr_store_arc},
+    {KOPOLY, pr_store_poly}, {KOIMAG, pr_store_imag}, {KOBOXC, pr_store_boxc},
+    {KOBUTN, pr_store_button}, {KOINPUT, pr_store_input}, {KOSBAR, pr_store_sbar},
+    {KOPOIT, pr_store_poit}, {KOMOVE, pr_store_move}, {KOMENU, pr_store_menu},
+    {KOITEXT, pr_store_itext}, {KORAST, pr_store_rast}, {KOTABLE, pr_store_table},
+    {KOIDATA, pr_store_idata}, {KONTEXT, pr_store_ntext}, {KONMENU, pr_store_nmenu},
+    {KOCANV, pr_store_canv}, {KODATA2, pr_store_data2}, {KOLIST, pr_store_list},
+    {KOTABLE2, pr_store_table2}, {KODATA3, pr_store_data3}, {KOMPANE, pr_store_mpane},
+    {KONRECT, pr_store_nrect}, {KONARC, pr_store_narc}, {KONPOLY, pr_store_npoly},
+    {BRVX_GROUP, st_group}, {BRVX_CONFIG, st_config},
 };
 
 }  // namespace
