@@ -1,0 +1,412 @@
+/*
+ * core.cpp - propedit's start-up, show and hide, the panel callbacks and
+ * the message dispatcher.
+ *
+ * Every message is checked against the builder's protocol table before a
+ * handler reads it: the payload must have the form the table gives for
+ * its id (the length taken from the event being handled); a message that
+ * fails is ignored with one trace line.
+ */
+#include "propedit.h"
+
+#include <cctype>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <poll.h>
+#include <string>
+
+Ktroot *root;
+Ktcore *core, *set_core, *core2, *core3;
+Window main_wid;
+int menu_ww, menu_wh;
+int bf_clear_wx, bf_clear_wy, bf_on_wx, bf_on_wy, bf_def_wx, bf_def_wy;
+int fl_edit_mode = -1, fl_default, fl_color, fl_text_set, fl_change;
+char bf_new_label[64];
+Window color_wid;
+int table_max = 50, table2_max = 50;
+int fl_label_wait;
+
+namespace {
+
+char kGray[] = "#192192192", kBlack[] = "#000000000";
+char kApl[] = "Brevix Detail";
+/* "詳細設定" */
+char kTitle[] = "\xbe\xdc\xba\xd9\xc0\xdf\xc4\xea";
+
+int payload_len(char *data)
+{
+    return data ? (int)TKevdata()->xclient.data.l[2] : 0;
+}
+
+void refused(int mode, const char *why)
+{
+    printf("Set of Refused Message RECV %d (%s)\n", mode, why);
+    fflush(stdout);
+}
+
+/* The participant a sender window is: by its slot, designmain's window,
+   our own window (messages to ourselves), or the colour chooser. */
+int sender_of(Window wid)
+{
+    if (wid == main_wid)
+        return BM_P_DM;
+    if (core && wid == core->kit)
+        return BM_P_PE;
+    if (color_wid && wid == color_wid)
+        return BM_P_CP;
+    if (wid == tb_window_id[BM_SLOT_DF])
+        return BM_P_DF;
+    if (wid == tb_window_id[BM_SLOT_CE])
+        return BM_P_CE;
+    return 0;
+}
+
+/* The form of message mode from any sender the table allows. */
+int form_of(int mode, int from)
+{
+    int form = -1;
+    if (from)
+        form = pr_msg_form(mode, from, BM_P_PE);
+    for (int bit = 1; form < 0 && bit <= BM_P_ALL; bit <<= 1)
+        if (!from)
+            form = pr_msg_form(mode, bit, BM_P_PE);
+    return form;
+}
+
+}  // namespace
+
+Ktpanel kinf = {0, 0, 0, 800, 400, 3, 1, 1, 0, kApl, kTitle, NULL, kGray, kBlack, kGray, 60};
+
+int pe_send_slot(int slot, int mode, char *data, int len)
+{
+    if (!core || slot < 0 || slot > 31 || !tb_window_id[slot])
+        return 999;
+    return pr_send(core, tb_window_id[slot], mode, data, len, NULL);
+}
+
+static int send_main(int mode, char *data, int len)
+{
+    if (!core || !main_wid)
+        return 999;
+    return pr_send(core, main_wid, mode, data, len, NULL);
+}
+
+int pe_send_slot_main(int mode) { return send_main(mode, NULL, 0); }
+
+int pr_table_limit(const char *value, int def, int max)
+{
+    if (!value)
+        return def;
+    std::string v(value);
+    for (auto &ch : v)
+        ch = (char)tolower((unsigned char)ch);
+    if (v == "off")
+        return -1;
+    if (!v.empty() && isdigit((unsigned char)v[0])) {
+        long long n = 0;
+        for (char ch : v) {
+            if (!isdigit((unsigned char)ch))
+                break;
+            n = n * 10 + (ch - '0');
+            if (n > max)
+                return max;
+        }
+        return (int)n;
+    }
+    return def;
+}
+
+/*
+ * pr_initial --
+ *      Everything after the panel is open: hide on close, registration
+ *      (20 with slot 3), the store, the table limits.  Results: 0 or the
+ *      status of the registration.
+ */
+int pr_initial(void)
+{
+    pr_end_mask(core);
+    char b[4];
+    pr_msg_int_pack(BM_SLOT_PE, b);
+    int r = send_main(BM_REGISTER, b, 4);
+    fl_edit_mode = -1;
+    pe_store_init();
+    pe_engine_init();
+    table_max = pr_table_limit(getenv("BREVIX_TABLE"), 50, 99999);
+    pr_table_message_chg(table_max < 0 ? 50 : table_max);
+    table2_max = pr_table_limit(getenv("BREVIX_TABLE2"), 50, 999);
+    pr_table2_message_chg(table2_max < 0 ? 50 : table2_max);
+    return r;
+}
+
+int pr_ending(void) { return 0; }
+
+int pr_panel_event(Ktcore *c, int event, Ktconfig *geom)
+{
+    (void)c;
+    if (event == 0 && geom) {
+        int x = geom->wx, y = geom->wy;
+        if (x < bf_clear_wx && y < bf_clear_wy) {
+            bf_on_wx = x;
+            bf_on_wy = y;
+        }
+    }
+    return 0;
+}
+
+int pr_wopen(Ktcore *c)
+{
+    (void)c;
+    char b[4];
+    pr_msg_int_pack(BM_SLOT_PE, b);
+    return send_main(BM_PE_SHOWN, b, 4);
+}
+
+int pr_wclose(Ktcore *c)
+{
+    if (c)
+        TKchildkill(c);
+    char b[4];
+    pr_msg_int_pack(BM_SLOT_PE, b);
+    return send_main(BM_PE_HIDDEN, b, 4);
+}
+
+int pr_show(Ktcore *c)
+{
+    if (bf_on_wx == 0 && bf_on_wy == 0) {
+        bf_on_wx = bf_def_wx;
+        bf_on_wy = bf_def_wy;
+    }
+    pr_wopen(c);
+    XRaiseWindow(c->dis, c->kit);
+    XMoveWindow(c->dis, c->kit, bf_on_wx, bf_on_wy);
+    XFlush(c->dis);
+    pr_send(c, c->kit, BM_REDRAW, NULL, 0, NULL);
+    return 0;
+}
+
+int pr_hide(Ktcore *c)
+{
+    pr_keyin_off();
+    if (core3) {
+        send_main(BM_SUB_CLOSED, NULL, 0);
+        TKclose(core3);
+        core3 = NULL;
+    }
+    if (fl_change > 0) {
+        fl_change = 0;
+        send_main(BM_SUB_CLOSED, NULL, 0);
+    }
+    pr_wclose(c);
+    bf_label.bp = 0;
+    bf_label.list = NULL;
+    bf_label.id = -1;
+    bf_label.cnt = 0;
+    bf_label.str[0] = '\0';
+    fl_edit_mode = -1;
+    if (fl_default) {
+        fl_default = 0;
+        send_main(BM_DEF_END, NULL, 0);
+    }
+    XMoveWindow(c->dis, c->kit, bf_clear_wx, bf_clear_wy);
+    XFlush(c->dis);
+    TKdeleteAll(c);
+    tb_label_sbar.bp = 0;
+    return 0;
+}
+
+/*
+ * pr_msg_recv --
+ *      The message callback.  Traces the message under RECV, checks its
+ *      payload against its form and dispatches it.  Results: 91 when a
+ *      new-label answer ends a wait, the handler's status otherwise
+ *      (never 1).
+ */
+int pr_msg_recv(Ktcore *c, int mode, Window wid, char *data)
+{
+    int len = payload_len(data);
+    if (data) {
+        std::string shown(data, strnlen(data, (size_t)len));
+        DEBUGP((char *)"RECV", "Set Recve %d %s\n", mode, shown.c_str());
+    } else {
+        DEBUGP((char *)"RECV", "Set Recve %d %s\n", mode, "NULL");
+    }
+    int form = form_of(mode, sender_of(wid));
+    if (form < 0) {
+        printf("Set of Abnomal Message RECV %d\n", mode);
+        fflush(stdout);
+        return 0;
+    }
+    if (pr_msg_check(form, data, len) != 0) {
+        refused(mode, "payload");
+        return 0;
+    }
+    char text[BRVX_PATH_MAX + 8];
+    int value = 0, r = 0;
+    switch (mode) {
+    case BM_LOAD_START:
+    case BM_CE_NOTICE:
+        break;
+    case BM_LOAD_LIST:
+        if (data && pr_msg_path(data, len, text, sizeof text) == 0)
+            r = pr_obj_init_load(c, text);
+        break;
+    case BM_SAVE_END:
+        pr_window_mask_set(c);
+        break;
+    case BM_SAVE_DONE:
+        pr_delobj_delete();
+        pr_window_mask_reset(c);
+        break;
+    case BM_RECORD:
+        if (pr_msg_path(data, len, text, sizeof text) == 0) {
+            pr_delobj_delete();
+            r = pr_object_recv(text);
+        }
+        break;
+    case BM_DELETE:
+        if (pr_msg_path(data, len, text, sizeof text) == 0)
+            r = pr_delete_recv(text);
+        break;
+    case BM_REGISTER:
+        pr_widtab_unpack(data, len, tb_window_id);
+        break;
+    case BM_REGISTER_QUIET:
+        if (pr_msg_int(data, len, &value) == 0) {
+            if (value >= 0 && value <= 31)
+                tb_window_id[value] = wid;
+            else
+                refused(mode, "slot");
+        }
+        break;
+    case BM_SELECT:
+        if (pr_msg_text(data, len, text, 128) == 0)
+            r = pr_select_label_recv(c, text);
+        else
+            refused(mode, "label");
+        break;
+    case BM_UNDO:
+        if (pr_msg_int(data, len, &value) == 0)
+            r = pr_undo(c, &value);
+        break;
+    case BM_DEF_END: {
+        char hide = 0;
+        pr_send(c, c->kit, BM_SHOW, &hide, 1, NULL);
+        break;
+    }
+    case BM_CLOSE_CHILDREN:
+        if (!fl_color)
+            TKchildkill(c);
+        break;
+    case BM_GRID_SETTINGS:
+        pr_config_unpack(data, len, &bf_config);
+        break;
+    case BM_LABEL_NEW:
+        if (!fl_label_wait) {
+            refused(mode, "no request");
+            break;
+        }
+        if (pr_msg_text(data, len, text, sizeof bf_new_label) != 0) {
+            refused(mode, "too long");
+            break;
+        }
+        memcpy(bf_new_label, text, sizeof bf_new_label);
+        return BM_LABEL_NEW;
+    case BM_REDRAW:
+        TKdisplay(c, 2, NULL);
+        break;
+    case BM_SHOW:
+        if (pr_msg_byte(data, len, &value) == 0) {
+            if (value)
+                pr_show(c);
+            else
+                pr_hide(c);
+        }
+        break;
+    case BM_COLOR:
+    case BM_COLOR_CANCEL:
+    case BM_COLOR_CLOSE:
+    case BM_DEF_EDIT:
+    case BM_DEF_RECORD:
+    case BM_DEF_SAVE:
+    case BM_CP_OPEN:
+    case BM_CP_REDEFINE:
+        /* colour editing and default objects come with their panels */
+        break;
+    default:
+        printf("Set of Abnomal Message RECV %d\n", mode);
+        fflush(stdout);
+        break;
+    }
+    return r == 1 ? 0 : r;
+}
+
+/*
+ * pe_pump --
+ *      Dispatch what the server has sent.  Results: 1 when the last
+ *      panel is gone, else 0.
+ */
+int pe_pump(Ktroot *rt)
+{
+    while (rt->panel.count > 0 && XPending(rt->dis)) {
+        XEvent *e = TKevdata();
+        XNextEvent(rt->dis, e);
+        TKevdispatch(rt, e);
+    }
+    return rt->panel.count > 0 ? 0 : 1;
+}
+
+/*
+ * pe_startup --
+ *      Signals, margins, the command line, the positions, the panel
+ *      (on the display root when one is open already, else a new one).
+ *      Results: 0 with the panel open, 1 when the display or the panel
+ *      could not be opened (the display is then closed).
+ */
+int pe_startup(int argc, char **argv)
+{
+    signal(SIGCHLD, sigchild);
+    signal(SIGALRM, sigalrm);
+    if (getenv("BREVIXFREE"))
+        fl_free_check = 1;
+    pr_get_root_margine();
+    bf_def_wx = kinf.wx;
+    bf_def_wy = kinf.wy;
+    CWgetarg(argc, argv, &main_wid, &menu_ww, &menu_wh, NULL, NULL, NULL);
+    pr_display_getinf(&bf_clear_wx, &bf_clear_wy);
+    if (argc > 2) {
+        bf_on_wx = bf_clear_wx - kinf.ww - menu_ww - 6 - RootMarginRight;
+        bf_on_wy = bf_clear_wy - kinf.wh - 6 - RootMarginBottom;
+    }
+    kinf.wx = bf_clear_wx;
+    kinf.wy = bf_clear_wy;
+    if (main_wid)
+        pr_work_dir_set(main_wid);
+    if (!root)
+        root = TKinit();  /* tests open the display first, for their stand-ins */
+    if (!root)
+        return 1;
+    core = set_core = TKopen(root, main_wid, &kinf);
+    if (!core) {
+        TKexit(root);
+        root = NULL;
+        return 1;
+    }
+    DEBUGP((char *)"BREVIXWID", "Set Window ID = %X\n", (unsigned)core->kit);
+    TKnotify(core, KMESG, (KTfunc)pr_msg_recv);
+    TKnotify(core, KEVNT, (KTfunc)pr_panel_event);
+    pr_initial();
+    return 0;
+}
+
+int pe_main(int argc, char **argv)
+{
+    if (pe_startup(argc, argv) != 0)
+        return 0;
+    while (TKevent(root) != 1) {
+    }
+    pr_ending();
+    TKexit(root);
+    root = NULL;
+    return 0;
+}

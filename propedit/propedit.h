@@ -1,0 +1,323 @@
+/*
+ * propedit.h - the property editor: its program state, the object store
+ * and label list, the panel engine with its descriptors, key entry and
+ * the record copy and free.
+ *
+ * A property panel is a descriptor (PE_PANEL): the rows of property
+ * buttons with their key-in fields, check rows, field kinds and
+ * default-meaningless flags, the choice menus with their keyword tables,
+ * the colour targets and a few hooks.  One engine (engine.cpp) builds the
+ * toolkit objects of every descriptor once at start-up and serves show,
+ * clear, key entry and register for all of them; the per-type tables
+ * (tb_obj_load, tb_base_object, tb_keyin_check, tb_error_message) are
+ * filled from the descriptors.
+ */
+#ifndef BREVIX_PROPEDIT_H
+#define BREVIX_PROPEDIT_H
+
+#include <stdio.h>
+#include "TK.h"
+#include "gui000.h"
+#include "gui010.h"
+#include "gui090.h"
+
+#define PE_LAST_OBJECT  52      /* tb_last_object: the highest type code */
+#define PE_TYPES        60      /* object queues */
+#define PE_LABEL_ROWS   15
+
+/* ------------------------------------------------------------------ */
+/* Program state (core.cpp)                                            */
+/* ------------------------------------------------------------------ */
+
+extern Ktroot *root;
+extern Ktcore *core, *set_core;
+extern Ktpanel kinf;
+extern Window main_wid;
+extern int menu_ww, menu_wh;
+extern int bf_clear_wx, bf_clear_wy, bf_on_wx, bf_on_wy, bf_def_wx, bf_def_wy;
+extern int fl_edit_mode, fl_default, fl_color, fl_text_set, fl_change;
+extern Ktcore *core2, *core3;
+extern char bf_new_label[64];
+extern Window color_wid;
+extern int table_max, table2_max;   /* row and column limits */
+extern int fl_label_wait;           /* 1 while a new-label answer is awaited */
+
+int pe_main(int argc, char **argv);
+int pe_startup(int argc, char **argv);
+int pe_pump(Ktroot *rt);
+int pr_initial(void);
+int pr_ending(void);
+int pr_panel_event(Ktcore *core, int event, Ktconfig *geom);
+int pr_msg_recv(Ktcore *core, int mode, Window wid, char *data);
+int pr_wopen(Ktcore *core);
+int pr_wclose(Ktcore *core);
+int pr_show(Ktcore *core);
+int pr_hide(Ktcore *core);
+/* The limit a BREVIX_TABLE-like value sets: -1 for "off", the number
+   (clamped to max) for a value starting with a digit, def otherwise. */
+int pr_table_limit(const char *value, int def, int max);
+/* Sends a message to a slot of tb_window_id; 999 when the slot is empty
+   or the message could not be sent. */
+int pe_send_slot(int slot, int mode, char *data, int len);
+/* Sends designmain a message without payload. */
+int pe_send_slot_main(int mode);
+
+/* ------------------------------------------------------------------ */
+/* Object store and label list (store.cpp)                             */
+/* ------------------------------------------------------------------ */
+
+typedef struct ST_SET_LABEL {
+    int   flag;         /* 1 live, 0 deleted */
+    char *label;
+    int   type;         /* object type; 49 pane, -1 table2 symbol */
+} ST_SET_LABEL;
+
+typedef struct ST_LABEL {
+    int   cnt;          /* rows shown */
+    int   id;           /* selected row, -1 none */
+    int   bp;           /* last scroll position handled */
+    char  str[128];     /* the selected label */
+    ST_Q_RECORD *list;  /* the element after which the rows begin */
+} ST_LABEL;
+
+extern ST_Q_HEAD tb_obj_head[PE_TYPES];
+extern ST_Q_HEAD tb_name_head;
+extern ST_Q_HEAD tb_label_head;
+extern ST_LABEL bf_label;
+extern char bf_label_name[128];
+extern char bf_label_rows[PE_LABEL_ROWS][128];
+extern Ktsbar tb_label_sbar;
+extern Ktboxc tb_label_csr;
+extern Ktobj *tb_label[];
+
+void pe_store_init(void);
+int pr_object_recv(char *path);
+int pr_obj_init_load(Ktcore *core, char *path);
+int pr_obj_get(FILE *fp, int type, ST_FIL **dat);
+int pr_object_entry(int mode, int type, char *label, ST_FIL *dat);
+int pr_name_entry(int type, char *label);
+int pr_label_search(char *label, int *type);
+int pr_obj_search(int type, char *label, ST_FIL **dat);
+int pr_label_check(char *label);
+char *pr_label_create(int type);
+int pr_object_delete(char *label);
+int pr_label_delete(char *label);
+int pr_delete_recv(char *path);
+int pr_delobj_delete(void);
+int pr_undo(Ktcore *core, int *event);
+int pr_label_entry(int type);
+int pr_label_table_entry(int type, char *label);
+int pr_label_sbar_size(void);
+int pr_label_disp(int type);
+int pr_label_sbar(Ktcore *core, int bp, Ktsbar *sbar);
+int pr_label_point(Ktcore *core, int x, int y, int event, Ktpoit *poit);
+int pr_label_move(Ktcore *core, int x, int y, Ktmove *move);
+int pr_label_select(Ktcore *core, int x, int y, int mode, int flag);
+int pr_select_label_disp(char *label);
+int pr_select_label_recv(Ktcore *core, char *label);
+/* Paths named by messages and list lines: 0 when inside the work
+   directory, else -1 (one trace line). */
+int pe_path_ok(const char *path);
+
+/* ------------------------------------------------------------------ */
+/* Record copy and free (copy.cpp)                                     */
+/* ------------------------------------------------------------------ */
+
+int pr_fil_copy(ST_FIL *src, ST_FIL *dst);
+int pr_fil_free(ST_FIL *dat, int mode);
+int pr_table_lset_free(Ktlset *lset);
+int pr_table_cset_free(Ktcset *cset);
+int pr_table_dset_free(Ktdset *dset);
+int pr_table2_dtset_free(Ktdtset *dtset, int cnt);
+int pr_nmenu_item_free(Ktmitem *item);
+
+/* ------------------------------------------------------------------ */
+/* Panel engine (engine.cpp) and key entry (keyin.cpp)                 */
+/* ------------------------------------------------------------------ */
+
+/* One check row per key-in position.  err_no is the 16-bit error code
+   (high byte the type's error list, low byte the entry). */
+typedef struct ST_KEYIN_CHK {
+    int   flag;         /* character class; 6, 7, 8 with bounds */
+    int   type;
+    char *data;
+    int   upper;
+    int   lower;
+    int   err_no;
+} ST_KEYIN_CHK;
+
+typedef struct ST_LOAD {
+    int (*read_sub)(FILE *fp, void *dat);
+    int size;
+} ST_LOAD;
+
+typedef struct ST_BASE_OBJECT {
+    Ktobj **tree1;      /* buttons, displays, menus, pointer areas, sample */
+    Ktobj **tree2;      /* key-in fields */
+} ST_BASE_OBJECT;
+
+typedef struct ST_KEYIN_TREE {
+    Ktbutn **button;
+    Ktobj  **keyin;
+    ST_KEYIN_CHK *check;
+    int     *flg;       /* default-meaningless flags */
+    int     *kind;      /* field kinds read before registering */
+} ST_KEYIN_TREE;
+
+/* Field forms of a descriptor row. */
+#define PE_F_NONE   0   /* button only (a push button: colour editing) */
+#define PE_F_KEYIN  1   /* an item text bound to an int of the object */
+#define PE_F_LABEL  2   /* the label field */
+#define PE_F_CHOICE 3   /* a choice menu with its value display */
+
+/* One row: a property button and what it edits. */
+typedef struct PE_ROW {
+    const char *text;   /* button text */
+    int bx, by, bw;     /* button place, width (150 or 75) */
+    int form;           /* PE_F_* */
+    int fx, fy, cols;   /* field or display place, columns */
+    int kind;           /* field kind */
+    ST_KEYIN_CHK chk;
+    int def_meaningless;
+    int bind;           /* offset of the int in the working object, -1 */
+    int menu;           /* PE_F_CHOICE: index of the panel's menu */
+} PE_ROW;
+
+/* A choice menu: keyword table, the int it sets, where it opens. */
+typedef struct PE_MENU {
+    ST_DEFINE *table;
+    int bind;           /* offset of the int in the working object */
+    int x, y, w, h;
+} PE_MENU;
+
+/* Colour targets of one mode: names and the colour slot (0 c1 ...). */
+typedef struct ST_COLOR_INF {
+    int mode;
+    int cnt;
+    const char *name[4];
+    int slot[4];
+} ST_COLOR_INF;
+
+struct PE_BUILT;
+typedef struct PE_PANEL PE_PANEL;
+
+struct PE_PANEL {
+    int type;
+    const char *stem;
+    const PE_ROW *rows;
+    int nrows;
+    const PE_MENU *menus;
+    int nmenus;
+    const ST_COLOR_INF *colors;     /* ended by cnt 0 */
+    int obj_size;                   /* bytes of the toolkit object */
+    int obj_offset;                 /* offset of the object in the record */
+    int colour_offset;              /* offset of c1 in the record, 32 bytes each */
+    int ncolours;
+    void *work;                     /* the working object bf_<t> */
+    Ktobj **extra;                  /* the panel's own objects (sample), NULL-ended */
+    int (*write)(FILE *fp, void *obj, char *label);
+    /* hooks, all optional */
+    int (*show)(const PE_PANEL *p, ST_FIL *rec);
+    int (*press)(const PE_PANEL *p, int row);   /* -2: ordinary, else result */
+    int (*choice)(const PE_PANEL *p, int menu, int value);
+    int (*check)(const PE_PANEL *p);            /* before register: 0 or -1 */
+    struct PE_BUILT *built;
+};
+
+/* What the engine builds for a descriptor. */
+typedef struct PE_BUILT {
+    Ktbutn  *buttons;
+    Ktitext *fields;
+    Kttext  *displays;
+    Ktmenu  *menus;
+    Ktpoit  *points;
+    char   (*texts)[128];
+    char   (*saved)[128];
+    Ktbutn **button_list;
+    Ktobj  **keyin_list;
+    Ktobj  **tree1;
+    Ktobj  **tree2;
+    ST_KEYIN_CHK *check;
+    int     *def;
+    int     *kind;
+} PE_BUILT;
+
+extern const PE_PANEL *tb_panels[];         /* every descriptor, NULL-ended */
+extern ST_LOAD tb_obj_load[PE_LAST_OBJECT + 2];
+extern ST_BASE_OBJECT tb_base_object[PE_LAST_OBJECT + 2];
+extern ST_KEYIN_TREE tb_keyin_check[PE_LAST_OBJECT + 2];
+extern const ST_COLOR_INF *tb_color_inf[PE_LAST_OBJECT + 2];
+extern char **tb_error_message[33];
+extern Ktbutn tb_entry_delete, tb_entry_cancel, tb_entry_register;
+extern Ktobj *tb_entry_contrl[];
+extern Ktobj *tb_nop;
+
+int pe_engine_init(void);
+const PE_PANEL *pe_panel(int type);
+int pr_base_disp(int *edit_mode, int *type);
+int pr_object_disp(int type, char *label);
+int pr_object_cls(int type);
+int pr_in_buff_clear(Ktobj **list);
+int pr_reentry_button(Ktcore *core, Ktbutn *button, int type, int mask, int x, int y);
+int pr_cancel_button(Ktcore *core, Ktbutn *button, int type, int mask, int x, int y);
+int pr_delete_button(Ktcore *core, Ktbutn *button, int type, int mask, int x, int y);
+char *pr_get_text(Ktobj *obj, int line, int clum);
+/* The engine's show, clear and register for any descriptor. */
+int pe_inf_disp(const PE_PANEL *p, char *label);
+int pe_inf_clear(const PE_PANEL *p);
+int pe_reentry(const PE_PANEL *p, char *label, FILE *fp);
+/* A row's text buffer and the int a row is bound to. */
+char *pe_text(const PE_PANEL *p, int row);
+int *pe_bound(const PE_PANEL *p, int offset);
+/* Checks every descriptor; 0, or -1 with what is wrong in *why. */
+int pe_self_check(char *why, int size);
+int pe_check_panel(const PE_PANEL *p, char *why, int size);
+
+/* Key entry (keyin.cpp). */
+extern Ktbutn *pt_keyin_button;
+extern Ktobj *pt_keyin;
+extern int fl_keyin;
+extern char bf_error_msg1[], bf_error_msg2[], bf_error_msg4[], bf_error_msg5[],
+    bf_error_msg6[], bf_error_msg7[], bf_error_msg8[], bf_error_msg9[];
+
+int pr_keyin_chg(Ktbutn **list, Ktbutn *button);
+int pr_keyin_off(void);
+int pr_keyin_button_on(Ktcore *core, Ktbutn *button, int type, int mask, int x, int y);
+int pr_keyin_button_off(Ktcore *core, Ktbutn *button, int type, int mask, int x, int y);
+int pr_select_button(Ktcore *core, Ktbutn *button, int type, int mask, int x, int y);
+int pr_keyin_start(Ktcore *core, Ktitext *field);
+int pr_keyin_check(Ktcore *core, Ktitext *field, int key);
+int pr_indat_check(Ktobj *field, Ktbutn **buttons, Ktobj **keyin, ST_KEYIN_CHK *check);
+int pr_keyin_end(int index, int code);
+int pr_default_check(Ktcore *core, int index);
+int pr_label_in(Ktcore *core, Ktitext *field, int key);
+int pr_entry_chk(Ktobj **keyin, Ktbutn **buttons, int *kinds);
+int pr_entry_moji_chk(Ktobj **keyin, int *kinds);
+int pr_err_message(Ktcore *core, void *callback, char *text);
+int pr_error_msg(Ktcore *core, int code);
+int pr_table_message_chg(int limit);
+int pr_table2_message_chg(int limit);
+/* The text of an error code, NULL when it has none. */
+char *pe_error_text(int code);
+/* The check of one text against a check row: 0 or the error code. */
+int pe_check_text(char *text, const ST_KEYIN_CHK *chk);
+
+/* Rectangle and arc (rect.cpp). */
+extern Ktrect bf_rect;
+extern Ktarc bf_arc;
+extern PE_PANEL pe_rect_panel, pe_arc_panel;
+extern ST_DEFINE tb_rect_mode_str[], tb_arc_mode_str[], tb_arc_type_str[];
+extern Ktbutn **tb_rect_button, **tb_arc_button;
+extern Ktobj **tb_rect_keyin, **tb_arc_keyin;
+extern int *tb_rect_flg, *tb_arc_flg, *tb_rect_default, *tb_arc_default;
+extern ST_KEYIN_CHK *tb_rect_check, *tb_arc_check;
+int pr_rect_inf_disp(char *label);
+int pr_rect_inf_clear(Ktcore *core);
+int pr_rect_reentry(char *label, FILE *fp);
+int pr_arc_inf_disp(char *label);
+int pr_arc_inf_clear(Ktcore *core);
+int pr_arc_reentry(char *label, FILE *fp);
+void pe_rect_arc_bind(void);
+bool fl_edit_mode_is(int type);
+
+#endif
