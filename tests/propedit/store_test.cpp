@@ -1,0 +1,162 @@
+// The object store and the label list driven by messages: a LOAD3 list of
+// twenty rectangles, the rows, scrolling, selecting by press and by 25,
+// delete by list and undo, the default window label, and new labels.
+#include "petest.h"
+
+#include <algorithm>
+
+namespace {
+
+using pt::Pe;
+
+std::string label_n(int n)
+{
+    char b[16];
+    snprintf(b, sizeof b, "R%02d", n);
+    return b;
+}
+
+std::vector<std::string> rows()
+{
+    std::vector<std::string> r;
+    for (int k = 0; k < bf_label.cnt; k++)
+        r.push_back(bf_label_rows[k]);
+    return r;
+}
+
+class Store : public Pe {
+protected:
+    void load20()
+    {
+        std::vector<std::string> paths;
+        for (int n = 1; n <= 20; n++)
+            paths.push_back(write_rect(label_n(n), n));
+        list_ = write_list("LOAD3", paths, false);
+        send(df, BM_LOAD_LIST, pt::text_payload(list_));
+        send(ce, BM_SELECT, pt::text_payload("R01"));
+    }
+    std::string list_;
+};
+
+TEST_F(Store, TwentyRectanglesShowFifteenRowsAndScroll)
+{
+    load20();
+    EXPECT_FALSE(pt::exists(list_)) << "the list file is deleted";
+    // the last line had no newline and kept its last character
+    ASSERT_TRUE(stored(KORECT, "R20"));
+    EXPECT_EQ(fl_edit_mode, KORECT);
+    ASSERT_EQ(bf_label.cnt, 15);
+    EXPECT_EQ(rows().front(), "R01");
+    EXPECT_EQ(rows().back(), "R15");
+    EXPECT_EQ(tb_label_sbar.bl, (20 << 16) + 15);
+    EXPECT_EQ(std::string(bf_label.str), "R01");
+    EXPECT_TRUE(ce.of(BM_SELECT).empty()) << "a 25 from the canvas is not echoed";
+
+    // pressing row 3 selects R04 and tells the canvas editor
+    clear();
+    pr_label_point(core, 510, 100 + 16 * 3 + 5, 4, nullptr);
+    settle();
+    ASSERT_EQ(ce.of(BM_SELECT).size(), 1u);
+    EXPECT_EQ(pt::text_of(ce.of(BM_SELECT)[0]), "R04");
+    EXPECT_EQ(bf_label.id, 3);
+
+    // scrolled to 5, row 0 is the sixth
+    pr_label_sbar(core, 5, &tb_label_sbar);
+    EXPECT_EQ(rows().front(), "R06");
+    EXPECT_EQ(rows().back(), "R20");
+
+    // 25 for the twentieth from the top: it becomes the last row, no echo
+    pr_label_sbar(core, 0, &tb_label_sbar);
+    clear();
+    send(ce, BM_SELECT, pt::text_payload("R20"));
+    EXPECT_EQ(rows().back(), "R20");
+    EXPECT_EQ(bf_label.id, 14);
+    EXPECT_EQ(tb_label_sbar.bp, 5);
+    EXPECT_TRUE(ce.of(BM_SELECT).empty());
+}
+
+TEST_F(Store, DeleteListThenUndoOnlyOnEventTwo)
+{
+    load20();
+    std::string del = write_list("ZRNDEL0", {"R03 R05"});
+    send(ce, BM_DELETE, pt::text_payload(del));
+    EXPECT_FALSE(pt::exists(del));
+    auto r = rows();
+    EXPECT_EQ(std::count(r.begin(), r.end(), "R03"), 0);
+    EXPECT_EQ(std::count(r.begin(), r.end(), "R05"), 0);
+    ASSERT_TRUE(stored(KORECT, "R03"));
+    EXPECT_EQ(stored(KORECT, "R03")->flag, 0);
+    EXPECT_NE(pr_label_search(pt::str("R03"), nullptr), 0);
+
+    send(ce, BM_UNDO, pt::int_payload(1));
+    EXPECT_EQ(stored(KORECT, "R03")->flag, 0);
+    send(ce, BM_UNDO, pt::int_payload(2));
+    ASSERT_TRUE(stored(KORECT, "R03"));
+    EXPECT_EQ(stored(KORECT, "R03")->flag, 1);
+    r = rows();
+    EXPECT_EQ(std::count(r.begin(), r.end(), "R03"), 1);
+    EXPECT_EQ(pr_label_search(pt::str("R05"), nullptr), 0);
+
+    // deleted again, then a load purges it for good
+    send(ce, BM_DELETE, pt::text_payload(write_list("ZRNDEL1", {"R03"})));
+    send(ce, BM_RECORD, pt::text_payload(write_rect("NEW1")));
+    EXPECT_EQ(stored(KORECT, "R03"), nullptr);
+    send(ce, BM_UNDO, pt::int_payload(2));
+    EXPECT_EQ(stored(KORECT, "R03"), nullptr);
+}
+
+TEST_F(Store, ReplaceKeepsTheRecordAndAWindow9999TakesTheDefaultLabel)
+{
+    send(ce, BM_RECORD, pt::text_payload(write_rect("A", 1)));
+    ST_FIL *first = stored(KORECT, "A");
+    ASSERT_TRUE(first);
+    send(ce, BM_RECORD, pt::text_payload(write_rect("A", 77)));
+    EXPECT_EQ(stored(KORECT, "A"), first) << "replaced in place";
+    EXPECT_EQ(((ST_FIL_RECT *)first)->rect.x, 77);
+    // a label known under another type is refused
+    send(ce, BM_RECORD, pt::text_payload(write_arc("A")));
+    EXPECT_EQ(stored(KOARC, "A"), nullptr);
+
+    Ktpanel w = tb_window_def;
+    std::string path = write_record("9999", [&](FILE *fp) {
+        return pr_window_write(fp, &w, pt::str("9999"), 0, pt::str(""), pt::str(""), pt::str(""),
+                               pt::str(""), pt::str(""), pt::str(""));
+    });
+    send(ce, BM_RECORD, pt::text_payload(path));
+    EXPECT_EQ(stored(0, "9999"), nullptr);
+    ASSERT_TRUE(stored(0, tb_object_name[0].name));
+}
+
+TEST_F(Store, NewLabelRequestWaitsForItsAnswer)
+{
+    // answers as the canvas editor would, or not at all
+    std::string answer;
+    ce.react = [&](const pt::Msg &m) {
+        if (m.id == BM_LABEL_NEW && !answer.empty())
+            TKsend(ce.core, core->kit, BM_LABEL_NEW, (char *)answer.data(), (int)answer.size());
+    };
+    answer = pt::text_payload("rect7");
+    char *got = pr_label_create(KORECT);
+    ASSERT_TRUE(got);
+    EXPECT_STREQ(got, "rect7");
+    ASSERT_FALSE(ce.of(BM_LABEL_NEW).empty());
+    EXPECT_EQ(ce.of(BM_LABEL_NEW).back().data, pt::int_payload(KORECT));
+
+    // the same answer again, a live label, one of 64 bytes: failures
+    EXPECT_EQ(pr_label_create(KORECT), nullptr) << "repeated";
+    send(ce, BM_RECORD, pt::text_payload(write_rect("live")));
+    answer = pt::text_payload("live");
+    EXPECT_EQ(pr_label_create(KORECT), nullptr) << "live";
+    answer = pt::text_payload(std::string(64, 'x'));
+    EXPECT_EQ(pr_label_create(KORECT), nullptr) << "too long";
+    EXPECT_EQ(bf_new_label[0], '\0');
+
+    // an answer outside a wait is ignored
+    ce.react = nullptr;
+    send(ce, BM_LABEL_NEW, pt::text_payload("stale"));
+    EXPECT_EQ(bf_new_label[0], '\0');
+    // no answer: the wait ends after its time
+    EXPECT_EQ(pr_label_create(KORECT), nullptr);
+}
+
+}  // namespace
