@@ -167,13 +167,13 @@ void No3_initial(void)
     No3_butn_exec.flg = -1;
     bf_No3_path[0] = bf_No3_file[0] = bf_No3_exec[0] = bf_No3_make[0] = '\0';
     if (bf_No2_file[0])
-        snprintf(bf_No3_file, sizeof bf_No3_file, "%s", bf_No2_file);
+        pr_field_copy(bf_No3_file, bf_No2_file);
     if (bf_No2_path[0])
-        snprintf(bf_No3_path, sizeof bf_No3_path, "%s", bf_No2_path);
+        pr_field_copy(bf_No3_path, bf_No2_path);
     if (!bf_No3_path[0]) {
         char cwd[4096];
         if (getcwd(cwd, sizeof cwd) && strlen(cwd) <= PR_FIELD_COLS)
-            snprintf(bf_No3_path, sizeof bf_No3_path, "%s", cwd);
+            pr_field_copy(bf_No3_path, cwd);
     }
 }
 

@@ -186,6 +186,16 @@ void set_list_toggles(int kind)
 
 }  // namespace
 
+int pr_field_copy(char *dst, const char *src)
+{
+    size_t n = strnlen(src, PR_FIELD_SIZE);
+    if (n >= PR_FIELD_SIZE)
+        n = 0;
+    memcpy(dst, src, n);
+    dst[n] = '\0';
+    return n > 0 || !src[0];
+}
+
 /* ---------------------------------------------------------------- lists */
 
 /* 0 for a subdirectory of path other than "." and "..", 1 otherwise. */
@@ -776,7 +786,7 @@ static int No2_pr_Idata(Ktcore *core, Ktidata *idata, int type, char *text)
     const char *t = (const char *)idata->data;
     if (No3_core && t && t[0]) {
         bool dir = idata->id == 1;
-        snprintf(dir ? bf_No3_path : bf_No3_file, PR_FIELD_SIZE, "%s", t);
+        pr_field_copy(dir ? bf_No3_path : bf_No3_file, t);
         pr_No3_field_changed(dir ? 1 : 2);
     }
     return 0;
@@ -829,9 +839,9 @@ int No2_m(Ktcore *core, char *icon)
     char cwd[4096];
     int st = 0;
     if (getcwd(cwd, sizeof cwd) && fits(cwd)) {
-        snprintf(bf_path, sizeof bf_path, "%s", cwd);
-        snprintf(bf_No2_path, sizeof bf_No2_path, "%s", cwd);
-        snprintf(bf_No2_curent, sizeof bf_No2_curent, "%s", cwd);
+        pr_field_copy(bf_path, cwd);
+        pr_field_copy(bf_No2_path, cwd);
+        pr_field_copy(bf_No2_curent, cwd);
     } else {
         st = -121;   /* a directory is never cut to fit */
     }

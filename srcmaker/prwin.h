@@ -19,6 +19,11 @@ extern "C" {
 #define PR_FIELD_COLS 256
 #define PR_FIELD_SIZE (2 * PR_FIELD_COLS + 1)
 
+/* Copies a text into a field buffer of PR_FIELD_SIZE bytes; a text that
+   does not fit leaves the buffer empty (a name is never cut into another
+   one).  1 when it was copied. */
+int pr_field_copy(char *dst, const char *src);
+
 /* ---- question dialog ---- */
 
 extern Ktpanel tb_message_dialog;

@@ -11,6 +11,7 @@
 #include <X11/extensions/XTest.h>
 #include <iconv.h>
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -368,6 +369,21 @@ TEST(SrcmakerProgram, ListsFilterNamesAndUpAtTheRootRingsTwice)
 
 // ---------------------------------------------------------------- question dialog
 
+// The question dialog once it is drawn: it has taken the keyboard and the
+// pointer before it draws.
+Win shown_dialog(Session &s)
+{
+    Win dg;
+    kt::wait_for([&] {
+        dg = dialog(s.d);
+        if (!dg)
+            return false;
+        auto v = region(s.d, dg.x, dg.y, dg.width, dg.height);
+        return std::find(v.begin(), v.end(), 0ul) != v.end();
+    }, 20000);
+    return dg;
+}
+
 // Opens the main-file window, picks mainwin.inf as the main panel and runs
 // into an existing app.c: the dialog is up.
 Win ask_overwrite(Session &s)
@@ -378,9 +394,7 @@ Win ask_overwrite(Session &s)
     include_row(s, m, index_of(listing(s.dir, false), "mainwin.inf"), true);
     s.output_file(m, "app.c");
     s.run_main(m);
-    Win dg;
-    kt::wait_for([&] { return (bool)(dg = dialog(s.d)); }, 20000);
-    return dg;
+    return shown_dialog(s);
 }
 
 TEST(SrcmakerProgram, OverwriteQuestionAnswersKeysAndButtons)
@@ -480,6 +494,16 @@ TEST(SrcmakerProgram, AQuestionThatCannotBeShownWritesNothing)
 
 // ---------------------------------------------------------------- make-file window
 
+// Opens the make-file window and waits until it is drawn (its keyboard
+// focus is set by then).
+Win open_make(Session &s)
+{
+    s.first_toggle(2);
+    Win w;
+    kt::wait_for([&] { return (bool)(w = make_window(s.d)) && px(s.d, w, 206 - 50, 35) == kGreen; }, 20000);
+    return w;
+}
+
 // The make-file window's points.
 const int kCc = 206, kGcc = 316, kOptY = 70;
 const int kOpt[4] = {190, 270, 350, 429};
@@ -500,11 +524,10 @@ TEST(SrcmakerProgram, MakeFileWindowTakesTheMainFileOutputAndWritesTheMakefile)
     kt::tap(s.d, XK_Return);
     s.output_file(m, "sample.c");
 
-    s.first_toggle(2);
-    Win w;
-    ASSERT_TRUE(kt::wait_for([&] { return (bool)(w = make_window(s.d)); }, 20000));
-    EXPECT_EQ(px(s.d, w, kCc - 50, 35), kGreen) << "cc on";
-    EXPECT_EQ(px(s.d, w, kGcc - 50, 35), kGrey) << "gcc off";
+    Win w = open_make(s);
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(wait_px(s.d, w, kCc - 50, 35, kGreen)) << "cc on";
+    EXPECT_TRUE(wait_px(s.d, w, kGcc - 50, 35, kGrey)) << "gcc off";
     auto sun_plain = region(s.d, w.x + 152, w.y + 62, 77, 16);
     // the focus is in the executable field: typed, ended by Return, then the
     // makefile's name
@@ -538,8 +561,7 @@ TEST(SrcmakerProgram, MakeFileWindowTakesTheMainFileOutputAndWritesTheMakefile)
     // a flag file in the current directory names the platforms and gives
     // their flags
     kt::run("cd " + q(s.dir) + " && mv flags.keep SGEN.FLG");
-    s.first_toggle(2);
-    ASSERT_TRUE(kt::wait_for([&] { return (bool)(w = make_window(s.d)); }, 20000));
+    ASSERT_TRUE(w = open_make(s));
     EXPECT_NE(region(s.d, w.x + 152, w.y + 62, 77, 16), sun_plain) << "the first platform renamed";
     type(s.d, "prog");
     kt::tap(s.d, XK_Return);
@@ -580,9 +602,8 @@ TEST(SrcmakerProgram, WhatTheWindowsWriteBuildsAndRuns)
     s.output_file(m, "app.c");
     s.run_main(m);
     ASSERT_TRUE(s.gone(main_window));
-    s.first_toggle(2);
-    Win w;
-    ASSERT_TRUE(kt::wait_for([&] { return (bool)(w = make_window(s.d)); }, 20000));
+    Win w = open_make(s);
+    ASSERT_TRUE(w);
     type(s.d, "app");
     kt::tap(s.d, XK_Return);
     type(s.d, "Makefile");
@@ -623,14 +644,13 @@ TEST(SrcmakerProgram, WhatTheWindowsWriteBuildsAndRuns)
     kt::tap(s.d, XK_n);
     ASSERT_TRUE(kt::wait_for([&] { return !dialog(s.d); }, 10000));
     ASSERT_TRUE(s.gone(main_window));
-    s.first_toggle(2);
-    ASSERT_TRUE(kt::wait_for([&] { return (bool)(w = make_window(s.d)); }, 20000));
+    ASSERT_TRUE(w = open_make(s));
     type(s.d, "app");
     kt::tap(s.d, XK_Return);
     type(s.d, "Makefile");
     kt::tap(s.d, XK_Return);
     s.click(w, 427, 40);
-    ASSERT_TRUE(kt::wait_for([&] { return (bool)(dg = dialog(s.d)); }, 20000));
+    ASSERT_TRUE(dg = shown_dialog(s));
     kt::tap(s.d, XK_n);
     ASSERT_TRUE(s.gone(make_window));
     EXPECT_EQ(kt::read_file(s.dir + "/app.c"), c);
