@@ -146,8 +146,20 @@ int main(int argc, char **argv)
     double end = now() + 60;
     Window w = 0;
     XWindowAttributes a;
-    while (now() < end && !((w = dm_window(argv[2])) && viewable(w, &a)))
+    /* viewable, and moved from outside the screen to its right edge */
+    for (;;) {
+        int rx = 0, ry = 0;
+        if ((w = dm_window(argv[2])) && viewable(w, &a)) {
+            root_xy(w, 0, 0, &rx, &ry);
+            if (rx < DisplayWidth(dis, DefaultScreen(dis)))
+                break;
+        }
+        if (now() >= end) {
+            w = 0;
+            break;
+        }
         pause_briefly();
+    }
     if (!w) {
         fprintf(stderr, "builder-driver: designmain's window did not show\n");
         return 1;

@@ -269,7 +269,12 @@ public:
                 if (v > 0)
                     w = (Window)v;
             }
-            return w != 0 && kt::wait_viewable(dis_, w, 50);
+            if (w == 0 || !kt::wait_viewable(dis_, w, 50))
+                return false;
+            // placed at the right edge of the screen (it opens outside it)
+            int x = 0, y = 0;
+            kt::root_position(dis_, w, &x, &y);
+            return x < DisplayWidth(dis_, DefaultScreen(dis_));
         });
         return w;
     }

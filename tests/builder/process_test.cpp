@@ -12,8 +12,6 @@ namespace {
 using bt::js;
 
 
-std::string int_data(int v) { return std::to_string(v); }
-
 TEST(Process, LoadOnlyAfterBothRegistrations)
 {
     const struct {
@@ -31,8 +29,9 @@ TEST(Process, LoadOnlyAfterBothRegistrations)
         Window dm = run.dm_window();
         ASSERT_NE(dm, 0u) << run.output();
         ASSERT_TRUE(run.log().wait([&] { return !run.log().find("designfile", "out", BM_REGISTER).empty(); }));
-        if (c.load)
+        if (c.load) {
             ASSERT_TRUE(run.registered());
+        }
         run.click_menu(85, 49);
         // the close box after it: once the exit panel shows, the click on
         // LOAD has been handled
