@@ -307,6 +307,8 @@ int pr_store_config(FILE *fp);
 int pr_window_store(FILE *fp, char *label);
 /* Reset the window's work record to the default window. */
 void pr_window_default(void);
+/* Whether p is an area the reader made for the last block. */
+int pr_inf_owns(const void *p);
 /* Release what the reader made for the last block. */
 void pr_inf_release(void);
 

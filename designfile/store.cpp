@@ -18,7 +18,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-int pr_inf_owns(const void *p);
 
 namespace {
 
