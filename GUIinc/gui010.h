@@ -408,8 +408,9 @@ int pr_mpane_write(FILE *fp, Ktmpane *mpane, char *label);
    rewrite keeps what the writer does not set); pr_obj_file_close, after
    the writer, puts it in place of path when result is 0 and everything
    reached the disk, and removes it otherwise.  path then holds the old
-   record or the complete new one, never a part.  Both return 0 or 999;
-   tmp is a buffer of BRVX_PATH_MAX bytes. */
+   record or the complete new one, never a part.  In the work directory
+   no link is followed: a link at path, or on the way to it, gives 999.
+   Both return 0 or 999; tmp is a buffer of BRVX_PATH_MAX bytes. */
 int pr_obj_file_open(char *path, FILE **fp, char *tmp);
 int pr_obj_file_close(FILE *fp, char *tmp, char *path, int result);
 

@@ -1178,8 +1178,9 @@ int pr_obj_file_open(char *path, FILE **fp, char *tmp)
         close(dir);
         return 999;
     }
-    /* the old record, never through a link */
-    int old = openat(dir, leaf.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    /* the old record; in the work directory never through a link */
+    int nofollow = gl::work_path(path) ? O_NOFOLLOW : 0;
+    int old = openat(dir, leaf.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | nofollow);
     if (old < 0 && errno != ENOENT) {
         close(dir);
         return 999;
