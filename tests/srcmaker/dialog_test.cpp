@@ -193,8 +193,8 @@ TEST(SrcmakerDialog, EveryWayOutAnswersAndReleasesThePointer)
         if (std::string(c.what).find("second") != std::string::npos) {
             EXPECT_EQ(nested, 3) << "the second question is cancelled at once";
         }
+        XSync(r->dis, False);   // what the dialog sent has been done
         EXPECT_TRUE(pointer_free(input));
-        XSync(r->dis, False);
     }
     // a dialog that cannot take the pointer answers 3 and says so
     ASSERT_EQ(XGrabPointer(input, DefaultRootWindow(input), False, ButtonPressMask, GrabModeAsync, GrabModeAsync,
