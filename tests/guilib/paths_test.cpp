@@ -318,9 +318,9 @@ gt::FreshBody prefix_body("prefix", [] {
 
     // generated names from an alphabet rich in prefix bytes
     const char alphabet[] = "FLT.qx";
-    unsigned long seed = 12345;
+    uint64_t seed = 12345;
     auto next = [&] {
-        seed = seed * 6364136223846793005ul + 1442695040888963407ul;
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
         return (unsigned)(seed >> 33);
     };
     auto name = [&] {
