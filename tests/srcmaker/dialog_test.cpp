@@ -121,6 +121,7 @@ TEST(SrcmakerDialog, LayoutFollowsTheFontsForATableOfTexts)
 Display *input = nullptr;
 std::function<void()> during;
 int nested = -100;
+int warped_to[2];
 
 int on_message(Ktcore *, int, Window, char *)
 {
@@ -179,12 +180,26 @@ TEST(SrcmakerDialog, EveryWayOutAnswersAndReleasesThePointer)
              kt::tap(input, XK_y);   // (answers a second dialog, if one was opened)
          },
          1},
+        {"GLWARP", 0,
+         [] {
+             Window rr, cc;
+             int rx, ry, wx, wy;
+             unsigned m;
+             XQueryPointer(input, DefaultRootWindow(input), &rr, &cc, &rx, &ry, &wx, &wy, &m);
+             warped_to[0] = rx;
+             warped_to[1] = ry;
+             kt::tap(input, XK_n);
+         },
+         2},
     };
     root = r;
     for (auto &c : cases) {
         SCOPED_TRACE(c.what);
         nested = -100;
         during = c.act;
+        bool warp = std::string(c.what) == "GLWARP";
+        kt::EnvVar glwarp("GLWARP", warp ? "1" : nullptr);
+        kt::move_to(input, 5, 5);
         TKsend(helper, helper->kit, 7, nullptr, 0);
         int a = PR_message_dialog(r, c.close, c.close ? "T" : nullptr, "question\nhere", "YES", "NO", "CANCEL",
                                   nullptr, 0);
@@ -192,6 +207,10 @@ TEST(SrcmakerDialog, EveryWayOutAnswersAndReleasesThePointer)
         EXPECT_EQ(a, c.answer);
         if (std::string(c.what).find("second") != std::string::npos) {
             EXPECT_EQ(nested, 3) << "the second question is cancelled at once";
+        }
+        if (warp) {
+            EXPECT_EQ(warped_to[0], tb_message_dialog.wx + 3 + tb_message_dialog.ww / 2);
+            EXPECT_EQ(warped_to[1], tb_message_dialog.wy + 3 + tb_message_dialog.wh / 2);
         }
         XSync(r->dis, False);   // what the dialog sent has been done
         EXPECT_TRUE(pointer_free(input));

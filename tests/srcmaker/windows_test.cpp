@@ -176,10 +176,17 @@ TEST(SrcmakerProgram, StartsWithItsFirstWindowAndEndsWhenItCloses)
     EXPECT_EQ(px(s.d, f, 204, 36), kGrey) << "make-file toggle off";
     EXPECT_TRUE(has_icon_window(s.d)) << "the icon read from bitmap/XSGEN";
 
-    // both other windows open; closing the first ends everything
+    // the main-file window closed by its own close button turns its toggle off
     Win m = s.open_main();
     ASSERT_TRUE(m);
     EXPECT_TRUE(wait_px(s.d, f, 26, 36, kDark)) << "main-file toggle on";
+    s.click(m, 6, 6);
+    ASSERT_TRUE(s.gone(main_window));
+    EXPECT_TRUE(wait_px(s.d, f, 26, 36, kGrey)) << "main-file toggle off again";
+
+    // both other windows open; closing the first ends everything
+    m = s.open_main();
+    ASSERT_TRUE(m);
     s.first_toggle(2);
     ASSERT_TRUE(kt::wait_for([&] { return (bool)make_window(s.d); }, 20000));
     std::set<int> kids = children_of(s.prog.pid);
