@@ -77,6 +77,22 @@ ST_Q_RECORD *record_of(int type, const char *label)
     return NULL;
 }
 
+/* Nothing may keep pointing at the label of a record about to be
+   released: its name entries are marked for removal, its list row goes. */
+void forget_label(char *label)
+{
+    for (ST_Q_RECORD *q = tb_name_head.top; q; q = q->next)
+        if (((ST_SET_LABEL *)q->dat)->label == label)
+            ((ST_SET_LABEL *)q->dat)->flag = 0;
+    for (ST_Q_RECORD *q = tb_label_head.top; q; q = q->next)
+        if (q->dat == label) {
+            char *d;
+            tb_label_head.look = q;
+            pr_deq(&tb_label_head, &d);
+            break;
+        }
+}
+
 void draw(Ktobj *obj)
 {
     if (core && obj && obj->id)
@@ -531,6 +547,7 @@ int pr_delobj_delete(void)
                 char *d;
                 h->look = q;
                 pr_deq(h, &d);
+                forget_label(((ST_FIL *)d)->label);
                 release((ST_FIL *)d);
             }
             q = next;

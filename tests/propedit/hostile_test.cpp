@@ -146,7 +146,9 @@ TEST_F(Pe, FailedRegistersWriteAndSendNothing)
     EXPECT_TRUE(ce.of(BM_RECORD_CHANGED).empty());
     EXPECT_TRUE(ce.of(BM_SELECT).empty());
 
-    // the stored record gone under the panel: 999, nothing written or sent
+    // the stored record gone under the panel (another one still listed):
+    // 999, nothing written or sent
+    send(ce, BM_RECORD, pt::text_payload(write_rect("OTHER")));
     snprintf(pe_text(p, 4), 128, "5");
     ST_FIL *rec = stored(KORECT, "NEWONE");
     ASSERT_TRUE(rec);
