@@ -121,10 +121,50 @@ void pr_data2_type_get(int type, char *str)
     sprintf(str, "%s|%s", tb_data2_mode_def[0].str, low);
 }
 
+namespace {
+
+/* The text form into str (len bytes): the text between double quotes
+   with the escapes of pr_text_str_write, cut before a piece that would
+   not fit. */
+void text_form(const char *t, char *str, size_t len)
+{
+    size_t n = 0;
+    str[n++] = '"';
+    for (const unsigned char *p = (const unsigned char *)t; *p; p++) {
+        char piece[3] = {(char)*p, 0, 0};
+        const char *e = NULL;
+        switch (*p) {
+        case 8: e = "\\b"; break;
+        case 9: e = "\\t"; break;
+        case 10: e = "\\n"; break;
+        case 11: e = "\\v"; break;
+        case 12: e = "\\f"; break;
+        case 13: e = "\\r"; break;
+        case '"': e = "\\\""; break;
+        case '\\': e = "\\\\"; break;
+        default:
+            if (ismoji(*p) && p[1])
+                piece[1] = (char)*++p;
+            e = piece;
+        }
+        size_t k = strlen(e);
+        if (n + k + 2 > len)
+            break;
+        memcpy(str + n, e, k);
+        n += k;
+    }
+    str[n++] = '"';
+    str[n] = '\0';
+}
+
+}  // namespace
+
 /*
  * pr_data_value_get --
  *      The data form of the value of type in data, between double quotes,
- *      into str (len bytes; a longer text is cut).  -1 for a type without
+ *      into str (len bytes; a longer text is cut); a text (types 6 to 8)
+ *      is written in the text form, so that the load's undoing of the
+ *      escapes gives it back unchanged.  -1 for a type without
  *      a value form (str empty).
  */
 int pr_data_value_get(int type, int *data, char *str, size_t len)
@@ -149,7 +189,7 @@ int pr_data_value_get(int type, int *data, char *str, size_t len)
     case 2: case 17: snprintf(str, len, "\"0%o\"", (unsigned)i); break;
     case 3: case 4: case 5: snprintf(str, len, "\"%.9f\"", f); break;
     case 6: case 7: case 8:
-        snprintf(str, len, "\"%s\"", data ? (char *)data : "");
+        text_form(data ? (const char *)data : "", str, len);
         break;
     case 9: case 18: snprintf(str, len, "\"%d\"", (int)h); break;
     case 10: case 19: snprintf(str, len, "\"0x%X\"", (unsigned)(int)h); break;

@@ -72,12 +72,13 @@ TEST(ValueForms, FlagSetsAndDataValues)
         const char *want;
     } data[] = {
         {0, &i, "\"-5\""}, {1, &i, "\"0xFFFFFFFB\""}, {3, &f, "\"1.500000000\""},
-        {8, "a b", "\"a b\""}, {10, &m1, "\"0xFFFFFFFF\""}, {9, &m1, "\"-1\""},
+        {8, "a b", "\"a b\""}, {7, "q\"\t\\", "\"q\\\"\\t\\\\\""},
+        {10, &m1, "\"0xFFFFFFFF\""}, {9, &m1, "\"-1\""},
         {11, &m1, "\"037777777777\""}, {12, &d, "\"2.250000000\""},
     };
     for (auto &c : data) {
         char area[16] = {0};
-        memcpy(area, c.data, c.type == 8 ? 4 : c.type == 12 ? 8 : c.type >= 9 ? 2 : 4);
+        memcpy(area, c.data, c.type == 12 ? 8 : c.type >= 9 ? 2 : 4);
         EXPECT_EQ(pr_data_value_get(c.type, (int *)area, buf, sizeof buf), 0);
         EXPECT_STREQ(buf, c.want) << c.type;
     }
