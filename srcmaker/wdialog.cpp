@@ -1,5 +1,5 @@
 /*
- * prdialog.cpp - the question dialog: a system dialog centred on the
+ * wdialog.cpp - the question dialog: a system dialog centred on the
  * screen that sizes itself to its message, answer labels and title,
  * answers to keys as well as to its buttons and hands the answer back to
  * the caller, which waits for it.  It is the engine's overwrite question.

@@ -1,5 +1,5 @@
 /*
- * prno13.cpp - srcmaker's start and end, its first window with the two
+ * wstart.cpp - srcmaker's start and end, its first window with the two
  * toggles that open the main-file and make-file windows, and the
  * make-file window: directory, main source, executable and makefile
  * fields, platform and compiler toggles, and the run that writes the

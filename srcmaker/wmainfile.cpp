@@ -1,5 +1,5 @@
 /*
- * prno2.cpp - the main-file window: the output directory and file, the
+ * wmainfile.cpp - the main-file window: the output directory and file, the
  * path and main toggles, and a scrolling canvas that lists the design
  * files of the current directory (each with an include toggle and a
  * main-panel toggle) or its subdirectories (each with a button that
