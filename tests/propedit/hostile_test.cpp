@@ -56,9 +56,11 @@ TEST_F(Pe, HostileInput)
              EXPECT_EQ(pr_label_search(pt::str("ABS"), nullptr), 1);
          }},
         {"a list line naming a file outside",
+         [&] { send(df, BM_LOAD_LIST, pt::text_payload(write_list("L1", {outside_rec}))); },
+         [&] { EXPECT_EQ(pr_label_search(pt::str("OUT"), nullptr), 1); }},
+        {"a list line climbing out of the work directory",
          [&] {
-             send(df, BM_LOAD_LIST,
-                  pt::text_payload(write_list("L1", {wd_ + "/../outside.rec", outside_rec})));
+             send(df, BM_LOAD_LIST, pt::text_payload(write_list("L2", {wd_ + "/../outside.rec"})));
          },
          [&] { EXPECT_EQ(pr_label_search(pt::str("OUT"), nullptr), 1); }},
         {"10 with a path outside",
