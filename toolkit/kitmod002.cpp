@@ -75,8 +75,9 @@ bool entered_in(Ktcore *core, const Ktobj *obj)
 }
 
 /* The objects of core's list, first to last.  Walks that may remove
-   objects (a group takes its members with it) work on this copy and
-   check each object again before acting on it. */
+   objects (a group takes its members with it, drawing a canvas makes its
+   bars and frame again) work on this copy and check each object with
+   still_listed before acting on it. */
 std::vector<Ktobj *> snapshot(Ktcore *core)
 {
     std::vector<Ktobj *> v;
@@ -84,6 +85,17 @@ std::vector<Ktobj *> snapshot(Ktcore *core)
     for (QID e = core->data.top; e; e = e->fore)
         v.push_back(((KtobjQ *)e)->obj);
     return v;
+}
+
+/* Whether obj, taken from a snapshot, is still in core's list.  An
+   object removed during the walk may have been freed with its element,
+   so the pointer is only compared with those of the list, never read. */
+bool still_listed(Ktcore *core, const Ktobj *obj)
+{
+    for (QID e = core->data.top; e; e = e->fore)
+        if (((KtobjQ *)e)->obj == obj)
+            return true;
+    return false;
 }
 
 /* Number of entries of a NULL-terminated object array. */
@@ -416,7 +428,7 @@ void TKredisp(Ktcore *core)
     if (!core)
         return;
     for (Ktobj *obj : snapshot(core)) {
-        if (!entered_in(core, obj))
+        if (!still_listed(core, obj))
             continue;
         int func = GXcopy;
         switch (code_of(obj)) {
@@ -477,7 +489,7 @@ void display_with(Ktcore *core, int mode, void *objs, int dmode)
     } else if (mode == 2) {
         TKredisp(core);
         for (Ktobj *obj : snapshot(core))
-            if (entered_in(core, obj) && !is_comb(obj))
+            if (still_listed(core, obj) && !is_comb(obj))
                 TKdisp(core, dmode, obj);
     }
     TKchdraw(core);
@@ -527,7 +539,7 @@ void TKexpose(Ktcore *core)
     int fmode = env_on("KTTBREDSP") ? 0 : 2;
     TKredisp(core);
     for (Ktobj *obj : snapshot(core)) {
-        if (!entered_in(core, obj) || is_comb(obj))
+        if (!still_listed(core, obj) || is_comb(obj))
             continue;
         TKdisp(core, expose_redraw_type(code_of(obj)) ? fmode : 0, obj);
     }
@@ -557,7 +569,7 @@ void TKerase(Ktcore *core, int mode, void *objs)
         std::vector<Ktobj *> v = snapshot(core);
         for (size_t i = v.size(); i-- > 0;) {
             Ktobj *obj = v[i];
-            if (!entered_in(core, obj) || is_comb(obj))
+            if (!still_listed(core, obj) || is_comb(obj))
                 continue;
             TKdisp(core, (obj->flag & 0x8) ? 0 : 1, obj);
         }
@@ -592,7 +604,7 @@ void TKdelete(Ktcore *core, int mode, void *objs)
             Ktobj *obj = v[i];
             if (mode == 3 && obj == stop)
                 break;
-            if (!entered_in(core, obj))
+            if (!still_listed(core, obj))
                 continue;
             if (mode == 2 && (obj->flag & 0x8))
                 TKdisp(core, 0, obj);
@@ -637,7 +649,7 @@ void TKclear2(Ktcore *core)
     if (!core)
         return;
     for (Ktobj *obj : snapshot(core))
-        if (entered_in(core, obj) && cleared_type(code_of(obj)))
+        if (still_listed(core, obj) && cleared_type(code_of(obj)))
             draw_type(core, 1, obj);
 }
 

@@ -366,3 +366,52 @@ TEST_F(CanvasTest, OnAPixmapPanel)
 }
 
 }  // namespace
+
+// A canvas whose size or content height changes after it is entered but
+// before its panel's first exposure: that exposure redraws every object of
+// the panel, and drawing the canvas makes its bars and frame again, which
+// stood later in the panel's list.  The redraw goes on with the new bars
+// and frame (drawn, entered) and never touches the ones it dropped.
+TEST_F(CanvasTest, ChangedBeforeThePanelsFirstExposure)
+{
+    struct Case {
+        const char *what;
+        int w, h, ch;
+    } cases[] = {
+        {"content height", 200, 150, 100},
+        {"size", 240, 180, 300},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        Ktpanel &pd = keep(ctl::panel(KWORK, 150, 120, 400, 300));
+        Ktcore *p = TKopen(scr.root, 0, &pd);
+        ASSERT_NE(p, nullptr);
+        ASSERT_EQ(p->inf ? p->inf->flv : 1, 0) << "not exposed yet";
+        Ktcanv &c = keep(canvas(1, 20, 20, 200, 150, 2, 400, 300, 0, 0));
+        TKentry(p, 0, &c);
+        ASSERT_NE(TKcanvsbar(&c, 0), nullptr);
+        c.w = k.w;
+        c.h = k.h;
+        c.ch = k.ch;
+        ASSERT_TRUE(kt::wait_for([&] {
+            kt::pump(scr.root);
+            return p->stat == 1 && p->inf && p->inf->flv == 1;
+        })) << "panel mapped and exposed";
+        Ktnsbar *hb = TKcanvsbar(&c, 4);
+        ASSERT_NE(hb, nullptr);
+        EXPECT_NE(hb->hed.id, nullptr) << "the new bar is entered";
+        Ktnsbar *vb = TKcanvsbar(&c, 0);
+        EXPECT_EQ(vb != nullptr, k.ch > k.h - 4) << "a vertical bar only where the content is taller";
+        if (vb) {
+            EXPECT_NE(vb->hed.id, nullptr);
+        }
+        // the bar is drawn over the panel's white
+        unsigned long white = scr.colour(p, "#255255255");
+        EXPECT_TRUE(kt::wait_for([&] {
+            kt::pump(scr.root);
+            XSync(scr.root->dis, False);
+            return scr.pixel(p, hb->x + hb->w / 2, hb->y + hb->h / 2) != white;
+        }, 3000)) << "the new bar is drawn";
+        TKclose(p);
+    }
+}
