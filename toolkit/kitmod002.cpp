@@ -74,18 +74,9 @@ bool entered_in(Ktcore *core, const Ktobj *obj)
     return obj->id != NULL && obj->id->cont == &core->data;
 }
 
-/* The objects of core's list, first to last.  Walks that may remove
-   objects (a group takes its members with it, drawing a canvas makes its
-   bars and frame again) work on this copy and check each object with
-   still_listed before acting on it. */
-std::vector<Ktobj *> snapshot(Ktcore *core)
-{
-    std::vector<Ktobj *> v;
-    v.reserve(core->data.count > 0 ? core->data.count : 0);
-    for (QID e = core->data.top; e; e = e->fore)
-        v.push_back(((KtobjQ *)e)->obj);
-    return v;
-}
+/* Objects taken out of any panel's list so far (entered objects removed
+   or freed); a walk over a snapshot compares it with its own count. */
+unsigned long removals = 0;
 
 /* Whether obj, taken from a snapshot, is still in core's list.  An
    object removed during the walk may have been freed with its element,
@@ -96,6 +87,32 @@ bool still_listed(Ktcore *core, const Ktobj *obj)
         if (((KtobjQ *)e)->obj == obj)
             return true;
     return false;
+}
+
+/* The objects of core's list, first to last.  Walks that may remove
+   objects (a group takes its members with it, drawing a canvas makes its
+   bars and frame again) work on this copy and check each object with
+   listed() before acting on it: while nothing has left a list since the
+   copy was made, every object is still entered and its own element says
+   so; after a removal the pointer is looked up in the list first. */
+struct Snapshot {
+    std::vector<Ktobj *> objs;
+    unsigned long at;
+
+    bool listed(Ktcore *core, const Ktobj *obj) const
+    {
+        return removals == at ? entered_in(core, obj) : still_listed(core, obj);
+    }
+};
+
+Snapshot snapshot(Ktcore *core)
+{
+    Snapshot s;
+    s.at = removals;
+    s.objs.reserve(core->data.count > 0 ? core->data.count : 0);
+    for (QID e = core->data.top; e; e = e->fore)
+        s.objs.push_back(((KtobjQ *)e)->obj);
+    return s;
 }
 
 /* Number of entries of a NULL-terminated object array. */
@@ -370,6 +387,7 @@ KtobjQ *TKentr(Ktcore *core, int mode, Ktobj *obj)
         kit::bar_removed(core, obj);
         KtobjQ *e = (KtobjQ *)CQdeq(&core->data, obj->id);
         obj->id = NULL;
+        removals++;
         if (!is_comb(obj))
             TKdisp(core, 1, obj);
         return e;
@@ -395,6 +413,7 @@ KtobjQ *TKobjfree(Ktcore *core, Ktobj *obj)
     kit::bar_removed(core, obj);
     KtobjQ *e = (KtobjQ *)CQdeq(&core->data, obj->id);
     obj->id = NULL;
+    removals++;
     return e;
 }
 
@@ -427,8 +446,9 @@ void TKredisp(Ktcore *core)
 {
     if (!core)
         return;
-    for (Ktobj *obj : snapshot(core)) {
-        if (!still_listed(core, obj))
+    Snapshot s = snapshot(core);
+    for (Ktobj *obj : s.objs) {
+        if (!s.listed(core, obj))
             continue;
         int func = GXcopy;
         switch (code_of(obj)) {
@@ -488,8 +508,9 @@ void display_with(Ktcore *core, int mode, void *objs, int dmode)
             TKdisp(core, dmode, arr[i]);
     } else if (mode == 2) {
         TKredisp(core);
-        for (Ktobj *obj : snapshot(core))
-            if (still_listed(core, obj) && !is_comb(obj))
+        Snapshot s = snapshot(core);
+        for (Ktobj *obj : s.objs)
+            if (s.listed(core, obj) && !is_comb(obj))
                 TKdisp(core, dmode, obj);
     }
     TKchdraw(core);
@@ -538,8 +559,9 @@ void TKexpose(Ktcore *core)
         return;
     int fmode = env_on("KTTBREDSP") ? 0 : 2;
     TKredisp(core);
-    for (Ktobj *obj : snapshot(core)) {
-        if (!still_listed(core, obj) || is_comb(obj))
+    Snapshot s = snapshot(core);
+    for (Ktobj *obj : s.objs) {
+        if (!s.listed(core, obj) || is_comb(obj))
             continue;
         TKdisp(core, expose_redraw_type(code_of(obj)) ? fmode : 0, obj);
     }
@@ -566,10 +588,10 @@ void TKerase(Ktcore *core, int mode, void *objs)
         for (size_t i = array_len(arr); i-- > 0;)
             TKdisp(core, 1, arr[i]);
     } else if (mode == 2) {
-        std::vector<Ktobj *> v = snapshot(core);
-        for (size_t i = v.size(); i-- > 0;) {
-            Ktobj *obj = v[i];
-            if (!still_listed(core, obj) || is_comb(obj))
+        Snapshot s = snapshot(core);
+        for (size_t i = s.objs.size(); i-- > 0;) {
+            Ktobj *obj = s.objs[i];
+            if (!s.listed(core, obj) || is_comb(obj))
                 continue;
             TKdisp(core, (obj->flag & 0x8) ? 0 : 1, obj);
         }
@@ -599,12 +621,12 @@ void TKdelete(Ktcore *core, int mode, void *objs)
             free(TKentr(core, 1, arr[i]));
     } else if (mode == 2 || mode == 3) {
         Ktobj *stop = mode == 3 ? (Ktobj *)objs : NULL;
-        std::vector<Ktobj *> v = snapshot(core);
-        for (size_t i = v.size(); i-- > 0;) {
-            Ktobj *obj = v[i];
+        Snapshot s = snapshot(core);
+        for (size_t i = s.objs.size(); i-- > 0;) {
+            Ktobj *obj = s.objs[i];
             if (mode == 3 && obj == stop)
                 break;
-            if (!still_listed(core, obj))
+            if (!s.listed(core, obj))
                 continue;
             if (mode == 2 && (obj->flag & 0x8))
                 TKdisp(core, 0, obj);
@@ -648,8 +670,9 @@ void TKclear2(Ktcore *core)
     KTerror = 0;
     if (!core)
         return;
-    for (Ktobj *obj : snapshot(core))
-        if (still_listed(core, obj) && cleared_type(code_of(obj)))
+    Snapshot s = snapshot(core);
+    for (Ktobj *obj : s.objs)
+        if (s.listed(core, obj) && cleared_type(code_of(obj)))
             draw_type(core, 1, obj);
 }
 
