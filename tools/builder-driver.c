@@ -58,22 +58,23 @@ static Window dm_window(const char *log)
     return w;
 }
 
-/* Whether both designfile and propedit have received the window table. */
+/* Whether designfile has received the window table: designmain sends it
+   from the second registration on, so both children have registered
+   (propedit may be the real program, which writes no log). */
 static int registered(const char *log)
 {
     FILE *fp = fopen(log, "r");
     char line[4096];
-    int df = 0, pe = 0;
+    int df = 0;
     if (!fp)
         return 0;
     while (fgets(line, sizeof line, fp)) {
         if (!strstr(line, "\"dir\":\"in\"") || !strstr(line, "\"id\":20,"))
             continue;
         df |= strstr(line, "\"role\":\"designfile\"") != NULL;
-        pe |= strstr(line, "\"role\":\"propedit\"") != NULL;
     }
     fclose(fp);
-    return df && pe;
+    return df;
 }
 
 static int viewable(Window w, XWindowAttributes *a)

@@ -45,6 +45,16 @@ if ! "$driver" load "$BREVIX_PEER_LOG"; then
     exit 1
 fi
 xwd -root -silent | /usr/bin/convert xwd:- "$shot"
+# designmain's children, the real programs among them, which write no log
+kids=
+for s in /proc/[0-9]*/stat; do
+    rest=$(sed 's/^.*) //' "$s" 2>/dev/null) || continue
+    set -- $rest
+    if [ "${2:-}" = "$dm_pid" ]; then
+        p=${s#/proc/}
+        kids="$kids ${p%/stat}"
+    fi
+done
 "$driver" quit "$BREVIX_PEER_LOG"
 status=0
 wait "$dm_pid" || status=$?
@@ -56,7 +66,7 @@ if [ "$status" != 0 ]; then
 fi
 
 # nothing of the run left behind
-pids="$(grep -o '"pid":[0-9]*' "$BREVIX_PEER_LOG" | cut -d: -f2 | sort -u)"
+pids="$(grep -o '"pid":[0-9]*' "$BREVIX_PEER_LOG" | cut -d: -f2 | sort -u) $kids"
 left=
 i=0
 while :; do
