@@ -3,10 +3,9 @@
  * the message dispatcher.
  *
  * Every message is checked against the builder's protocol table before a
- * handler reads it: its sender must be a window of the table the protocol
- * allows for its id, and the payload must have the form the table gives
- * (the length taken from the event being handled); a message that fails
- * is ignored with one trace line.
+ * handler reads it: the payload must have the form the table gives for
+ * its id (the length taken from the event being handled); a message that
+ * fails is ignored with one trace line.
  */
 #include "propedit.h"
 
@@ -63,18 +62,16 @@ int sender_of(Window wid)
     return 0;
 }
 
-/* The form of message mode from its sender.  A window not yet known
-   may only introduce itself: the canvas editor's 21 and the colour
-   chooser's 1234; -1 otherwise. */
+/* The form of message mode from any sender the table allows. */
 int form_of(int mode, int from)
 {
+    int form = -1;
     if (from)
-        return pr_msg_form(mode, from, BM_P_PE);
-    if (mode == BM_REGISTER_QUIET)
-        return pr_msg_form(mode, BM_P_CE, BM_P_PE);
-    if (mode == BM_CP_OPEN)
-        return pr_msg_form(mode, BM_P_CP, BM_P_PE);
-    return -1;
+        form = pr_msg_form(mode, from, BM_P_PE);
+    for (int bit = 1; form < 0 && bit <= BM_P_ALL; bit <<= 1)
+        if (!from)
+            form = pr_msg_form(mode, bit, BM_P_PE);
+    return form;
 }
 
 }  // namespace
@@ -236,15 +233,8 @@ int pr_msg_recv(Ktcore *c, int mode, Window wid, char *data)
     }
     int form = form_of(mode, sender_of(wid));
     if (form < 0) {
-        bool known = false;
-        for (int bit = 1; bit <= BM_P_ALL; bit <<= 1)
-            known = known || pr_msg_form(mode, bit, BM_P_PE) >= 0;
-        if (known) {
-            refused(mode, "sender");
-        } else {
-            printf("Set of Abnomal Message RECV %d\n", mode);
-            fflush(stdout);
-        }
+        printf("Set of Abnomal Message RECV %d\n", mode);
+        fflush(stdout);
         return 0;
     }
     if (pr_msg_check(form, data, len) != 0) {

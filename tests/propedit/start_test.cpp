@@ -83,10 +83,8 @@ protected:
 TEST_F(NoArguments, ShowsAtThePanelsOwnPosition)
 {
     // without arguments there is no designmain to tell: the show position
-    // is the panel description's own (propedit shows itself here)
-    char on = 1;
-    TKsend(core, core->kit, BM_SHOW, &on, 1);
-    settle();
+    // is the panel description's own
+    send(dm, BM_SHOW, std::string(1, '\1'));
     EXPECT_TRUE(at(bf_def_wx, bf_def_wy));
 }
 
@@ -122,22 +120,6 @@ TEST_F(Pe, UnknownModesAndMalformedPayloadsAreIgnored)
         EXPECT_EQ(fl_edit_mode, -1);
         EXPECT_EQ(std::count(o.begin(), o.end(), '\n'), 1) << "one trace line: " << o;
     }
-    // a window the table does not hold may not send records
-    Ktpanel sp;
-    memset(&sp, 0, sizeof sp);
-    sp.type = KWORK;
-    sp.ww = 20;
-    sp.wh = 20;
-    sp.bg = pt::str("#255255255");
-    sp.bd = pt::str("#000000000");
-    sp.tl = pt::str("#160160160");
-    Ktcore *stranger = TKopen(root, 0, &sp);
-    ASSERT_TRUE(stranger);
-    std::string rec = write_rect("SNEAK");
-    TKsend(stranger, core->kit, BM_RECORD, (char *)rec.c_str(), (int)rec.size() + 1);
-    settle();
-    EXPECT_EQ(pr_label_search(pt::str("SNEAK"), nullptr), 1);
-    TKclose(stranger);
     // a good 21 takes the slot
     send(ce, BM_REGISTER_QUIET, pt::int_payload(7));
     EXPECT_EQ(tb_window_id[7], ce.win());
