@@ -243,7 +243,7 @@ TEST(SrcmakerProgram, SelectionOutlivesDirectoryChangesAndTheRunWritesIt)
     s.list_designs(m);
     ASSERT_TRUE(wait_list(s.d, m, false));
     include_row(s, m, 0, false);
-    EXPECT_EQ(row_px(s.d, m, 40, 0), 0xa8a8a8ul) << "the included design's main-panel toggle off";
+    EXPECT_TRUE(wait_row(s.d, m, 40, 0, 0xa8a8a8ul)) << "the included design's main-panel toggle off";
     auto in_sub = current_field(s.d, m);
     s.list_dirs(m);
     ASSERT_TRUE(wait_list(s.d, m, true));
