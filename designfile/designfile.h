@@ -327,6 +327,123 @@ int pr_label_check(const char *label, const char **reason);
    naming the file, line and reason; workdir is then removed again. */
 int pr_design_load_dir(const char *path, const char *workdir, char *msg, size_t size);
 
+
+/* ------------------------------------------------------------------ */
+/* designfile's loads and saves                                        */
+/* ------------------------------------------------------------------ */
+
+/* State of the loads and saves (defined with them).  fl_mode: 0 idle, 1
+   a load runs, 2 a save runs; fl_file_mode: 2 a save ends the editing, 4
+   a temporary save; fl_hozon: the backup of the loaded file was made in
+   this editing; fl_def_save, fl_tnp_save: a definition or template save
+   runs; fl_window_dat: the design's first block was its window. */
+extern int fl_mode, fl_file_mode, fl_hozon, fl_def_save, fl_tnp_save, fl_window_dat;
+/* The companion names of the chosen name (pr_filename_set), and the
+   design file that the last load opened (empty when none). */
+extern char gui_filename[256], back_filename[256], src_filename[256], hed_filename[256],
+    tmp_filename[256], inc_filename[256], top_filename[256], tree_filename[256],
+    label_filename[256], path_filename[256], load_filename[256];
+/* canvasedit's process id, reported when it dies; 0 when not. */
+extern int bf_base_pid;
+/* designmain's window, its menu size plus 6 and the screen size less one
+   (designfile's command line; the process sets them). */
+extern Window main_wid;
+extern int menu_ww, menu_wh, bf_clear_wx, bf_clear_wy;
+/* The panel that designfile's messages and error panels come from
+   (the process sets it; NULL sends nothing and shows no panel), and the
+   display record of the error panel. */
+extern Ktcore *df_core;
+extern Ktroot *df_root;
+/* When not NULL, a failure that the user must see is also copied here
+   (df_error_size bytes) as well as shown in the error panel. */
+extern char *df_error_text;
+extern size_t df_error_size;
+/* The program that a load starts as canvasedit ("%s/bin/%s" of
+   BREVIXHOME and "canvasedit"); 0 leaves it unstarted (the tool). */
+extern int df_start_canvas;
+
+/* Loading (messages 20, 54, 59).  pr_designfile_load1: step 1, the whole
+   of gui_filename read into records of the work directory, then
+   canvasedit started; a file that fails loads nothing (error panel,
+   records removed, no canvasedit): 0, or -1.  pr_designfile_load2: step
+   2 while a load waits for canvasedit: the announcement, the window's
+   record, LOAD2 and LOAD3 and the messages that end the load; 0 or -1
+   (no load waits).  pr_deffile_load, pr_tnpfile_load: a definition file
+   (reply 55 with 0 or -1) or a template file (60 with "TENPFILE"); each
+   loads whole or not at all.  pr_system_color_check: 1 when a colour of
+   fp is unknown (printed), else 0; fp is left rewound. */
+int pr_designfile_load1(Ktcore *core);
+int pr_designfile_load2(Ktcore *core);
+void pr_load_end(void);
+int pr_deffile_load(Ktcore *core, char *filename);
+int pr_tnpfile_load(Ktcore *core, char *filename);
+int pr_system_color_check(FILE *fp);
+
+/* Saving (messages 3/77, 10, 4, 56, 57, 62).  pr_filename_set: the
+   companion names of file_name, 0 or 999 (name too long).
+   pr_designfile_save: start a save under filename (NULL discards the
+   editing): 0 a save runs already, -2 the request went to designmain,
+   999 or -3 refused.  pr_save_object: save every record of the list
+   file (a path inside the work directory, deleted); 0 or the failing
+   status.  pr_save_end: complete the save (every output put in place,
+   the design file last); 0, or non-zero with the earlier files kept.
+   pr_backup: <base>.BAK from the loaded file, written whole; 0 or -1. */
+int pr_filename_set(char *file_name);
+void pr_fname_get(char *path, char *file);
+int pr_designfile_save(char *filename);
+int pr_save_object(char *filename);
+int pr_save_end(void);
+int pr_backup(void);
+int pr_deffile_save(Ktcore *core, char *filename);
+int pr_deffile_list(Ktcore *core, char *filename);
+int pr_tnpfile_save(Ktcore *core, char *tnpfile);
+
+/* The savers: each reads fp_object with its kind's reader and writes the
+   block (and, in a design save, its C); 0, or 999 when the record cannot
+   be read or the save must stop. */
+extern FILE *fp_object;
+int pr_group_save(void);
+int pr_config_save(void);
+int pr_window_save(void);
+int pr_text_save(void);
+int pr_line_save(void);
+int pr_kei_save(void);
+int pr_rect_save(void);
+int pr_arc_save(void);
+int pr_poly_save(void);
+int pr_imag_save(void);
+int pr_boxc_save(void);
+int pr_button_save(void);
+int pr_input_save(void);
+int pr_sbar_save(void);
+int pr_poit_save(void);
+int pr_move_save(void);
+int pr_menu_save(void);
+int pr_itext_save(void);
+int pr_rast_save(void);
+int pr_table_save(void);
+int pr_idata_save(void);
+int pr_ntext_save(void);
+int pr_nmenu_save(void);
+int pr_canv_save(void);
+int pr_data2_save(void);
+int pr_list_save(void);
+int pr_table2_save(void);
+int pr_data3_save(void);
+int pr_mpane_save(void);
+int pr_nrect_save(void);
+int pr_narc_save(void);
+int pr_npoly_save(void);
+
+/* The whole exchange in one process, as the tool's roundtrip does it:
+   design loaded into a private work directory in the current directory
+   (removed whatever happens), then an end-of-editing save of the window
+   and every loaded record under outbase.  0 everything written; 1
+   nothing written (earlier files keep their bytes); 2 the design file
+   written, the source pair refused.  msg (size bytes) holds the reason
+   for 1 and 2. */
+int pr_design_roundtrip(const char *design, const char *outbase, char *msg, size_t size);
+
 #ifdef __cplusplus
 }
 #endif
