@@ -206,7 +206,7 @@ int build(const PE_PANEL *p)
     tb_base_object[t].tree2 = t2 ? b->tree2 : NULL;
     tb_keyin_check[t] = {b->button_list, b->keyin_list, b->check, b->def, b->kind};
     tb_color_inf[t] = p->colors;
-    return 0;
+    return p->ready ? p->ready(p) : 0;
 }
 
 int push_button(Ktcore *c, Ktbutn *button, int type, int mask, int x, int y)
@@ -530,6 +530,8 @@ int pe_reentry(const PE_PANEL *p, char *label, FILE *fp)
         if (b->texts[i][0])
             *pe_bound(p, r->bind) = (int)strtol(b->texts[i], NULL, 10);
     }
+    if (p->store)
+        return p->store(p, rec, fp);
     char *obj = (char *)rec + p->obj_offset;
     /* the stored object's own header stays (its list entry and flags) */
     Ktobj hed;

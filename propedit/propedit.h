@@ -222,6 +222,13 @@ struct PE_PANEL {
     int (*choice)(const PE_PANEL *p, int menu, int value);
     int (*check)(const PE_PANEL *p);            /* before register: 0 or -1 */
     struct PE_BUILT *built;
+    /* register of a panel whose record holds more than its object:
+       called with the stored record once the fields are checked and the
+       bound ints read into the working object; it writes fp itself.
+       Results as pe_reentry's. */
+    int (*store)(const PE_PANEL *p, ST_FIL *rec, FILE *fp);
+    /* called once the engine has built the panel's objects; 0 or -1 */
+    int (*ready)(const PE_PANEL *p);
 };
 
 /* What the engine builds for a descriptor. */
