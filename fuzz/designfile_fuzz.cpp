@@ -32,6 +32,9 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     if (!mkdtemp(tmpl))
         abort();
     base = tmpl;
+    // the directory goes when the fuzzer ends, as libFuzzer ends a
+    // bounded run: with exit
+    atexit([] { remove_tree(base); });
     setenv("HOME", base.c_str(), 1);
     FILE *fp = fopen((base + "/BREVIX.RGB").c_str(), "w");
     if (!fp)

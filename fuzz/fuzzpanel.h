@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace fz {
@@ -37,31 +38,32 @@ inline Ktcore *panel()
     return core;
 }
 
-// A file holding the input, rewritten for every run and removed when the
-// fuzzer ends.
+// A file holding the input, rewritten for every run: a memory file with
+// no name in any directory, reached through /proc/self/fd, so that
+// nothing is left behind however the fuzzer ends (a crash, a timeout, a
+// kill).
 inline const char *as_file(const uint8_t *data, size_t size)
 {
     static struct Input {
+        int fd;
         std::string path;
         Input()
         {
-            char t[] = "/tmp/kitfuzzXXXXXX";
-            int fd = mkstemp(t);
+            fd = memfd_create("kitfuzz", MFD_CLOEXEC);
             if (fd < 0)
                 abort();
-            close(fd);
-            path = t;
+            path = "/proc/self/fd/" + std::to_string(fd);
         }
-        ~Input() { unlink(path.c_str()); }
     } input;
-    const std::string &path = input.path;
-    FILE *f = fopen(path.c_str(), "wb");
-    if (!f)
+    if (ftruncate(input.fd, 0) != 0)
         abort();
-    if (size)
-        fwrite(data, 1, size, f);
-    fclose(f);
-    return path.c_str();
+    for (size_t done = 0; done < size;) {
+        ssize_t n = pwrite(input.fd, data + done, size - done, (off_t)done);
+        if (n <= 0)
+            abort();
+        done += (size_t)n;
+    }
+    return input.path.c_str();
 }
 
 // Free whatever a loader returned.
