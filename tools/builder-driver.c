@@ -8,8 +8,10 @@
  *   builder-driver quit PEERLOG   press the close box and confirm the exit
  *
  * designmain's window is read from the protocol peers' log (PEERLOG, the
- * file named by BREVIX_PEER_LOG), whose start events name it.  Exit status
- * 0 when done, 1 when the window or the panel did not show in time.
+ * file named by BREVIX_PEER_LOG), whose start events name it, or, when no
+ * peer runs (the real designfile and propedit write no log), it is the
+ * viewable top-level window named "brevix".  Exit status 0 when done, 1
+ * when the window or the panel did not show in time.
  */
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -41,27 +43,51 @@ static void pause_briefly(void)
     usleep(20000);
 }
 
-/* designmain's window from the peers' log, 0 while none names it. */
+static Window find_named(const char *name, int must_view);
+
+/* designmain's window from the peers' log, or by its name. */
 static Window dm_window(const char *log)
 {
     FILE *fp = fopen(log, "r");
     char line[4096];
     Window w = 0;
     if (!fp)
-        return 0;
+        return find_named("brevix", 1);
     while (fgets(line, sizeof line, fp)) {
         char *p = strstr(line, "\"designmain\":");
         if (p)
             w = (Window)strtoul(p + 13, NULL, 10);
     }
     fclose(fp);
-    return w;
+    return w ? w : find_named("brevix", 1);
 }
 
-/* Whether designfile has received the window table: designmain sends it
-   from the second registration on, so both children have registered
-   (propedit may be the real program, which writes no log). */
-static int registered(const char *log)
+static int viewable(Window w, XWindowAttributes *a);
+
+/* A top-level window of this name (viewable only when asked), 0 when
+   none. */
+static Window find_named(const char *name, int must_view)
+{
+    Window r, p, *ch = NULL, found = 0;
+    unsigned n = 0;
+    XWindowAttributes a;
+    if (!XQueryTree(dis, DefaultRootWindow(dis), &r, &p, &ch, &n))
+        return 0;
+    for (unsigned i = 0; i < n; i++) {
+        char *wn = NULL;
+        if (XFetchName(dis, ch[i], &wn) && wn) {
+            if (strcmp(wn, name) == 0 && (!must_view || viewable(ch[i], &a)))
+                found = ch[i];
+            XFree(wn);
+        }
+    }
+    if (ch)
+        XFree(ch);
+    return found;
+}
+
+/* Whether the peers' log shows designfile's window table. */
+static int log_registered(const char *log)
 {
     FILE *fp = fopen(log, "r");
     char line[4096];
@@ -75,6 +101,16 @@ static int registered(const char *log)
     }
     fclose(fp);
     return df;
+}
+
+/* Whether both children have registered: designfile has received the
+   window table, which designmain sends from the second registration on;
+   or, with the real programs, which write no log, both their panels are
+   open (each registers as soon as its panel is). */
+static int registered(const char *log)
+{
+    return (find_named("Brevix File Window", 0) && find_named("Brevix Detail", 0)) ||
+           log_registered(log);
 }
 
 static int viewable(Window w, XWindowAttributes *a)

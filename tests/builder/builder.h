@@ -190,18 +190,25 @@ inline int mode_of(const std::string &path)
 inline std::string home_tree() { return std::string(KIT_BINARY_DIR) + "/brevix"; }
 
 // A home tree in dir that is the build's, except that the protocol peer
-// plays propedit (and designfile, until it has a program of its own):
-// these tests are about designmain with the peer in every slot.
-inline std::string peer_home(const std::string &dir)
+// plays the programs named in peers.
+inline std::string home_with_peer(const std::string &dir, const std::set<std::string> &peers)
 {
     std::string home = home_tree();
     mkdir((dir + "/bin").c_str(), 0755);
     for (const char *sub : {"include", "lib", "raster", "libexec", ".i386"})
         symlink((home + "/" + sub).c_str(), (dir + "/" + sub).c_str());
-    for (const char *prog : {"designmain", "designfile", "canvasedit"})
-        symlink((home + "/bin/" + prog).c_str(), (dir + "/bin/" + prog).c_str());
-    symlink((home + "/bin/canvasedit").c_str(), (dir + "/bin/propedit").c_str());
+    for (const char *prog : {"designmain", "designfile", "propedit", "canvasedit"}) {
+        std::string from = peers.count(prog) ? "canvasedit" : prog;
+        symlink((home + "/bin/" + from).c_str(), (dir + "/bin/" + prog).c_str());
+    }
     return dir;
+}
+
+// The peer plays designfile and propedit: tests about designmain with the
+// peer in every slot.
+inline std::string peer_home(const std::string &dir)
+{
+    return home_with_peer(dir, {"designfile", "propedit"});
 }
 
 // One run of designmain.

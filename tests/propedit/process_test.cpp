@@ -41,7 +41,7 @@ TEST(Process, RealPropeditRegistersShowsAndEndsWithTheBuilder)
     kt::display24();
     prctl(PR_SET_CHILD_SUBREAPER, 1);
     signal(SIGCHLD, SIG_DFL);
-    kt::TempDir cwd, home, logdir;
+    kt::TempDir cwd, home, logdir, peers;
     bt::Log log(logdir.file("peers.log"));
     kt::write_file(logdir.file("script"),
                    "designfile start start canvasedit\n"
@@ -58,7 +58,7 @@ TEST(Process, RealPropeditRegistersShowsAndEndsWithTheBuilder)
         int out = open(logdir.file("designmain.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(out, 1);
         dup2(out, 2);
-        setenv("BREVIXHOME", bt::home_tree().c_str(), 1);
+        setenv("BREVIXHOME", bt::home_with_peer(peers.path(), {"designfile"}).c_str(), 1);
         setenv("HOME", home.path().c_str(), 1);
         setenv("XCOLOR", "/etc/X11/rgb.txt", 1);
         setenv("BREVIX_PEER_LOG", log.path().c_str(), 1);
