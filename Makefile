@@ -1,15 +1,16 @@
-# make run   - build and run the builder, designmain (on a private Xvfb
-#              when DISPLAY is not set: saves build/screenshot.png once
-#              LOAD shows, ends it through its exit panel and checks that
-#              nothing of the run is left)
+# make run   - build the builder's programs and run designmain (on a
+#              private Xvfb when DISPLAY is not set: saves
+#              build/screenshot.png once LOAD shows, ends it through its
+#              exit panel and checks that nothing of the run is left)
 # make demo  - build and run the toolkit's demo program (on a private Xvfb
-#              when DISPLAY is not set, saving build/demo.png)
+#              of 1366x768 when DISPLAY is not set, saving build/demo.png)
 # make package - the Debian packages of the library, amd64 and i386, in
 #              build/ (the library alone, built with the default prefix)
 # make test  - build the x86-64, sanitizer and i386 variants and the
 #              fuzz targets, and run every suite in one ctest
 #              run, with a private Wnn server for the run
-# Both install the Debian packages they need first.
+# Each installs the Debian packages it needs first: run and demo only
+# what building and running needs, test and package everything.
 
 # make docs  - the HTML reference made from the headers' comments, in
 #              build/docs/html (installs doxygen first)
@@ -22,29 +23,42 @@ B := $(CURDIR)/build
 # the toolkit reads its data files from the source tree in these builds
 DATA := -DKIT_TABLE_DIR=$(CURDIR)/data
 
-.PHONY: run demo test package deps build clean docs
+# the x86-64 build in build/ (tests and benchmarks only where GoogleTest
+# is installed, unless KIT_TESTS says otherwise)
+NATIVE := cmake -S . -B $(B) -DKIT_VARIANT=native -DCMAKE_BUILD_TYPE=RelWithDebInfo $(DATA)
+
+.PHONY: run demo test package deps deps-run build clean docs
 
 deps:
 	@tools/install-deps.sh
 
+deps-run:
+	@tools/install-deps.sh run
+
 build: deps
-	cmake -S . -B $(B) -DKIT_VARIANT=native -DCMAKE_BUILD_TYPE=RelWithDebInfo $(DATA) >/dev/null
+	$(NATIVE) >/dev/null
 	cmake --build $(B) -j $(JOBS)
 
-run: build
+# the builder's home tree and its programs, and the driver that ends
+# designmain without a display
+run: deps-run
+	$(NATIVE) >/dev/null
+	cmake --build $(B) -j $(JOBS) --target builder builder-driver
 	tools/run-builder.sh $(B) $(B)/screenshot.png
 
-demo: build
-	KIT_EXAMPLE_SCREEN=1280x1024x24 tools/run-example.sh $(B)/demo $(B)/demo.png
+demo: deps-run
+	$(NATIVE) >/dev/null
+	cmake --build $(B) -j $(JOBS) --target demo
+	KIT_EXAMPLE_SCREEN=1366x768x24 tools/run-example.sh $(B)/demo $(B)/demo.png
 
 test: deps
-	cmake -S . -B $(B)/asan -DKIT_VARIANT=asan -DCMAKE_BUILD_TYPE=Debug $(DATA) >/dev/null
+	cmake -S . -B $(B)/asan -DKIT_VARIANT=asan -DCMAKE_BUILD_TYPE=Debug -DKIT_TESTS=ON $(DATA) >/dev/null
 	cmake --build $(B)/asan -j $(JOBS)
-	cmake -S . -B $(B)/m32 -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/m32.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo $(DATA) >/dev/null
+	cmake -S . -B $(B)/m32 -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/m32.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKIT_TESTS=ON $(DATA) >/dev/null
 	cmake --build $(B)/m32 -j $(JOBS)
 	cmake -S fuzz -B $(B)/fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	cmake --build $(B)/fuzz -j $(JOBS)
-	cmake -S . -B $(B) -DKIT_VARIANT=native -DCMAKE_BUILD_TYPE=RelWithDebInfo $(DATA) "-DKIT_OTHER_BUILDS=$(B)/asan;$(B)/m32;$(B)/fuzz" >/dev/null
+	$(NATIVE) -DKIT_TESTS=ON "-DKIT_OTHER_BUILDS=$(B)/asan;$(B)/m32;$(B)/fuzz" >/dev/null
 	cmake --build $(B) -j $(JOBS)
 	tools/with-services.sh tools/run-suite.sh $(B) $(JOBS)
 

@@ -17,8 +17,12 @@
 #     copies TARGET's file to <home>/SUBDIR/NAME (NAME defaults to the
 #     target's output name) after every build of TARGET.  The names given
 #     are kept in the global property BREVIX_HOME_FILES as SUBDIR/NAME.
+#
+# The target "builder" builds the home tree and every program copied into
+# it, and nothing else: what running the builder needs.
 set(BREVIX_HOME ${CMAKE_BINARY_DIR}/brevix)
 set(BREVIX_HOME_REAL ${BREVIX_HOME}/.i386)
+add_custom_target(builder)
 
 function(brevix_home_program target subdir)
   if(ARGC GREATER 2)
@@ -33,6 +37,7 @@ function(brevix_home_program target subdir)
     set(name $<TARGET_FILE_NAME:${target}>)
   endif()
   set_property(GLOBAL APPEND PROPERTY BREVIX_HOME_FILES ${subdir}/${name})
+  add_dependencies(builder ${target})
   if(KIT_VARIANT STREQUAL "m32")
     string(REPLACE ";" " " emulator "${CMAKE_CROSSCOMPILING_EMULATOR}")
     set(real ${BREVIX_HOME_REAL}/${subdir}/${name})
@@ -67,3 +72,4 @@ add_custom_target(brevix_home ALL
   DEPENDS kitwin
   COMMENT "Builder home tree ${BREVIX_HOME}"
   VERBATIM)
+add_dependencies(builder brevix_home)

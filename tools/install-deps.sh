@@ -1,14 +1,28 @@
 #!/bin/sh
-# Installs the Debian packages the kit needs to build, run and test, when
-# they are missing.  Runs apt-get as root, or through sudo otherwise.
-# ("file" is what CPack uses to find the library's package dependencies.)
+# install-deps.sh [run|all]
+# Installs the Debian packages the kit needs, when they are missing.  Runs
+# apt-get as root, or through sudo otherwise.
+#   run  what building and running the programs needs: the compilers, the
+#        X and Wnn libraries, the X server and fonts, and the tools that
+#        take the screenshots without a display (make run, make demo)
+#   all  (the default) that and what the tests, the i386 build, the fuzz
+#        targets and the packages need: GoogleTest, clang, qemu-user, the
+#        i386 libraries, the Wnn and input method servers, the Japanese
+#        locale ("file" is what CPack uses to find the library's package
+#        dependencies)
 set -e
 
-PKGS="build-essential cmake pkg-config g++-multilib qemu-user \
- libx11-dev libxext-dev libxtst-dev libwnn-dev libgtest-dev googletest \
- xvfb xfonts-base file \
- freewnn-jserver kinput2-wnn locales imagemagick x11-apps xbitmaps binutils clang libclang-rt-14-dev \
+RUN_PKGS="build-essential cmake libx11-dev libxext-dev libxtst-dev libwnn-dev \
+ xvfb xfonts-base x11-apps imagemagick"
+TEST_PKGS="pkg-config g++-multilib qemu-user libgtest-dev googletest file \
+ freewnn-jserver kinput2-wnn locales xbitmaps binutils clang libclang-rt-14-dev \
  libx11-dev:i386 libxext-dev:i386 libxtst-dev:i386 libwnn-dev:i386 libgtest-dev:i386"
+
+case ${1:-all} in
+run) PKGS=$RUN_PKGS ;;
+all) PKGS="$RUN_PKGS $TEST_PKGS" ;;
+*) echo "usage: $0 [run|all]" >&2; exit 2 ;;
+esac
 
 if [ "$(id -u)" = 0 ]; then SUDO=; else SUDO=sudo; fi
 
@@ -21,12 +35,18 @@ done
 
 if [ -n "$missing" ]; then
     echo "installing:$missing"
-    if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    case $missing in
+    *:i386*) i386=1 ;;
+    *) i386= ;;
+    esac
+    if [ -n "$i386" ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
         $SUDO dpkg --add-architecture i386
     fi
     $SUDO apt-get update -q
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends $missing
 fi
+
+[ "${1:-all}" = run ] && exit 0
 
 # The Japanese locale is generated after every package is in, since a libc
 # upgrade pulled in above wipes locales made earlier.
