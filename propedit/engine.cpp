@@ -6,6 +6,7 @@
  * (delete, cancel, register) and the record rewrite live here too.
  */
 #include "propedit.h"
+#include "choice.h"
 #include "texts.h"
 
 #include <cstddef>
@@ -47,8 +48,19 @@ void init_button(Ktbutn *b, const char *text, int x, int y, int w, int mode)
 }
 
 int push_button(Ktcore *c, Ktbutn *button, int type, int mask, int x, int y);
-int menu_choice(Ktcore *c, int index, int x, int y, Ktmenu *menu);
-int menu_point(Ktcore *c, int x, int y, int event, Ktpoit *poit);
+int choice_picked(PE_CHOICE *c, int item, int value);
+int item_begin(Ktcore *c, Ktitext *field);
+int item_end(Ktcore *c, Ktitext *field, int key);
+int data_begin(Ktcore *c, Ktidata *field, int mask);
+int data_end(Ktcore *c, Ktidata *field, int key, char *text);
+
+/* Bytes of a row's text buffer: 128, or room for twice the record
+   field (two-byte text typed past its end is seen, not cut). */
+int row_size(const PE_ROW *r)
+{
+    int n = r->form == PE_F_TEXT ? 2 * r->tsize + 2 : 0;
+    return n > 128 ? n : 128;
+}
 
 /* The panel and row a button, menu or pointer area belongs to. */
 const PE_PANEL *owner(const void *obj, int *row)
@@ -88,8 +100,20 @@ int build(const PE_PANEL *p)
     b->displays = zalloc<Kttext>(n);
     b->points = zalloc<Ktpoit>(n);
     b->menus = zalloc<Ktmenu>(nm);
-    b->texts = (char(*)[128])calloc((size_t)n + 1, 128);
-    b->saved = (char(*)[128])calloc((size_t)n + 1, 128);
+    b->texts = zalloc<char *>(n + 1);
+    b->saved = zalloc<char *>(n + 1);
+    b->shown = zalloc<char *>(n + 1);
+    b->size = zalloc<int>(n + 1);
+    b->datas = zalloc<Ktidata>(n);
+    b->choices = zalloc<PE_CHOICE>(n);
+    for (int i = 0; b->texts && b->saved && b->shown && b->size && i < n; i++) {
+        b->size[i] = row_size(&p->rows[i]);
+        b->texts[i] = zalloc<char>(b->size[i]);
+        b->saved[i] = zalloc<char>(b->size[i]);
+        b->shown[i] = zalloc<char>(b->size[i]);
+        if (!b->texts[i] || !b->saved[i] || !b->shown[i])
+            return -1;
+    }
     b->button_list = zalloc<Ktbutn *>(n + 1);
     b->keyin_list = zalloc<Ktobj *>(n + 1);
     b->tree1 = zalloc<Ktobj *>(3 * n + nm + nextra + 1);
@@ -99,7 +123,7 @@ int build(const PE_PANEL *p)
     b->kind = zalloc<int>(n + 1);
     if (!b->buttons || !b->fields || !b->displays || !b->points || !b->menus || !b->texts ||
         !b->saved || !b->button_list || !b->keyin_list || !b->tree1 || !b->tree2 || !b->check ||
-        !b->def || !b->kind)
+        !b->def || !b->kind || !b->datas || !b->choices)
         return -1;
     int t1 = 0, t2 = 0;
     /* menus first: a declined press on a choice button reaches them */
@@ -128,7 +152,6 @@ int build(const PE_PANEL *p)
         menu->mc = kGray;
         menu->tc = kBlack;
         menu->ic = kBlack;
-        menu->sub = menu_choice;
         b->tree1[t1++] = &menu->hed;
     }
     for (int i = 0; i < n; i++) {
@@ -140,10 +163,36 @@ int build(const PE_PANEL *p)
         b->button_list[i] = button;
         switch (r->form) {
         case PE_F_KEYIN:
-        case PE_F_LABEL: {
+        case PE_F_LABEL:
+        case PE_F_TEXT: {
             init_button(button, r->text, r->bx, r->by, r->bw, 1);
             button->subon = pr_keyin_button_on;
             button->suboff = pr_keyin_button_off;
+            bool shared_label = r->form == PE_F_LABEL && r->tsize == 0;
+            if (r->dw > 0) {
+                Ktidata *d = &b->datas[i];
+                d->hed.type = KOIDATA;
+                d->hed.flag = 1;
+                d->mode = 1;
+                d->x = r->fx;
+                d->y = r->fy;
+                d->w = r->dw;
+                d->h = 17;
+                d->c = r->cols;
+                d->fc = kBlack;
+                d->bc = kWhite;
+                d->hc = kWhite;
+                d->sc = kBlack;
+                d->posi = 1;
+                d->type = r->dtype ? r->dtype : 8;
+                d->data = (int *)(shared_label ? bf_label_name : b->texts[i]);
+                d->id = (XID)i;
+                d->subb = data_begin;
+                d->sube = data_end;
+                b->keyin_list[i] = &d->hed;
+                b->tree2[t2++] = &d->hed;
+                break;
+            }
             Ktitext *f = &b->fields[i];
             f->hed.type = KOITEXT;
             f->hed.flag = 1;
@@ -154,17 +203,16 @@ int build(const PE_PANEL *p)
             f->l = 1;
             f->fc = kBlack;
             f->bc = kWhite;
-            f->text = r->form == PE_F_LABEL ? bf_label_name : b->texts[i];
+            f->text = shared_label ? bf_label_name : b->texts[i];
             f->id = (XID)i;
-            f->subb = pr_keyin_start;
-            f->sube = r->form == PE_F_LABEL ? pr_label_in : pr_keyin_check;
+            f->subb = item_begin;
+            f->sube = shared_label ? pr_label_in : item_end;
             b->keyin_list[i] = &f->hed;
             b->tree2[t2++] = &f->hed;
             break;
         }
         case PE_F_CHOICE: {
             init_button(button, r->text, r->bx, r->by, r->bw, 0);
-            button->subon = pr_select_button;
             Kttext *d = &b->displays[i];
             d->hed.type = KOTEXT;
             d->hed.flag = 1;
@@ -183,7 +231,20 @@ int build(const PE_PANEL *p)
             pt->y = r->by;
             pt->w = 230;
             pt->h = 20;
-            pt->sub = menu_point;
+            PE_CHOICE *ch = &b->choices[i];
+            const PE_MENU *pm = &p->menus[r->menu];
+            ch->button = button;
+            ch->display = d;
+            ch->point = pt;
+            ch->menu = &b->menus[r->menu];
+            ch->table = pm->table;
+            ch->shown = pm->shown;
+            ch->buttons = b->button_list;
+            ch->row = i;
+            ch->value = pm->bind >= 0 && !pm->hook_only ? pe_bound(p, pm->bind) : NULL;
+            ch->pick = choice_picked;
+            ch->data = (void *)p;
+            pe_choice_init(ch);
             b->keyin_list[i] = tb_nop;
             b->tree1[t1++] = &d->hed;
             b->tree1[t1++] = &pt->hed;
@@ -225,51 +286,53 @@ int push_button(Ktcore *c, Ktbutn *button, int type, int mask, int x, int y)
 }
 
 /*
- * menu_choice --
- *      A choice of a panel's menu: the item's text is looked up in the
- *      menu's table and the value goes into the working object, the
- *      display and the panel's hook.
+ * choice_picked --
+ *      A pick of a panel's choice menu, the bound int already set (unless
+ *      the menu leaves it to the hook): the panel's choice hook.
  */
-int menu_choice(Ktcore *c, int index, int x, int y, Ktmenu *menu)
+int choice_picked(PE_CHOICE *c, int item, int value)
 {
-    (void)c;
-    (void)x;
-    (void)y;
-    int m = 0;
-    const PE_PANEL *p = owner(menu, &m);
-    if (!p || index < 0 || !menu->itext)
-        return 0;
-    const PE_MENU *pm = &p->menus[m];
-    int items = 0;
-    while (pm->table[items].str)
-        items++;
-    if (index >= items)
-        return 0;
-    int k = pr_str_search(menu->itext[index], pm->table);
-    if (k < 0)
-        return 0;
-    int value = pm->table[k].def;
-    *pe_bound(p, pm->bind) = value;
-    for (int i = 0; i < p->nrows; i++)
-        if (p->rows[i].form == PE_F_CHOICE && p->rows[i].menu == m) {
-            snprintf(p->built->texts[i], 128, "%s", pm->table[k].str);
-            if (core && p->built->displays[i].hed.id)
-                TKdisplay(core, 0, &p->built->displays[i]);
-        }
+    (void)item;
+    const PE_PANEL *p = (const PE_PANEL *)c->data;
+    int m = (int)(c->menu - p->built->menus);
     if (p->choice)
         p->choice(p, m, value);
     return 0;
 }
 
-/* The pointer area over a choice display: acts as the choice button. */
-int menu_point(Ktcore *c, int x, int y, int event, Ktpoit *poit)
+int item_begin(Ktcore *c, Ktitext *field) { return pr_keyin_start(c, field); }
+
+int item_end(Ktcore *c, Ktitext *field, int key)
 {
-    int row = 0;
-    const PE_PANEL *p = owner(poit, &row);
-    if (event != 4 || !p)
-        return -1;
-    Ktbutn *b = &p->built->buttons[row];
-    return pr_select_button(c, b, 4, 256, x, y) == 0 ? 0 : -1;
+    (void)key;
+    return pe_field_end(c, &field->hed);
+}
+
+/* Data fields take the item texts' entry protocol: begin through the
+   shared start (the field's id is its row), end through pe_field_end; a
+   refused text stays in the field, which keeps the keys. */
+int data_begin(Ktcore *c, Ktidata *field, int mask)
+{
+    (void)mask;
+    Ktitext probe;
+    memset(&probe, 0, sizeof probe);
+    probe.hed.type = KOITEXT;
+    probe.id = field->id;
+    int r = pr_keyin_start(c, &probe);
+    if (r == 0 && pt_keyin == &probe.hed)
+        pt_keyin = &field->hed;
+    return r;
+}
+
+int data_end(Ktcore *c, Ktidata *field, int key, char *text)
+{
+    (void)key;
+    (void)text;
+    if (pe_field_end(c, &field->hed) != 0 && c) {
+        TKkeysw(c, &field->hed, 1, 0, 0);
+        return 0x12345678;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -324,7 +387,95 @@ char *pe_text(const PE_PANEL *p, int row)
 {
     if (!p->built || row < 0 || row >= p->nrows)
         return NULL;
-    return p->rows[row].form == PE_F_LABEL ? bf_label_name : p->built->texts[row];
+    const PE_ROW *r = &p->rows[row];
+    return r->form == PE_F_LABEL && r->tsize == 0 ? bf_label_name : p->built->texts[row];
+}
+
+/*
+ * pe_cut_text --
+ *      Copy src into dst keeping at most max bytes, cut at a character
+ *      boundary (EUC-JP: two bytes from 0x80 up, three after 0x8F).
+ */
+void pe_cut_text(char *dst, const char *src, int max)
+{
+    int n = 0;
+    while (src[n]) {
+        unsigned char ch = (unsigned char)src[n];
+        int w = ch == 0x8f ? 3 : ch >= 0x80 ? 2 : 1;
+        int k = 1;
+        while (k < w && src[n + k])
+            k++;
+        if (n + k > max)
+            break;
+        n += k;
+    }
+    memmove(dst, src, (size_t)n);
+    dst[n] = '\0';
+}
+
+/* Rows whose text goes to a record field of a bounded size. */
+static int text_limit(const PE_ROW *r)
+{
+    if (r->form == PE_F_TEXT || (r->form == PE_F_LABEL && r->tsize > 0))
+        return r->tsize - 1;
+    return -1;
+}
+
+char *pe_row_refusal(const PE_PANEL *p, int row)
+{
+    const PE_ROW *r = &p->rows[row];
+    PE_BUILT *b = p->built;
+    if (r->form != PE_F_KEYIN && r->form != PE_F_LABEL && r->form != PE_F_TEXT)
+        return NULL;
+    if (b->kind[row] == -1 && r->kind != -1)
+        return NULL;  /* the panel has taken the field away */
+    if (fl_default && b->def[row] == 1)
+        return NULL;  /* meaningless on a default object, never edited */
+    char *text = pe_text(p, row);
+    if (!text)
+        return NULL;
+    int code = pe_check_text(text, &b->check[row]);
+    if (code == 2)
+        return bf_error_msg2;
+    if (code == 3)
+        return r->kind == 5 ? kMsgCall : r->kind == 4 ? kMsgLabel : bf_error_msg1;
+    if (code != 0)
+        return pe_error_text(code) ? pe_error_text(code) : bf_error_msg1;
+    int limit = text_limit(r);
+    if (limit >= 0 && (int)strlen(text) > limit)
+        return r->kind == 5 ? kMsgCall : bf_error_msg1;
+    return NULL;
+}
+
+/*
+ * pe_field_end --
+ *      End of an engine field's entry: the check row, then the record
+ *      field's length.  Results: 0 accepted (the button released), -1
+ *      refused (its text shown, the field keeps the keys).
+ */
+int pe_field_end(Ktcore *c, Ktobj *field)
+{
+    const PE_PANEL *p = pe_panel(fl_edit_mode);
+    if (!p || !p->built)
+        return 0;
+    PE_BUILT *b = p->built;
+    int idx = -1;
+    for (int i = 0; i < p->nrows; i++)
+        if (b->keyin_list[i] == field)
+            idx = i;
+    if (idx < 0)
+        return 0;
+    int code = pr_indat_check(field, b->button_list, b->keyin_list, b->check);
+    if (code != 0)
+        return pr_keyin_end(idx, code);
+    int limit = text_limit(&p->rows[idx]);
+    char *text = pe_text(p, idx);
+    if (limit >= 0 && text && (int)strlen(text) > limit) {
+        pr_err_message(c, NULL, p->rows[idx].kind == 5 ? kMsgCall : bf_error_msg1);
+        pt_keyin = field;
+        return -1;
+    }
+    return pr_keyin_end(idx, 0);
 }
 
 /*
@@ -482,12 +633,23 @@ int pe_inf_disp(const PE_PANEL *p, char *label)
         const PE_ROW *r = &p->rows[i];
         if (r->form == PE_F_KEYIN && r->bind >= 0)
             snprintf(b->texts[i], 128, "%d", *pe_bound(p, r->bind));
-        else if (r->form == PE_F_LABEL)
+        else if (r->form == PE_F_LABEL && r->tsize == 0)
             snprintf(bf_label_name, sizeof bf_label_name, "%s", rec->label);
-        else if (r->form == PE_F_CHOICE) {
-            const PE_MENU *pm = &p->menus[r->menu];
-            int k = pr_def_search(*pe_bound(p, pm->bind), pm->table);
-            snprintf(b->texts[i], 128, "%s", k >= 0 ? pm->table[k].str : "");
+        else if (r->form == PE_F_LABEL) {
+            /* a label longer than the field is shown cut; it stays whole
+               in the record unless the field is edited */
+            pe_cut_text(b->texts[i], rec->label, r->tsize - 1);
+            snprintf(b->shown[i], (size_t)b->size[i], "%s", b->texts[i]);
+        } else if (r->form == PE_F_TEXT) {
+            char field[1024];
+            int n = r->tsize < (int)sizeof field ? r->tsize : (int)sizeof field - 1;
+            memcpy(field, (char *)rec + r->toff, (size_t)n);
+            field[n] = '\0';
+            pe_cut_text(b->texts[i], field, b->size[i] - 1);
+            snprintf(b->shown[i], (size_t)b->size[i], "%s", b->texts[i]);
+        } else if (r->form == PE_F_CHOICE && p->menus[r->menu].bind >= 0) {
+            /* a value without a text leaves the display as it was */
+            pe_choice_show(NULL, &b->choices[i], *pe_bound(p, p->menus[r->menu].bind));
         }
         b->kind[i] = r->kind;
     }
@@ -518,6 +680,25 @@ int pe_reentry(const PE_PANEL *p, char *label, FILE *fp)
     PE_BUILT *b = p->built;
     if (!b || pr_entry_chk(b->keyin_list, b->button_list, b->kind) != 0)
         return -1;
+    /* every field again against its check row, bounds and the record
+       field's length included: a value refused at the end of its entry
+       is never written */
+    for (int i = 0; i < p->nrows; i++) {
+        char *why = pe_row_refusal(p, i);
+        if (!why)
+            continue;
+        pr_err_message(core, NULL, why);
+        Ktbutn *button = b->button_list[i];
+        pr_other_button_off(core, b->button_list, button);
+        button->flg = 1;
+        if (core && button->hed.id)
+            TKdisplay(core, 0, button);
+        pt_keyin_button = button;
+        pt_keyin = b->keyin_list[i];
+        if (core && pt_keyin->id)
+            TKkeysw(core, pt_keyin, 1, 0, 0);
+        return -1;
+    }
     if (p->check && p->check(p) != 0)
         return -1;
     ST_FIL *rec = NULL;
@@ -530,6 +711,19 @@ int pe_reentry(const PE_PANEL *p, char *label, FILE *fp)
         if (b->texts[i][0])
             *pe_bound(p, r->bind) = (int)strtol(b->texts[i], NULL, 10);
     }
+    for (int i = 0; i < p->nrows; i++) {
+        const PE_ROW *r = &p->rows[i];
+        if (r->form == PE_F_TEXT) {
+            char *field = (char *)rec + r->toff;
+            snprintf(field, (size_t)r->tsize, "%s", b->texts[i]);
+            if (r->tptr > 0)
+                *(char **)((char *)p->work + r->tptr) = field[0] ? field : NULL;
+        } else if (r->form == PE_F_LABEL && r->tsize > 0 && strcmp(b->texts[i], b->shown[i]) != 0) {
+            snprintf(rec->label, sizeof rec->label, "%s", b->texts[i]);
+        } else if (r->form == PE_F_LABEL && r->tsize == 0) {
+            snprintf(rec->label, sizeof rec->label, "%.119s", bf_label_name);
+        }
+    }
     if (p->store)
         return p->store(p, rec, fp);
     char *obj = (char *)rec + p->obj_offset;
@@ -538,9 +732,6 @@ int pe_reentry(const PE_PANEL *p, char *label, FILE *fp)
     memcpy(&hed, obj, sizeof hed);
     memcpy(obj, p->work, (size_t)p->obj_size);
     memcpy(obj, &hed, sizeof hed);
-    for (int i = 0; i < p->nrows; i++)
-        if (p->rows[i].form == PE_F_LABEL)
-            snprintf(rec->label, sizeof rec->label, "%.119s", bf_label_name);
     return p->write(fp, obj, rec->label) == 0 ? 0 : 999;
 }
 
@@ -657,11 +848,19 @@ int pe_check_panel(const PE_PANEL *p, char *why, int size)
                 return fail("button without text", i);
             if (r->bx < 0 || r->by < 0 || r->bx + r->bw > kinf.ww || r->by + 20 > kinf.wh)
                 return fail("button outside the panel", i);
-            if (r->form == PE_F_KEYIN || r->form == PE_F_LABEL) {
-                if (r->cols <= 0 || (r->cols + 1) * 2 > 128)
+            if (r->form == PE_F_KEYIN || r->form == PE_F_LABEL || r->form == PE_F_TEXT) {
+                if (r->cols <= 0 || (r->cols + 1) * 2 > row_size(r))
                     return fail("field size", i);
-                if (r->fx < 0 || r->fy < 0 || r->fx + 8 * r->cols > kinf.ww || r->fy > kinf.wh)
+                int fw = r->dw > 0 ? r->dw : 8 * r->cols;
+                if (r->fx < 0 || r->fy < 0 || r->fx + fw > kinf.ww || r->fy > kinf.wh)
                     return fail("field outside the panel", i);
+                if (r->form == PE_F_TEXT &&
+                    (r->tsize < 2 || r->toff < (int)sizeof(ST_FIL) ||
+                     r->toff + r->tsize > tb_obj_load[p->type].size ||
+                     r->tptr < 0 || r->tptr + (int)sizeof(char *) > p->obj_size))
+                    return fail("record text outside the record", i);
+                if (r->form == PE_F_LABEL && r->tsize != 0 && r->tsize != 66)
+                    return fail("label buffer", i);
                 if (r->chk.flag < -1 || r->chk.flag > 11)
                     return fail("check class", i);
                 if (r->form == PE_F_LABEL && r->kind != 4 && r->kind != 11)

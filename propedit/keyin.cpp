@@ -66,6 +66,8 @@ int index_of(Ktobj *field)
     switch (field->type & 0xffff) {
     case KOITEXT:
         return (int)((Ktitext *)field)->id;
+    case KOIDATA:
+        return (int)((Ktidata *)field)->id;
     default:
         return -1;
     }

@@ -169,6 +169,7 @@ typedef struct ST_KEYIN_TREE {
 #define PE_F_KEYIN  1   /* an item text bound to an int of the object */
 #define PE_F_LABEL  2   /* the label field */
 #define PE_F_CHOICE 3   /* a choice menu with its value display */
+#define PE_F_TEXT   4   /* a text bound to a char array of the record */
 
 /* One row: a property button and what it edits. */
 typedef struct PE_ROW {
@@ -181,6 +182,13 @@ typedef struct PE_ROW {
     int def_meaningless;
     int bind;           /* offset of the int in the working object, -1 */
     int menu;           /* PE_F_CHOICE: index of the panel's menu */
+    /* PE_F_TEXT: the record's char array the text goes to (offset, bytes;
+       a longer text is refused) and the object's pointer aimed at it when
+       the text is not empty (offset, 0 none).  PE_F_LABEL: tsize 66 gives
+       the row a label buffer of its own (65 bytes shown). */
+    int toff = 0, tsize = 0, tptr = 0;
+    int dw = 0;         /* > 0: a data field of this width (dtype), not an item text */
+    int dtype = 0;
 } PE_ROW;
 
 /* A choice menu: keyword table, the int it sets, where it opens. */
@@ -188,6 +196,8 @@ typedef struct PE_MENU {
     ST_DEFINE *table;
     int bind;           /* offset of the int in the working object */
     int x, y, w, h;
+    ST_DEFINE *shown = nullptr;  /* display text by the bound value; NULL: table */
+    int hook_only = 0;  /* 1: a pick leaves the bound int to the choice hook */
 } PE_MENU;
 
 /* Colour targets of one mode: names and the colour slot (0 c1 ...). */
@@ -238,8 +248,8 @@ typedef struct PE_BUILT {
     Kttext  *displays;
     Ktmenu  *menus;
     Ktpoit  *points;
-    char   (*texts)[128];
-    char   (*saved)[128];
+    char   **texts;     /* per row: 128 bytes, more for long record texts */
+    char   **saved;     /* per row, the texts' size: the panel's own use */
     Ktbutn **button_list;
     Ktobj  **keyin_list;
     Ktobj  **tree1;
@@ -247,6 +257,10 @@ typedef struct PE_BUILT {
     ST_KEYIN_CHK *check;
     int     *def;
     int     *kind;
+    char   **shown;     /* per text row: the text as show put it */
+    int     *size;      /* per row: bytes of texts[row] */
+    Ktidata *datas;     /* data fields of rows with dw > 0 */
+    struct PE_CHOICE *choices;  /* per choice row (choice.h) */
 } PE_BUILT;
 
 extern const PE_PANEL *tb_panels[];         /* every descriptor, NULL-ended */
@@ -276,6 +290,16 @@ int pe_reentry(const PE_PANEL *p, char *label, FILE *fp);
 /* A row's text buffer and the int a row is bound to. */
 char *pe_text(const PE_PANEL *p, int row);
 int *pe_bound(const PE_PANEL *p, int offset);
+/* The end of a field's entry: its check row, then the length of the
+   record field it goes to; a refusal shows its text and keeps the field
+   (-1).  The end callback of item texts and data fields of the engine. */
+int pe_field_end(Ktcore *core, Ktobj *field);
+/* The text a row's refusal shows, NULL when the row's text is accepted:
+   kind and check row (bounds included) and, for record texts, the
+   record field's length. */
+char *pe_row_refusal(const PE_PANEL *p, int row);
+/* src into dst, at most max bytes, cut at a character boundary. */
+void pe_cut_text(char *dst, const char *src, int max);
 /* Checks every descriptor; 0, or -1 with what is wrong in *why. */
 int pe_self_check(char *why, int size);
 int pe_check_panel(const PE_PANEL *p, char *why, int size);

@@ -225,6 +225,8 @@ public:
     std::string write_arc(const std::string &label, int as = 0, int ae = 90)
     {
         Ktarc a = tb_arc_def[0];
+        a.w = 30;  // the default's 0 is refused by a register
+        a.h = 40;
         a.as = as;
         a.ae = ae;
         return write_record(label, [&](FILE *fp) { return pr_arc_write(fp, &a, str(label.c_str())); });
