@@ -8,6 +8,10 @@
 # (cmake/deb-multiarch.cmake), so the amd64 and i386 pairs install side by
 # side.  Included by the root CMakeLists.txt just before CPack.
 
+# The maintainer: the packages' Maintainer field, the copyright file's
+# contact and the changelog's signature all come from this one setting.
+# The terms the packages are distributed under are the copyright file's
+# (docs/debian/copyright.in), and only there.
 set(KIT_MAINTAINER "Brevix developers <brevix@example.org>" CACHE STRING
   "Maintainer field of the Debian packages")
 
@@ -16,6 +20,7 @@ set(KIT_MAINTAINER "Brevix developers <brevix@example.org>" CACHE STRING
 set(KIT_DOC_BUILD ${CMAKE_BINARY_DIR}/pkgdoc)
 file(MAKE_DIRECTORY ${KIT_DOC_BUILD})
 configure_file(${CMAKE_SOURCE_DIR}/docs/debian/changelog.in ${KIT_DOC_BUILD}/changelog @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/docs/debian/copyright.in ${KIT_DOC_BUILD}/copyright @ONLY)
 add_custom_command(OUTPUT ${KIT_DOC_BUILD}/changelog.gz
   COMMAND gzip -9nc ${KIT_DOC_BUILD}/changelog > ${KIT_DOC_BUILD}/changelog.gz
   DEPENDS ${KIT_DOC_BUILD}/changelog)
@@ -29,7 +34,7 @@ foreach(pair runtime:libkitwin dev:libkitwin-dev)
   string(REPLACE ":" ";" pair ${pair})
   list(GET pair 0 comp)
   list(GET pair 1 pkg)
-  install(FILES ${CMAKE_SOURCE_DIR}/docs/debian/copyright ${KIT_DOC_BUILD}/changelog.gz
+  install(FILES ${KIT_DOC_BUILD}/copyright ${KIT_DOC_BUILD}/changelog.gz
     DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${pkg} COMPONENT ${comp})
 endforeach()
 
