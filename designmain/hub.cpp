@@ -143,9 +143,9 @@ void save_done(Ktcore *core)
             send_slot(core, slot, BM_SAVE_DONE, NULL, 0);
     tb_window_id[BM_SLOT_CE] = 0;
     dm_send_byte(core, BM_SLOT_DF, BM_SHOW, 0);
-    for (int i = 1; kinf_edit_tree[i]; i++)
-        if (kinf_edit_tree[i]->type == KOBUTN)
-            ((Ktbutn *)kinf_edit_tree[i])->flg = 0;
+    for (int i = 1; kinf_menu_tree[i]; i++)
+        if (kinf_menu_tree[i]->type == KOBUTN)
+            ((Ktbutn *)kinf_menu_tree[i])->flg = 0;
     dm_menu_swap(core, 1);
     send_self(core, BM_WAIT_CLOSE);
 }
@@ -298,15 +298,15 @@ int pr_window_close(Ktcore *core, int *window_no)
     if (edit_mode != 2) {
         if (tb_save_button.hed.id)
             TKdisplay(core, 0, &tb_save_button);
-        for (int i = 1; kinf_edit_tree[i]; i++)
-            if (!kinf_edit_tree[i]->id)
-                TKentry(core, 0, kinf_edit_tree[i]);
+        for (int i = 1; kinf_menu_tree[i]; i++)
+            if (!kinf_menu_tree[i]->id)
+                TKentry(core, 0, kinf_menu_tree[i]);
     }
     return 0;
 }
 
-/* Message 78: a child's panel was shown (the detail-settings button
-   follows propedit's panel with the edit commands). */
+/* Message 78: a child's panel was shown (propedit's turns the
+   detail-settings button on, dm_menu_recv). */
 int pr_child_window_disp(Ktcore *core, int slot)
 {
     (void)core;
@@ -315,24 +315,14 @@ int pr_child_window_disp(Ktcore *core, int slot)
 }
 
 /* Message 0: a child's panel was hidden; a slot other than propedit's is
-   cleared from the table. */
+   cleared from the table (propedit's turns the detail-settings button
+   off, dm_menu_recv). */
 int pr_child_window_kill(Ktcore *core, int slot)
 {
     (void)core;
     if (slot != BM_SLOT_PE && slot >= 0 && slot < 32)
         tb_window_id[slot] = 0;
     return 0;
-}
-
-/*
- * pr_other_win_close --
- *      Close what hangs off the edit menu: propedit hides its panel (99
- *      with a 4-byte 0).
- */
-void pr_other_win_close(Ktcore *core)
-{
-    if (tb_window_id[BM_SLOT_PE])
-        dm_send_int(core, BM_SLOT_PE, BM_SHOW, 0);
 }
 
 /* ------------------------------------------------------------------ */
@@ -370,9 +360,11 @@ int pr_msg_recv(Ktcore *core, int id, Window wid, char *data)
     case BM_PE_HIDDEN:
         pr_msg_int(data, len, &value);
         pr_child_window_kill(core, value);
+        dm_menu_recv(core, id, data, len);
         break;
     case BM_LOAD_START:
         edit_mode = 1;
+        dm_menu_recv(core, id, data, len);
         break;
     case BM_LOAD_LIST:
         load_done(core);
@@ -441,7 +433,30 @@ int pr_msg_recv(Ktcore *core, int id, Window wid, char *data)
     case BM_PE_SHOWN:
         pr_msg_int(data, len, &value);
         pr_child_window_disp(core, value);
+        dm_menu_recv(core, id, data, len);
         break;
+    case BM_DEF_RECORD:
+        pr_def_objmsg_recv(core);
+        break;
+    case BM_DEF_END:
+        pr_def_endmsg_recv(core);
+        break;
+    case BM_DEF_LOAD:
+        pr_def_load_req(core);
+        break;
+    case BM_DEF_LOADED:
+        pr_msg_int(data, len, &value);
+        pr_def_load_end(core, &value);
+        break;
+    case BM_DEF_SAVED:
+        pr_def_save_end(core);
+        break;
+    case BM_GRID_SETTINGS: {
+        ST_CONFIG c;
+        if (pr_config_unpack(data, len, &c) == 0)
+            pr_def_config_set(&c);
+        break;
+    }
     case BM_CHILD_DEAD:
         pr_msg_int(data, len, &value);
         child_dead(core, value);
@@ -453,8 +468,8 @@ int pr_msg_recv(Ktcore *core, int id, Window wid, char *data)
     case BM_SHOW:
         break;
     default:
-        /* the main menu's, the palettes' and the default settings'
-           echoes, traced above */
+        /* the echoes of the menus, palettes and templates */
+        dm_menu_recv(core, id, data, len);
         break;
     }
     return 0;

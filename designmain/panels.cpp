@@ -12,14 +12,14 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
-
 char kGray[] = "#192192192";
 char kBlack[] = "#000000000";
 char kWhite[] = "#255255255";
 char kRed[] = "#255000000";
 char kDark[] = "#084084084";
 char kOnGray[] = "#168168168";
+
+namespace {
 
 /* the library's colour buffers of the wait panel */
 char TB_LGRAY[32] = "#168168168";
@@ -56,19 +56,30 @@ Window exit_win = 0, wait_win = 0;
 
 bool alive(Ktcore *core, Window win)
 {
-    return core && TKchkcore2(core) && core->kit == win;
+    return dm_alive(core, win);
 }
 
 }  // namespace
 
-/* The callbacks here read only the first three arguments of a button
-   callback. */
-#define BUTTON_CALLBACK(fn) \
-    ((int (*)(Ktcore *, Ktbutn *, int, int, int, int))(void (*)(void))(fn))
+bool dm_alive(Ktcore *core, Window win)
+{
+    return core && win && TKchkcore2(core) && core->stat >= 0 && core->kit == win;
+}
 
-#define MENU_BUTTON(mode, id, x, y, w, h, label, on, off) \
-    {{KOBUTN, NULL, 1}, mode, x, y, w, h, 2, 0, label, kGray, kOnGray, kWhite, kDark, kBlack, \
-     kBlack, id, BUTTON_CALLBACK(on), BUTTON_CALLBACK(off), 0, NULL, NULL}
+void dm_refuse(Ktcore *core, Ktbutn *button)
+{
+    if (button) {
+        button->flg = (button->mode & 0x7FFFFFFF) == 1 ? !button->flg : 0;
+        dm_redraw(core, button);
+    }
+    pr_error_message(core, root, kNotDone);
+}
+
+void dm_redraw(Ktcore *core, Ktbutn *button)
+{
+    if (core && button && button->hed.id && TKchkcore2(core) && TKobjchk(core, &button->hed))
+        TKdisplay(core, 0, button);
+}
 
 /* "編集操作が完了していません" */
 char kNotDone[] =
@@ -85,10 +96,9 @@ Ktbutn tb_load_button =
     MENU_BUTTON(1, 0, 20, 35, 130, 28, kLoad, pr_file_button1, pr_file_button2);
 Ktobj *kinf_load_tree[] = {&tb_load_button.hed, NULL};
 
-/* The edit menu: SAVE and, after it, the edit commands. */
+/* SAVE heads the edit menu (menus.cpp). */
 Ktbutn tb_save_button =
     MENU_BUTTON(1, 1, 20, 35, 130, 28, kSave, pr_file_button1, pr_file_button2);
-Ktobj *kinf_edit_tree[] = {&tb_save_button.hed, NULL};
 
 Ktpanel exit_panel = {KSDLG, 0, 0, 400, 200, 3, 0, 0, 0, NULL, NULL, NULL, kGray, kRed, kGray,
                       60};
@@ -173,9 +183,9 @@ void dm_menu_swap(Ktcore *core, int mode)
         return;
     if (mode == 2) {
         TKdelete(core, KARRAY, kinf_load_tree);
-        TKentry(core, KARRAY, kinf_edit_tree);
+        TKentry(core, KARRAY, kinf_menu_tree);
     } else {
-        TKdelete(core, KARRAY, kinf_edit_tree);
+        TKdelete(core, KARRAY, kinf_menu_tree);
         TKentry(core, KARRAY, kinf_load_tree);
     }
 }
@@ -196,11 +206,11 @@ void refuse(Ktcore *core, Ktbutn *button)
 
 void edit_items(Ktcore *core, bool enter)
 {
-    for (int i = 1; kinf_edit_tree[i]; i++) {
+    for (int i = 1; kinf_menu_tree[i]; i++) {
         if (enter)
-            TKentry(core, 0, kinf_edit_tree[i]);
+            TKentry(core, 0, kinf_menu_tree[i]);
         else
-            TKdelete(core, 0, kinf_edit_tree[i]);
+            TKdelete(core, 0, kinf_menu_tree[i]);
     }
 }
 

@@ -76,7 +76,13 @@ void reset_state()
     core_exit = NULL;
     core_wait = NULL;
     tb_load_button.flg = 0;
-    tb_save_button.flg = 0;
+    for (Ktobj **tree : {kinf_menu_tree, kinf_test_tree, reentry_menu_tree})
+        for (int i = 0; tree[i]; i++)
+            ((Ktbutn *)tree[i])->flg = 0;
+    pr_tenp_delete();
+    dm_tools_off(NULL);
+    core_event = core_graph = core_tenp = core_tenp_frame = NULL;
+    dm_def_reset();
     fl_signal = 0;
 }
 
@@ -129,7 +135,10 @@ int pr_initial(int argc, char **argv)
     kinf.wx = root ? root->rw : 0;
     pr_menu_arrange(kinf_frame_tree);
     pr_menu_arrange(kinf_load_tree);
-    pr_menu_arrange(kinf_edit_tree);
+    pr_menu_arrange(kinf_menu_tree);
+    pr_menu_arrange(kinf_test_tree);
+    pr_menu_arrange(reentry_menu_tree);
+    dm_palette_place();
     bf_config = tb_conf_def;
     bf_config.c = bf_config.color;
     return 0;
