@@ -24,11 +24,6 @@
 #include <unistd.h>
 #include <vector>
 
-#pragma weak pr_designfile_load1
-#pragma weak pr_load_end
-#pragma weak pr_filename_set
-#pragma weak pr_designfile_save
-
 char bf_pathname[256] = "";
 char bf_in[256] = "";
 ST_Q_HEAD tb_lsfile_head = {NULL, NULL, 0, NULL};
@@ -107,12 +102,6 @@ char cell_text[DF_LIST_CELLS][BRVX_PATH_MAX];
 void refuse(char *msg)
 {
     pr_error_message(core_file, root, msg);
-}
-
-void missing(const char *what)
-{
-    printf("designfile: %s is not available in this build\n", what);
-    fflush(stdout);
 }
 
 bool entered(void *obj)
@@ -313,6 +302,7 @@ int shown_count()
 void free_texts(ST_Q_HEAD *q)
 {
     char *p;
+    q->look = NULL;
     while (q->cnt > 0 && pr_deq(q, &p) == 0)
         pr_free(p, (char *)"File List");
     pr_initq(q);
@@ -322,7 +312,7 @@ void enq_text(ST_Q_HEAD *q, const char *text)
 {
     char *p = NULL;
     if (pr_strcpy_malloc(&p, (char *)text) == 0 && p)
-        pr_enq(0, q, p);
+        pr_enq(-1, q, p);
 }
 
 void focus(Ktinput *in)
@@ -437,6 +427,7 @@ const char *df_ld_first(void)
 int df_ld_drop_first(void)
 {
     char *p = NULL;
+    tb_ldfile_head.look = NULL;
     if (tb_ldfile_head.cnt <= 0 || pr_deq(&tb_ldfile_head, &p) != 0) {
         printf("DEQ ERROR  !! FILE CNTROL !!\n");
         fflush(stdout);
@@ -458,17 +449,11 @@ static void start_save(char *path)
 /* Forget the most recent loaded design (a load that did not start). */
 static void ld_drop_last(void)
 {
-    ST_Q_RECORD *r = tb_ldfile_head.end;
-    if (!r)
-        return;
-    std::vector<char *> keep;
     char *p = NULL;
-    while (tb_ldfile_head.cnt > 0 && pr_deq(&tb_ldfile_head, &p) == 0)
-        keep.push_back(p);
-    pr_free(keep.back(), (char *)"File List");
-    keep.pop_back();
-    for (char *k : keep)
-        pr_enq(0, &tb_ldfile_head, k);
+    tb_ldfile_head.look = tb_ldfile_head.end;
+    if (tb_ldfile_head.end && pr_deq(&tb_ldfile_head, &p) == 0)
+        pr_free(p, (char *)"File List");
+    tb_ldfile_head.look = NULL;
     sv_cnt = tb_ldfile_head.cnt;
 }
 
@@ -794,8 +779,12 @@ int pr_load_jikkou(void)
         focus(&tinput);
         return 0;
     }
-    if (!pr_filename_set) {
-        missing("loading");
+    if (pr_dir_check(bf_pathname) != 0) {
+        refuse(kMsgBadDir);
+        focus(&tinput);
+        return 0;
+    }
+    if (df_design_path_check(path) != 0) {
         focus(&tinput);
         return 0;
     }
@@ -803,12 +792,7 @@ int pr_load_jikkou(void)
         focus(&tinput);
         return 0;
     }
-    if (pr_dir_check(bf_pathname) != 0) {
-        refuse(kMsgBadDir);
-        focus(&tinput);
-        return 0;
-    }
-    if (df_design_path_check(path) != 0 || df_design_path_check(gui_filename) != 0 ||
+    if (df_design_path_check(gui_filename) != 0 ||
         pr_fileopen_check(root, core_file, gui_filename) != 0) {
         focus(&tinput);
         return 0;
@@ -816,17 +800,11 @@ int pr_load_jikkou(void)
     enq_text(&tb_ldfile_head, path);
     sv_cnt = tb_ldfile_head.cnt;
     focus(&tinput);
-    if (!pr_designfile_load1) {
-        missing("loading");
-        ld_drop_last();
-        return 0;
-    }
     if (pr_designfile_load1(core_file) != 0)
         ld_drop_last();
     else
         df_panel_show(0);
-    if (pr_load_end)
-        pr_load_end();
+    pr_load_end();
     return 0;
 }
 
@@ -844,10 +822,6 @@ int pr_save_jikkou2(int mode)
     if (pr_filename_chk(bf_in) != 0) {
         refuse(kMsgBadName);
         focus(&tinput_sv);
-        return 0;
-    }
-    if (!pr_filename_set || !pr_designfile_save) {
-        missing("saving");
         return 0;
     }
     char path[BRVX_PATH_MAX];

@@ -30,42 +30,6 @@ Ktcore *core_file = NULL;
 Ktcore *core_select = NULL;
 int bf_on_wx = 0, bf_on_wy = 0;
 
-/*
- * The loads and saves are modules of their own in this library.  Until
- * one of them is linked in, its entry points are absent (weak) and a
- * request for it fails with a line on standard output; nothing pretends
- * to have loaded or saved.  Their shared state has a stand-in definition
- * that a real one replaces at link time.
- */
-extern "C" {
-#pragma weak pr_designfile_load1
-#pragma weak pr_designfile_load2
-#pragma weak pr_load_end
-#pragma weak pr_deffile_load
-#pragma weak pr_tnpfile_load
-#pragma weak pr_filename_set
-#pragma weak pr_designfile_save
-#pragma weak pr_save_object
-#pragma weak pr_save_end
-#pragma weak pr_deffile_save
-#pragma weak pr_tnpfile_save
-__attribute__((weak)) int fl_mode = 0;
-__attribute__((weak)) int fl_file_mode = 1;
-__attribute__((weak)) int fl_def_save = 0;
-__attribute__((weak)) int fl_tnp_save = 0;
-__attribute__((weak)) int bf_base_pid = 0;
-__attribute__((weak)) Window main_wid = 0;
-__attribute__((weak)) int menu_ww = 0;
-__attribute__((weak)) int menu_wh = 0;
-__attribute__((weak)) int bf_clear_wx = 0;
-__attribute__((weak)) int bf_clear_wy = 0;
-__attribute__((weak)) Ktcore *df_core = NULL;
-__attribute__((weak)) Ktroot *df_root = NULL;
-__attribute__((weak)) int df_start_canvas = 0;
-__attribute__((weak)) char gui_filename[256] = "";
-__attribute__((weak)) char path_filename[256] = "";
-}
-
 namespace {
 
 char kGray[] = "#192192192", kBlack[] = "#000000000", kWhite[] = "#255255255",
@@ -83,12 +47,6 @@ char kEndEdit[] = "\xca\xd4\xbd\xb8\xbd\xaa\xce\xbb";
    not reported unless the save then fails. */
 int expected_pid = 0;
 bool expected_dead = false;
-
-void missing(const char *what)
-{
-    printf("designfile: %s is not available in this build\n", what);
-    fflush(stdout);
-}
 
 int payload_len(char *data)
 {
@@ -168,7 +126,7 @@ int on_save_done(Ktcore *core, Window, char *, int)
 {
     int r = 0;
     if (fl_mode == 2)
-        r = pr_save_end ? pr_save_end() : (missing("saving"), -1);
+        r = pr_save_end();
     if (expected_pid) {
         /* the editing ended: canvasedit's exit is expected unless the
            design could not be written */
@@ -194,7 +152,7 @@ int on_record(Ktcore *, Window, char *data, int len)
     char path[BRVX_PATH_MAX];
     if (pr_msg_path(data, len, path, sizeof path) != 0)
         return 0;
-    int r = pr_save_object ? pr_save_object(path) : (missing("saving"), -1);
+    int r = pr_save_object(path);
     if (fl_file_mode == 2 && r == 0 && bf_base_pid) {
         expected_pid = bf_base_pid;
         expected_dead = false;
@@ -211,9 +169,7 @@ int on_table(Ktcore *core, Window, char *data, int len)
     if (data && pr_widtab_unpack(data, len, tb_window_id) != 0)
         return 0;
     if (tb_window_id[BM_SLOT_CE] && fl_mode == 1) {
-        if (!pr_designfile_load2)
-            missing("loading");
-        else if (pr_designfile_load2(core) == 0)
+        if (pr_designfile_load2(core) == 0)
             pr_bchg(core, &tb_save_button, 4);  /* the next show asks how to save */
     }
     return 0;
@@ -225,10 +181,7 @@ int on_def_load(Ktcore *core, Window, char *data, int len)
     char path[BRVX_PATH_MAX];
     text_of(data, len, path, sizeof path);
     df_send_dm(BM_WAIT_OPEN, NULL, 0);
-    if (pr_deffile_load)
-        pr_deffile_load(core, path);
-    else
-        missing("loading definitions");
+    pr_deffile_load(core, path);
     df_send_dm(BM_WAIT_CLOSE, NULL, 0);
     return 0;
 }
@@ -239,10 +192,7 @@ int on_def_save(Ktcore *core, Window, char *data, int len)
     char path[BRVX_PATH_MAX];
     text_of(data, len, path, sizeof path);
     df_send_dm(BM_WAIT_OPEN, NULL, 0);
-    if (pr_deffile_save)
-        pr_deffile_save(core, path);
-    else
-        missing("saving definitions");
+    pr_deffile_save(core, path);
     return 0;
 }
 
@@ -253,10 +203,7 @@ int on_def_list(Ktcore *, Window, char *data, int len)
     if (pr_msg_path(data, len, path, sizeof path) != 0)
         return 0;
     fl_def_save = 1;
-    if (pr_save_object)
-        pr_save_object(path);
-    else
-        missing("saving definitions");
+    pr_save_object(path);
     df_send_dm(BM_DEF_SAVED, NULL, 0);
     df_send_dm(BM_WAIT_CLOSE, NULL, 0);
     fl_def_save = 0;
@@ -270,10 +217,7 @@ int on_tpl_load(Ktcore *core, Window, char *data, int len)
     text_of(data, len, path, sizeof path);
     fl_tnp_load = 1;
     df_send_dm(BM_WAIT_OPEN, NULL, 0);
-    if (pr_tnpfile_load)
-        pr_tnpfile_load(core, path);
-    else
-        missing("loading templates");
+    pr_tnpfile_load(core, path);
     send_slot(BM_SLOT_CE, BM_TPL_LOADED, NULL, 0);
     df_send_dm(BM_WAIT_CLOSE, NULL, 0);
     fl_tnp_load = 0;
@@ -289,10 +233,7 @@ int on_tpl_save(Ktcore *core, Window, char *data, int len)
         return 0;
     fl_tnp_save = 1;
     df_send_dm(BM_WAIT_OPEN, NULL, 0);
-    if (pr_tnpfile_save)
-        pr_tnpfile_save(core, path);
-    else
-        missing("saving templates");
+    pr_tnpfile_save(core, path);
     send_slot(BM_SLOT_CE, BM_TPL_SAVED, NULL, 0);
     df_send_dm(BM_WAIT_CLOSE, NULL, 0);
     fl_tnp_save = 0;
