@@ -17,6 +17,12 @@
  * viewport, and pointer areas, a motion area and a pop-up menu.  Every control
  * reports what it did on the message line at the bottom.
  *
+ * The main panel (1240 by 716 pixels) fits a 1366x768 screen; the input
+ * field and item text, the typed data fields, the second-form table and
+ * the pointer areas are on a second panel over its upper half, which the
+ * "More objects" toggle on the message line shows and hides (its close
+ * box hides it too).  Their messages go to the main panel's message line.
+ *
  * With KIT_EXAMPLE_ONESHOT set it prints "ready" once the panel has been
  * drawn, keeps serving events, and ends when its standard input closes
  * (the screenshot script and the tests use this); otherwise it runs until
@@ -36,15 +42,30 @@
 
 static Ktroot *root;
 static int log_messages;     /* the messages also go to standard output */
-static Ktcore *core;
+static Ktcore *core;         /* the main panel */
+static Ktcore *more;         /* the second panel */
 
 static Ktpanel demo_panel = {
     KPROC,                  /* type */
-    20, 20, 1240, 930,      /* wx, wy, ww, wh */
+    10, 10, 1240, 716,      /* wx, wy, ww, wh */
     2,                      /* bw */
     1, 1, 1,                /* fle, flt, fli */
     "demo",                 /* apl */
     "Brevix demo",          /* title */
+    NULL,                   /* isym */
+    "#200200200",           /* bg */
+    "#000000000",           /* bd */
+    "#160160160",           /* tl */
+    68                      /* cid */
+};
+
+static Ktpanel more_panel = {
+    KPROC,                  /* type */
+    20, 40, 1240, 250,      /* wx, wy, ww, wh */
+    2,                      /* bw */
+    1, 1, 1,                /* fle, flt, fli */
+    "demo-more",            /* apl */
+    "Brevix demo: more objects",  /* title */
     NULL,                   /* isym */
     "#200200200",           /* bg */
     "#000000000",           /* bd */
@@ -61,25 +82,26 @@ static Ktpanel demo_panel = {
 /* ---- the groups' frames and headings ---- */
 
 #define GROUPS 17
-/* x, y, w, h of each group; the tests read the same table */
-static const int group_box[GROUPS][4] = {
-    {10, 40, 300, 210},     /* drawing */
-    {320, 40, 300, 210},    /* buttons */
-    {630, 40, 340, 210},    /* fields */
-    {10, 260, 200, 240},    /* list */
-    {220, 260, 200, 240},   /* menus */
-    {430, 260, 300, 240},   /* table */
-    {740, 260, 230, 240},   /* canvas */
-    {10, 510, 300, 160},    /* scroll bars */
-    {320, 510, 320, 160},   /* multi-line text */
-    {650, 510, 320, 160},   /* status line */
-    {10, 680, 300, 200},    /* input field and item text */
-    {320, 680, 320, 200},   /* typed data fields */
-    {650, 680, 320, 200},   /* second-form table */
-    {980, 40, 250, 210},    /* more drawing objects */
-    {980, 260, 250, 240},   /* markers, bar graph, image and group */
-    {980, 510, 250, 160},   /* scrolling text and raster */
-    {980, 680, 250, 200},   /* pointer areas and pop-up menu */
+/* x, y, w, h of each group and its panel (0 the main panel, 1 the second
+   one); the tests read the same table */
+static const int group_box[GROUPS][5] = {
+    {10, 40, 300, 210, 0},      /* drawing */
+    {320, 40, 300, 210, 0},     /* buttons */
+    {630, 40, 340, 210, 0},     /* fields */
+    {10, 260, 200, 240, 0},     /* list */
+    {220, 260, 200, 240, 0},    /* menus */
+    {430, 260, 300, 240, 0},    /* table */
+    {740, 260, 230, 240, 0},    /* canvas */
+    {10, 510, 300, 160, 0},     /* scroll bars */
+    {320, 510, 320, 160, 0},    /* multi-line text */
+    {650, 510, 320, 160, 0},    /* status line */
+    {10, 40, 300, 200, 1},      /* input field and item text */
+    {320, 40, 320, 200, 1},     /* typed data fields */
+    {650, 40, 320, 200, 1},     /* second-form table */
+    {980, 40, 250, 210, 0},     /* more drawing objects */
+    {980, 260, 250, 240, 0},    /* markers, bar graph, image and group */
+    {980, 510, 250, 160, 0},    /* scrolling text and raster */
+    {980, 40, 250, 200, 1},     /* pointer areas and pop-up menu */
 };
 static const char *group_name[GROUPS] = {
     "Drawing objects", "Buttons", "Data fields", "List", "Menus",
@@ -125,9 +147,9 @@ static void set_groups(void)
 
 #define SAID_COLUMNS 80
 static char said_text[SAID_COLUMNS + 1];
-static Ktrect said_box = {{KORECT, NULL, 1}, 5, 10, 890, 1220, 26, 2,
+static Ktrect said_box = {{KORECT, NULL, 1}, 5, 10, 680, 1090, 26, 2,
                           PAPER, LIGHT, DARK};
-static Kttext said = {{KOTEXT, NULL, 1}, 0, 18, 896, SAID_COLUMNS, 1,
+static Kttext said = {{KOTEXT, NULL, 1}, 0, 18, 686, SAID_COLUMNS, 1,
                       INK, PAPER, 0, said_text};
 
 /* Shows a message, printf-style, on the message line. */
@@ -511,13 +533,13 @@ static int on_itext_end(Ktcore *c, Ktitext *it, int key)
     return 0;
 }
 
-static Ktinput input = {{KOINPUT, NULL, 1}, 1, 26, 736, INPUT_CHARS, 0, input_text, INK, PAPER,
+static Ktinput input = {{KOINPUT, NULL, 1}, 1, 26, 96, INPUT_CHARS, 0, input_text, INK, PAPER,
                         0, NULL, on_input_end, 0, NULL};
-static Ktitext itext = {{KOITEXT, NULL, 1}, 2, 26, 790, ITEXT_COLS, ITEXT_LINES, INK, PAPER, 0,
+static Ktitext itext = {{KOITEXT, NULL, 1}, 2, 26, 150, ITEXT_COLS, ITEXT_LINES, INK, PAPER, 0,
                         item_text, 0, NULL, on_itext_end, 0, NULL};
 static Kttext input_label[] = {
-    {{KOTEXT, NULL, 1}, 0, 24, 712, 30, 1, INK, S("#216216216"), 0, S("Input field (Return ends):")},
-    {{KOTEXT, NULL, 1}, 0, 24, 766, 30, 1, INK, S("#216216216"), 0, S("Item text (Escape ends):")},
+    {{KOTEXT, NULL, 1}, 0, 24, 72, 30, 1, INK, S("#216216216"), 0, S("Input field (Return ends):")},
+    {{KOTEXT, NULL, 1}, 0, 24, 126, 30, 1, INK, S("#216216216"), 0, S("Item text (Escape ends):")},
 };
 
 /* ---- typed data fields ---- */
@@ -543,17 +565,17 @@ static int on_data3_end(Ktcore *c, Ktdata3 *f, int code, char *text)
      NULL, NULL, (int *)(data), (XID)(name), NULL, on_data3_end, 0, NULL, NULL}
 
 static Ktdata3 data3[] = {
-    DATA3(1 | 16, 708, 80, 1, 6, 0, 0, &quantity, "Quantity"),
-    DATA3(1 | 16, 736, 150, 1, 14, 12, 2, &unit_price, "Unit price"),
-    DATA3(0x100 | 8, 764, 150, 1, 16, 12, 2, &amount, "Amount"),
-    DATA3(1 | 16, 792, 150, 3, 18, 8, 0, memo3, "Memo"),
+    DATA3(1 | 16, 68, 80, 1, 6, 0, 0, &quantity, "Quantity"),
+    DATA3(1 | 16, 96, 150, 1, 14, 12, 2, &unit_price, "Unit price"),
+    DATA3(0x100 | 8, 124, 150, 1, 16, 12, 2, &amount, "Amount"),
+    DATA3(1 | 16, 152, 150, 3, 18, 8, 0, memo3, "Memo"),
 };
 #define DATA3S ((int)(sizeof data3 / sizeof data3[0]))
 static Kttext data3_label[DATA3S] = {
-    {{KOTEXT, NULL, 1}, 0, 334, 712, 18, 1, INK, S("#216216216"), 0, S("Quantity 0-100")},
-    {{KOTEXT, NULL, 1}, 0, 334, 740, 18, 1, INK, S("#216216216"), 0, S("Unit price")},
-    {{KOTEXT, NULL, 1}, 0, 334, 768, 18, 1, INK, S("#216216216"), 0, S("Amount = Q x P")},
-    {{KOTEXT, NULL, 1}, 0, 334, 796, 18, 1, INK, S("#216216216"), 0, S("Memo (Japanese)")},
+    {{KOTEXT, NULL, 1}, 0, 334, 72, 18, 1, INK, S("#216216216"), 0, S("Quantity 0-100")},
+    {{KOTEXT, NULL, 1}, 0, 334, 100, 18, 1, INK, S("#216216216"), 0, S("Unit price")},
+    {{KOTEXT, NULL, 1}, 0, 334, 128, 18, 1, INK, S("#216216216"), 0, S("Amount = Q x P")},
+    {{KOTEXT, NULL, 1}, 0, 334, 156, 18, 1, INK, S("#216216216"), 0, S("Memo (Japanese)")},
 };
 static Ktlabel data3_names[] = {
     {S("qty"), &data3[0].hed}, {S("price"), &data3[1].hed}, {NULL, NULL}};
@@ -599,7 +621,7 @@ static int on_table2_scroll(Ktcore *c, Kttable2 *t, int line, int clum, int mode
     return 0;
 }
 
-static Kttable2 table2 = {{KOTABLE2, NULL, 1}, 664, 708, 2, 7, 18, 36, 7, t2_widths, t2_heights,
+static Kttable2 table2 = {{KOTABLE2, NULL, 1}, 664, 68, 2, 7, 18, 36, 7, t2_widths, t2_heights,
                           2, 0, 0, 1, 0, 0, LIGHT, DARK, S("#168168168"), t2_cells, NULL,
                           on_table2_scroll, NULL, on_table2_end, NULL};
 
@@ -773,31 +795,67 @@ static int on_popup(Ktcore *c, int index, int x, int y, Ktmenu *m)
 }
 
 static Ktrect area_box[] = {
-    {{KORECT, NULL, 1}, 5, 992, 708, 106, 70, 2, S("#255240200"), DARK, LIGHT},
-    {{KORECT, NULL, 1}, 5, 1112, 708, 106, 70, 2, S("#200240255"), DARK, LIGHT},
-    {{KORECT, NULL, 1}, 4, 992, 800, 226, 66, 2, S("#232216255"), LIGHT, DARK},
+    {{KORECT, NULL, 1}, 5, 992, 68, 106, 70, 2, S("#255240200"), DARK, LIGHT},
+    {{KORECT, NULL, 1}, 5, 1112, 68, 106, 70, 2, S("#200240255"), DARK, LIGHT},
+    {{KORECT, NULL, 1}, 4, 992, 160, 226, 66, 2, S("#232216255"), LIGHT, DARK},
 };
 static Kttext area_label[] = {
-    {{KOTEXT, NULL, 1}, 0, 998, 714, 14, 1, INK, S("#255240200"), 0, S("Click here")},
-    {{KOTEXT, NULL, 1}, 0, 1118, 714, 14, 1, INK, S("#200240255"), 0, S("Move here")},
-    {{KOTEXT, NULL, 1}, 0, 998, 806, 30, 1, INK, S("#232216255"), 0, S("Press here: a pop-up menu")},
+    {{KOTEXT, NULL, 1}, 0, 998, 74, 14, 1, INK, S("#255240200"), 0, S("Click here")},
+    {{KOTEXT, NULL, 1}, 0, 1118, 74, 14, 1, INK, S("#200240255"), 0, S("Move here")},
+    {{KOTEXT, NULL, 1}, 0, 998, 166, 30, 1, INK, S("#232216255"), 0, S("Press here: a pop-up menu")},
 };
-static Ktpoit click_area = {{KOPOIT, NULL, 1}, 0x700, 992, 708, 106, 70, 0, on_area, NULL};
-static Ktmove motion_area = {{KOMOVE, NULL, 1}, 0, 1112, 708, 106, 70, on_motion, NULL};
-static Ktmenu popup = {{KOMENU, NULL, 1}, 256, 992, 800, 226, 66, 120, 100, 8, S("Size"), 8,
+static Ktpoit click_area = {{KOPOIT, NULL, 1}, 0x700, 992, 68, 106, 70, 0, on_area, NULL};
+static Ktmove motion_area = {{KOMOVE, NULL, 1}, 0, 1112, 68, 106, 70, on_motion, NULL};
+static Ktmenu popup = {{KOMENU, NULL, 1}, 256, 992, 160, 226, 66, 120, 100, 8, S("Size"), 8,
                        popup_items, 0, 0, S("#220220200"), S("#000000160"), S("#160000000"),
                        on_popup, 0, NULL};
 
-/* ---- the panel ---- */
+/* ---- the second panel: shown and hidden by a toggle on the main one ---- */
+
+static int on_more(Ktcore *c, Ktbutn *b, int type, int mask, int x, int y)
+{
+    (void)c; (void)mask; (void)x; (void)y;
+    if (type != ButtonPress)
+        return 0;
+    TKmapping(more, b->flg == 1);
+    say("More objects %s", b->flg == 1 ? "shown" : "hidden");
+    return 0;
+}
+
+static Ktbutn more_button = BUTTON(KOBUTN, 1, 1110, 680, 120, 26, 0, "More objects",
+                                   on_more, on_more, "More");
+
+/* The second panel's close box hides it and lets the toggle go; the
+   program goes on (2 ends only this turn of the event loop). */
+static int on_more_close(Ktcore *c)
+{
+    TKmapping(c, 0);
+    more_button.flg = 0;
+    TKdisplay(core, 0, &more_button);
+    say("More objects hidden");
+    return 2;
+}
+
+/* The main panel's close box ends the program. */
+static int on_close(Ktcore *c)
+{
+    (void)c;
+    return 1;
+}
+
+/* ---- the panels ---- */
 
 static Ktobj *all_objects[160];
+static Ktobj *more_objects[60];
 
 static void collect(void)
 {
-    int n = 0, i;
+    int n = 0, m = 0, i;
     for (i = 0; i < GROUPS; i++) {
-        all_objects[n++] = &frame[i].hed;
-        all_objects[n++] = &heading[i].hed;
+        Ktobj **list = group_box[i][4] ? more_objects : all_objects;
+        int *k = group_box[i][4] ? &m : &n;
+        list[(*k)++] = &frame[i].hed;
+        list[(*k)++] = &heading[i].hed;
     }
     all_objects[n++] = &raised.hed;
     all_objects[n++] = &sunken.hed;
@@ -828,14 +886,14 @@ static void collect(void)
     for (i = 0; i < 3; i++)
         all_objects[n++] = &status_hint[i].hed;
     for (i = 0; i < 2; i++)
-        all_objects[n++] = &input_label[i].hed;
-    all_objects[n++] = &input.hed;
-    all_objects[n++] = &itext.hed;
+        more_objects[m++] = &input_label[i].hed;
+    more_objects[m++] = &input.hed;
+    more_objects[m++] = &itext.hed;
     for (i = 0; i < DATA3S; i++) {
-        all_objects[n++] = &data3_label[i].hed;
-        all_objects[n++] = &data3[i].hed;
+        more_objects[m++] = &data3_label[i].hed;
+        more_objects[m++] = &data3[i].hed;
     }
-    all_objects[n++] = &table2.hed;
+    more_objects[m++] = &table2.hed;
     all_objects[n++] = &steps.hed;
     all_objects[n++] = &rules.hed;
     all_objects[n++] = &tiled.hed;
@@ -851,14 +909,16 @@ static void collect(void)
     all_objects[n++] = &scroller.hed;
     all_objects[n++] = &viewer.hed;
     for (i = 0; i < 3; i++) {
-        all_objects[n++] = &area_box[i].hed;
-        all_objects[n++] = &area_label[i].hed;
+        more_objects[m++] = &area_box[i].hed;
+        more_objects[m++] = &area_label[i].hed;
     }
-    all_objects[n++] = &click_area.hed;
-    all_objects[n++] = &motion_area.hed;
-    all_objects[n++] = &popup.hed;
+    more_objects[m++] = &click_area.hed;
+    more_objects[m++] = &motion_area.hed;
+    more_objects[m++] = &popup.hed;
+    more_objects[m] = NULL;
     all_objects[n++] = &said_box.hed;
     all_objects[n++] = &said.hed;
+    all_objects[n++] = &more_button.hed;
     all_objects[n] = NULL;
 }
 
@@ -916,7 +976,8 @@ int main(void)
         return 1;
     }
     core = TKopen(root, 0, &demo_panel);
-    if (core == NULL) {
+    more = core ? TKuopen(root, 0, &more_panel) : NULL;
+    if (more == NULL) {
         TKexit(root);
         return 1;
     }
@@ -931,6 +992,9 @@ int main(void)
     collect();
     TKlabelent(root, data3_names);
     TKentry(core, KARRAY, all_objects);
+    TKentry(more, KARRAY, more_objects);
+    TKnotify(core, KEXIT, (KTfunc)on_close);
+    TKnotify(more, KEXIT, (KTfunc)on_more_close);
     fill_canvas();
     /* the status line lives in the panel, in the last group */
     TKjsmap(root, core, 664, 604, 292);
