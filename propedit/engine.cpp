@@ -368,7 +368,8 @@ ST_LOAD tb_obj_load[PE_LAST_OBJECT + 2] = {
 Ktbutn tb_entry_delete, tb_entry_cancel, tb_entry_register;
 Ktobj *tb_entry_contrl[4];
 
-const PE_PANEL *tb_panels[] = {&pe_rect_panel, &pe_arc_panel, NULL};
+extern PE_PANEL pe_table_panel;
+const PE_PANEL *tb_panels[] = {&pe_rect_panel, &pe_arc_panel, &pe_table_panel, NULL};
 
 const PE_PANEL *pe_panel(int type)
 {
@@ -699,8 +700,9 @@ int pe_reentry(const PE_PANEL *p, char *label, FILE *fp)
             TKkeysw(core, pt_keyin, 1, 0, 0);
         return -1;
     }
-    if (p->check && p->check(p) != 0)
-        return -1;
+    int checked = p->check ? p->check(p) : 0;
+    if (checked != 0)
+        return checked > 0 ? checked : -1;
     ST_FIL *rec = NULL;
     if (pr_obj_search(p->type, label, &rec) != 0 || !rec)
         return 999;

@@ -1,0 +1,26 @@
+/*
+ * panelkit.h - small button and key-entry helpers that the sub-panels of
+ * the menu, list and table panels share (panelkit.cpp).
+ */
+#ifndef BREVIX_PROPEDIT_PANELKIT_H
+#define BREVIX_PROPEDIT_PANELKIT_H
+
+#include "TK.h"
+
+/* Ends the key entry running in core's window unless field is the field
+   that has it (its flg is 1); a null field does nothing.  Results: 0. */
+int pr_other_keyin_off(Ktcore *core, Ktitext *field);
+/* Turns every button of a NULL-ended button list off, redrawn when core
+   is given.  Results: 0. */
+int pr_all_button_off(Ktcore *core, Ktbutn **list);
+/* Turns on and redraws every button of a NULL-ended list that is off.
+   Results: 0. */
+int pr_all_button_on(Ktcore *core, Ktbutn **list);
+/* Integer check of a key-in field's text (blanks at both ends removed):
+   a text that is no integer shows "入力データの形式が違います。", an
+   empty one "入力データが設定されていません。", and in both cases the
+   field gets the keys again.  Results: the text's length, 0 for empty,
+   -1 for bad. */
+int pr_table_in_check(Ktcore *core, Ktobj *field);
+
+#endif
