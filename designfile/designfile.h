@@ -384,9 +384,14 @@ int pr_system_color_check(FILE *fp);
    pr_designfile_save: start a save under filename (NULL discards the
    editing): 0 a save runs already, -2 the request went to designmain,
    999 or -3 refused.  pr_save_object: save every record of the list
-   file (a path inside the work directory, deleted); 0 or the failing
-   status.  pr_save_end: complete the save (every output put in place,
-   the design file last); 0, or non-zero with the earlier files kept.
+   file (a path inside the work directory, deleted) and, in a design
+   save, put every output in place (the design file last).  0: the save
+   is complete and the caller sends designmain 4 (at the end of the
+   editing clearing bf_base_pid); 999: it failed, the reason is in the
+   error panel, designmain has had 35 and 65, records, canvasedit and
+   the earlier files are kept, and no 4 may be sent.  pr_save_end:
+   designmain's 4, the save's end; 0, or -1 when no list had come (the
+   new files dropped).
    pr_backup: <base>.BAK from the loaded file, written whole; 0 or -1. */
 int pr_filename_set(char *file_name);
 void pr_fname_get(char *path, char *file);

@@ -711,10 +711,11 @@ int pr_designfile_save(char *filename)
  * pr_save_object --
  *      The list of records from canvasedit (message 10).  In a discard,
  *      delete the records; in a design save, save them and complete the
- *      save at once: on success designmain gets 4 (and canvasedit's
- *      coming exit is no longer reported when the editing ends); on
- *      failure the reason goes to the error panel, designmain gets 35
- *      and 65, and every record, canvasedit and the earlier files stay.
+ *      save at once.  0 on success: the caller then sends designmain 4
+ *      (and, when the editing ends, stops reporting canvasedit's coming
+ *      exit).  On failure (999) the reason is in the error panel,
+ *      designmain has 35 and 65, and every record, canvasedit and the
+ *      earlier files stay: no 4 may follow.
  *      In definition and template saves only the blocks are written.
  *      0, or 999 when the save failed.
  */
@@ -746,12 +747,10 @@ int pr_save_object(char *filename)
         fl_hozon = 0;
         for (const std::string &r : done_records)
             unlink(r.c_str());
-        bf_base_pid = 0;
     }
     done_records.clear();
     if (!refuse_reason.empty())
         df_error(refuse_reason.c_str());
-    send(main_wid, BM_SAVE_DONE, NULL, 0);
     return 0;
 }
 
