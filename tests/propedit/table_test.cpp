@@ -156,10 +156,15 @@ protected:
         }));
         settle();
     }
+    // The outer window's close request, as the toolkit runs it: the
+    // handler, then the window closes when it answers 0.
     void close_window()
     {
-        pr_table_close();  // what the close request runs
-        TKclose(core_tbl ? core_tbl : nullptr);
+        Ktcore *outer = core_tbl;
+        ASSERT_TRUE(outer);
+        ASSERT_EQ(pr_table_ichiran_exit(outer), 0);
+        TKclose(outer);
+        settle();
     }
     // A click in the preview at preview coordinates.
     void pick(int x, int y) { click_at(core_tbl2, x, y); }
@@ -350,6 +355,54 @@ TEST_F(Tab, CountsRebuildTheCopies)
     pr_fil_free(&t.hed, 1);
 }
 
+// The Parts' smaller edge cases of the main panel and the window.
+TEST_F(Tab, PanelEdges)
+{
+    // a rule value outside the table leaves the display as it was
+    show("A");
+    EXPECT_STREQ(text(TB_VP), kTbDashed);
+    TableSpec odd;
+    odd.vp = 7;
+    show("B", odd);
+    EXPECT_STREQ(text(TB_VP), kTbDashed);
+
+    // negative heading sizes reaching the preview rebuild become 0
+    set(TB_LTC, "-3");
+    set(TB_CTC, "-1");
+    ASSERT_EQ(pr_table_set(), 0);
+    EXPECT_STREQ(text(TB_LTC), "0");
+    EXPECT_STREQ(text(TB_CTC), "0");
+    EXPECT_EQ(tb_table_sub2_table.ltc, 0);
+
+    // a preview beyond the X server's window size is refused
+    set(TB_MW, "3000");
+    size_t n = dm.got.size();
+    press(core, &pe_table_panel.built->buttons[TB_ATTR]);
+    EXPECT_FALSE(core_tbl);
+    EXPECT_TRUE(refused_with(kBadForm, n));
+    EXPECT_EQ(fl_change, 0);
+
+    // scrolling moves the preview by the rounded share of its width
+    set(TB_MW, "100");
+    set(TB_LTC, "4");
+    open_window();
+    int w = (tb_table_sub2_table.vw * 100 + 24);
+    ASSERT_GT(w, 721);
+    Ktsbar bar;
+    memset(&bar, 0, sizeof bar);
+    pr_table_dataset_sbar2(core_tbl, 37, &bar);
+    XSync(root->dis, False);
+    int x = 0, y = 0;
+    Window child;
+    ASSERT_TRUE(until([&] {
+        XTranslateCoordinates(root->dis, core_tbl2->kit, core_tbl1->kit, 0, 0, &x, &y, &child);
+        return x == -((w * 37 + 50) / 100);
+    })) << x;
+    close_window();
+    EXPECT_FALSE(core_tbl);
+    EXPECT_EQ(fl_change, 0);
+}
+
 // Counts refused with the error panel and 31/32, the keys kept in the
 // field, nothing sent and the record file byte-identical.
 TEST_F(Tab, CountRefusals)
@@ -447,6 +500,8 @@ TEST_F(Tab, RegisterDecisions)
         EXPECT_EQ(r, k <= in_set ? 999 : 999);
         EXPECT_EQ(rec->table.cset, old_c);
         EXPECT_EQ(rec->ccnt, 3);
+        for (int i = 0; i < 3; i++)
+            EXPECT_EQ(rec->table.cset[i].clum, 3 + i);
         EXPECT_STREQ(rec->table.cset[2].titl, "C2");
         EXPECT_EQ(rec->table.cset[3].clum, -1);
         EXPECT_EQ(ftell(fp), 0);
