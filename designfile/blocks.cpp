@@ -152,6 +152,9 @@ void value_line(FILE *fp, const DF_KEY *k)
     case DF_F_STRING: {
         char *t = text_at(k->off);
         carry(t, k->key);
+        if ((k->off == offsetof(DF_WORK, cset.titl) && w.table.ctc <= 0) ||
+            (k->off == offsetof(DF_WORK, lset.titl) && w.table.ltc <= 0))
+            t = NULL;                           /* titles not in use */
         if (kind_now == KOIMAG && t)            /* a name, also an empty one */
             snprintf(buf, sizeof buf, "\"%s\"", t);
         else if (kind_now == KOMPANE && k->off == offsetof(DF_WORK, mpane.titl) && t && !*t)
@@ -338,6 +341,16 @@ bool take(int special, int i)
     return false;
 }
 
+/* The repeated rows that stand alone, one line per element. */
+bool standalone(int special)
+{
+    switch (special) {
+    case -2: case -11: case -12: case -15: case -18: case -20: case -21:
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 /*
@@ -362,23 +375,24 @@ void df_block_write(FILE *fp, const DF_KIND *k, const char *label)
             value_line(fp, key);
             continue;
         }
-        int j = i;
-        while (j < k->nkeys && (k->keys[j].flags & DF_K_ELEM) && k->keys[j].form != DF_F_CLOSER &&
-               k->keys[j].special == 0)
-            j++;
-        if (j < k->nkeys && k->keys[j].form == DF_F_CLOSER) {
-            /* a repeated group: its rows per element, then the closer */
-            for (int e = 0; take(k->keys[j].special, e); e++) {
-                for (int r = i; r < j; r++)
-                    value_line(fp, &k->keys[r]);
-                fprintf(fp, tb_gui_form_d, k->keys[j].key, e);
-            }
-            i = j;
-        } else if (key->special && key->form != DF_F_DATA) {
+        if (standalone(key->special)) {
             element(fp, key);
-        } else {
-            value_line(fp, key);
+            continue;
         }
+        /* a repeated group: its rows per element, then the closer */
+        int j = i;
+        while (j < k->nkeys && k->keys[j].form != DF_F_CLOSER)
+            j++;
+        if (j == k->nkeys) {
+            value_line(fp, key);
+            continue;
+        }
+        for (int e = 0; take(k->keys[j].special, e); e++) {
+            for (int r = i; r < j; r++)
+                value_line(fp, &k->keys[r]);
+            fprintf(fp, tb_gui_form_d, k->keys[j].key, e);
+        }
+        i = j;
     }
     fputs("}\n", fp);
 }
@@ -456,9 +470,7 @@ SIMPLE(idata, idata, pr_idata_read)
 SIMPLE(ntext, ntext, pr_ntext_read)
 SIMPLE(canv, canv, pr_canv_read)
 SIMPLE(data2, data2, pr_data2_read)
-SIMPLE(list, list, pr_list_read)
 SIMPLE(data3, data3, pr_data3_read)
-SIMPLE(mpane, mpane, pr_mpane_read)
 SIMPLE(nrect, nrect, pr_nrect_read)
 SIMPLE(narc, narc, pr_narc_read)
 SIMPLE(npoly, npoly, pr_npoly_read)
@@ -489,6 +501,30 @@ int fill_button(FILE *fp)
     return 0;
 }
 
+int fill_list(FILE *fp)
+{
+    if (pr_list_read(fp, &rec.list) != 0)
+        return 999;
+    w.list = rec.list.list;
+    w.ct_litem = 0;
+    while (w.list.item && w.list.item[w.ct_litem].sym)
+        w.ct_litem++;
+    rec_label = rec.list.hed.label;
+    return 0;
+}
+
+int fill_mpane(FILE *fp)
+{
+    if (pr_mpane_read(fp, &rec.mpane) != 0)
+        return 999;
+    w.mpane = rec.mpane.mpane;
+    w.ct_mitem = 0;
+    while (w.mpane.item && w.mpane.item[w.ct_mitem].type != 0)
+        w.ct_mitem++;
+    rec_label = rec.mpane.hed.label;
+    return 0;
+}
+
 int fill_table(FILE *fp)
 {
     if (pr_table_read(fp, &rec.table) != 0)
@@ -505,7 +541,7 @@ int fill_nmenu(FILE *fp)
     if (pr_nmenu_read(fp, &rec.nmenu) != 0)
         return 999;
     w.nmenu = rec.nmenu.nmenu;
-    w.nmenu_pane = w.nmenu.pane ? rec.nmenu.pane : NULL;
+    w.nmenu_pane = rec.nmenu.pane[0] ? rec.nmenu.pane : NULL;
     rec_label = rec.nmenu.hed.label;
     return 0;
 }

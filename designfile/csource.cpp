@@ -19,6 +19,8 @@
 #include <cstring>
 #include <string>
 #include <unordered_set>
+#include <vector>
+#include <cstdint>
 
 namespace {
 
@@ -646,6 +648,522 @@ void c_group(const char *l)
     fputs("        NULL\n    };\n", f);
 }
 
+
+/* ------------------------------------------------------------------ */
+/* Menus, data fields, lists and tables                                */
+/* ------------------------------------------------------------------ */
+
+/* A data value without its quotes ("" for a type without one). */
+std::string bare_value(int type, int *data)
+{
+    if (type >= 6 && type <= 8)
+        return "";
+    char buf[128];
+    if (pr_data_value_get(type, data, buf, sizeof buf) != 0)
+        return "";
+    std::string v = buf;
+    v.erase(std::remove(v.begin(), v.end(), '"'), v.end());
+    return v;
+}
+
+/* The C type of a data variable of type t (0 to 20), "" for text. */
+const char *data_ctype(int t)
+{
+    if (t <= 2) return "int";
+    if (t <= 5) return "float";
+    if (t <= 8) return "char";
+    if (t <= 11) return "short";
+    if (t <= 14) return "double";
+    if (t <= 17) return "unsigned int";
+    return "unsigned short";
+}
+
+/* The declaration of the data variable var of type t (text of size
+   bytes), in the layout of the data fields. */
+std::string data_decl(int t, const std::string &var, long size)
+{
+    char buf[300];
+    switch (t <= 2 ? 0 : t <= 5 ? 1 : t <= 8 ? 2 : t <= 11 ? 3 : t <= 14 ? 4 : t <= 17 ? 5 : 6) {
+    case 0: snprintf(buf, sizeof buf, "int     %s", var.c_str()); break;
+    case 1: snprintf(buf, sizeof buf, "float   %s", var.c_str()); break;
+    case 2: snprintf(buf, sizeof buf, "char    %s[%ld]", var.c_str(), size); break;
+    case 3: snprintf(buf, sizeof buf, "short     %s", var.c_str()); break;
+    case 4: snprintf(buf, sizeof buf, "double   %s", var.c_str()); break;
+    case 5: snprintf(buf, sizeof buf, "unsigned int     %s", var.c_str()); break;
+    default: snprintf(buf, sizeof buf, "unsigned short     %s", var.c_str()); break;
+    }
+    return buf;
+}
+
+/* The initial value of a variable: 16-bit values widened with their sign
+   are cast back, so that the initialiser fits its variable. */
+std::string init_value(int t, int *data)
+{
+    std::string v = bare_value(t, data);
+    if ((t >= 9 && t <= 11) || t >= 18)
+        return std::string("(") + data_ctype(t) + ")" + v;
+    return v;
+}
+
+/* The data variable "%s_dat" of a data field: declared in the header,
+   initialised in .tmp; the record's member ("(int *)&..." or NULL). */
+std::string data_var(const char *l, int t, int *data, int clum, int lines)
+{
+    std::string var = std::string(l) + "_dat";
+    if (t < 0 || t > 20)
+        return "(int *)NULL";
+    const char *text = t >= 6 && t <= 8 && data ? (const char *)data : "";
+    long size = (2L * clum * lines + 2);
+    if ((long)strlen(text) + 1 > size)
+        size = (long)strlen(text) + 1;
+    std::string decl = data_decl(t, var, size);
+    fprintf(fp_hed_file, "    extern  %s;\n", decl.c_str());
+    if (t >= 6 && t <= 8) {
+        fprintf(fp_tmp_file, "    %s = { %s };\n", decl.c_str(), cstr(text).c_str());
+        return "(int *)&" + var + "[0]";
+    }
+    fprintf(fp_tmp_file, "    %s = { %s };\n", decl.c_str(), init_value(t, data).c_str());
+    return "(int *)&" + var;
+}
+
+void c_idata(const char *l)
+{
+    Ktidata &d = w.idata;
+    std::string var = data_var(l, d.type, d.data, d.c, 1);
+    extern_label_set("Ktidata", l);
+    std::string b = callback(text_of(d.subb)), e = callback(text_of(d.sube));
+    FILE *f = fp_tmp_file;
+    fprintf(f, "    Ktidata %s =\n", l);
+    fprintf(f, "    {   {KOIDATA,0,1}, %s,%d,%d,%d,%d,%d,\n", name(d.mode, tb_idata_mode_def).c_str(),
+            d.x, d.y, d.w, d.h, d.c);
+    fprintf(f, "        %s,%s,%s,%s,%s,\n", name(d.font, tb_font_def).c_str(), colour(d.fc).c_str(),
+            colour(d.bc).c_str(), colour(d.hc).c_str(), colour(d.sc).c_str());
+    fprintf(f, "        %s,%s,%d,%s,%s,\n", name(d.posi, tb_table_posi_def).c_str(),
+            name(d.type, tb_table_dat_def).c_str(), d.prec, var.c_str(),
+            ident(text_of(d.id)).c_str());
+    fprintf(f, "        %s,%s,0,NULL,0\n    };\n", b.c_str(), e.c_str());
+}
+
+void c_data2(const char *l)
+{
+    Ktdata2 &d = w.data2;
+    bool text = ((unsigned)d.type & 0xF0000000u) != 0;
+    int t = text ? 8 : (d.type & 0xF);
+    std::string var = data_var(l, t, d.data, d.c, 1);
+    extern_label_set("Ktdata2", l);
+    std::string b = callback(text_of(d.subb)), e = callback(text_of(d.sube));
+    char type[256];
+    pr_data2_type_get(d.type, type);
+    FILE *f = fp_tmp_file;
+    fprintf(f, "    Ktdata2 %s =\n", l);
+    fprintf(f, "    {   {KODATA2,0,1}, %s,%d,%d,%d,%d,%d,\n", name(d.mode, tb_idata_mode_def).c_str(),
+            d.x, d.y, d.w, d.h, d.c);
+    fprintf(f, "        %s,%s,%s,%s,%s,\n", name(d.font, tb_font_def).c_str(), colour(d.fc).c_str(),
+            colour(d.bc).c_str(), colour(d.hc).c_str(), colour(d.sc).c_str());
+    fprintf(f, "        %s,%s,%s,%s,%s,%s,\n", type, name(d.iposi, tb_table_posi_def).c_str(),
+            name(d.posi, tb_table_posi_def).c_str(), name(d.iattr, tb_data2_attr_def).c_str(),
+            name(d.attr, tb_data2_attr_def).c_str(), name(d.zero, tb_data2_zero_def).c_str());
+    fprintf(f, "        %d,%s,%d,%s,%s,\n", d.cposi, name(d.ctype, tb_key_mode_def).c_str(), d.prec,
+            var.c_str(), ident(text_of(d.id)).c_str());
+    fprintf(f, "        %s,%s,0,NULL,0\n    };\n", b.c_str(), e.c_str());
+}
+
+void c_data3(const char *l)
+{
+    Ktdata3 &d = w.data3;
+    FILE *f = fp_tmp_file;
+    std::string chk = "NULL";
+    if (d.chk && *d.chk) {
+        chk = std::string(l) + "_chk";
+        fprintf(f, "    static  char    %s[] = {%s};\n", chk.c_str(), cstr(d.chk).c_str());
+    }
+    std::string var = data_var(l, d.type, d.data, d.c, d.line);
+    extern_label_set("Ktdata3", l);
+    std::string b = callback(text_of(d.subb)), e = callback(text_of(d.sube));
+    fprintf(f, "    Ktdata3 %s =\n", l);
+    fprintf(f, "    {   {KODATA3,0,1}, %s,%d,%d,%d,%d,%d,%d,%s,\n",
+            name(d.mode, tb_idata_mode_def).c_str(), d.x, d.y, d.w, d.h, d.c, d.line,
+            name(d.font, tb_font_def).c_str());
+    fprintf(f, "        %s,%s,%s,%s,%s,%s,%s,%d,\n", colour(d.fc).c_str(), colour(d.bc).c_str(),
+            colour(d.hc).c_str(), colour(d.sc).c_str(), name(d.posi, tb_table_posi_def).c_str(),
+            name(d.posi2, tb_data3_posi2_def).c_str(), name(d.type, tb_table_dat_def).c_str(),
+            d.prec);
+    fprintf(f, "        %s,%f,%f,%d,%s,0x%x,%s,%s,%d,%d,\n",
+            name(d.limit, tb_data3_limit_def).c_str(), d.max, d.min, d.idec,
+            name(d.hmd, tb_data3_hmd_def).c_str(), (unsigned)d.sp, colour(d.hmdc).c_str(),
+            name(d.imod, tb_key_mode_def).c_str(), d.cx, d.cy);
+    fprintf(f, "        %s,NULL,\n", chk.c_str());
+    fprintf(f, "        %s,%s,%s,%s,KIOFF,NULL,0\n    };\n", var.c_str(),
+            ident(text_of(d.id)).c_str(), b.c_str(), e.c_str());
+}
+
+void c_ntext(const char *l)
+{
+    Ktntext &n = w.ntext;
+    const char *t = n.text ? n.text : "";
+    long size = n.size;
+    if ((long)strlen(t) + 1 > size)
+        size = (long)strlen(t) + 1;
+    fprintf(fp_hed_file, "    extern  char    %s_dat[%ld];\n", l, size);
+    extern_label_set("Ktntext", l);
+    std::string b = callback(text_of(n.subb)), e = callback(text_of(n.sube));
+    FILE *f = fp_tmp_file;
+    fprintf(f, "    char    %s_dat[%ld] = { \"", l, size);
+    pr_text_str_write(f, (char *)t);
+    fputs("\" };\n", f);
+    fprintf(f, "    Ktntext %s =\n", l);
+    fprintf(f, "    {   {KONTEXT,0,1}, %s,%d,%d,%d,%d,%d,%d,\n",
+            name(n.mode, tb_ntext_mode_def).c_str(), n.x, n.y, n.c, n.l, n.mc, n.ml);
+    fprintf(f, "        %s,%s_dat,%d,%s,%s,%s,%s,%s,\n", name(n.font, tb_font_def).c_str(), l,
+            n.size, colour(n.fc).c_str(), colour(n.bc).c_str(), colour(n.pc).c_str(),
+            colour(n.hc).c_str(), colour(n.sc).c_str());
+    fprintf(f, "        %s,%s,%s,%s, NULL,0\n    };\n", ident(text_of(n.id)).c_str(), b.c_str(),
+            e.c_str(), name(n.flg, tb_keyin_mode_def).c_str());
+}
+
+void c_menu(const char *l)
+{
+    Ktmenu &m = w.menu;
+    extern_label_set("Ktmenu", l);
+    std::string cb = callback(text_of(m.sub));
+    FILE *f = fp_tmp_file;
+    std::string title = "NULL";
+    if (m.ttext) {
+        title = std::string(l) + "_ttext";
+        fprintf(f, "    static char %s[] = {%s};\n", title.c_str(), cstr(m.ttext).c_str());
+    }
+    std::vector<std::string> items;
+    for (int i = 0; m.itext && m.itext[i]; i++) {
+        if (m.ifont == -1) {
+            items.push_back("(char*)" + bitmap(m.itext[i]) + "_bits");
+        } else {
+            items.push_back(std::string(l) + "_item_sym_" + std::to_string(i));
+            fprintf(f, "    static char %s[] = {%s};\n", items.back().c_str(),
+                    cstr(m.itext[i]).c_str());
+        }
+    }
+    fprintf(f, "    char    *%s_item[] =\n    {\n", l);
+    for (const std::string &i : items)
+        fprintf(f, "        %s,\n", i.c_str());
+    fputs("        NULL\n    };\n", f);
+    fprintf(f, "    Ktmenu  %s =\n", l);
+    fprintf(f, "    {   {KOMENU,0,1}, %s,%d,%d,%d,%d,\n", name(m.mask, tb_mask_def).c_str(), m.x, m.y,
+            m.w, m.h);
+    fprintf(f, "        %d,%d,%s,%s,%s,%s_item,\n", m.mw, m.mh, name(m.tfont, tb_font_def).c_str(),
+            title.c_str(), name(m.ifont, tb_font_def).c_str(), l);
+    fprintf(f, "        %d,%d,%s,%s,%s, %s,0,0\n    };\n", m.iw, m.ih, colour(m.mc).c_str(),
+            colour(m.tc).c_str(), colour(m.ic).c_str(), cb.c_str());
+}
+
+/* "&pane" of a pane label, declared before its use; "NULL" without. */
+std::string pane_ref(const char *pane)
+{
+    if (!pane || !*pane || !strcmp(pane, "NULL"))
+        return "NULL";
+    if (!c_name(pane, "menu pane"))
+        return "NULL";
+    fprintf(fp_tmp_file, "    extern  Ktmpane %s;\n", pane);
+    return std::string("&") + pane;
+}
+
+void c_nmenu(const char *l)
+{
+    Ktnmenu &n = w.nmenu;
+    extern_label_set("Ktnmenu", l);
+    std::string b = callback(text_of(n.subb)), e = callback(text_of(n.sube));
+    FILE *f = fp_tmp_file;
+    std::string sym = "NULL";
+    if (n.sym) {
+        sym = std::string(l) + "_sym";
+        fprintf(f, "    static char %s[] = {%s};\n", sym.c_str(), cstr(n.sym).c_str());
+    }
+    std::string pane = pane_ref(w.nmenu_pane);
+    fprintf(f, "    Ktnmenu %s =\n", l);
+    fprintf(f, "    {   {KONMENU,0,1}, %s,%s,%d,%d,%d,%d,%d,%s,\n",
+            name(n.mode, tb_nmenu_mode_def).c_str(), name(n.mask, tb_mask_def).c_str(), n.x, n.y,
+            n.w, n.h, n.wh, name(n.font, tb_font_def).c_str());
+    fprintf(f, "        %s,%s,%s,%s,%s,%s,\n", sym.c_str(), colour(n.pc).c_str(),
+            colour(n.sc).c_str(), colour(n.hc).c_str(), colour(n.bc).c_str(), pane.c_str());
+    fprintf(f, "        %s,%s,%s,%s,NULL,0\n    };\n", ident(text_of(n.id)).c_str(), b.c_str(),
+            e.c_str(), onoff(n.flg).c_str());
+}
+
+void c_mpane(const char *l)
+{
+    Ktmpane &p = w.mpane;
+    fprintf(fp_hed_file, "    extern  Ktmitem %s_item[];\n", l);
+    extern_label_set("Ktmpane", l);
+    FILE *f = fp_tmp_file;
+    std::vector<std::string> syms, panes;
+    for (int i = 0; p.item && p.item[i].type != 0; i++) {
+        Ktmitem &it = p.item[i];
+        if (it.type == 2) {
+            std::string s = bitmap(it.sym);
+            fprintf(f, "    Ktbitmap    %s_bit%d =\n", l, i);
+            fprintf(f, "    {    KBDATA,%s_width,%s_height,0,0,(char*)%s_bits\n    };\n", s.c_str(),
+                    s.c_str(), s.c_str());
+            syms.push_back("(char*)&" + std::string(l) + "_bit" + std::to_string(i));
+        } else {
+            syms.push_back(std::string(l) + "_mitem_sym_" + std::to_string(i));
+            fprintf(f, "    static char %s[] = {%s};\n", syms.back().c_str(),
+                    cstr(it.sym ? it.sym : "").c_str());
+        }
+        panes.push_back(pane_ref((const char *)it.pane));
+    }
+    fprintf(f, "    Ktmitem %s_item[] =\n    {\n", l);
+    for (size_t i = 0; i < syms.size(); i++) {
+        Ktmitem &it = p.item[i];
+        fprintf(f, "        { %s,%s,%s,(char*)%s,%s,%s },\n",
+                name(it.type, tb_nmenu_item_type_def).c_str(), colour(it.sc).c_str(),
+                syms[i].c_str(), panes[i].c_str(), ident(text_of(it.id)).c_str(),
+                name(it.flg, tb_onoff_def).c_str());
+    }
+    fputs("        { 0, NULL, NULL, (char*)NULL, 0, 0 }\n    };\n", f);
+    std::string title = "NULL";
+    if (p.titl) {
+        title = std::string(l) + "_mpane_titl";
+        fprintf(f, "    static char %s[] = {%s};\n", title.c_str(), cstr(p.titl).c_str());
+    }
+    fprintf(f, "    Ktmpane %s =\n", l);
+    fprintf(f, "    {   %d,%d,%s,%s,%s,%s,%s,%s_item\n    };\n", p.w, p.h, colour(p.pc).c_str(),
+            colour(p.hc).c_str(), colour(p.bc).c_str(), name(p.font, tb_font_def).c_str(),
+            title.c_str(), l);
+}
+
+void c_list(const char *l)
+{
+    Ktlist &s = w.list;
+    extern_label_set("Ktlist", l);
+    std::string cb = callback(text_of(s.sub));
+    FILE *f = fp_tmp_file;
+    std::string title = "NULL";
+    if (s.title) {
+        title = std::string(l) + "_title";
+        fprintf(f, "    static char %s[] = {%s};\n", title.c_str(), cstr(s.title).c_str());
+    }
+    int n = 0;
+    for (; s.item && s.item[n].sym; n++)
+        fprintf(f, "    static char %s_item_sym_%d[] = {%s};\n", l, n, cstr(s.item[n].sym).c_str());
+    fprintf(f, "    Ktlitem %s_item[] =\n    {\n", l);
+    for (int i = 0; i < n; i++) {
+        Ktlitem &it = s.item[i];
+        fprintf(f, "        { %s_item_sym_%d,%s,%s,%s,%s,OFF,%ld },\n", l, i, colour(it.fc).c_str(),
+                colour(it.bc).c_str(), colour(it.sfc).c_str(), colour(it.sbc).c_str(),
+                (long)it.id);
+    }
+    fputs("        { NULL,NULL,NULL,NULL,NULL,OFF,0 }\n    };\n", f);
+    char mode[256];
+    pr_list_mode_get(s.mode, mode);
+    fprintf(f, "    Ktlist %s =\n", l);
+    fprintf(f, "    {   {KOLIST,0,1}, %s,%d,%d,%d,%d,%d,%d,%d,%d,\n", mode, s.x, s.y, s.w, s.h, s.hl,
+            s.wh, s.th, s.arow);
+    fprintf(f, "        %s,%s,%s,%s,%s,%s_item,\n", name(s.ds, tb_list_ds_def).c_str(),
+            name(s.posi, tb_table_posi_def).c_str(), name(s.tfont, tb_font_def).c_str(),
+            title.c_str(), name(s.ifont, tb_font_def).c_str(), l);
+    fprintf(f, "        %d,%s,%s,%s,%s,%s,%s,%s,\n", s.stl, colour(s.pc).c_str(), colour(s.hc).c_str(),
+            colour(s.sc).c_str(), colour(s.lc).c_str(), colour(s.kc).c_str(), colour(s.tc).c_str(),
+            colour(s.tbc).c_str());
+    fprintf(f, "        %s,%s,NULL,0\n    };\n", ident(text_of(s.id)).c_str(), cb.c_str());
+}
+
+/* The variable of a table cell: "static" declaration, NULL member
+   outside the data types. */
+std::string cell_var(FILE *f, const char *l, int i, int t, long size, int *data, bool init)
+{
+    std::string var = std::string(l) + "_" + std::to_string(i);
+    if (t < 0 || t > 20)
+        return "NULL";
+    if (t >= 6 && t <= 8) {
+        const char *text = init && data ? (const char *)data : "";
+        if ((long)strlen(text) + 1 > size)
+            size = (long)strlen(text) + 1;
+        if (init)
+            fprintf(f, "    static  char    %s[%ld] = { %s };\n", var.c_str(), size,
+                    cstr(text).c_str());
+        else
+            fprintf(f, "    static  char    %s[%ld];\n", var.c_str(), size);
+        return "(int *)&" + var + "[0]";
+    }
+    const char *ct = data_ctype(t);
+    std::string pad = strlen(ct) < 8 ? std::string(8 - strlen(ct), ' ') : std::string("    ");
+    if (init)
+        fprintf(f, "    static  %s%s%s = %s;\n", ct, pad.c_str(), var.c_str(),
+                init_value(t, data).c_str());
+    else
+        fprintf(f, "    static  %s%s%s;\n", ct, pad.c_str(), var.c_str());
+    return "(int *)&" + var;
+}
+
+void c_table(const char *l)
+{
+    Kttable &t = w.table;
+    int ccnt = w.ct_cset, lcnt = w.ct_lset;
+    int nc = 0, nl = 0, nd = 0;
+    while (t.cset && t.cset[nc].clum != -1)
+        nc++;
+    while (t.lset && t.lset[nl].line != -1)
+        nl++;
+    while (t.dset && t.dset[nd].mode >= 0)
+        nd++;
+    if (nd > 0 && ccnt <= 0) {
+        df_source_refuse(l, l, "(a table with cell settings) has no column count");
+        return;
+    }
+    std::string cs = std::string(l) + "_cset", ls = std::string(l) + "_lset",
+                ds = std::string(l) + "_dset";
+    int crows = (ccnt > nc ? ccnt : nc) + 1, lrows = (lcnt > nl ? lcnt : nl) + 1;
+    int groups = nd > 0 ? nd / ccnt + 1 : 0;
+    int drows = lcnt + 1 > groups ? lcnt + 1 : groups;
+    if (nc)
+        fprintf(fp_hed_file, "    extern  Ktcset  %s[%d];\n", cs.c_str(), crows);
+    if (nl)
+        fprintf(fp_hed_file, "    extern  Ktlset  %s[%d];\n", ls.c_str(), lrows);
+    if (nd)
+        fprintf(fp_hed_file, "    extern  Ktdset  %s[%d][%d];\n", ds.c_str(), drows, ccnt);
+    extern_label_set("Kttable", l);
+    std::string b = callback(text_of(t.subb)), e = callback(text_of(t.sube));
+    FILE *f = fp_tmp_file;
+    if (nc) {
+        for (int i = 0; i < nc; i++)
+            fprintf(f, "    static char %s_titl_%d[] = {%s};\n", cs.c_str(), i,
+                    cstr(t.cset[i].titl).c_str());
+        fprintf(f, "    Ktcset  %s[%d] =\n    {\n", cs.c_str(), crows);
+        for (int i = 0; i < nc; i++) {
+            Ktcset &c = t.cset[i];
+            std::string title = c.titl ? cs + "_titl_" + std::to_string(i) : "NULL";
+            fprintf(f, "        { %d,%s,%s,%s,%s },\n", c.clum, name(c.font, tb_font_def).c_str(),
+                    title.c_str(), colour(c.col).c_str(), name(c.posi, tb_table_posi_def).c_str());
+        }
+        fputs("        { -1,0,NULL,NULL,0 }\n    };\n", f);
+    }
+    if (nl) {
+        for (int i = 0; i < nl; i++)
+            fprintf(f, "    static char %s_titl_%d[] = {%s};\n", ls.c_str(), i,
+                    cstr(t.lset[i].titl).c_str());
+        fprintf(f, "    Ktlset  %s[%d] =\n    {\n", ls.c_str(), lrows);
+        for (int i = 0; i < nl; i++) {
+            Ktlset &c = t.lset[i];
+            std::string title = c.titl ? ls + "_titl_" + std::to_string(i) : "NULL";
+            fprintf(f, "        { %d,%s,%s,%s,%s },\n", c.line, name(c.font, tb_font_def).c_str(),
+                    title.c_str(), colour(c.col).c_str(), name(c.posi, tb_table_posi_def).c_str());
+        }
+        fputs("        { -1,0,NULL,NULL,0 }\n    };\n", f);
+    }
+    if (nd) {
+        std::vector<std::string> vars;
+        for (int i = 0; i < nd; i++)
+            vars.push_back(cell_var(f, l, i, t.dset[i].type, (t.dset[i].clum + 1) * 2L, NULL,
+                                    false));
+        fprintf(f, "    Ktdset  %s[%d][%d] =\n    {\n      {\n", ds.c_str(), drows, ccnt);
+        for (int i = 0; i < nd; i++) {
+            Ktdset &d = t.dset[i];
+            fprintf(f, "        { %s,%d,%s,%s,%s,%s,%d,%s }",
+                    name(d.mode, tb_table_dset_def).c_str(), d.clum,
+                    name(d.font, tb_font_def).c_str(), colour(d.col).c_str(),
+                    name(d.posi, tb_table_posi_def).c_str(), name(d.type, tb_table_dat_def).c_str(),
+                    d.prec, vars[i].c_str());
+            fputs((i + 1) % ccnt == 0 ? "\n      },\n      {\n" : ",\n", f);
+        }
+        fputs("        { -1,0,0,NULL,0,0,0,NULL }\n      }\n    };\n", f);
+    }
+    fprintf(f, "    Kttable %s =\n", l);
+    fprintf(f, "    {   {KOTABLE,0,1}, %d,%d,%d,%d,%d,%d,%d,%d,\n", t.x, t.y, t.mw, t.mh, t.vw, t.vh,
+            t.ctc, t.ltc);
+    fprintf(f, "        %s,%s,%s,%s,%s,\n", colour(t.pc).c_str(), colour(t.tc).c_str(),
+            colour(t.bc).c_str(), colour(t.vc).c_str(), colour(t.hc).c_str());
+    fprintf(f, "        %d,%d, %s, %s,\n", t.vp, t.hp, nc ? cs.c_str() : "NULL",
+            nl ? ls.c_str() : "NULL");
+    fprintf(f, "        (Ktdset *)%s,\n", nd ? ds.c_str() : "NULL");
+    fprintf(f, "        %s, %s, NULL\n    };\n", b.c_str(), e.c_str());
+}
+
+/* A row of sizes, ten to a line, ended by -1. */
+void sizes(FILE *f, const char *l, const char *suffix, const int *v)
+{
+    fprintf(f, "    int %s%s[] =\n    {   ", l, suffix);
+    for (int i = 0; v && v[i] != -1; i++) {
+        fprintf(f, "%d,", v[i]);
+        if ((i + 1) % 10 == 0)
+            fputs("\n        ", f);
+    }
+    fputs("-1\n    };\n", f);
+}
+
+void c_table2(const char *l)
+{
+    Kttable2 &t = w.table2;
+    int cols = w.ct_table2_clum, lines = w.ct_table2_line, n = 0;
+    while (t.dtset && t.dtset[n].dmode >= 0)
+        n++;
+    if (n > 0 && cols <= 0) {
+        df_source_refuse(l, l, "(a table with cells) has no column count");
+        return;
+    }
+    int rows = lines + 1 > n / (cols > 0 ? cols : 1) + 1 ? lines + 1 : n / cols + 1;
+    std::string cell = std::string(l) + "_cell";
+    if (n)
+        fprintf(fp_hed_file, "    extern  Ktdtset  %s[%d][%d];\n", cell.c_str(), rows, cols);
+    fprintf(fp_hed_file, "    extern  Kttable2 %s;\n", l);
+    FILE *f = fp_tmp_file;
+    for (char **sym : {w.clum_symbol, w.line_symbol})
+        for (int i = 0; sym && sym[i]; i++)
+            if (*sym[i] && c_name(sym[i], "symbol")) {
+                fprintf(fp_hed_file, "    extern  int     %s;\n", sym[i]);
+                fprintf(f, "    int     %s = %d;\n", sym[i], i);
+            }
+    std::string s = callback(text_of(t.subs)), b = callback(text_of(t.subb)),
+                e = callback(text_of(t.sube));
+    std::vector<std::string> vars, chks;
+    for (int i = 0; i < n; i++) {
+        Ktdtset &d = t.dtset[i];
+        chks.push_back("NULL");
+        if (d.chk && *d.chk) {
+            chks.back() = std::string(l) + "_chk_" + std::to_string(i);
+            fprintf(f, "    static  char    %s[] = {%s};\n", chks.back().c_str(),
+                    cstr(d.chk).c_str());
+        }
+        vars.push_back(cell_var(f, l, i, d.type, ((long)d.clum * d.line + 1) * 2, d.data, true));
+    }
+    if (n) {
+        fprintf(f, "    Ktdtset %s[%d][%d] =\n    {\n      {\n", cell.c_str(), rows, cols);
+        for (int i = 0; i < n; i++) {
+            Ktdtset &d = t.dtset[i];
+            unsigned p1 = (unsigned)d.posi, p2 = (unsigned)d.posi2;
+            fprintf(f, "        { %s,%d,%d,%s,%s,%s,0x%X0000+%s,0x%X0000+%s,%s,%d,\n",
+                    name(d.dmode, tb_table_dset_def).c_str(), d.clum, d.line,
+                    name(d.font, tb_font_def).c_str(), colour(d.col).c_str(),
+                    colour(d.bcol).c_str(), (p1 >> 24 & 0xff) * 256 + (p1 >> 16 & 0xff),
+                    name((int16_t)(p1 & 0xffff), tb_table_posi_def).c_str(),
+                    (p2 >> 24 & 0xff) * 256 + (p2 >> 16 & 0xff),
+                    name((int16_t)(p2 & 0xffff), tb_data3_posi2_def).c_str(),
+                    name(d.type, tb_table_dat_def).c_str(), d.prec);
+            fprintf(f, "          %s,%.9f,%.9f,%d,%s,%d,%s,%s,%d,%d,%s,NULL,\n",
+                    name(d.limit, tb_data3_limit_def).c_str(), d.max, d.min, d.idec,
+                    name(d.hmd, tb_data3_hmd_def).c_str(), d.sp, colour(d.hmdc).c_str(),
+                    name(d.imod, tb_key_mode_def).c_str(), d.cx, d.cy, chks[i].c_str());
+            fprintf(f, "          %s,%d,%d,%d,%d,%s,%s,%d,%d,%s,%s,\n",
+                    name(d.next, tb_table2_next_def).c_str(), d.ncell, d.ncelc, d.bcell, d.bcelc,
+                    onoff(d.rjoin).c_str(), onoff(d.djoin).c_str(), d.vp, d.hp,
+                    colour(d.vc).c_str(), colour(d.hc).c_str());
+            fprintf(f, "          %s,0\n        }", vars[i].c_str());
+            fputs((i + 1) % cols == 0 ? "\n      },\n      {\n" : ",\n", f);
+        }
+        fputs("        { -1,0,0,0,0,0,0,0,0,0,\n          0,0,0,0,0,0,0,0,0,0,0,0,\n"
+              "          0,0,0,0,0,0,0,0,0,0,0,\n          (int *)0,0\n        }\n      }\n"
+              "    };\n",
+              f);
+    }
+    sizes(f, l, "_cdat", t.cwd);
+    sizes(f, l, "_ldat", t.lhd);
+    fprintf(f, "    Kttable2 %s =\n", l);
+    fprintf(f, "    {   {KOTABLE2,0,1}, %d,%d,%d,%d,%d,%d,%d,%s_cdat,\n", t.x, t.y, t.wh, t.mw, t.mh,
+            t.vw, t.vh, l);
+    fprintf(f, "        %s_ldat,%d,%d,%d,%d,%d,%d,%s,%s,%s,\n", l, t.ctl, t.ltc, t.mctl, t.mltc,
+            t.stal, t.stac, colour(t.tc).c_str(), colour(t.bc).c_str(), colour(t.sc).c_str());
+    fprintf(f, "        (Ktdtset *)%s,NULL,%s,%s,%s,NULL\n    };\n", n ? cell.c_str() : "NULL",
+            s.c_str(), b.c_str(), e.c_str());
+}
+
 struct Gen {
     int code;
     void (*gen)(const char *label);
@@ -660,6 +1178,10 @@ const Gen gens[] = {
     {KOPOIT, c_poit, true},      {KOMOVE, c_move, true},     {KOITEXT, c_itext, true},
     {KORAST, c_rast, true},      {KOCANV, c_canv, true},     {KONRECT, c_nrect, true},
     {KONARC, c_narc, true},      {KONPOLY, c_npoly, true},   {BRVX_GROUP, c_group, false},
+    {KOMENU, c_menu, true},      {KONMENU, c_nmenu, true},   {KOMPANE, c_mpane, false},
+    {KOIDATA, c_idata, true},    {KODATA2, c_data2, true},   {KODATA3, c_data3, true},
+    {KONTEXT, c_ntext, true},    {KOLIST, c_list, true},     {KOTABLE, c_table, true},
+    {KOTABLE2, c_table2, true},
 };
 
 }  // namespace
