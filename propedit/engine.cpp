@@ -7,6 +7,7 @@
  */
 #include "propedit.h"
 #include "choice.h"
+#include "ppanels.h"
 #include "texts.h"
 
 #include <cstddef>
@@ -369,7 +370,10 @@ Ktbutn tb_entry_delete, tb_entry_cancel, tb_entry_register;
 Ktobj *tb_entry_contrl[4];
 
 extern PE_PANEL pe_table_panel;
-const PE_PANEL *tb_panels[] = {&pe_rect_panel, &pe_arc_panel, &pe_table_panel, NULL};
+const PE_PANEL *tb_panels[] = {&pe_window_panel, &pe_text_panel,  &pe_rect_panel,
+                               &pe_arc_panel,    &pe_button_panel, &pe_input_panel,
+                               &pe_sbar_panel,   &pe_poit_panel,  &pe_move_panel,
+                               &pe_menu_panel,   &pe_table_panel, &pe_canv_panel, NULL};
 
 const PE_PANEL *pe_panel(int type)
 {
@@ -720,8 +724,11 @@ int pe_reentry(const PE_PANEL *p, char *label, FILE *fp)
             snprintf(field, (size_t)r->tsize, "%s", b->texts[i]);
             if (r->tptr > 0)
                 *(char **)((char *)p->work + r->tptr) = field[0] ? field : NULL;
-        } else if (r->form == PE_F_LABEL && r->tsize > 0 && strcmp(b->texts[i], b->shown[i]) != 0) {
-            snprintf(rec->label, sizeof rec->label, "%s", b->texts[i]);
+        } else if (r->form == PE_F_LABEL && r->tsize > 0) {
+            if (strcmp(b->texts[i], b->shown[i]) != 0)
+                snprintf(rec->label, sizeof rec->label, "%s", b->texts[i]);
+            /* the label the register button looks the record up by */
+            snprintf(bf_label_name, sizeof bf_label_name, "%s", rec->label);
         } else if (r->form == PE_F_LABEL && r->tsize == 0) {
             snprintf(rec->label, sizeof rec->label, "%.119s", bf_label_name);
         }
@@ -869,7 +876,7 @@ int pe_check_panel(const PE_PANEL *p, char *why, int size)
                     return fail("label field kind", i);
                 if (r->kind == 0 && r->chk.flag != 0 && (r->chk.flag < 6 || r->chk.flag > 8))
                     return fail("number field without an integer check", i);
-                if (r->form == PE_F_KEYIN && r->bind < 0)
+                if (r->form == PE_F_KEYIN && r->kind == 0 && r->bind < 0)
                     return fail("number field not bound", i);
             } else if (r->kind != -1) {
                 return fail("kind on a row without field", i);
