@@ -931,6 +931,13 @@ Ktobj *pe_table_sub_field(int kind, int row)
     return &subs[kind].fields[row].hed;
 }
 
+PE_CHOICE *pe_table_sub_choice(int kind, int row)
+{
+    build_sub(kind);
+    Sub *s = &subs[kind];
+    return row >= 0 && row < s->n && s->rows[row].form == F_CHOICE ? &s->choices[row] : NULL;
+}
+
 Ktbutn *pe_table_type_button(int type)
 {
     build_sub(3);

@@ -109,6 +109,7 @@ Ktbutn **pe_table_sub_buttons(int kind);
 char *pe_table_sub_text(int kind, int row);
 Ktobj *pe_table_sub_field(int kind, int row);
 Ktbutn *pe_table_type_button(int type);
+struct PE_CHOICE *pe_table_sub_choice(int kind, int row);
 
 /* Bulk-setting dialog (tabbulk.cpp). */
 extern int fl_ikkatu, fl_table_btn_cnt;

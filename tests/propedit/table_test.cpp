@@ -8,6 +8,10 @@
 #include "tabtexts.h"
 
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <initializer_list>
+
+#include "choice.h"
 
 namespace {
 
@@ -245,6 +249,202 @@ protected:
 enum { H_FONT, H_POSI, H_SPAN, H_TITL, H_CANCEL, H_COMMIT, H_BULK };
 enum { C_FONT, C_POSI, C_MODE, C_CHARS, C_TYPE, C_PREC, C_CANCEL, C_COMMIT, C_COLBULK,
        C_ROWBULK, C_ALLBULK, C_CELLW, C_CELLH };
+
+// Keys as XTest types them: Delete over the old text, the value, Return.
+class Trip : public Tab {
+protected:
+    void keys(Ktcore *c, Ktbutn *b, const char *old, const std::string &value)
+    {
+        size_t n = strlen(old);  // the keys begin at the start of the text
+        press(c, b);
+        for (size_t i = 0; i < n; i++)
+            kt::tap(root->dis, XK_Delete);
+        for (char ch : value)
+            kt::tap(root->dis, ch == '-' ? XK_minus : ch == '_' ? XK_underscore : (KeySym)ch);
+        kt::tap(root->dis, XK_Return);
+        XSync(root->dis, False);
+        settle();
+    }
+    void main_field(int row, const std::string &value)
+    {
+        keys(core, &pe_table_panel.built->buttons[row], text(row), value);
+        EXPECT_EQ(std::string(text(row)), value) << "row " << row;
+    }
+    void sub_field(int kind, int row, const std::string &value)
+    {
+        keys(core_tbl, sub_button(kind, row), pe_table_sub_text(kind, row), value);
+        EXPECT_EQ(std::string(pe_table_sub_text(kind, row)), value) << kind << "/" << row;
+    }
+    // A press on the choice's button (or its display), released over the
+    // item of the menu that opens.
+    void choose(Ktcore *c, PE_CHOICE *ch, int item, bool via_display = false)
+    {
+        ASSERT_TRUE(ch);
+        int ox = via_display ? ch->point->x + ch->point->w / 2 : ch->button->x + ch->button->w / 2;
+        int oy = ch->button->y + 10, rx = 0, ry = 0, px = 0, py = 0;
+        TKorgtoreal(c, ox, oy, &rx, &ry);
+        kt::root_position(root->dis, c->kit, &px, &py);
+        int before = root->panel.count;
+        XTestFakeMotionEvent(root->dis, -1, px + rx, py + ry, 0);
+        XTestFakeButtonEvent(root->dis, 1, True, 0);
+        XSync(root->dis, False);
+        ASSERT_TRUE(until([&] { return root->panel.count > before; })) << "the menu opened";
+        int n = 0;
+        while (ch->table[n].str)
+            n++;
+        int fh = 14, mh = ch->menu->mh;
+        int gap = (mh - n * fh) / (n + 1), yi = gap + fh;
+        int iy = (yi - fh) / 2 + yi * item + yi / 2;
+        XTestFakeMotionEvent(root->dis, -1, px + rx, py + ry + 1 + iy, 0);
+        XSync(root->dis, False);
+        settle();
+        XTestFakeButtonEvent(root->dis, 1, False, 0);
+        XSync(root->dis, False);
+        ASSERT_TRUE(until([&] { return root->panel.count == before; })) << "the menu closed";
+        settle();
+    }
+    // A bulk dialog of a sub-panel's button: the toggles ticked, 実行.
+    void bulk(int kind, int row, int set, std::initializer_list<int> ticks)
+    {
+        press(core_tbl, sub_button(kind, row));
+        ASSERT_TRUE(until([] { return core_tbl3 != nullptr; }));
+        ASSERT_TRUE(kt::wait_viewable(root->dis, core_tbl3->kit));
+        settle();
+        for (int t : ticks)
+            press(core_tbl3, pe_table_bulk_toggles(set)[t]);
+        click_at(core_tbl3, 300, 130);
+        ASSERT_TRUE(until([] { return core_tbl3 == nullptr; }));
+        settle();
+    }
+};
+
+// The whole way through with XTest: every main-panel field and both rule
+// menus, a column heading, a row heading and a cell set in their
+// sub-panels, every bulk scope, the window closed and the table
+// registered; the record read back against values worked out by hand.
+TEST_F(Trip, EverythingThroughThePointerAndKeys)
+{
+    std::string path = show("T");
+    PE_BUILT *b = pe_table_panel.built;
+    main_field(TB_X, "15");
+    main_field(TB_Y, "16");
+    main_field(TB_MW, "12");
+    main_field(TB_MH, "11");
+    main_field(TB_VW, "40");
+    main_field(TB_VH, "9");
+    main_field(TB_LTC, "3");
+    main_field(TB_CTC, "2");
+    main_field(TB_LCNT, "3");
+    main_field(TB_CCNT, "4");
+    main_field(TB_SUBB, "gob");
+    main_field(TB_SUBE, "goe");
+    choose(core, &b->choices[TB_VP], 3);
+    EXPECT_STREQ(text(TB_VP), kTbDashDot);
+    choose(core, &b->choices[TB_HP], 4, true);
+    EXPECT_STREQ(text(TB_HP), kTbDashDotDot);
+    pe_table_colour(TB_C_COLHEAD, "#001002003");
+
+    open_window();
+    // column heading 1: large, right, span 6, "kol"; then every heading's font
+    pick(col_x(1) + 3, 12);
+    ASSERT_EQ(fl_set_type_new, 1);
+    choose(core_tbl, pe_table_sub_choice(1, H_FONT), 2);
+    choose(core_tbl, pe_table_sub_choice(1, H_POSI), 2, true);
+    sub_field(1, H_SPAN, "6");
+    sub_field(1, H_TITL, "kol");
+    press(core_tbl, sub_button(1, H_COMMIT));
+    bulk(1, H_BULK, 0, {1});
+    // row heading 0: small, centred, height 3, "zeile"; then every title
+    pick(12, row_y(0) + 3);
+    ASSERT_EQ(fl_set_type_new, 2);
+    choose(core_tbl, pe_table_sub_choice(2, H_FONT), 0);
+    choose(core_tbl, pe_table_sub_choice(2, H_POSI), 1);
+    sub_field(2, H_SPAN, "3");
+    sub_field(2, H_TITL, "zeile");
+    press(core_tbl, sub_button(2, H_COMMIT));
+    bulk(2, H_BULK, 1, {4});
+    // cell (1, 2): middle, left, input, 12 characters, exponent with 4
+    // digits, width 7, height 2; then its column's type, its row's
+    // characters and every cell's mode
+    pick(col_x(2) + 3, row_y(1) + 3);
+    ASSERT_EQ(fl_set_type_new, 3);
+    ASSERT_EQ(t_point.nx, 2);
+    ASSERT_EQ(t_point.ny, 1);
+    choose(core_tbl, pe_table_sub_choice(3, C_FONT), 1);
+    choose(core_tbl, pe_table_sub_choice(3, C_POSI), 0);
+    choose(core_tbl, pe_table_sub_choice(3, C_MODE), 1);
+    sub_field(3, C_CHARS, "12");
+    press(core_tbl, pe_table_type_button(4));
+    sub_field(3, C_PREC, "4");
+    sub_field(3, C_CELLW, "7");
+    sub_field(3, C_CELLH, "2");
+    press(core_tbl, sub_button(3, C_COMMIT));
+    bulk(3, C_COLBULK, 2, {4});
+    bulk(3, C_ROWBULK, 2, {5});
+    bulk(3, C_ALLBULK, 2, {3});
+    close_window();
+    register_click();
+    ASSERT_EQ(ce.of(BM_RECORD_CHANGED).size(), 1u);
+
+    ST_FIL_TABLE t = read_back(path);
+    const Kttable &o = t.table;
+    EXPECT_EQ(o.x, 15);
+    EXPECT_EQ(o.y, 16);
+    EXPECT_EQ(o.mw, 12);
+    EXPECT_EQ(o.mh, 11);
+    EXPECT_EQ(o.vw, 40);
+    EXPECT_EQ(o.vh, 9);
+    EXPECT_EQ(o.ltc, 3);
+    EXPECT_EQ(o.ctc, 2);
+    EXPECT_EQ(o.vp, 3);
+    EXPECT_EQ(o.hp, 4);
+    EXPECT_STREQ(t.subb, "gob");
+    EXPECT_STREQ(t.sube, "goe");
+    ASSERT_EQ(t.ccnt, 4);
+    ASSERT_EQ(t.lcnt, 3);
+    const struct {
+        int span, font, posi;
+        std::string titl;
+    } cols[] = {{3, 4, 1, "C0"}, {6, 4, 2, "kol"}, {7, 4, 1, "C2"}, {9, 4, 0, kTbNewCol}},
+      rows[] = {{3, 0, 0, "zeile"}, {2, 4, 2, "zeile"}, {2, 0, 0, "zeile"}};
+    for (int i = 0; i < 4; i++) {
+        SCOPED_TRACE("column " + std::to_string(i));
+        EXPECT_EQ(o.cset[i].clum, cols[i].span);
+        EXPECT_EQ(o.cset[i].font, cols[i].font);
+        EXPECT_EQ(o.cset[i].posi, cols[i].posi);
+        EXPECT_EQ(o.cset[i].titl, cols[i].titl);
+        EXPECT_STREQ(o.cset[i].col, "#001002003");
+    }
+    EXPECT_EQ(o.cset[4].clum, -1);
+    for (int j = 0; j < 3; j++) {
+        SCOPED_TRACE("row " + std::to_string(j));
+        EXPECT_EQ(o.lset[j].line, rows[j].span);
+        EXPECT_EQ(o.lset[j].font, rows[j].font);
+        EXPECT_EQ(o.lset[j].posi, rows[j].posi);
+        EXPECT_EQ(o.lset[j].titl, rows[j].titl);
+    }
+    EXPECT_EQ(o.lset[3].line, -1);
+    for (int r = 0; r < 3; r++)
+        for (int c = 0; c < 4; c++) {
+            SCOPED_TRACE("cell " + std::to_string(r) + "," + std::to_string(c));
+            bool kept = r < 2 && c < 3;
+            int mode = 1;  // every cell's mode
+            int clum = r == 1 ? 12 : kept ? 5 + c : 8;
+            int font = r == 1 && c == 2 ? 2 : kept ? 2 : 0;
+            int posi = r == 1 && c == 2 ? 1 : kept ? 1 : 2;
+            int type = c == 2 ? 4 : kept ? (r * 3 + c) % 9 : 0;
+            int prec = r == 1 && c == 2 ? 4 : kept ? 3 : 2;
+            const Ktdset &d = o.dset[r * 4 + c];
+            EXPECT_EQ(d.mode, mode);
+            EXPECT_EQ(d.clum, clum);
+            EXPECT_EQ(d.font, font);
+            EXPECT_EQ(d.posi, posi);
+            EXPECT_EQ(d.type, type);
+            EXPECT_EQ(d.prec, prec);
+        }
+    EXPECT_EQ(o.dset[12].mode, -1);
+    pr_fil_free(&t.hed, 1);
+}
 
 // Show fills the panel from the record; register without the window
 // rewrites the same headings and cells, coloured from the diagram, and
