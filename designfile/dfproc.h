@@ -117,6 +117,10 @@ int pr_load_jikkou(void);
 int pr_save_jikkou2(int mode);
 int pr_save_check(void);
 
+/* Run after every event: removes what could not go while its own
+   callback ran (the new-name input after its end of key-in). */
+void df_panel_after_event(void);
+
 /* The n-th entry of the directory list (NULL past its end). */
 const char *df_ls_entry(int n);
 /* The first loaded design's path, NULL when none; forget it (0, or -1

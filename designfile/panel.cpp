@@ -96,6 +96,9 @@ const char kMsgNoList[] =
     "\xa5\xc7\xa5\xa3\xa5\xec\xa5\xaf\xa5\xc8\xa5\xea\xa4\xf2\xc6\xc9\xa4\xdf\xb9\xfe\xa4\xe1"
     "\xa4\xde\xa4\xbb\xa4\xf3\xa1\xa3\n%s";
 
+/* The new-name input is to be removed once the current event is done. */
+bool input_sv_leaving = false;
+
 /* The texts of the 24 list cells. */
 char cell_text[DF_LIST_CELLS][BRVX_PATH_MAX];
 
@@ -405,6 +408,15 @@ void save_display(bool temporary)
 }
 
 }  // namespace
+
+/* After every event: what could not be removed during it goes. */
+void df_panel_after_event(void)
+{
+    if (input_sv_leaving) {
+        input_sv_leaving = false;
+        remove_obj(&tinput_sv);
+    }
+}
 
 /* ------------------------------------------------------------------ */
 /* Lists                                                               */
@@ -857,7 +869,9 @@ int pr_save_jikkou2(int mode)
         }
         if (mode == 2)
             df_ld_drop_first();
-        remove_obj(&tinput_sv);
+        /* the input may be the one whose end of key-in runs this: it goes
+           once the event is handled */
+        input_sv_leaving = true;
         start_save(path);
         break;
     case 2:
@@ -970,6 +984,7 @@ int pr_butn_check(Ktcore *core, Ktbutn *butn, int kind, int, int, int)
         return 0;
     if (fg_choice != -1) {
         if (fg_choice == 1) {
+            input_sv_leaving = false;
             remove_obj(&tinput_sv);
             show_first_loaded();
         }

@@ -48,6 +48,9 @@ char kEndEdit[] = "\xca\xd4\xbd\xb8\xbd\xaa\xce\xbb";
 int expected_pid = 0;
 bool expected_dead = false;
 
+/* The save-choice dialog is to close once the current event is done. */
+bool select_closing = false;
+
 int payload_len(char *data)
 {
     return data ? (int)TKevdata()->xclient.data.l[2] : 0;
@@ -383,11 +386,9 @@ int pr_save_select_button(Ktcore *core, Ktbutn *button, int event, int, int, int
     else
         pr_bchg_load2();
     df_panel_show(1);
-    if (core_select) {
-        Ktcore *c = core_select;
-        core_select = NULL;
-        TKclose(c);
-    }
+    /* the dialog closes once this press is handled: its button is still
+       in use until then */
+    select_closing = true;
     return 0;
 }
 
@@ -475,6 +476,13 @@ int df_pump(void)
         XNextEvent(root->dis, e);
         if (TKevdispatch(root, e) == 1)
             ended = 1;
+        if (select_closing && core_select) {
+            Ktcore *c = core_select;
+            core_select = NULL;
+            TKclose(c);
+        }
+        select_closing = false;
+        df_panel_after_event();
     }
     while ((pid = pr_child_reaped()) > 0)
         child_gone(pid);

@@ -204,18 +204,12 @@ inline std::string home_with_peer(const std::string &dir, const std::set<std::st
     return dir;
 }
 
-// The peer plays designfile and propedit: tests about designmain with the
-// peer in every slot.
-inline std::string peer_home(const std::string &dir)
-{
-    return home_with_peer(dir, {"designfile", "propedit"});
-}
-
-// One run of designmain.
+// One run of designmain; the peer plays the programs named in peers.
 class Run {
 public:
-    explicit Run(const std::string &script = "")
-        : log_(logdir_.file("peers.log"))
+    explicit Run(const std::string &script = "",
+                 std::set<std::string> peers = {"designfile", "propedit"})
+        : log_(logdir_.file("peers.log")), peers_(std::move(peers))
     {
         kt::display24();
         prctl(PR_SET_CHILD_SUBREAPER, 1);
@@ -251,7 +245,7 @@ public:
             dup2(out, 2);
             if (chdir(cwd_.path().c_str()) != 0)
                 _exit(90);
-            setenv("BREVIXHOME", peer_home(peer_home_.path()).c_str(), 1);
+            setenv("BREVIXHOME", home_with_peer(peer_home_.path(), peers_).c_str(), 1);
             setenv("HOME", home_.path().c_str(), 1);
             setenv("XCOLOR", "/etc/X11/rgb.txt", 1);
             setenv("BREVIX_PEER_LOG", log_.path().c_str(), 1);
@@ -419,6 +413,7 @@ public:
 private:
     kt::TempDir cwd_, home_, logdir_, peer_home_;
     Log log_;
+    std::set<std::string> peers_;
     pid_t pid_ = -1;
     long dm_pid_ = -1;
     Display *dis_ = nullptr;
