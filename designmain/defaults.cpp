@@ -76,7 +76,10 @@ char buf_dir[126], buf_file[126];
 const int kContentH = 1946;
 const int kSampleX = 70, kSampleY = 1456, kSampleLen = 125;
 
-Ktptdt hougan_pt[33800];
+/* The dots: graph points that each end their run, so that every one is
+   drawn as a point (a segment from a point to itself draws nothing on
+   servers that leave zero-length thin lines out). */
+Ktptgr hougan_pt[33800];
 
 Window def1_win = 0, def4_win = 0;
 bool home_reported = false;
@@ -127,7 +130,7 @@ Ktkei tb_def_kei_haba = {{KOKEI, NULL, 1}, 3, 1, 0, sample_colour, kSampleX, kSa
                          kSampleLen, 7, 20};
 Ktkei tb_def_kei_takasa = {{KOKEI, NULL, 1}, 3, 0, 0, sample_colour, kSampleX, kSampleY,
                            kSampleLen, 7, 20};
-Ktline tb_def_hougan = {{KOLINE, NULL, 1}, 1, 3, 0, 0, sample_colour, 0, hougan_pt};
+Ktline tb_def_hougan = {{KOLINE, NULL, 1}, 2, 3, 0, 0, sample_colour, 0, (Ktptdt *)hougan_pt};
 Ktsbar tb_def_haba_sbar = {{KOSBAR, NULL, 1}, 1, 68, 1590, 130, 15, 1, kGray, kOnGray, kWhite,
                            kDark, pr_def_hougan_haba_sbar, 19, NULL};
 Ktsbar tb_def_takasa_sbar = {{KOSBAR, NULL, 1}, 0, 204, 1454, 15, 130, 1, kGray, kOnGray,
@@ -154,8 +157,7 @@ Ktobj *tb_def_content_tree[] = {
     &tb_def_head_frame[0].hed, &tb_def_head[0].hed, &tb_def_head_frame[1].hed,
     &tb_def_head[1].hed, &tb_def_head_frame[2].hed, &tb_def_head[2].hed,
     &tb_def_head_frame[3].hed, &tb_def_head[3].hed, &tb_def_head_frame[4].hed,
-    &tb_def_head[4].hed, &tb_def_rect1.hed, &tb_def_kei_haba.hed, &tb_def_kei_takasa.hed,
-    &tb_def_hougan.hed, &tb_def_haba_sbar.hed, &tb_def_takasa_sbar.hed,
+    &tb_def_head[4].hed, &tb_def_rect1.hed, &tb_def_haba_sbar.hed, &tb_def_takasa_sbar.hed,
     &tb_def_haba_label.hed, &tb_def_takasa_label.hed, &tb_def_in_haba.hed,
     &tb_def_in_takasa.hed, &tb_def_kind_label.hed, &tb_def_line_button.hed,
     &tb_def_dot_button.hed, &tb_def_line_label.hed, &tb_def_dot_label.hed,
@@ -288,10 +290,20 @@ void show_samples()
     show(&tb_def_hougan.hed);
 }
 
-/* Show the line samples (kind 0) or the dot sample (1). */
+/* Show the line samples (kind 0) or the dot sample (1): the samples of
+   the kind are entered in the content panel, the others taken out (the
+   square is drawn again over what they leave). */
 void sample_kind(int kind)
 {
-    auto vis = [](Ktobj *o, bool on) { o->flag = on ? (o->flag | 1) : (o->flag & ~1); };
+    auto vis = [](Ktobj *o, bool on) {
+        if (!panel_open())
+            return;
+        bool in = TKobjchk(core_def3, o);
+        if (on && !in)
+            TKentry(core_def3, 0, o);
+        else if (!on && in)
+            TKdelete(core_def3, 0, o);
+    };
     vis(&tb_def_kei_haba.hed, kind == 0);
     vis(&tb_def_kei_takasa.hed, kind == 0);
     vis(&tb_def_hougan.hed, kind != 0);
@@ -603,7 +615,8 @@ int pr_def_set_open(Ktcore *core)
     tb_def_sbar.bp = tb_def_sbar_bp;
     set_spacing(&tb_def_in_haba, tb_section_tate.delta);
     set_spacing(&tb_def_in_takasa, tb_section_yoko.delta);
-    sample_kind(bf_config.type);
+    tb_def_line_button.flg = bf_config.type == 0;
+    tb_def_dot_button.flg = bf_config.type != 0;
     pr_def_hougan_set(bf_config.w, bf_config.h);
     tb_def_cur_on.flg = fl_cursor == 1;
     tb_def_cur_off.flg = fl_cursor != 1;
@@ -612,6 +625,7 @@ int pr_def_set_open(Ktcore *core)
     TKentry(core_def3, KARRAY, tb_def_content_tree);
     TKentry(core_def3, KARRAY, tb_def_button_tree);
     TKentry(core_def3, KARRAY, tb_def_colour_tree);
+    sample_kind(bf_config.type);
     return 0;
 }
 
@@ -701,9 +715,9 @@ int pr_def_objmsg_recv(Ktcore *core)
 
 /*
  * pr_def_hougan_set --
- *      The dot sample for spacings w and h: a dot (a segment from a point
- *      to itself) at every multiple of the spacings within the sample's
- *      126 pixels.
+ *      The dot sample for spacings w and h: a dot (a graph point that ends
+ *      its run) at every multiple of the spacings within the sample's 126
+ *      pixels; the sample's count is the number of dots.
  */
 void pr_def_hougan_set(int w, int h)
 {
@@ -713,11 +727,11 @@ void pr_def_hougan_set(int w, int h)
     int n = 0;
     for (int y = 0; y < inner; y += h)
         for (int x = 0; x < inner; x += w) {
-            if (2 * n + 1 >= (int)(sizeof hougan_pt / sizeof hougan_pt[0]))
+            if (n >= (int)(sizeof hougan_pt / sizeof hougan_pt[0]))
                 break;
-            Ktptdt p = {(short)(kSampleX + x), (short)(kSampleY + y)};
-            hougan_pt[2 * n] = p;
-            hougan_pt[2 * n + 1] = p;
+            hougan_pt[n].x = (short)(kSampleX + x);
+            hougan_pt[n].y = (short)(kSampleY + y);
+            hougan_pt[n].flg = 2;
             n++;
         }
     tb_def_hougan.pc = n;

@@ -33,7 +33,14 @@ struct Msg {
     Window from;
     bool has;
     std::string data;
+    long seq = 0;  // order of arrival over all stand-ins
 };
+
+inline long &msg_seq()
+{
+    static long n = 0;
+    return n;
+}
 
 struct Child;
 inline std::vector<Child *> &children()
@@ -71,7 +78,8 @@ inline int child_received(Ktcore *core, int id, Window from, char *data)
     int len = data ? (int)TKevdata()->xclient.data.l[2] : 0;
     for (Child *c : children())
         if (c->core == core)
-            c->got.push_back({id, from, data != nullptr, data ? std::string(data, (size_t)len) : ""});
+            c->got.push_back({id, from, data != nullptr, data ? std::string(data, (size_t)len) : "",
+                              ++msg_seq()});
     return 0;
 }
 
@@ -217,6 +225,24 @@ public:
     }
 
     Child &child(char c) { return c == 'd' ? df : c == 'c' ? ce : pe; }
+
+    // A click in the middle of an object of a panel (its geometry as the
+    // panel shows it), pumped until what it caused is done.
+    static void press(Ktcore *c, void *obj)
+    {
+        ASSERT_TRUE(c);
+        ASSERT_TRUE(until([&] { return kt::wait_viewable(root->dis, c->kit, 50); }));
+        int x = 0, y = 0, w = 0, h = 0;
+        TKgeometry(c, (Ktobj *)obj, &x, &y, &w, &h);
+        int rx = 0, ry = 0;
+        kt::root_position(root->dis, c->kit, &rx, &ry);
+        kt::move_to(root->dis, rx + x + w / 2, ry + y + h / 2);
+        kt::button(root->dis, 1, true);
+        settle();
+        kt::button(root->dis, 1, false);
+        settle();
+    }
+    static void press(void *obj) { press(core1, obj); }
 
     kt::TempDir dir_;
     Child df, ce, pe;

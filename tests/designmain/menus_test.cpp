@@ -51,23 +51,6 @@ public:
         dt::Hub::TearDown();
     }
 
-    // A click in the middle of an object of a panel (its geometry as the
-    // panel shows it), pumped until what it caused is done.
-    void press(Ktcore *c, void *obj)
-    {
-        ASSERT_TRUE(c);
-        ASSERT_TRUE(until([&] { return kt::wait_viewable(root->dis, c->kit, 50); }));
-        int x = 0, y = 0, w = 0, h = 0;
-        TKgeometry(c, (Ktobj *)obj, &x, &y, &w, &h);
-        int rx = 0, ry = 0;
-        kt::root_position(root->dis, c->kit, &rx, &ry);
-        kt::move_to(root->dis, rx + x + w / 2, ry + y + h / 2);
-        kt::button(root->dis, 1, true);
-        settle();
-        kt::button(root->dis, 1, false);
-        settle();
-    }
-    void press(void *obj) { press(core1, obj); }
     // The error panel is up with "編集操作が完了していません"; dismissed.
     void expect_refused(const std::string &what)
     {
