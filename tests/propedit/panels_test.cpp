@@ -174,4 +174,327 @@ TEST_F(Panels, PointerAreaRoundTrip)
     EXPECT_TRUE(r.poit.sub != nullptr);
 }
 
+TEST_F(Panels, MoveAreaRoundTrip)
+{
+    Ktmove m = tb_move_def[0];
+    m.mask = 0;
+    m.x = 1;
+    m.y = 2;
+    m.w = 3;
+    m.h = 4;
+    std::string path = load("M", [&](FILE *fp) { return pr_move_write(fp, &m, str("M"), str("")); });
+    ASSERT_EQ(fl_edit_mode, KOMOVE);
+    choose(0, 3);                 // all on
+    choose(0, 0, true);           // left off again: 1792 ^ 256
+    type_into(1, "21");
+    type_into(2, "22");
+    type_into(3, "23");
+    type_into(4, "24");
+    type_into(5, "on_move");
+    type_into(6, "M2");
+    clear();
+    do_register();
+    ASSERT_EQ(ce.of(BM_RECORD_CHANGED).size(), 1u);
+    auto r = read_back<ST_FIL_MOVE>(path, pr_move_read);
+    EXPECT_STREQ(r.hed.label, "M2");
+    EXPECT_EQ(r.move.mask, 1536);
+    EXPECT_EQ(r.move.x, 21);
+    EXPECT_EQ(r.move.y, 22);
+    EXPECT_EQ(r.move.w, 23);
+    EXPECT_EQ(r.move.h, 24);
+    EXPECT_STREQ(r.call, "on_move");
+}
+
+TEST_F(Panels, ButtonRoundTrip)
+{
+    Ktbutn b = button_fixture();
+    std::string path = load("B", [&](FILE *fp) {
+        return pr_button_write(fp, &b, str("B"), str("OK"), str(""), str(""), str(""));
+    });
+    ASSERT_EQ(fl_edit_mode, KOBUTN);
+    type_into(0, "Go");
+    type_into(1, "7");
+    type_into(2, "8");
+    type_into(3, "90");
+    type_into(4, "25");
+    type_into(5, "3");
+    choose(7, 3);                 // file data
+    choose(8, 0, true);           // momentary, then alternate again
+    choose(8, 1);
+    type_into(9, "b7");
+    type_into(10, "on_down");
+    type_into(11, "on_up");
+    type_into(12, "B2");
+    clear();
+    do_register();
+    ASSERT_EQ(ce.of(BM_RECORD_CHANGED).size(), 1u);
+    EXPECT_EQ(pt::text_of(ce.of(BM_SELECT).at(0)), "B2");
+    auto r = read_back<ST_FIL_BUTN>(path, pr_button_read);
+    EXPECT_STREQ(r.hed.label, "B2");
+    EXPECT_STREQ(r.symbol, "Go");
+    EXPECT_TRUE(r.butn.sym != nullptr);
+    EXPECT_EQ(r.butn.x, 7);
+    EXPECT_EQ(r.butn.y, 8);
+    EXPECT_EQ(r.butn.w, 90);
+    EXPECT_EQ(r.butn.h, 25);
+    EXPECT_EQ(r.butn.wh, 3);
+    EXPECT_EQ(r.butn.font, -2);
+    EXPECT_EQ(r.butn.mode, 1);
+    EXPECT_STREQ(r.bid, "b7");
+    EXPECT_STREQ(r.call1, "on_down");
+    EXPECT_STREQ(r.call2, "on_up");
+    EXPECT_TRUE(r.butn.subon != nullptr);
+    EXPECT_TRUE(r.butn.suboff != nullptr);
+}
+
+TEST_F(Panels, ScrollBarRoundTrip)
+{
+    Ktsbar s = sbar_fixture(19);
+    std::string path = load("S", [&](FILE *fp) { return pr_sbar_write(fp, &s, str("S"), str("")); });
+    ASSERT_EQ(fl_edit_mode, KOSBAR);
+    EXPECT_EQ(text(6), "30") << "the slider length without the scale maximum";
+    type_into(1, "31");
+    type_into(2, "32");
+    type_into(3, "33");
+    type_into(4, "34");
+    type_into(6, "45");
+    type_into(7, "on_bar");
+    choose(0, 0);                 // vertical: 19 -> 18
+    EXPECT_EQ(bf_sbar.mode, 18);
+    choose(9, 1, true);           // no buttons: 18 -> 2
+    EXPECT_EQ(bf_sbar.mode, 2);
+    choose(10, 1);                // on move: 2 -> 0
+    EXPECT_EQ(bf_sbar.mode, 0);
+    type_into(8, "S2");
+    clear();
+    do_register();
+    ASSERT_EQ(ce.of(BM_RECORD_CHANGED).size(), 1u);
+    auto r = read_back<ST_FIL_SBAR>(path, pr_sbar_read);
+    EXPECT_STREQ(r.hed.label, "S2");
+    EXPECT_EQ(r.sbar.mode, 0);
+    EXPECT_EQ(r.sbar.x, 31);
+    EXPECT_EQ(r.sbar.y, 32);
+    EXPECT_EQ(r.sbar.w, 33);
+    EXPECT_EQ(r.sbar.h, 34);
+    EXPECT_EQ(r.sbar.bl, (200 << 16) | 45) << "the scale maximum stays";
+    EXPECT_EQ(r.sbar.bp, 10);
+    EXPECT_STREQ(r.call, "on_bar");
+}
+
+TEST_F(Panels, InputRoundTrip)
+{
+    Ktinput in = input_fixture();
+    std::string path = load("I", [&](FILE *fp) {
+        return pr_input_write(fp, &in, str("I"), str("id0"), str("cb"), str("ce"));
+    });
+    ASSERT_EQ(fl_edit_mode, KOINPUT);
+    choose(0, 0);                 // without frame
+    type_into(1, "41");
+    type_into(2, "42");
+    type_into(3, "12");
+    choose(4, 2, true);           // large
+    type_into(6, "in1");
+    type_into(7, "on_b");
+    type_into(8, "");
+    type_into(9, "I2");
+    clear();
+    do_register();
+    ASSERT_EQ(ce.of(BM_RECORD_CHANGED).size(), 1u);
+    auto r = read_back<ST_FIL_INPUT>(path, pr_input_read);
+    EXPECT_STREQ(r.hed.label, "I2");
+    EXPECT_EQ(r.input.mode, 0);
+    EXPECT_EQ(r.input.x, 41);
+    EXPECT_EQ(r.input.y, 42);
+    EXPECT_EQ(r.input.len, 12);
+    EXPECT_EQ(r.input.font, 4);
+    EXPECT_STREQ(r.id, "in1");
+    EXPECT_STREQ(r.callb, "on_b");
+    EXPECT_STREQ(r.calle, "");
+    EXPECT_TRUE(r.input.subb != nullptr);
+    EXPECT_TRUE(r.input.sube == nullptr) << "an empty end callback is none";
+}
+
+TEST_F(Panels, CanvasRoundTrip)
+{
+    Ktcanv c = canv_fixture();
+    std::string path = load("C", [&](FILE *fp) { return pr_canv_write(fp, &c, str("C")); });
+    ASSERT_EQ(fl_edit_mode, KOCANV);
+    EXPECT_EQ(tb_canv_on.flg, 1);
+    EXPECT_TRUE(tb_canv_vbar.hed.id) << "the sample's bars in state 1";
+    const char *values[] = {"5", "6", "500", "600", "15", "16", "250", "150", "3"};
+    for (int row = 0; row < 9; row++)
+        type_into(row, values[row]);
+    click(250 + 25, 330);         // "無効"
+    EXPECT_EQ(bf_scroll_mode, 0);
+    EXPECT_FALSE(tb_canv_vbar.hed.id);
+    click(200 + 25, 330);         // "有効"
+    EXPECT_EQ(bf_scroll_mode, 1);
+    click(200 + 25, 330);         // "有効" while on: off
+    EXPECT_EQ(bf_scroll_mode, 0);
+    EXPECT_EQ(tb_canv_off.flg, 1);
+    type_into(11, "C2");
+    clear();
+    do_register();
+    ASSERT_EQ(ce.of(BM_RECORD_CHANGED).size(), 1u);
+    EXPECT_EQ(pt::text_of(ce.of(BM_SELECT).at(0)), "C2");
+    auto r = read_back<ST_FIL_CANV>(path, pr_canv_read);
+    EXPECT_STREQ(r.hed.label, "C2");
+    EXPECT_EQ(r.canv.mode, 0);
+    EXPECT_EQ(r.canv.dx, 5);
+    EXPECT_EQ(r.canv.dy, 6);
+    EXPECT_EQ(r.canv.cw, 500);
+    EXPECT_EQ(r.canv.ch, 600);
+    EXPECT_EQ(r.canv.x, 15);
+    EXPECT_EQ(r.canv.y, 16);
+    EXPECT_EQ(r.canv.w, 250);
+    EXPECT_EQ(r.canv.h, 150);
+    EXPECT_EQ(r.canv.wh, 3);
+}
+
+TEST_F(Panels, TextRoundTrip)
+{
+    Kttext t = text_fixture();
+    std::string path = load("T", [&](FILE *fp) { return pr_text_write(fp, &t, str("T")); });
+    ASSERT_EQ(fl_edit_mode, KOTEXT);
+    EXPECT_STREQ(bf_text_disp_str, "hello");
+    EXPECT_EQ(tb_text_disp.c, 20) << "10 columns by 2 lines";
+    choose(1, 2);                 // reverse
+    choose(2, 1, true);           // middle
+    type_into(3, "51");
+    type_into(4, "52");
+    type_into(5, "20");
+    type_into(6, "3");
+    type_into(8, "T2");
+    clear();
+    do_register();
+    ASSERT_EQ(ce.of(BM_RECORD_CHANGED).size(), 1u);
+    auto r = read_back<ST_FIL_TEXT>(path, pr_text_read);
+    EXPECT_STREQ(r.hed.label, "T2");
+    EXPECT_EQ(r.text.mode, 2);
+    EXPECT_EQ(r.text.font, 2);
+    EXPECT_EQ(r.text.x, 51);
+    EXPECT_EQ(r.text.y, 52);
+    EXPECT_EQ(r.text.c, 20);
+    EXPECT_EQ(r.text.l, 3);
+    ASSERT_TRUE(r.text.text);
+    EXPECT_STREQ(r.text.text, "hello");
+    free(r.text.text);
+}
+
+TEST_F(Panels, WindowRoundTrip)
+{
+    std::string path = load("W", [&](FILE *fp) { return write_window(fp, "W"); });
+    ASSERT_EQ(fl_edit_mode, 0);
+    EXPECT_EQ(text(11), "XC_hand2") << "cursor 60 by name";
+    type_into(2, "-5");
+    type_into(3, "61");
+    type_into(4, "640");
+    type_into(5, "480");
+    type_into(6, "2");
+    type_into(8, "Hello");
+    type_into(9, "icon.xbm");
+    type_into(10, "app");
+    type_into(11, "XC_watch");
+    choose(0, 2);                 // application dialog
+    choose(1, 5, true);           // title only
+    click(200 + 40, 90);          // "有効": resizing prohibited
+    EXPECT_EQ(tb_window_resize_on.flg, 1);
+    type_into(12, "W2");
+    press(13);                    // the notify sub-panel
+    ASSERT_TRUE(pe_notify_core);
+    ASSERT_TRUE(until([] {
+        XWindowAttributes a;
+        return XGetWindowAttributes(root->dis, pe_notify_core->kit, &a) && a.map_state == IsViewable;
+    }));
+    EXPECT_EQ(dm.of(BM_SUB_OPENED).size(), 1u);
+    int x, y;
+    at(300 + 190, 20 + 120 + 20, &x, &y);  // the KMESG field
+    kt::click(root->dis, x, y);
+    XSync(root->dis, False);
+    settle();
+    keys("on_msg");
+    at(680 + 40, 20 + 20 + 20, &x, &y);    // "戻  る"
+    kt::click(root->dis, x, y);
+    XSync(root->dis, False);
+    settle();
+    EXPECT_FALSE(pe_notify_core);
+    EXPECT_EQ(dm.of(BM_SUB_CLOSED).size(), 1u);
+    clear();
+    do_register();
+    ASSERT_EQ(ce.of(BM_RECORD_CHANGED).size(), 1u);
+    EXPECT_EQ(pt::text_of(ce.of(BM_SELECT).at(0)), "W2");
+    auto r = read_back<ST_FIL_WINDOW>(path, pr_window_read);
+    EXPECT_STREQ(r.hed.label, "W2");
+    EXPECT_EQ(r.win.type, 2);
+    EXPECT_EQ(r.mode, 2);
+    EXPECT_EQ(r.win.wx, -5);
+    EXPECT_EQ(r.win.wy, 61);
+    EXPECT_EQ(r.win.ww, 640);
+    EXPECT_EQ(r.win.wh, 480);
+    EXPECT_EQ(r.win.bw, 2);
+    EXPECT_EQ(r.win.fle, 0);
+    EXPECT_EQ(r.win.flt, -1);
+    EXPECT_EQ(r.win.fli, 0);
+    EXPECT_EQ(r.win.cid, 150);
+    EXPECT_STREQ(r.title, "Hello");
+    EXPECT_STREQ(r.bitmap, "icon.xbm");
+    EXPECT_STREQ(r.apl_name, "app");
+    EXPECT_STREQ(r.kvabl, "init");
+    EXPECT_STREQ(r.kmesg, "on_msg");
+    EXPECT_STREQ(r.kexit, "bye");
+}
+
+TEST_F(Panels, PopupMenuRoundTrip)
+{
+    Ktmenu m = menu_fixture();
+    std::string path = load("N", [&](FILE *fp) { return pr_menu_write(fp, &m, str("N"), str("")); });
+    ASSERT_EQ(fl_edit_mode, KOMENU);
+    EXPECT_EQ(tb_menu_title_flg, 1);
+    choose(0, 2);                 // right button on: 256 | 1024
+    const char *values[] = {"", "61", "62", "63", "64", "65", "66"};
+    for (int row = 1; row <= 6; row++)
+        type_into(row, values[row]);
+    choose(8, 1, true);           // title font middle
+    type_into(9, "Menu");
+    type_into(11, "on_menu");
+    type_into(12, "N2");
+    press(10);                    // the item list
+    ASSERT_EQ(pe_menu_item_open, 1);
+    EXPECT_EQ(dm.of(BM_SUB_OPENED).size(), 1u);
+    click(60 + 65, 160);          // "項目数"
+    ASSERT_EQ(pt_keyin, &tb_menu_item_count.hed);
+    kt::tap(root->dis, XK_Delete);
+    keys("4");
+    EXPECT_EQ(now_item_cnt, 4);
+    EXPECT_STREQ(tb_item[3], "ITEM");
+    click(422 + 100, 100 + 8);    // row 0, the caret after its text
+    for (int i = 0; i < 3; i++)
+        kt::tap(root->dis, XK_BackSpace);
+    keys("uno");
+    EXPECT_EQ(tb_menu_item_list.editing, 1) << "Return moves to the next row";
+    click(730 + 25, 50);          // "確定"
+    EXPECT_EQ(pe_menu_item_open, 0);
+    EXPECT_EQ(tb_menu_item_suu, 4);
+    clear();
+    do_register();
+    ASSERT_EQ(ce.of(BM_RECORD_CHANGED).size(), 1u);
+    auto r = read_back<ST_FIL_MENU>(path, pr_menu_read);
+    EXPECT_STREQ(r.hed.label, "N2");
+    EXPECT_EQ(r.menu.mask, 1280);
+    EXPECT_EQ(r.menu.x, 61);
+    EXPECT_EQ(r.menu.y, 62);
+    EXPECT_EQ(r.menu.w, 63);
+    EXPECT_EQ(r.menu.h, 64);
+    EXPECT_EQ(r.menu.mw, 65);
+    EXPECT_EQ(r.menu.mh, 66);
+    EXPECT_EQ(r.menu.tfont, 2);
+    EXPECT_STREQ(r.title, "Menu");
+    EXPECT_TRUE(r.menu.ttext != nullptr);
+    EXPECT_STREQ(r.call, "on_menu");
+    ASSERT_EQ(r.cnt, 4);
+    const char *items[] = {"uno", "two", "three", "ITEM"};
+    for (int i = 0; i < 4; i++)
+        EXPECT_STREQ(r.menu.itext[i], items[i]) << i;
+}
+
 }  // namespace
