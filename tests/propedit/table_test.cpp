@@ -916,6 +916,25 @@ TEST_F(Tab, SubPanelCommits)
     pr_fil_free(&t.hed, 1);
 }
 
+// A font or position that the choice tables lack: the display shows
+// nothing (not the last selection's text) and a commit keeps the value.
+TEST_F(Tab, UnknownChoiceValuesAreKept)
+{
+    show("T");
+    open_window();
+    pick(col_x(0) + 2, 12);
+    EXPECT_STREQ(pe_table_sub_text(1, H_FONT), kTbMiddle);
+    tb_table_sub2_table.cset[1].font = 3;
+    tb_table_sub2_table.cset[1].posi = 9;
+    pick(col_x(1) + 2, 12);
+    EXPECT_STREQ(pe_table_sub_text(1, H_FONT), "");
+    EXPECT_STREQ(pe_table_sub_text(1, H_POSI), "");
+    press(core_tbl, sub_button(1, H_COMMIT));
+    EXPECT_EQ(tb_table_sub2_table.cset[1].font, 3);
+    EXPECT_EQ(tb_table_sub2_table.cset[1].posi, 9);
+    EXPECT_EQ(tb_table_sub2_table.cset[1].clum, 4);
+}
+
 // Bulk settings: scopes, toggles and "全項目", what is copied.
 TEST_F(Tab, BulkSettings)
 {
