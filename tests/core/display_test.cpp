@@ -414,12 +414,13 @@ const char kLog[] = "/tmp/bverr_log";
 
 // The log path is shared by every process on the machine (and by the
 // other builds' suites running at the same time): tests that use it hold
-// an exclusive lock, move whatever is there aside and put it back.
+// an exclusive lock on the log's directory (a lock file of its own would
+// be left there), move whatever is there aside and put it back.
 class ErrorLog {
 public:
     ErrorLog()
     {
-        lock_ = open("/tmp/brevix-bverr-test.lock", O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+        lock_ = open("/tmp", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (lock_ >= 0)
             flock(lock_, LOCK_EX);
         struct stat st;
