@@ -16,7 +16,7 @@ namespace pp {
 using pt::str;
 
 class Panels : public pt::Pe {
-protected:
+public:
     void SetUp() override
     {
         Pe::SetUp();

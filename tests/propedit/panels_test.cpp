@@ -497,4 +497,140 @@ TEST_F(Panels, PopupMenuRoundTrip)
         EXPECT_STREQ(r.menu.itext[i], items[i]) << i;
 }
 
+// ---------------------------------------------------------------------
+// Refusals: the text reaches the error panel, designmain sees 31 then 32,
+// the field keeps the keys, and "登録" afterwards sends no 13 and leaves
+// the record file as it was.
+// ---------------------------------------------------------------------
+
+std::string notify_type(pp::Panels *t, int row, const std::string &value);
+
+struct Refusal {
+    const char *what;
+    std::function<std::string(Panels *)> load;   // the record's path
+    std::function<void(Panels *)> act;
+    const char *text;
+    int keeps;                  // the row whose field keeps the keys, -1 none, -2 notify
+};
+
+TEST_F(Panels, Refusals)
+{
+    auto window = [](Panels *t) {
+        return t->load("RW", [](FILE *fp) { return write_window(fp, "RW"); });
+    };
+    auto button_momentary = [](Panels *t) {
+        Ktbutn b = button_fixture();
+        b.mode = 0;
+        return t->load("RB", [&](FILE *fp) {
+            return pr_button_write(fp, &b, str("RB"), str("OK"), str(""), str(""), str(""));
+        });
+    };
+    auto sbar = [](Panels *t) {
+        Ktsbar s = sbar_fixture();
+        return t->load("RS", [&](FILE *fp) { return pr_sbar_write(fp, &s, str("RS"), str("")); });
+    };
+    auto input = [](Panels *t) {
+        Ktinput in = input_fixture();
+        return t->load("RI", [&](FILE *fp) {
+            return pr_input_write(fp, &in, str("RI"), str(""), str(""), str(""));
+        });
+    };
+    auto menu = [](Panels *t) {
+        Ktmenu m = menu_fixture();
+        return t->load("RM", [&](FILE *fp) { return pr_menu_write(fp, &m, str("RM"), str("")); });
+    };
+    std::string long_name(64, 'a');
+    const Refusal cases[] = {
+        {"window width 0", window, [](Panels *t) { t->type_into(4, "0"); }, kErr0005, 4},
+        {"frame width -1", window, [](Panels *t) { t->type_into(6, "-1"); }, kErr0004, 6},
+        {"cursor XC_hand", window, [](Panels *t) { t->type_into(11, "XC_hand"); }, kNoCursor, 11},
+        {"icon name with a two-byte character", window,
+         [](Panels *t) {
+             t->set(9, "\xa4\xa2.xbm");
+             t->do_register();
+         },
+         kMsgAnk, 9},
+        {"notify name 1abc", window, [](Panels *t) { notify_type(t, 0, "1abc"); }, kMsgCall, -2},
+        {"64-character notify name", window,
+         [&](Panels *t) { notify_type(t, 3, long_name); }, kMsgCall, -2},
+        {"release callback while momentary", button_momentary, [](Panels *t) { t->press(11); },
+         bf_error_msg6, -1},
+        {"slider 0", sbar, [](Panels *t) { t->type_into(6, "0"); }, bf_error_msg5, 6},
+        {"slider 101", sbar, [](Panels *t) { t->type_into(6, "101"); }, bf_error_msg5, 6},
+        {"input length 0", input, [](Panels *t) { t->type_into(3, "0"); }, kErr0100, 3},
+        {"pop-up count 51", menu,
+         [](Panels *t) {
+             t->press(10);
+             t->click(60 + 65, 160);
+             kt::tap(root->dis, XK_Delete);
+             t->keys("51");
+         },
+         kErr1000, -3},
+    };
+    for (const Refusal &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string path = c.load(this);
+        std::string before = kt::read_file(path);
+        size_t seen = dm.got.size();
+        c.act(this);
+        EXPECT_TRUE(error_shown());
+        EXPECT_EQ(error_text(), c.text);
+        EXPECT_TRUE(error_seen(seen)) << "31 then 32 to designmain";
+        if (c.keeps >= 0) {
+            EXPECT_EQ(pt_keyin, field(c.keeps)) << "the field keeps the keys";
+        } else if (c.keeps == -1) {
+            EXPECT_EQ(pt_keyin, nullptr);
+        } else if (c.keeps == -2) {
+            ASSERT_TRUE(pe_notify_core) << "the sub-panel stays open";
+            EXPECT_EQ(pr_notify_back(), -1) << "and refuses to close";
+            dismiss_error();
+        } else {
+            EXPECT_EQ(pt_keyin, &tb_menu_item_count.hed);
+            EXPECT_EQ(pe_menu_item_open, 1);
+        }
+        dismiss_error();
+        settle();
+        if (c.keeps == -1)  // the name typed in anyway, as a register sees it
+            set(11, "on_up");
+        clear();
+        do_register();
+        dismiss_error();
+        EXPECT_TRUE(ce.of(BM_RECORD_CHANGED).empty()) << "no 13 after the refusal";
+        EXPECT_EQ(kt::read_file(path), before) << "the record file is as it was";
+        if (pe_notify_core) {
+            for (int *d : {tb_notify_field[0].data, tb_notify_field[3].data})
+                *(char *)d = 0;
+            pr_notify_back();
+        }
+        if (pe_menu_item_open)
+            pr_menu_item_torikeshi_on(core, nullptr, 5, 256, 0, 0),
+                pr_menu_item_kakutei_on(core, nullptr, 5, 256, 0, 0);
+        pr_keyin_off();
+        settle();
+    }
+}
+
+// Type into a field of the notify sub-panel (opened first).
+std::string notify_type(pp::Panels *t, int row, const std::string &value)
+{
+    if (!pe_notify_core)
+        t->press(13);
+    EXPECT_TRUE(pe_notify_core);
+    if (!pe_notify_core)
+        return "";
+    EXPECT_TRUE(pt::Rig::until([] {
+        XWindowAttributes a;
+        return XGetWindowAttributes(root->dis, pe_notify_core->kit, &a) && a.map_state == IsViewable;
+    }));
+    int x, y;
+    t->at(300 + 190, 20 + 80 + 40 * row + 20, &x, &y);
+    kt::click(root->dis, x, y);
+    XSync(root->dis, False);
+    t->settle();
+    for (size_t i = strlen((char *)tb_notify_field[row].data); i > 0; i--)
+        kt::tap(root->dis, XK_BackSpace);
+    t->keys(value);
+    return value;
+}
+
 }  // namespace
