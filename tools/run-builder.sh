@@ -66,7 +66,7 @@ if [ "$status" != 0 ]; then
 fi
 
 # nothing of the run left behind
-pids="$(grep -o '"pid":[0-9]*' "$BREVIX_PEER_LOG" | cut -d: -f2 | sort -u) $kids"
+pids="$(grep -o '"pid":[0-9]*' "$BREVIX_PEER_LOG" 2>/dev/null | cut -d: -f2 | sort -u) $kids"
 left=
 i=0
 while :; do

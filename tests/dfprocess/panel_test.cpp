@@ -39,12 +39,12 @@ const unsigned long kGrey = 0xc0c0c0;
 
 // A directory whose listing holds 30 entries besides "../" and also
 // everything that is never listed.  Returns the 31 entries expected, in
-// order: "A.inf" (capitals first), a01.inf .. a17.inf, b01/ .. b11/, then
-// the EUC-JP name (bytes above ASCII last).
+// order: "Z.inf" (capitals before small letters), a01.inf .. a17.inf,
+// b01/ .. b11/, then the EUC-JP name (bytes above ASCII last).
 std::vector<std::string> make_listing_fixture(const std::string &dir)
 {
-    std::vector<std::string> want = {"../", "A.inf"};
-    kt::write_file(dir + "/A.inf", "");
+    std::vector<std::string> want = {"../", "Z.inf"};
+    kt::write_file(dir + "/Z.inf", "");
     for (int i = 1; i <= 17; i++) {
         char n[16];
         snprintf(n, sizeof n, "a%02d.inf", i);

@@ -379,23 +379,48 @@ TEST(Process, ClosingTheSaveQuestionHidesThePanel)
     b.run.expect_nothing_left();
 }
 
-TEST(Process, KilledCanvaseditIsReportedWithoutAnyInput)
+TEST(Process, CanvaseditDeathIsReportedWithoutAnyInput)
 {
-    Builder b;
-    ASSERT_TRUE(b.start()) << b.run.output();
-    ASSERT_TRUE(b.load()) << b.run.output();
-    const bt::Log &log = b.run.log();
-    long ce = bt::number(log.events("canvasedit", "start")[0], "pid");
-    ASSERT_GT(ce, 0);
-    kill((pid_t)ce, SIGKILL);
-    // no X input from here on: designfile's own loop notices the death
-    Window err = 0;
-    EXPECT_TRUE(kt::wait_for([&] { return (err = b.named("Brevix Error")) != 0; }, slow(2000)))
-        << b.run.output();
-    EXPECT_EQ(b.count(b.sent_to_dm(BM_CHILD_DEAD)), 1u) << b.run.output();
-    /* "重要なプロセス（編集画面）が異常終了しました。" and a newline: 47 bytes */
-    if (err) {
-        EXPECT_EQ(kt::attributes(b.dis(), err).width, width_for(47));
+    const struct {
+        const char *name;
+        const char *script;
+        bool registers;
+    } cases[] = {
+        {"killed while editing", "", true},
+        {"gone before it registers", "canvasedit start drop\ncanvasedit start exit 3\n", false},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Builder b(c.script);
+        ASSERT_TRUE(b.start()) << b.run.output();
+        const bt::Log &log = b.run.log();
+        if (c.registers) {
+            ASSERT_TRUE(b.load()) << b.run.output();
+            long ce = bt::number(log.events("canvasedit", "start")[0], "pid");
+            ASSERT_GT(ce, 0);
+            kill((pid_t)ce, SIGKILL);
+        } else {
+            b.menu_button();
+            ASSERT_TRUE(kt::wait_for([&] { return b.panel_shown(); }, 10000));
+            b.type("d.inf");
+        }
+        // no X input from here on: designfile's own loop notices the death
+        Window err = 0;
+        EXPECT_TRUE(kt::wait_for([&] { return (err = b.named("Brevix Error")) != 0; },
+                                 slow(2000)))
+            << b.run.output();
+        EXPECT_EQ(b.count(b.sent_to_dm(BM_CHILD_DEAD)), 1u) << b.run.output();
+        /* "重要なプロセス（編集画面）が異常終了しました。" and a newline: 47 bytes */
+        if (err) {
+            EXPECT_EQ(kt::attributes(b.dis(), err).width, width_for(47));
+        }
+        if (!c.registers) {
+            // the load that waited for it has ended: the builder is not
+            // left waiting, and designfile is back in LOAD mode
+            EXPECT_TRUE(log.find("canvasedit", "in", BM_LOAD_START).empty());
+            EXPECT_EQ(b.count(b.sent_to_dm(BM_LOAD_LIST)), 0u);
+            EXPECT_FALSE(b.panel_shown());
+        }
     }
 }
 
