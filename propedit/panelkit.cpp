@@ -6,6 +6,28 @@
 #include "panelkit.h"
 #include "propedit.h"
 
+#include <cstring>
+
+void pe_button_init(Ktbutn *b, char *text, int x, int y, int w, int mode)
+{
+    static char gray[] = "#192192192", white[] = "#255255255", dark[] = "#084084084",
+                black[] = "#000000000";
+    memset(b, 0, sizeof *b);
+    b->hed.type = KOBUTN;
+    b->hed.flag = 1;
+    b->mode = mode;
+    b->x = x;
+    b->y = y;
+    b->w = w;
+    b->h = 20;
+    b->wh = 2;
+    b->sym = text;
+    b->pc1 = b->pc2 = gray;
+    b->hc1 = white;
+    b->hc2 = dark;
+    b->sc1 = b->sc2 = black;
+}
+
 int pr_other_keyin_off(Ktcore *c, Ktitext *field)
 {
     if (!field || field->flg == 1)

@@ -23,4 +23,8 @@ int pr_all_button_on(Ktcore *core, Ktbutn **list);
    -1 for bad. */
 int pr_table_in_check(Ktcore *core, Ktobj *field);
 
+/* A property-panel button (grey face, 2-pixel bevel, 20 high): mode 0
+   push, 1 toggle; no callbacks. */
+void pe_button_init(Ktbutn *b, char *text, int x, int y, int w, int mode);
+
 #endif

@@ -158,20 +158,7 @@ ST_DEFINE *menu_table(int m)
 
 void button_init(Ktbutn *b, char *text, int x, int y, int w, int mode)
 {
-    memset(b, 0, sizeof *b);
-    b->hed.type = KOBUTN;
-    b->hed.flag = 1;
-    b->mode = mode;
-    b->x = x;
-    b->y = y;
-    b->w = w;
-    b->h = 20;
-    b->wh = 2;
-    b->sym = text;
-    b->pc1 = b->pc2 = kGray;
-    b->hc1 = kWhite;
-    b->hc2 = kDark;
-    b->sc1 = b->sc2 = kBlack;
+    pe_button_init(b, text, x, y, w, mode);
 }
 
 void text_init(Kttext *t, int x, int y, int cols, char *text, char *bg)
@@ -832,48 +819,42 @@ int pr_table_window_resize(void)
  * text its table lacks keeps the value; a title is taken from the field
  * only when it was edited, so a title longer than the field stays whole.
  */
-int pr_table_retu_kakutei(void)
+namespace {
+
+/* A heading's commit: the span checked, below 1 stored as 1; the title
+   only when edited; font and position from the displays. */
+template <typename T> int heading_commit(Sub *s, T *h, int T::*span)
 {
-    Sub *s = &subs[1];
-    if (t_point.nx < 0 || !s->built)
-        return -1;
     if (!checked(s, H_SPAN))
         return -1;
     keys_off(s);
-    Ktcset *c = &tb_table_sub2_table.cset[t_point.nx];
-    int span = field_int(s, H_SPAN);
-    if (span < 1) {
-        span = 1;
+    int v = field_int(s, H_SPAN);
+    if (v < 1) {
+        v = 1;
         set_int(s, H_SPAN, 1);
     }
-    c->clum = span;
+    h->*span = v;
     if (strcmp(s->texts[H_TITL], s->shown_titl) != 0)
-        snprintf(c->titl, TB_TITLE_SLOT, "%s", s->texts[H_TITL]);
-    c->font = display_value(s, H_FONT, c->font);
-    c->posi = display_value(s, H_POSI, c->posi);
+        snprintf(h->titl, TB_TITLE_SLOT, "%s", s->texts[H_TITL]);
+    h->font = display_value(s, H_FONT, h->font);
+    h->posi = display_value(s, H_POSI, h->posi);
     return 0;
+}
+
+}  // namespace
+
+int pr_table_retu_kakutei(void)
+{
+    if (t_point.nx < 0 || !subs[1].built)
+        return -1;
+    return heading_commit(&subs[1], &tb_table_sub2_table.cset[t_point.nx], &Ktcset::clum);
 }
 
 int pr_table_gyou_kakutei(void)
 {
-    Sub *s = &subs[2];
-    if (t_point.ny < 0 || !s->built)
+    if (t_point.ny < 0 || !subs[2].built)
         return -1;
-    if (!checked(s, H_SPAN))
-        return -1;
-    keys_off(s);
-    Ktlset *l = &tb_table_sub2_table.lset[t_point.ny];
-    int h = field_int(s, H_SPAN);
-    if (h < 1) {
-        h = 1;
-        set_int(s, H_SPAN, 1);
-    }
-    l->line = h;
-    if (strcmp(s->texts[H_TITL], s->shown_titl) != 0)
-        snprintf(l->titl, TB_TITLE_SLOT, "%s", s->texts[H_TITL]);
-    l->font = display_value(s, H_FONT, l->font);
-    l->posi = display_value(s, H_POSI, l->posi);
-    return 0;
+    return heading_commit(&subs[2], &tb_table_sub2_table.lset[t_point.ny], &Ktlset::line);
 }
 
 int pr_table_data_kakutei(void)

@@ -47,20 +47,8 @@ bool built;
 
 void init(Ktbutn *b, char *text, int x, int y, int w, int h, int mode)
 {
-    memset(b, 0, sizeof *b);
-    b->hed.type = KOBUTN;
-    b->hed.flag = 1;
-    b->mode = mode;
-    b->x = x;
-    b->y = y;
-    b->w = w;
+    pe_button_init(b, text, x, y, w, mode);
     b->h = h;
-    b->wh = 2;
-    b->sym = text;
-    b->pc1 = b->pc2 = kGray;
-    b->hc1 = kWhite;
-    b->hc2 = kDark;
-    b->sc1 = b->sc2 = kBlack;
 }
 
 void build(void)
@@ -238,40 +226,38 @@ int pr_table_ikkatu_flg_get(int kind)
     return bits;
 }
 
-int pr_table_cset_cpy(Ktcset *all, Ktcset *from, int bits)
+namespace {
+
+/* Font (bit 1), position (2), span (4) and title (8) of from to every
+   other heading of the array, and always its colour. */
+template <typename T> int heading_cpy(T *all, T *from, int bits, int T::*span)
 {
-    for (Ktcset *c = all; c->clum != -1; c++) {
-        if (c == from)
+    for (T *h = all; h->*span != -1; h++) {
+        if (h == from)
             continue;
         if (bits & 1)
-            c->font = from->font;
+            h->font = from->font;
         if (bits & 2)
-            c->posi = from->posi;
+            h->posi = from->posi;
         if (bits & 4)
-            c->clum = from->clum;
+            h->*span = from->*span;
         if (bits & 8)
-            snprintf(c->titl, TB_TITLE_SLOT, "%s", from->titl);
-        c->col = from->col;
+            snprintf(h->titl, TB_TITLE_SLOT, "%s", from->titl);
+        h->col = from->col;
     }
     return 0;
 }
 
+}  // namespace
+
+int pr_table_cset_cpy(Ktcset *all, Ktcset *from, int bits)
+{
+    return heading_cpy(all, from, bits, &Ktcset::clum);
+}
+
 int pr_table_lset_cpy(Ktlset *all, Ktlset *from, int bits)
 {
-    for (Ktlset *l = all; l->line != -1; l++) {
-        if (l == from)
-            continue;
-        if (bits & 1)
-            l->font = from->font;
-        if (bits & 2)
-            l->posi = from->posi;
-        if (bits & 4)
-            l->line = from->line;
-        if (bits & 8)
-            snprintf(l->titl, TB_TITLE_SLOT, "%s", from->titl);
-        l->col = from->col;
-    }
-    return 0;
+    return heading_cpy(all, from, bits, &Ktlset::line);
 }
 
 /*

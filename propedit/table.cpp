@@ -228,6 +228,29 @@ template <typename T> int count(const T *a, int T::*span)
     return n;
 }
 
+/* The preview's headings: the kept ones from the work copy, titles in
+   their slots; new ones with span and title given; one colour; the end. */
+template <typename T>
+void fill_headings(T *a, char *block, long long n, const T *kept, long long nkept, int T::*span,
+                   int new_span, const char *new_title, char *colour)
+{
+    for (long long i = 0; i < n; i++) {
+        T *h = &a[i];
+        char *slot = block + i * TB_TITLE_SLOT;
+        if (i < nkept) {
+            *h = kept[i];
+            pe_cut_text(slot, kept[i].titl ? kept[i].titl : "", TB_TITLE_SLOT - 1);
+        } else {
+            memset(h, 0, sizeof *h);
+            h->*span = new_span;
+            snprintf(slot, TB_TITLE_SLOT, "%s", new_title);
+        }
+        h->titl = slot;
+        h->col = colour;
+    }
+    a[n].*span = -1;
+}
+
 int alloc(char **p, long long bytes)
 {
     *p = NULL;
@@ -706,32 +729,10 @@ int pr_table_set(void)
     const Kttable *w = &tb_table_w_table;
     int wc = count(w->cset, &Ktcset::clum), wl = count(w->lset, &Ktlset::line);
     int wd = count(w->dset, &Ktdset::mode);
-    for (long long i = 0; i < cc; i++) {
-        Ktcset *c = &cs[i];
-        c->titl = cb + i * TB_TITLE_SLOT;
-        if (i < wc && i < tb_table_ccnt_w) {
-            *c = {w->cset[i].clum, w->cset[i].font, c->titl, NULL, w->cset[i].posi};
-            pe_cut_text(c->titl, w->cset[i].titl, TB_TITLE_SLOT - 1);
-        } else {
-            *c = {9, 0, c->titl, NULL, 0};
-            snprintf(c->titl, TB_TITLE_SLOT, "%s", kTbNewCol);
-        }
-        c->col = tb_table_colour[TB_C_COLHEAD];
-    }
-    cs[cc].clum = -1;
-    for (long long j = 0; j < lc; j++) {
-        Ktlset *l = &ls[j];
-        l->titl = lb + j * TB_TITLE_SLOT;
-        if (j < wl && j < tb_table_lcnt_w) {
-            *l = {w->lset[j].line, w->lset[j].font, l->titl, NULL, w->lset[j].posi};
-            pe_cut_text(l->titl, w->lset[j].titl, TB_TITLE_SLOT - 1);
-        } else {
-            *l = {2, 0, l->titl, NULL, 0};
-            snprintf(l->titl, TB_TITLE_SLOT, "%s", kTbNewRow);
-        }
-        l->col = tb_table_colour[TB_C_ROWHEAD];
-    }
-    ls[lc].line = -1;
+    fill_headings(cs, cb, cc, w->cset, (long long)wc < tb_table_ccnt_w ? wc : tb_table_ccnt_w,
+                  &Ktcset::clum, 9, kTbNewCol, tb_table_colour[TB_C_COLHEAD]);
+    fill_headings(ls, lb, lc, w->lset, (long long)wl < tb_table_lcnt_w ? wl : tb_table_lcnt_w,
+                  &Ktlset::line, 2, kTbNewRow, tb_table_colour[TB_C_ROWHEAD]);
     for (long long r = 0; r < lc; r++)
         for (long long c = 0; c < cc; c++) {
             Ktdset *cell = &ds[r * cc + c];
