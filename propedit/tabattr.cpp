@@ -140,15 +140,9 @@ Ktbutn *type_list[10];
 Ktbutn *pt_keyin_button_tbl;
 Ktobj *pt_keyin_tbl;
 
-int sub_button_on(Ktcore *c, Ktbutn *b, int type, int mask, int x, int y);
-int sub_button_off(Ktcore *c, Ktbutn *b, int type, int mask, int x, int y);
 int sub_push(Ktcore *c, Ktbutn *b, int type, int mask, int x, int y);
 int sub_bulk_on(Ktcore *c, Ktbutn *b, int type, int mask, int x, int y);
 int sub_bulk_off(Ktcore *c, Ktbutn *b, int type, int mask, int x, int y);
-int type_on(Ktcore *c, Ktbutn *b, int type, int mask, int x, int y);
-int type_off(Ktcore *c, Ktbutn *b, int type, int mask, int x, int y);
-int field_start(Ktcore *c, Ktitext *f);
-int field_end(Ktcore *c, Ktitext *f, int key);
 int choice_before(PE_CHOICE *ch);
 
 ST_DEFINE *menu_table(int m)
@@ -250,8 +244,8 @@ void build_sub(int kind)
         switch (r->form) {
         case F_KEYIN: {
             button_init(b, r->text, r->bx, r->by, r->bw, 1);
-            b->subon = sub_button_on;
-            b->suboff = sub_button_off;
+            b->subon = pr_keyin_button_on_tbl;
+            b->suboff = pr_keyin_button_off_tbl;
             Ktitext *f = &s->fields[i];
             memset(f, 0, sizeof *f);
             f->hed.type = KOITEXT;
@@ -265,8 +259,8 @@ void build_sub(int kind)
             f->bc = kWhite;
             f->text = s->texts[i];
             f->id = (XID)i;
-            f->subb = field_start;
-            f->sube = field_end;
+            f->subb = pr_keyin_start_tbl;
+            f->sube = pr_keyin_end_tbl;
             s->fields_list[nf++] = &f->hed;
             if (!(kind == 3 && i == C_PREC))
                 s->objs[no++] = &f->hed;
@@ -324,8 +318,8 @@ void build_sub(int kind)
             Ktbutn *b = &s->types[t];
             button_init(b, type_texts[t], 220 + 80 * (t % 3), 660 + 20 * (t / 3), 80, 1);
             b->bid = (XID)t;
-            b->subon = type_on;
-            b->suboff = type_off;
+            b->subon = pr_table_data_type_on;
+            b->suboff = pr_table_data_type_off;
             type_list[t] = b;
             s->objs[no++] = &b->hed;
         }
@@ -982,7 +976,9 @@ int sub_bulk_off(Ktcore *c, Ktbutn *b, int type, int mask, int x, int y)
     return 0;
 }
 
-int sub_button_on(Ktcore *c, Ktbutn *b, int type, int mask, int x, int y)
+}  // namespace
+
+int pr_keyin_button_on_tbl(Ktcore *c, Ktbutn *b, int type, int mask, int x, int y)
 {
     (void)type;
     (void)mask;
@@ -1002,7 +998,7 @@ int sub_button_on(Ktcore *c, Ktbutn *b, int type, int mask, int x, int y)
     return 0;
 }
 
-int sub_button_off(Ktcore *c, Ktbutn *b, int type, int mask, int x, int y)
+int pr_keyin_button_off_tbl(Ktcore *c, Ktbutn *b, int type, int mask, int x, int y)
 {
     (void)b;
     (void)type;
@@ -1016,7 +1012,7 @@ int sub_button_off(Ktcore *c, Ktbutn *b, int type, int mask, int x, int y)
     return 0;
 }
 
-int field_start(Ktcore *c, Ktitext *f)
+int pr_keyin_start_tbl(Ktcore *c, Ktitext *f)
 {
     int row = 0;
     Sub *s = owner(f, &row);
@@ -1031,7 +1027,7 @@ int field_start(Ktcore *c, Ktitext *f)
     return 0;
 }
 
-int field_end(Ktcore *c, Ktitext *f, int key)
+int pr_keyin_end_tbl(Ktcore *c, Ktitext *f, int key)
 {
     (void)key;
     int row = 0;
@@ -1056,7 +1052,7 @@ int field_end(Ktcore *c, Ktitext *f, int key)
 
 /* A type button pressed: the only one on; the digits field only for the
    float types, its text "2" again when a float type is left. */
-int type_on(Ktcore *c, Ktbutn *b, int type, int mask, int x, int y)
+int pr_table_data_type_on(Ktcore *c, Ktbutn *b, int type, int mask, int x, int y)
 {
     (void)type;
     (void)mask;
@@ -1078,7 +1074,7 @@ int type_on(Ktcore *c, Ktbutn *b, int type, int mask, int x, int y)
     return 0;
 }
 
-int type_off(Ktcore *c, Ktbutn *b, int type, int mask, int x, int y)
+int pr_table_data_type_off(Ktcore *c, Ktbutn *b, int type, int mask, int x, int y)
 {
     (void)c;
     (void)type;
@@ -1089,5 +1085,3 @@ int type_off(Ktcore *c, Ktbutn *b, int type, int mask, int x, int y)
     redraw(&b->hed);
     return 0;
 }
-
-}  // namespace

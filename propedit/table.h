@@ -97,6 +97,17 @@ int pr_table_window_resize(void);
 /* Where a preview pixel falls: 1 column heading, 2 row heading, 3 cell,
    0 nothing; the selection it gives in *pt. */
 int pe_table_hit(int x, int y, T_POINT *pt);
+/* Key entry in the sub-panels: property buttons on and off, a field's
+   begin and end (the end checks the text with the field's check row:
+   -1 keeps the field after its error panel). */
+int pr_keyin_button_on_tbl(Ktcore *core, Ktbutn *button, int type, int mask, int x, int y);
+int pr_keyin_button_off_tbl(Ktcore *core, Ktbutn *button, int type, int mask, int x, int y);
+int pr_keyin_start_tbl(Ktcore *core, Ktitext *field);
+int pr_keyin_end_tbl(Ktcore *core, Ktitext *field, int key);
+/* The cell's type buttons: the pressed one the only one on, the digits
+   field only for the float types ("2" again when one is left). */
+int pr_table_data_type_on(Ktcore *core, Ktbutn *button, int type, int mask, int x, int y);
+int pr_table_data_type_off(Ktcore *core, Ktbutn *button, int type, int mask, int x, int y);
 /* The commits of the three sub-panels: 0, or -1 after a refused field. */
 int pr_table_retu_kakutei(void);
 int pr_table_gyou_kakutei(void);
