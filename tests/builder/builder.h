@@ -15,6 +15,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -407,6 +408,23 @@ public:
     Display *dis() const { return dis_; }
     const Log &log() const { return log_; }
     std::string cwd() const { return cwd_.path(); }
+    std::string home() const { return home_.path(); }
+    // Close the error panel as the user can: Control-c with the pointer
+    // in it; the panel and the pointer cue that covers the screen go.
+    void close_error_panel(Window err)
+    {
+        int rx = 0, ry = 0;
+        kt::root_position(dis_, err, &rx, &ry);
+        XWindowAttributes a = kt::attributes(dis_, err);
+        kt::move_to(dis_, rx + a.width / 2, ry + a.height / 2);
+        kt::key(dis_, XK_Control_L, true);
+        kt::tap(dis_, XK_c);
+        kt::key(dis_, XK_Control_L, false);
+        XWindowAttributes r = kt::attributes(dis_, DefaultRootWindow(dis_));
+        EXPECT_TRUE(kt::wait_for([&] {
+            return find_named("Brevix Error") == 0 && find_window(r.width, r.height) == 0;
+        }, 10000));
+    }
     std::string output() const { return kt::read_file(logdir_.file("designmain.out")); }
     long dm_pid() const { return dm_pid_; }
 

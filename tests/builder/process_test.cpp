@@ -120,23 +120,6 @@ TEST(Process, SaveRequestsAreRelayedAndTheEndOfEditingPassedOn)
     }
 }
 
-// Close the error panel as the user can: Control-c with the pointer in it.
-void close_error_panel(bt::Run &run, Window err)
-{
-    int rx = 0, ry = 0;
-    kt::root_position(run.dis(), err, &rx, &ry);
-    XWindowAttributes a = kt::attributes(run.dis(), err);
-    kt::move_to(run.dis(), rx + a.width / 2, ry + a.height / 2);
-    kt::key(run.dis(), XK_Control_L, true);
-    kt::tap(run.dis(), XK_c);
-    kt::key(run.dis(), XK_Control_L, false);
-    // the panel and the pointer cue that covers the screen with it
-    XWindowAttributes r = kt::attributes(run.dis(), DefaultRootWindow(run.dis()));
-    EXPECT_TRUE(kt::wait_for([&] {
-        return run.find_named("Brevix Error") == 0 && run.find_window(r.width, r.height) == 0;
-    }, 10000));
-}
-
 TEST(Process, KilledChildIsReportedThenTheExitPanelEndsEverything)
 {
     for (const char *role : {"designfile", "propedit", "canvasedit"}) {
@@ -156,7 +139,7 @@ TEST(Process, KilledChildIsReportedThenTheExitPanelEndsEverything)
         Window err = 0;
         ASSERT_TRUE(kt::wait_for([&] { return (err = run.find_named("Brevix Error")) != 0; }, 10000))
             << "error panel for the dead " << role;
-        close_error_panel(run, err);
+        run.close_error_panel(err);
         run.quit();
         EXPECT_EQ(run.wait_exit(), 0) << run.output();
         run.expect_nothing_left();
