@@ -529,6 +529,9 @@ Ktbutn tb_menu_item_count_button = {{KOBUTN, 0, 1}, 1, 60, 150, 130, 20, 2, 0, k
 Ktitext tb_menu_item_count = {{KOITEXT, 0, 1}, 1, 220, 151, 2, 1, kBlack, kGray, 0,
                               tb_menu_item_suu_in_dat, K_COUNT, count_begin, count_end, 0, NULL};
 
+PE_CHOICE *pe_menu_item_font = &font_choice;
+Ktbutn *pe_menu_item_bmw_button = &bmw_button;
+
 int pr_item_table_cpy(char (*dst)[256], char (*src)[256], int count)
 {
     pe_list_copy(dst[0], src[0], 256, count, PE_MENU_ITEMS);

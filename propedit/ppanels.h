@@ -137,6 +137,8 @@ extern PE_LIST tb_menu_item_list;
 extern Ktbutn tb_menu_item_cancel, tb_menu_item_commit, tb_menu_item_count_button;
 extern Ktitext tb_menu_item_count;
 extern int pe_menu_item_open;       /* 1 while the item list sub-panel is shown */
+extern PE_CHOICE *pe_menu_item_font;  /* the item-font choice of the sub-panel */
+extern Ktbutn *pe_menu_item_bmw_button;
 int pr_menu_item_on(Ktcore *core, Ktbutn *button, int type, int mask, int x, int y);
 int pr_menu_item_kakutei_on(Ktcore *core, Ktbutn *button, int type, int mask, int x, int y);
 int pr_menu_item_torikeshi_on(Ktcore *core, Ktbutn *button, int type, int mask, int x, int y);

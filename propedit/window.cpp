@@ -143,8 +143,10 @@ int resize_cb(Ktcore *c, Ktbutn *button, int type, int mask, int x, int y);
 Kttext resize_label = {{KOTEXT, 0, 1}, 0, 20, 82, 12, 1, kBlack, kGray, 0, kResize};
 Kttext parens = {{KOTEXT, 0, 1}, 0, 203, 120, 13, 1, kBlack, kGray, 0, kParens};
 
+/* the preview's rectangle and parts are entered by the show (after the
+   base list, so that the parts lie over the rectangle) */
 Ktobj *window_extra[] = {&resize_label.hed, &parens.hed, &tb_window_resize_on.hed,
-                         &tb_window_resize_off.hed, &tb_window_rect.hed, NULL};
+                         &tb_window_resize_off.hed, NULL};
 
 void redraw(void *obj)
 {

@@ -101,7 +101,10 @@ public:
     // value display) and release over item: the item is chosen.
     void choose(int row, int item, bool via_display = false)
     {
-        PE_CHOICE *c = &built()->choices[row];
+        choose(&built()->choices[row], item, via_display);
+    }
+    void choose(PE_CHOICE *c, int item, bool via_display = false)
+    {
         int ox = via_display ? c->point->x + c->point->w / 2 : c->button->x + c->button->w / 2;
         int oy = c->button->y + 10;
         int x, y;

@@ -633,4 +633,364 @@ std::string notify_type(pp::Panels *t, int row, const std::string &value)
     return value;
 }
 
+// ---------------------------------------------------------------------
+// Edge cases.
+// ---------------------------------------------------------------------
+
+// The title-bar preview read back in pixels: a panel with all three parts
+// shows the close box, title and icon in the title-bar colour; a
+// sub-panel none of them, its resize toggles inactive and its title-bar
+// menu refused; a system dialog a close box and a 120-pixel title.
+TEST_F(Panels, WindowPreviewByKindAndParts)
+{
+    load("W", [](FILE *fp) { return write_window(fp, "W"); });
+    unsigned long bar = colour("#000000255"), fill = colour("#192192192");
+    auto bar_pixels = [&] {
+        int n = 0;
+        for (int y = 146; y < 164; y += 3)
+            for (int x = 206; x < 344; x += 3)
+                n += pixel(x, y) == bar;
+        return n;
+    };
+    ASSERT_TRUE(until([&] { return pixel(215, 155) == bar; }));
+    EXPECT_EQ(pixel(335, 155), bar) << "icon box";
+    EXPECT_EQ(pixel(275, 155), bar) << "title";
+    choose(0, 1);                 // sub-panel
+    EXPECT_EQ(bar_pixels(), 0) << "no title-bar pixels";
+    EXPECT_EQ(pixel(275, 155), fill);
+    EXPECT_EQ(tb_window_resize_on.flg, -1);
+    EXPECT_EQ(tb_window_resize_off.flg, -1);
+    press(1);                     // the title-bar menu
+    EXPECT_TRUE(error_shown());
+    EXPECT_EQ(error_text(), kSubRefused);
+    dismiss_error();
+    settle();
+    choose(0, 3);                 // system dialog
+    choose(1, 0);                 // all three parts
+    EXPECT_TRUE(tb_window_close.hed.id);
+    EXPECT_TRUE(tb_window_title[2].hed.id) << "120 pixels at 225";
+    EXPECT_FALSE(tb_window_icon.hed.id);
+    EXPECT_EQ(pixel(215, 155), bar);
+    EXPECT_EQ(pixel(340, 155), bar) << "the title reaches 344";
+}
+
+TEST_F(Panels, MaskMenuTexts)
+{
+    Ktpoit p = poit_fixture();
+    load("P", [&](FILE *fp) { return pr_poit_write(fp, &p, str("P"), str(""), str("")); });
+    PE_CHOICE *c = &built()->choices[0];
+    auto tail = [&](int i) { return std::string(c->menu->itext[i]).substr(strlen(c->menu->itext[i]) - 4); };
+    EXPECT_EQ(tail(0), kInvalid) << "left is in the mask: the item offers to switch it off";
+    EXPECT_EQ(tail(1), kValid);
+    EXPECT_EQ(tail(2), kValid);
+    choose(0, 1);
+    EXPECT_EQ(bf_poit.butn, 768);
+    std::string lm = std::string(kMouseLeft) + kMouseMiddle + kMouseOn;
+    EXPECT_EQ(std::string(c->display->text), lm);
+    EXPECT_EQ(tail(1), kInvalid);
+    choose(0, 3);                 // all on
+    EXPECT_EQ(bf_poit.butn, 1792);
+    EXPECT_EQ(std::string(c->display->text), kMouseAllOn);
+    choose(0, 0);                 // left off
+    EXPECT_EQ(bf_poit.butn, 1536);
+    EXPECT_EQ(std::string(c->display->text), std::string(kMouseMiddle) + kMouseRight + kMouseOn);
+    choose(0, 4);                 // all off
+    EXPECT_EQ(bf_poit.butn, 0);
+    EXPECT_EQ(std::string(c->display->text), kMouseAllOff);
+    char text[64];
+    pr_mouse_ctrl_msg(0x500, text);
+    EXPECT_EQ(std::string(text), std::string(kMouseLeft) + kMouseRight + kMouseOn);
+}
+
+TEST_F(Panels, ScrollBarLayoutFollowsTheOrientation)
+{
+    Ktsbar s = sbar_fixture(1);
+    load("S", [&](FILE *fp) { return pr_sbar_write(fp, &s, str("S"), str("")); });
+    auto *w = (Ktitext *)field(3);
+    EXPECT_EQ(w->x, 291);
+    EXPECT_EQ(tb_sbar_sbar.w, 200);
+    choose(0, 0);
+    EXPECT_EQ(w->x, 240);
+    EXPECT_EQ(w->y, 273);
+    EXPECT_EQ(tb_sbar_sbar.h, 150);
+    EXPECT_EQ(bf_sbar.mode, 0);
+    type_into(6, "100");
+    EXPECT_FALSE(error_shown()) << "100 is accepted";
+}
+
+TEST_F(Panels, TextContentSizes)
+{
+    Kttext t = text_fixture();
+    std::string fifty(50, 'x');
+    t.text = str(fifty.c_str());
+    load("T", [&](FILE *fp) { return pr_text_write(fp, &t, str("T")); });
+    EXPECT_EQ(std::string(bf_text_disp_str), fifty);
+    EXPECT_EQ(tb_text_disp.c, 20) << "10 x 2 characters shown";
+    choose(1, 2);                 // reverse: the box takes the text colour
+    EXPECT_EQ(tb_text_box.mode, 2);
+    EXPECT_EQ(tb_text_box.c1, tb_text_text.fc);
+    choose(1, 0);                 // overlay: no fill
+    EXPECT_EQ(tb_text_box.mode, 1);
+    set(5, "0");
+    set(6, "20000");
+    pr_text_on1();
+    EXPECT_EQ(text(5), "1");
+    EXPECT_EQ(text(6), "9999");
+}
+
+TEST_F(Panels, DefaultInputRefusesItsMode)
+{
+    Ktinput in = input_fixture();
+    load("I", [&](FILE *fp) { return pr_input_write(fp, &in, str("I"), str(""), str(""), str("")); });
+    fl_default = 1;
+    int panels = root->panel.count;
+    press(0);
+    EXPECT_TRUE(error_shown());
+    EXPECT_EQ(error_text(), kMsgDefault);
+    dismiss_error();
+    settle();
+    EXPECT_EQ(root->panel.count, panels) << "no menu";
+    choose(4, 1);                 // the font menu still opens
+    EXPECT_EQ(bf_input.font, 2);
+    fl_default = 0;
+}
+
+TEST_F(Panels, MenuTitleFormFollowsTheTitle)
+{
+    Ktmenu m = menu_fixture();
+    std::string path = load("N", [&](FILE *fp) { return pr_menu_write(fp, &m, str("N"), str("")); });
+    EXPECT_EQ(tb_menu_title_flg, 1);
+    type_into(9, "");
+    EXPECT_EQ(tb_menu_title_flg, 0) << "the untitled form at once";
+    clear();
+    do_register();
+    ASSERT_EQ(ce.of(BM_RECORD_CHANGED).size(), 1u);
+    auto r = read_back<ST_FIL_MENU>(path, pr_menu_read);
+    EXPECT_STREQ(r.title, "");
+    EXPECT_EQ(r.cnt, 3);
+}
+
+// The item list: count 5 -> 2 -> 4 brings rows 2 and 3 back; an item
+// emptied before a count change comes back as "ITEM"; 20 items scroll;
+// Return in row 14 moves the list; the font's two object sets; "取消";
+// "確定" with an empty count.
+TEST_F(Panels, ItemListCounts)
+{
+    char *five[] = {str("a"), str("b"), str("c"), str("d"), str("e"), nullptr};
+    Ktmenu m = menu_fixture(five);
+    load("N", [&](FILE *fp) { return pr_menu_write(fp, &m, str("N"), str("")); });
+    press(10);
+    ASSERT_EQ(pe_menu_item_open, 1);
+    auto count = [&](const std::string &n) {
+        click(60 + 65, 160);
+        kt::tap(root->dis, XK_Delete);
+        kt::tap(root->dis, XK_Delete);
+        keys(n);
+    };
+    count("2");
+    EXPECT_EQ(now_item_cnt, 2);
+    EXPECT_STREQ(tb_item[2], "") << "rows beyond the count are emptied";
+    EXPECT_GT(tb_menu_item_list.blocker.h, 0) << "the blocker covers the rows beyond";
+    count("4");
+    EXPECT_STREQ(tb_item[2], "c");
+    EXPECT_STREQ(tb_item[3], "d");
+    tb_item[1][0] = '\0';
+    count("6");
+    EXPECT_STREQ(tb_item[1], "ITEM") << "an emptied item grows back as ITEM";
+    EXPECT_STREQ(tb_item[5], "ITEM");
+
+    count("20");
+    EXPECT_EQ(pe_list_thumb(20), 75);
+    EXPECT_EQ(tb_menu_item_list.sbar.bl, 75);
+    EXPECT_EQ(tb_menu_item_list.blocker.h, 0);
+    snprintf(tb_item[5], 256, "five");
+    pe_list_sbar_cb(core, 25, &tb_menu_item_list.sbar);
+    EXPECT_EQ(tb_menu_item_list.first, 5);
+    EXPECT_STREQ((char *)tb_menu_item_list.field[0][0].data, "five");
+    EXPECT_EQ((char *)tb_menu_item_list.field[14][0].data, tb_item[19]);
+
+    // Return in row 14 with items below scrolls by one and keeps row 14
+    pe_list_sbar_cb(core, 0, &tb_menu_item_list.sbar);
+    click(422 + 100, 340 + 8);
+    keys("");
+    EXPECT_EQ(tb_menu_item_list.first, 1);
+    EXPECT_EQ(tb_menu_item_list.editing, 15);
+
+    // the image font shows the bitmap fields; "取消" brings back the text font
+    EXPECT_FALSE(pe_menu_item_bmw_button->hed.id);
+    choose(pe_menu_item_font, 3);
+    EXPECT_EQ(bf_menu.ifont, -2);
+    EXPECT_TRUE(pe_menu_item_bmw_button->hed.id) << "the image font's set";
+    click(680 + 25, 50);          // "取消"
+    EXPECT_EQ(bf_menu.ifont, 0);
+    EXPECT_FALSE(pe_menu_item_bmw_button->hed.id);
+    EXPECT_EQ(now_item_cnt, 5);
+    EXPECT_STREQ(tb_item[1], "b");
+
+    // "確定" with an empty count stays open
+    click(60 + 65, 160);
+    kt::tap(root->dis, XK_Delete);
+    kt::tap(root->dis, XK_Delete);
+    tb_menu_item_suu_in_dat[0] = '\0';
+    pr_keyin_off();
+    TKkeyoff(core);
+    settle();
+    tb_menu_item_suu_in_dat[0] = '\0';
+    click(730 + 25, 50);
+    EXPECT_TRUE(error_shown());
+    EXPECT_EQ(error_text(), bf_error_msg2);
+    EXPECT_EQ(pe_menu_item_open, 1);
+    dismiss_error();
+}
+
+// ---------------------------------------------------------------------
+// Registers never report what they did not write, never write a value
+// refused at entry, never cut a stored text silently and never read or
+// write beyond the panel's tables (run under the sanitizers too).
+// ---------------------------------------------------------------------
+
+TEST_F(Panels, RegisterWithoutARecordWritesNothing)
+{
+    Ktpoit p = poit_fixture();
+    std::string path = load("P", [&](FILE *fp) {
+        return pr_poit_write(fp, &p, str("P"), str(""), str(""));
+    });
+    std::string before = kt::read_file(path);
+    ST_FIL *rec = stored(KOPOIT, "P");
+    ASSERT_TRUE(rec);
+    snprintf(rec->label, sizeof rec->label, "Gone");  // no stored record has the label now
+    EXPECT_EQ(pe_reentry(&pe_poit_panel, str("P"), stdout), 999);
+    clear();
+    do_register();
+    EXPECT_TRUE(ce.of(BM_RECORD_CHANGED).empty());
+    EXPECT_TRUE(ce.of(BM_SELECT).empty());
+    EXPECT_EQ(kt::read_file(path), before);
+}
+
+TEST_F(Panels, WindowTitleOverItsFieldIsRefused)
+{
+    std::string path = load("W", [](FILE *fp) { return write_window(fp, "W"); });
+    std::string before = kt::read_file(path);
+    std::string title;
+    for (int i = 0; i < 150; i++)
+        title += "\xa4\xa2";        // 300 bytes of two-byte text
+    set(8, title);
+    clear();
+    do_register();
+    EXPECT_TRUE(error_shown());
+    EXPECT_EQ(error_text(), bf_error_msg1);
+    EXPECT_EQ(pt_keyin, field(8));
+    dismiss_error();
+    EXPECT_TRUE(ce.of(BM_RECORD_CHANGED).empty());
+    EXPECT_EQ(kt::read_file(path), before);
+    // 127 two-byte characters (254 bytes) fit
+    set(8, title.substr(0, 254));
+    clear();
+    do_register();
+    ASSERT_EQ(ce.of(BM_RECORD_CHANGED).size(), 1u);
+    auto r = read_back<ST_FIL_WINDOW>(path, pr_window_read);
+    EXPECT_EQ(std::string(r.title), title.substr(0, 254));
+}
+
+TEST_F(Panels, LongStoredLabelStaysWholeUnlessEdited)
+{
+    std::string label(100, 'L');
+    label[0] = 'c';
+    Ktcanv c = canv_fixture();
+    std::string path = load(label, [&](FILE *fp) { return pr_canv_write(fp, &c, str(label.c_str())); });
+    ASSERT_EQ(fl_edit_mode, KOCANV);
+    EXPECT_EQ(text(11), label.substr(0, 65)) << "shown cut to the field";
+    clear();
+    do_register();
+    ASSERT_EQ(ce.of(BM_RECORD_CHANGED).size(), 1u);
+    EXPECT_EQ(pt::text_of(ce.of(BM_SELECT).at(0)), label);
+    auto r = read_back<ST_FIL_CANV>(path, pr_canv_read);
+    EXPECT_EQ(std::string(r.hed.label), label) << "whole in the record";
+
+    // a two-byte label is cut at a character boundary
+    char cut[80];
+    std::string kana;
+    for (int i = 0; i < 40; i++)
+        kana += "\xa4\xa2";
+    pe_cut_text(cut, kana.c_str(), 65);
+    EXPECT_EQ(strlen(cut), 64u);
+}
+
+TEST_F(Panels, MenuWithSixtyItemsLoadsTheRowsAndRefusesRegister)
+{
+    std::vector<std::string> texts;
+    std::vector<char *> items;
+    for (int i = 0; i < 60; i++)
+        texts.push_back("i" + std::to_string(i));
+    for (auto &t : texts)
+        items.push_back(str(t.c_str()));
+    items.push_back(nullptr);
+    Ktmenu m = menu_fixture(items.data());
+    std::string path = load("N", [&](FILE *fp) { return pr_menu_write(fp, &m, str("N"), str("")); });
+    std::string before = kt::read_file(path);
+    EXPECT_EQ(std::string(tb_menu_item_suu_in_dat), "60") << "the stored count shown";
+    EXPECT_STREQ(tb_item[49], "i49");
+    EXPECT_STREQ(tb_item[50], "") << "nothing beyond the rows";
+    clear();
+    do_register();
+    EXPECT_TRUE(error_shown());
+    EXPECT_EQ(error_text(), kErr1000);
+    dismiss_error();
+    EXPECT_TRUE(ce.of(BM_RECORD_CHANGED).empty());
+    EXPECT_EQ(kt::read_file(path), before);
+
+    // the item list clamps the count to 50; then the register writes 50
+    pr_menu_item_on(core, nullptr, 5, 256, 0, 0);
+    pr_menu_item_keyin_hosei(core, 1);
+    EXPECT_EQ(std::string(tb_menu_item_suu_in_dat), "50");
+    pr_menu_item_kakutei_on(core, nullptr, 5, 256, 0, 0);
+    clear();
+    do_register();
+    ASSERT_EQ(ce.of(BM_RECORD_CHANGED).size(), 1u);
+    auto r = read_back<ST_FIL_MENU>(path, pr_menu_read);
+    EXPECT_EQ(r.cnt, 50);
+    EXPECT_STREQ(r.menu.itext[49], "i49");
+
+    // an item longer than a row is cut at a character boundary on show
+    ST_FIL_MENU *rec = (ST_FIL_MENU *)stored(KOMENU, "N");
+    ASSERT_TRUE(rec);
+    std::string big;
+    for (int i = 0; i < 150; i++)
+        big += "\xa4\xa2";
+    char *old = rec->menu.itext[0];
+    rec->menu.itext[0] = str(big.c_str());
+    pr_object_disp(KOMENU, str("N"));
+    EXPECT_EQ(strlen(tb_item[0]), 254u);
+    rec->menu.itext[0] = old;
+}
+
+TEST_F(Panels, MenuRegisterKeepsItsItemsWhenAllocationFails)
+{
+    Ktmenu m = menu_fixture();
+    std::string path = load("N", [&](FILE *fp) { return pr_menu_write(fp, &m, str("N"), str("")); });
+    std::string before = kt::read_file(path);
+    ST_FIL_MENU *rec = (ST_FIL_MENU *)stored(KOMENU, "N");
+    ASSERT_TRUE(rec);
+    char **items = rec->menu.itext;
+    pe_menu_fail_alloc = 1;
+    clear();
+    do_register();
+    EXPECT_TRUE(ce.of(BM_RECORD_CHANGED).empty());
+    EXPECT_EQ(kt::read_file(path), before);
+    rec = (ST_FIL_MENU *)stored(KOMENU, "N");
+    EXPECT_EQ(rec->menu.itext, items);
+    EXPECT_EQ(rec->cnt, 3);
+    EXPECT_STREQ(rec->menu.itext[2], "three");
+    // with memory the same register goes through, count 0 included
+    pr_menu_item_on(core, nullptr, 5, 256, 0, 0);
+    snprintf(tb_menu_item_suu_in_dat, sizeof tb_menu_item_suu_in_dat, "0");
+    pr_menu_item_keyin_hosei(core, 1);
+    pr_menu_item_kakutei_on(core, nullptr, 5, 256, 0, 0);
+    clear();
+    do_register();
+    ASSERT_EQ(ce.of(BM_RECORD_CHANGED).size(), 1u);
+    auto r = read_back<ST_FIL_MENU>(path, pr_menu_read);
+    EXPECT_EQ(r.cnt, 0);
+}
+
 }  // namespace
