@@ -5,6 +5,14 @@
  * "終　了"), with XTest.
  *
  *   builder-driver load PEERLOG   wait (at most 60 s) for the LOAD button
+ *   builder-driver edit PEERLOG NAME
+ *                                 load the design NAME as a user does (LOAD,
+ *                                 the name typed into designfile's panel,
+ *                                 Return), wait until the canvas peer has
+ *                                 it, then save it over itself and end the
+ *                                 editing ("編集終了", the first way to
+ *                                 save, "実行") until the LOAD button is
+ *                                 back
  *   builder-driver quit PEERLOG   press the close box and confirm the exit
  *
  * designmain's window is read from the protocol peers' log (PEERLOG, the
@@ -16,6 +24,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -168,10 +177,149 @@ static Window find_window(int width, int height)
     return found;
 }
 
+/* Whether the peers' log holds an event of a role. */
+static int log_event(const char *log, const char *role, const char *event)
+{
+    FILE *fp = fopen(log, "r");
+    char line[4096], r[64], e[64];
+    int found = 0;
+    if (!fp)
+        return 0;
+    snprintf(r, sizeof r, "\"role\":\"%s\"", role);
+    snprintf(e, sizeof e, "\"event\":\"%s\"", event);
+    while (fgets(line, sizeof line, fp))
+        found |= strstr(line, r) && strstr(line, e);
+    fclose(fp);
+    return found;
+}
+
+/* Whether the keyboard reaches window w: the focus follows the pointer,
+   or is w or a window inside it. */
+static int keys_reach(Window w)
+{
+    Window f = 0;
+    int rev;
+    XGetInputFocus(dis, &f, &rev);
+    for (int depth = 0; f && f != PointerRoot && depth < 8; depth++) {
+        Window r, p, *ch = NULL;
+        unsigned n = 0;
+        if (f == w)
+            return 1;
+        if (!XQueryTree(dis, f, &r, &p, &ch, &n))
+            return 0;
+        if (ch)
+            XFree(ch);
+        f = p;
+    }
+    return f == PointerRoot;
+}
+
+static void tap(KeySym sym)
+{
+    KeyCode k = XKeysymToKeycode(dis, sym);
+    XTestFakeKeyEvent(dis, k, True, CurrentTime);
+    XTestFakeKeyEvent(dis, k, False, CurrentTime);
+    XSync(dis, False);
+}
+
+static int until(double end, int (*cond)(void *), void *arg)
+{
+    while (now() < end) {
+        if (cond(arg))
+            return 1;
+        pause_briefly();
+    }
+    return 0;
+}
+
+struct edit_state {
+    const char *log;
+    Window dm, panel;
+};
+
+static int panel_open(void *a)
+{
+    struct edit_state *s = a;
+    return (s->panel = find_named("Brevix File Window", 1)) != 0;
+}
+static int panel_keys(void *a) { return keys_reach(((struct edit_state *)a)->panel); }
+static int loaded(void *a)
+{
+    struct edit_state *s = a;
+    XWindowAttributes wa;
+    /* the canvas has the design, designmain's wait panel is gone and
+       designfile's panel hidden */
+    return log_event(s->log, "canvasedit", "loaded") && !find_window(300, 105) &&
+           !viewable(s->panel, &wa);
+}
+static int question(void *a) { (void)a; return find_window(400, 200) != 0; }
+static int panel_back(void *a)
+{
+    XWindowAttributes wa;
+    return !find_window(400, 200) && viewable(((struct edit_state *)a)->panel, &wa);
+}
+static int ended(void *a)
+{
+    struct edit_state *s = a;
+    XWindowAttributes wa;
+    return log_event(s->log, "canvasedit", "exit") && !find_window(300, 105) &&
+           viewable(s->dm, &wa) && load_drawn(s->dm, &wa);
+}
+
+/* Load a design and save it over itself, ending the editing.  0 when
+   done, 1 with a line on standard error when a step did not come. */
+static int edit(Window w, const char *log, const char *name)
+{
+    struct edit_state s = {log, w, 0};
+    XWindowAttributes a;
+    double end = now() + 60;
+    int rx, ry;
+    XGetWindowAttributes(dis, w, &a);
+    click(w, 85, 49 * a.height / 740);  /* LOAD */
+    if (!until(end, panel_open, &s)) {
+        fprintf(stderr, "builder-driver: designfile's panel did not show\n");
+        return 1;
+    }
+    root_xy(s.panel, 700, 300, &rx, &ry);
+    XTestFakeMotionEvent(dis, -1, rx, ry, CurrentTime);
+    XSync(dis, False);
+    if (!until(end, panel_keys, &s)) {
+        fprintf(stderr, "builder-driver: designfile's panel did not take the keyboard\n");
+        return 1;
+    }
+    for (const char *c = name; *c; c++)
+        tap(*c == '.' ? XK_period : *c == '_' ? XK_minus : (KeySym)(unsigned char)*c);
+    tap(XK_Return);
+    if (!until(end, loaded, &s)) {
+        fprintf(stderr, "builder-driver: the design did not reach the canvas\n");
+        return 1;
+    }
+    click(w, 85, 49 * a.height / 740);  /* SAVE */
+    if (!until(end, question, &s)) {
+        fprintf(stderr, "builder-driver: the save question did not show\n");
+        return 1;
+    }
+    Window q = find_window(400, 200);
+    click(q, 270, 140);  /* end the editing */
+    if (!until(end, panel_back, &s)) {
+        fprintf(stderr, "builder-driver: the ways to save did not show\n");
+        return 1;
+    }
+    click(s.panel, 100, 156);  /* write over the design */
+    click(s.panel, 690, 85);   /* execute */
+    if (!until(end, ended, &s)) {
+        fprintf(stderr, "builder-driver: the editing did not end\n");
+        return 1;
+    }
+    return 0;
+}
+
 int main(int argc, char **argv)
 {
-    if (argc != 3 || (strcmp(argv[1], "load") != 0 && strcmp(argv[1], "quit") != 0)) {
-        fprintf(stderr, "usage: builder-driver load|quit PEERLOG\n");
+    int is_edit = argc == 4 && strcmp(argv[1], "edit") == 0;
+    if (!is_edit &&
+        (argc != 3 || (strcmp(argv[1], "load") != 0 && strcmp(argv[1], "quit") != 0))) {
+        fprintf(stderr, "usage: builder-driver load|quit PEERLOG, or edit PEERLOG NAME\n");
         return 2;
     }
     dis = XOpenDisplay(NULL);
@@ -209,6 +357,11 @@ int main(int argc, char **argv)
             return 1;
         }
         return 0;
+    }
+    if (is_edit) {
+        int r = edit(w, argv[2], argv[3]);
+        XCloseDisplay(dis);
+        return r;
     }
     click(w, 8, 8);
     Window ex = 0;

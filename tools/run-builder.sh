@@ -3,10 +3,11 @@
 # Runs the builder (designmain) from the build's home tree BUILD/brevix in
 # the working directory BUILD/run.  With DISPLAY set it runs there until
 # the user ends it.  Without one it starts a private Xvfb, waits for the
-# LOAD button, saves a screenshot of the screen, ends designmain as a user
-# does (close box, then the exit panel's "終　了") and checks that nothing
-# of the run is left: no process, no work directory, no message queue or
-# shared-memory segment of its processes.
+# LOAD button, saves a screenshot of the screen, loads a new design into
+# the canvas peer and saves it over itself as a user does, ends designmain
+# as a user does (close box, then the exit panel's "終　了") and checks
+# that nothing of the run is left: no process, no work directory, no
+# message queue or shared-memory segment of its processes.
 set -eu
 build=$(cd "$1" && pwd)
 shot=$2
@@ -45,6 +46,16 @@ if ! "$driver" load "$BREVIX_PEER_LOG"; then
     exit 1
 fi
 xwd -root -silent | /usr/bin/convert xwd:- "$shot"
+# a design made, loaded into the canvas peer and saved over itself (under
+# a name of this run's own, removed again)
+design=check$$
+if ! "$driver" edit "$BREVIX_PEER_LOG" "$design.inf" || ! grep -q ':Type' "$design.inf"; then
+    echo "the design was not loaded and saved" >&2
+    cat "$tmp/out" >&2
+    rm -f "$design.inf" "$design.BAK" "$design.c" "$design.h"
+    exit 1
+fi
+rm -f "$design.inf" "$design.BAK" "$design.c" "$design.h"
 # designmain's children, the real programs among them, which write no log
 kids=
 for s in /proc/[0-9]*/stat; do
