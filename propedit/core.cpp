@@ -6,6 +6,17 @@
  * handler reads it: the payload must have the form the table gives for
  * its id (the length taken from the event being handled); a message that
  * fails is ignored with one trace line.
+ *
+ * A message from a window that propedit does not know yet (not in the
+ * window table, not designmain, not its own chooser) is held until the
+ * next window table arrives: designmain's table and a peer's first
+ * message travel by different connections and may arrive in either
+ * order.  With the new table the held messages are handled in their
+ * order when their sender is now known and dropped otherwise.  Only the
+ * canvas editor's 21 is taken from an unknown window (it introduces
+ * itself); the chooser's 1234 only from the chooser propedit opened.
+ * Started without designmain (no window id given), propedit takes every
+ * message, as no table will ever come.
  */
 #include "propedit.h"
 
@@ -15,6 +26,7 @@
 #include <cstring>
 #include <poll.h>
 #include <string>
+#include <vector>
 
 Ktroot *root;
 Ktcore *core, *set_core, *core2, *core3;
@@ -62,16 +74,53 @@ int sender_of(Window wid)
     return 0;
 }
 
-/* The form of message mode from any sender the table allows. */
+/* The form of message mode from its sender; -1 when the table does
+   not allow it. */
 int form_of(int mode, int from)
 {
-    int form = -1;
     if (from)
-        form = pr_msg_form(mode, from, BM_P_PE);
-    for (int bit = 1; form < 0 && bit <= BM_P_ALL; bit <<= 1)
-        if (!from)
-            form = pr_msg_form(mode, bit, BM_P_PE);
-    return form;
+        return pr_msg_form(mode, from, BM_P_PE);
+    if (mode == BM_REGISTER_QUIET)
+        return pr_msg_form(mode, BM_P_CE, BM_P_PE);
+    return -1;
+}
+
+/* Whether any sender may send propedit message mode. */
+bool known_mode(int mode)
+{
+    for (int bit = 1; bit <= BM_P_ALL; bit <<= 1)
+        if (pr_msg_form(mode, bit, BM_P_PE) >= 0)
+            return true;
+    return false;
+}
+
+/* Messages of windows not known yet, in arrival order (bounded: a
+   flood from a stranger drops its oldest). */
+struct Held {
+    int mode;
+    Window wid;
+    bool has;
+    std::string data;
+};
+std::vector<Held> held;
+const size_t kHeldMax = 64;
+
+int dispatch(Ktcore *c, int mode, Window wid, char *data, int len);
+
+/* After a new window table: the held messages whose sender is now
+   known are handled, the others dropped with one trace line each. */
+void replay_held(Ktcore *c)
+{
+    std::vector<Held> now;
+    now.swap(held);
+    for (Held &h : now) {
+        if (!sender_of(h.wid)) {
+            refused(h.mode, "sender");
+            continue;
+        }
+        std::string copy = h.data;
+        dispatch(c, h.mode, h.wid, h.has ? &copy[0] : NULL, (int)h.data.size());
+    }
 }
 
 }  // namespace
@@ -132,6 +181,10 @@ int pr_initial(void)
     fl_edit_mode = -1;
     pe_store_init();
     pe_engine_init();
+    pr_def_init();
+    fl_change = fl_text_set = 0;
+    core2 = core3 = NULL;
+    pr_color_ini_reset();
     table_max = pr_table_limit(getenv("BREVIX_TABLE"), 50, 99999);
     pr_table_message_chg(table_max < 0 ? 50 : table_max);
     table2_max = pr_table_limit(getenv("BREVIX_TABLE2"), 50, 999);
@@ -188,8 +241,12 @@ int pr_show(Ktcore *c)
 int pr_hide(Ktcore *c)
 {
     pr_keyin_off();
+    /* colours chosen and text typed so far are kept */
+    if (fl_color)
+        pr_color_end(c);
+    if (fl_text_set)
+        pr_text_set_end(c);
     if (core3) {
-        send_main(BM_SUB_CLOSED, NULL, 0);
         TKclose(core3);
         core3 = NULL;
     }
@@ -231,10 +288,43 @@ int pr_msg_recv(Ktcore *c, int mode, Window wid, char *data)
     } else {
         DEBUGP((char *)"RECV", "Set Recve %d %s\n", mode, "NULL");
     }
-    int form = form_of(mode, sender_of(wid));
+    return dispatch(c, mode, wid, data, len);
+}
+
+namespace {
+
+/*
+ * dispatch --
+ *      Check a message's sender and payload and handle it; a known mode
+ *      from a window not known yet is held for the next window table.
+ *      Results: as pr_msg_recv.
+ */
+int dispatch(Ktcore *c, int mode, Window wid, char *data, int len)
+{
+    int from = sender_of(wid);
+    if (!from && mode == BM_CP_OPEN && pe_chooser_window() && wid == pe_chooser_window())
+        from = BM_P_CP;
+    int form = form_of(mode, from);
+    /* started without designmain no table will come: a message is taken
+       in any form the table allows it to reach propedit */
+    for (int bit = 1; form < 0 && !from && !main_wid && mode != BM_CP_OPEN && bit <= BM_P_ALL;
+         bit <<= 1)
+        form = pr_msg_form(mode, bit, BM_P_PE);
     if (form < 0) {
-        printf("Set of Abnomal Message RECV %d\n", mode);
-        fflush(stdout);
+        if (!from && known_mode(mode) && mode != BM_CP_OPEN) {
+            if (held.size() >= kHeldMax) {
+                refused(held.front().mode, "sender");
+                held.erase(held.begin());
+            }
+            held.push_back({mode, wid, data != NULL, data ? std::string(data, (size_t)len) : ""});
+            return 0;
+        }
+        if (known_mode(mode))
+            refused(mode, "sender");
+        else {
+            printf("Set of Abnomal Message RECV %d\n", mode);
+            fflush(stdout);
+        }
         return 0;
     }
     if (pr_msg_check(form, data, len) != 0) {
@@ -269,7 +359,8 @@ int pr_msg_recv(Ktcore *c, int mode, Window wid, char *data)
             r = pr_delete_recv(text);
         break;
     case BM_REGISTER:
-        pr_widtab_unpack(data, len, tb_window_id);
+        if (pr_widtab_unpack(data, len, tb_window_id) == 0)
+            replay_held(c);
         break;
     case BM_REGISTER_QUIET:
         if (pr_msg_int(data, len, &value) == 0) {
@@ -323,15 +414,36 @@ int pr_msg_recv(Ktcore *c, int mode, Window wid, char *data)
                 pr_hide(c);
         }
         break;
-    case BM_COLOR:
-    case BM_COLOR_CANCEL:
-    case BM_COLOR_CLOSE:
-    case BM_DEF_EDIT:
+    case BM_DEF_EDIT: {
+        ST_EDIT e;
+        if (pr_edit_unpack(data, len, &e) == 0)
+            pr_default_start(c, &e);
+        break;
+    }
     case BM_DEF_RECORD:
+        if (pr_msg_path(data, len, text, sizeof text) == 0)
+            r = pr_default_object(c, text);
+        break;
     case BM_DEF_SAVE:
+        r = pr_def_tmpfile_make();
+        break;
+    case BM_COLOR:
+        if (pe_chooser_colour(c, data, len) != 0)
+            refused(mode, "colour");
+        break;
+    case BM_COLOR_CANCEL:
+        pr_color_cancel(c);
+        break;
+    case BM_COLOR_CLOSE:
+        pr_color_end(c);
+        break;
     case BM_CP_OPEN:
+        if (pe_chooser_opened(c, wid, data, len) != 0)
+            refused(mode, "chooser");
+        break;
     case BM_CP_REDEFINE:
-        /* colour editing and default objects come with their panels */
+        if (pe_chooser_redefine(c, data, len) != 0)
+            refused(mode, "colours");
         break;
     default:
         printf("Set of Abnomal Message RECV %d\n", mode);
@@ -340,6 +452,8 @@ int pr_msg_recv(Ktcore *c, int mode, Window wid, char *data)
     }
     return r == 1 ? 0 : r;
 }
+
+}  // namespace
 
 /*
  * pe_pump --

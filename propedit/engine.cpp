@@ -49,6 +49,7 @@ void init_button(Ktbutn *b, const char *text, int x, int y, int w, int mode)
 }
 
 int push_button(Ktcore *c, Ktbutn *button, int type, int mask, int x, int y);
+int colour_button(Ktcore *c, Ktbutn *button, int type, int mask, int x, int y);
 int choice_picked(PE_CHOICE *c, int item, int value);
 int item_begin(Ktcore *c, Ktitext *field);
 int item_end(Ktcore *c, Ktitext *field, int key);
@@ -251,6 +252,11 @@ int build(const PE_PANEL *p)
             b->tree1[t1++] = &pt->hed;
             break;
         }
+        case PE_F_COLOR:
+            init_button(button, r->text, r->bx, r->by, r->bw, 0);
+            button->subon = colour_button;
+            b->keyin_list[i] = tb_nop;
+            break;
         default:
             init_button(button, r->text, r->bx, r->by, r->bw, 0);
             button->subon = push_button;
@@ -268,6 +274,8 @@ int build(const PE_PANEL *p)
     tb_base_object[t].tree2 = t2 ? b->tree2 : NULL;
     tb_keyin_check[t] = {b->button_list, b->keyin_list, b->check, b->def, b->kind};
     tb_color_inf[t] = p->colors;
+    if (p->colors)
+        pe_colour_build(p);
     return p->ready ? p->ready(p) : 0;
 }
 
@@ -299,6 +307,24 @@ int choice_picked(PE_CHOICE *c, int item, int value)
     if (p->choice)
         p->choice(p, m, value);
     return 0;
+}
+
+/* The colour button: a press ends key entry, the release opens colour
+   editing. */
+int colour_button(Ktcore *c, Ktbutn *button, int type, int mask, int x, int y)
+{
+    (void)mask;
+    (void)x;
+    (void)y;
+    int row = 0;
+    const PE_PANEL *p = owner(button, &row);
+    if (!p)
+        return 0;
+    if (type == 4) {
+        pr_keyin_chg(p->built->button_list, NULL);
+        return 0;
+    }
+    return pr_color_start(c, button, type);
 }
 
 int item_begin(Ktcore *c, Ktitext *field) { return pr_keyin_start(c, field); }
@@ -733,6 +759,16 @@ int pe_reentry(const PE_PANEL *p, char *label, FILE *fp)
             snprintf(rec->label, sizeof rec->label, "%.119s", bf_label_name);
         }
     }
+    /* the colours are the sample's (colour editing puts them there); the
+       record keeps its own copies of the texts */
+    if (p->colour_fields && p->extra && p->extra[0])
+        for (int k = 0; k < p->ncolours; k++) {
+            char *text = *(char **)((char *)p->extra[0] + p->colour_fields[k]);
+            char *field = (char *)rec + p->colour_offset + 32 * k;
+            if (text && text != field)
+                snprintf(field, 32, "%s", text);
+            *(char **)((char *)p->work + p->colour_fields[k]) = field;
+        }
     if (p->store)
         return p->store(p, rec, fp);
     char *obj = (char *)rec + p->obj_offset;
@@ -777,7 +813,10 @@ int pr_reentry_button(Ktcore *c, Ktbutn *button, int type, int mask, int x, int 
     char path[BRVX_PATH_MAX] = "", tmp[BRVX_PATH_MAX] = "";
     char label[128];
     snprintf(label, sizeof label, "%s", bf_label.str);
-    pr_file_name_get(path, label, main_wid);
+    if (fl_default)
+        pe_default_path(path);  /* DEF/<type name><variant> */
+    else
+        pr_file_name_get(path, label, main_wid);
     if (!path[0])
         return 999;
     FILE *fp = NULL;
@@ -786,6 +825,17 @@ int pr_reentry_button(Ktcore *c, Ktbutn *button, int type, int mask, int x, int 
     int r = pe_reentry(p, label, fp);
     if (pr_obj_file_close(fp, tmp, path, r) != 0 && r == 0)
         r = 999;
+    if (fl_default) {
+        /* the canvas editor takes the new default; every variant of the
+           type takes its label */
+        if (r == 0) {
+            pe_send_slot(BM_SLOT_CE, BM_DEF_RECORD, path, (int)strlen(path) + 1);
+            pr_default_label_set(def.type, def.mode);
+        } else if (r == 999) {
+            pr_object_disp(p->type, label);
+        }
+        return r == -1 ? 0 : r;
+    }
     if (r == 0) {
         ST_FIL *rec = NULL;
         pr_obj_search(p->type, bf_label_name, &rec);

@@ -16,6 +16,8 @@
 #define BREVIX_PROPEDIT_H
 
 #include <stdio.h>
+#include <string>
+#include <vector>
 #include "TK.h"
 #include "gui000.h"
 #include "gui010.h"
@@ -170,6 +172,7 @@ typedef struct ST_KEYIN_TREE {
 #define PE_F_LABEL  2   /* the label field */
 #define PE_F_CHOICE 3   /* a choice menu with its value display */
 #define PE_F_TEXT   4   /* a text bound to a char array of the record */
+#define PE_F_COLOR  9   /* the colour button: opens colour editing */
 
 /* One row: a property button and what it edits. */
 typedef struct PE_ROW {
@@ -239,6 +242,11 @@ struct PE_PANEL {
     int (*store)(const PE_PANEL *p, ST_FIL *rec, FILE *fp);
     /* called once the engine has built the panel's objects; 0 or -1 */
     int (*ready)(const PE_PANEL *p);
+    /* colour editing: offsets of the colour pointers in the toolkit
+       object (c1, c2, ... by slot; the sample is extra[0]) and, when the
+       variant is not the int bound by the first menu, its selector */
+    const int *colour_fields;
+    int (*colour_variant)(const PE_PANEL *p);
 };
 
 /* What the engine builds for a descriptor. */
@@ -350,5 +358,167 @@ int pr_arc_inf_clear(Ktcore *core);
 int pr_arc_reentry(char *label, FILE *fp);
 void pe_rect_arc_bind(void);
 bool fl_edit_mode_is(int type);
+
+/* ------------------------------------------------------------------ */
+/* Colour editing (colour.cpp)                                         */
+/* ------------------------------------------------------------------ */
+
+/* The lists of one variant, built from a descriptor's colour targets. */
+typedef struct ST_COLOR_COPY {
+    char **change;      /* a working colour pointer (overlay preview) */
+    char **master;      /* the panel's sample colour pointer */
+} ST_COLOR_COPY;
+
+typedef struct ST_COLOR_SET {
+    char **color;       /* a working colour pointer */
+    int    id;          /* the bid of the target button that edits it */
+} ST_COLOR_SET;
+
+typedef struct ST_TOOL_COLOR_INF {
+    int mode;
+    Ktobj **base;       /* target buttons and preview, NULL-ended */
+    Ktobj **redraw;     /* redrawn after a change; NULL: base */
+    ST_COLOR_COPY *copy;
+    ST_COLOR_SET *set;
+} ST_TOOL_COLOR_INF;
+
+extern ST_COLOR_COPY *pt_color_copy;
+extern ST_COLOR_SET *pt_color_set;
+extern Ktobj **pt_color_entry, **pt_color_redraw;
+extern int fl_color_mode;
+extern Ktbutn *pt_color_button;
+extern char set_color[256];
+extern Ktcore *core_color_par;
+extern unsigned long id_chg_pixel;
+
+int pr_color_start(Ktcore *core, Ktbutn *button, int event);
+int pr_color_select_on(Ktcore *core, Ktbutn *button, int event);
+int pr_color_select_off(Ktcore *core, Ktbutn *button, int event);
+int pr_color_set(Ktcore *core, char *color);
+int pr_color_cancel(Ktcore *core);
+int pr_color_end(Ktcore *core);
+int pr_color_initial(void);
+int pr_color_reset(void);
+int pr_color_ini_reset(void);
+/* Loads a colour text ("#RRRGGGBBB" or an X colour name) into a
+   changeable cell; 0, or -1 for an unknown name (nothing stored). */
+int pr_color_change(unsigned long pixel, char *color);
+/* The 16-bit channel of a decimal 0..255 value. */
+int pr_chg_rgb_value(int value);
+/* The red, green and blue a colour text gives (without storing); 0 or -1. */
+int pe_color_rgb(char *color, unsigned short rgb[3]);
+Ktcore *pr_crt_change_on(Ktcore *core, char *color);
+int pr_crt_change_off(Ktcore *core);
+int pr_color_entry(Ktcore *core);
+int pr_cancel(Ktcore *core, Ktbutn *button, int type, int mask, int x, int y);
+int pr_kakutei(Ktcore *core, Ktbutn *button, int type, int mask, int x, int y);
+/* Messages of the chooser: 1234 (its window), 1235 (old and new colour),
+   14 (a chosen colour).  Each checks its payload; 0 or -1 refused. */
+int pe_chooser_opened(Ktcore *core, Window wid, char *data, int len);
+int pe_chooser_redefine(Ktcore *core, char *data, int len);
+int pe_chooser_colour(Ktcore *core, char *data, int len);
+/* The window of the chooser propedit opened, 0 when none is open. */
+Window pe_chooser_window(void);
+/* Builds a descriptor's variant lists (engine start-up); 0 or -1. */
+int pe_colour_build(const PE_PANEL *p);
+
+/* ------------------------------------------------------------------ */
+/* Colour chooser (chooser.cpp) and the user colour file (rgbfile.cpp) */
+/* ------------------------------------------------------------------ */
+
+typedef struct Color_data {
+    char rgb[12];       /* "#RRRGGGBBB" or "back" */
+    char name[66];
+    int  change;        /* 1 fixed, 0 a user colour */
+} Color_data;
+
+/* One line of the user colour file as read: a comment or empty line
+   kept as it stands, or the line of the user colour uid. */
+typedef struct PE_RGB_ITEM {
+    int entry;
+    std::string raw;
+    int uid;
+} PE_RGB_ITEM;
+
+/* A colour of a list; uid tells user colours apart (-1 fixed ones). */
+typedef struct PE_COLOR {
+    Color_data c;
+    int uid;
+} PE_COLOR;
+
+/* The user colour file as read: its path ("" without HOME), whether it
+   may be written (a regular file, read whole) and its lines. */
+typedef struct PE_RGB_FILE {
+    std::string path;
+    int usable;
+    int intact;
+    std::vector<PE_RGB_ITEM> items;
+    int next_uid;
+} PE_RGB_FILE;
+
+/* Parses a colour file's text: entries appended to list (change =
+   fixed), the lines into items; *intact 0 when reading stopped early or
+   skipped a line.  Messages as the reader prints them. */
+void pe_rgb_parse(const std::string &text, int fixed, std::vector<PE_COLOR> *list,
+                  std::vector<PE_RGB_ITEM> *items, int *intact, int *next_uid);
+/* Reads the X colour list (XCOLOR, else the system's) into list. */
+void pe_rgb_system(std::vector<PE_COLOR> *list);
+/* Reads (creating it empty when missing) the user colour file of HOME
+   into file and list.  Results: 0, -1 when it cannot be used. */
+int pe_rgb_user(PE_RGB_FILE *file, std::vector<PE_COLOR> *list);
+/* One line of the user file for a colour: "%3d %3d %3d \t%s\n". */
+std::string pe_rgb_line(const Color_data &c);
+/* Rewrites the user file from the user colours of list (comments and
+   empty lines in their places) / appends one colour's line.  The file
+   is never left half-written.  Results: 0, or -1 after the failure text. */
+int pe_rgb_rewrite(PE_RGB_FILE *file, const std::vector<PE_COLOR> &list);
+int pe_rgb_append(PE_RGB_FILE *file, const PE_COLOR &c);
+
+int pr_color_panel_open(Ktroot *root, Window parent, int x, int y, int sel_id, int open_id,
+                        int close_id);
+/* The chooser's panel, NULL when closed. */
+Ktcore *pe_chooser_core(void);
+void pe_chooser_close(void);
+void pe_chooser_forget(void);
+/* The chooser's lists (0 system, 1 user), its objects by name, its mix
+   and its open dialogs (bits 1 duplicate name, 2 register, 4 rename). */
+const std::vector<PE_COLOR> &pe_chooser_list(int which);
+Ktobj *pe_chooser_object(const char *name);
+void pe_chooser_peek(int cur[3], int *dialogs);
+Ktcore *pe_chooser_dialog(int which);
+
+/* ------------------------------------------------------------------ */
+/* Text sub-window (textset.cpp)                                       */
+/* ------------------------------------------------------------------ */
+
+extern Ktntext tb_text_in;
+extern int bf_text_size;
+extern char *bf_text_in, *bf_text_sv;
+int pr_text_set(Ktcore *core, int clum, int line, int mclum, int mline, char **text,
+                Kttext *disp);
+int pr_text_set_can(Ktcore *core, Ktbutn *button, int event);
+int pr_text_set_kaku(Ktcore *core, Ktbutn *button, int event);
+int pr_text_set_end(Ktcore *core);
+
+/* ------------------------------------------------------------------ */
+/* Default objects (defobj.cpp)                                        */
+/* ------------------------------------------------------------------ */
+
+extern ST_Q_HEAD tb_def_head[PE_TYPES];
+extern ST_EDIT def;
+
+int pr_def_init(void);
+int pr_bitmap_init(void);
+int pr_raster_init(void);
+int pr_default_start(Ktcore *core, ST_EDIT *edit);
+int pr_default_object(Ktcore *core, char *path);
+int pr_def_tmpfile_make(void);
+int pr_default_label_set(int type, int variant);
+/* The default record of a type at a position, NULL when none. */
+ST_FIL *pe_default_record(int type, int variant);
+/* Writes one record with its type's writer; 0 or 999. */
+int pe_record_write(FILE *fp, ST_FIL *rec);
+/* The DEF path a register in default-editing mode writes ("" none). */
+void pe_default_path(char *buf);
 
 #endif

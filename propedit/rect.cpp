@@ -49,7 +49,7 @@ const PE_ROW rect_rows[] = {
     INT_ROW(kPosY, 95, 80, 75, 256, 82, CHK_INT, 1, Ktrect, y),
     INT_ROW(kWidth, 20, 100, 75, 286, 183, CHK_MIN1, 1, Ktrect, w),
     INT_ROW(kHeight, 95, 100, 75, 414, 118, CHK_MIN1, 1, Ktrect, h),
-    {kRectColour, 20, 140, 150, PE_F_NONE, 0, 0, 0, -1, NO_CHK, 0, -1, -1},
+    {kRectColour, 20, 140, 150, PE_F_COLOR, 0, 0, 0, -1, NO_CHK, 0, -1, -1},
     {kLabelName, 20, 200, 150, PE_F_LABEL, 200, 202, 32, 4, CHK_LABEL, 0, -1, -1},
 };
 
@@ -74,7 +74,7 @@ const PE_ROW arc_rows[] = {
     INT_ROW(kPosY, 95, 100, 75, 256, 102, CHK_INT, 1, Ktarc, y),
     INT_ROW(kWidth, 20, 120, 75, 285, 233, CHK_MIN1, 1, Ktarc, w),
     INT_ROW(kHeight, 95, 120, 75, 418, 163, CHK_MIN1, 1, Ktarc, h),
-    {kColourSel, 20, 140, 150, PE_F_NONE, 0, 0, 0, -1, NO_CHK, 0, -1, -1},
+    {kColourSel, 20, 140, 150, PE_F_COLOR, 0, 0, 0, -1, NO_CHK, 0, -1, -1},
     INT_ROW(kStartAngle, 20, 260, 150, 200, 262, CHK_START, 0, Ktarc, as),
     INT_ROW(kAngle, 20, 280, 150, 200, 282, CHK_ANGLE, 0, Ktarc, ae),
     {kLabelName, 20, 300, 150, PE_F_LABEL, 200, 302, 32, 4, CHK_LABEL, 0, -1, -1},
@@ -91,6 +91,11 @@ const ST_COLOR_INF arc_colours[] = {
     {2, 2, {kFillColour, kFrameColour}, {0, 1}},
     {0, 0, {NULL}, {0}},
 };
+
+/* The colour pointers of the objects, by slot. */
+const int rect_colour_fields[] = {(int)offsetof(Ktrect, c1), (int)offsetof(Ktrect, c2),
+                                  (int)offsetof(Ktrect, c3)};
+const int arc_colour_fields[] = {(int)offsetof(Ktarc, c1), (int)offsetof(Ktarc, c2)};
 
 /* The samples. */
 Ktrect tb_rect_rect = {{KORECT, 0, 1}, 2, 200, 100, 200, 50, 10, kGray, kBlack, kBlack};
@@ -230,13 +235,14 @@ PE_PANEL pe_rect_panel = {
     KORECT, "rect", rect_rows, (int)(sizeof rect_rows / sizeof rect_rows[0]), rect_menus, 1,
     rect_colours, (int)sizeof(Ktrect), (int)offsetof(ST_FIL_RECT, rect),
     (int)offsetof(ST_FIL_RECT, c1), 3, &bf_rect,
-    rect_extra, rect_write, rect_show, rect_press, rect_choice, NULL, NULL};
+    rect_extra, rect_write, rect_show, rect_press, rect_choice, NULL, NULL, NULL, NULL,
+    rect_colour_fields, NULL};
 
 PE_PANEL pe_arc_panel = {
     KOARC, "arc", arc_rows, (int)(sizeof arc_rows / sizeof arc_rows[0]), arc_menus, 2,
     arc_colours, (int)sizeof(Ktarc), (int)offsetof(ST_FIL_ARC, arc),
     (int)offsetof(ST_FIL_ARC, c1), 2, &bf_arc, arc_extra,
-    arc_write, arc_show, NULL, arc_choice, arc_check, NULL};
+    arc_write, arc_show, NULL, arc_choice, arc_check, NULL, NULL, NULL, arc_colour_fields, NULL};
 
 /* The named tables of the two panels, as views of what the engine built. */
 void pe_rect_arc_bind(void)

@@ -222,7 +222,12 @@ int pr_object_recv(char *path)
             return 0;
         }
         ST_FIL *old = NULL;
-        if (known_type != type || pr_obj_search(type, label, &old) != 0) {
+        ST_Q_RECORD *oq = known_type == type ? record_of(type, label) : NULL;
+        if (oq) {
+            tb_obj_head[type].look = oq;
+            old = (ST_FIL *)oq->dat;
+        }
+        if (!oq) {
             release(dat);
             return 999;
         }
@@ -343,6 +348,13 @@ int pr_obj_search(int type, char *label, ST_FIL **dat)
         *dat = NULL;
     if (type < 0 || type >= PE_TYPES || !label)
         return 1;
+    if (fl_default && type == def.type) {
+        /* default-editing mode: every search finds the edited default */
+        ST_FIL *d = pe_default_record(def.type, def.mode);
+        if (dat)
+            *dat = d;
+        return d ? 0 : 1;
+    }
     ST_Q_RECORD *q = record_of(type, label);
     if (!q)
         return 1;

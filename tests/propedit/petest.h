@@ -99,12 +99,15 @@ public:
     void start(int argc = 7)
     {
         kt::display24();
+        if (display_)
+            setenv("DISPLAY", display_, 1);
         char buf[4096];
         ASSERT_TRUE(getcwd(buf, sizeof buf));
         old_cwd_ = buf;
         ASSERT_EQ(chdir(dir_.path().c_str()), 0);
         home_ = new kt::EnvVar("HOME", dir_.path().c_str());
         xcolor_ = new kt::EnvVar("XCOLOR", "/etc/X11/rgb.txt");
+        brevixhome_ = new kt::EnvVar("BREVIXHOME", (std::string(KIT_BINARY_DIR) + "/brevix").c_str());
         root = TKinit();
         ASSERT_TRUE(root);
         Ktpanel p;
@@ -163,6 +166,8 @@ public:
         pr_work_dir_set(0);
         delete xcolor_;
         delete home_;
+        delete brevixhome_;
+        xcolor_ = home_ = brevixhome_ = nullptr;
         if (!old_cwd_.empty() && chdir(old_cwd_.c_str()) != 0)
             perror("chdir");
     }
@@ -270,7 +275,10 @@ public:
 
 private:
     std::string old_cwd_;
-    kt::EnvVar *home_ = nullptr, *xcolor_ = nullptr;
+    kt::EnvVar *home_ = nullptr, *xcolor_ = nullptr, *brevixhome_ = nullptr;
+
+protected:
+    const char *display_ = nullptr;  // another server than the depth-24 one
 };
 
 class Pe : public ::testing::Test, public Rig {

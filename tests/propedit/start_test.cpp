@@ -125,6 +125,65 @@ TEST_F(Pe, UnknownModesAndMalformedPayloadsAreIgnored)
     EXPECT_EQ(tb_window_id[7], ce.win());
 }
 
+// designmain's table and the canvas editor's first message travel by
+// different connections: a message from a window not yet in the table
+// waits for the next table and is handled then; one whose sender the new
+// table does not hold either is dropped.
+TEST_F(Pe, AMessageFromAWindowNotYetInTheTableWaitsForTheTable)
+{
+    Ktpanel p;
+    memset(&p, 0, sizeof p);
+    p.type = KWORK;
+    p.ww = 40;
+    p.wh = 30;
+    p.bg = pt::str("#255255255");
+    p.bd = pt::str("#000000000");
+    p.tl = pt::str("#160160160");
+    Ktcore *late = TKopen(root, 0, &p), *stranger = TKopen(root, 0, &p);
+    ASSERT_TRUE(late && stranger);
+    int sw = 0, sh = 0;
+    pr_display_getinf(&sw, &sh);
+
+    // the new canvas editor's 99 arrives before the table that names it
+    clear();
+    char show = 1;
+    TKsend(late, core->kit, BM_SHOW, &show, 1);
+    settle();
+    EXPECT_TRUE(dm.of(BM_PE_SHOWN).empty()) << "not handled before the table";
+    EXPECT_TRUE(at(sw, sh));
+    // a stranger's hide waits as well
+    char hide = 0;
+    TKsend(stranger, core->kit, BM_SHOW, &hide, 1);
+    settle();
+
+    Window table[32] = {0};
+    table[BM_SLOT_DF] = df.win();
+    table[BM_SLOT_CE] = late->kit;
+    table[BM_SLOT_PE] = core->kit;
+    char b[BM_WIDTAB_SIZE];
+    pr_widtab_pack(table, b);
+    ::testing::internal::CaptureStdout();
+    send(dm, BM_REGISTER, std::string(b, sizeof b));
+    std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(dm.of(BM_PE_SHOWN).size(), 1u) << "the held 99 is handled with the table";
+    EXPECT_TRUE(dm.of(BM_PE_HIDDEN).empty()) << "the stranger's 99 is dropped";
+    EXPECT_NE(out.find("Set of Refused Message RECV 99 (sender)"), std::string::npos) << out;
+    int px = 0, py = 0;
+    position(&px, &py);
+    EXPECT_FALSE(px == sw && py == sh) << "shown";
+
+    // once known, its messages are handled at once; a second table
+    // replays nothing
+    clear();
+    TKsend(late, core->kit, BM_SHOW, &hide, 1);
+    settle();
+    EXPECT_EQ(dm.of(BM_PE_HIDDEN).size(), 1u);
+    send(dm, BM_REGISTER, std::string(b, sizeof b));
+    EXPECT_EQ(dm.of(BM_PE_SHOWN).size(), 0u);
+    TKclose(late);
+    TKclose(stranger);
+}
+
 TEST(Limits, TableLimitsAreClampedAndOffRemovesThem)
 {
     const struct {

@@ -1,0 +1,275 @@
+// Colour editing of a rectangle on the private X servers, at depth 24
+// (TrueColor, the preview redrawn) and depth 8 (PseudoColor, the preview
+// cell stored): the colour button opens the overlay and the chooser,
+// targets and chooser rows pressed with XTest change the preview, cancel
+// restores, confirm puts the colours on the sample and register writes
+// them; hiding keeps them.  Also the channel formula, and the chooser's
+// messages checked before anything is forwarded or recoloured.
+#include "petest.h"
+
+#include <X11/Xutil.h>
+
+namespace {
+
+using pt::str;
+
+enum { R_MODE, R_WH, R_X, R_Y, R_W, R_H, R_COLOUR, R_LABEL };
+
+// Press and release at a design point of a panel, handled; the pointer
+// enters the panel first, so that the press finds its hit areas.
+void click_on(pt::Rig &rig, Ktcore *c, int ox, int oy)
+{
+    int rx = 0, ry = 0, px = 0, py = 0;
+    TKorgtoreal(c, ox, oy, &rx, &ry);
+    kt::root_position(root->dis, c->kit, &px, &py);
+    kt::move_to(root->dis, px + rx + 1, py + ry + 1);
+    rig.settle();
+    kt::click(root->dis, px + rx, py + ry);
+    XSync(root->dis, False);
+    rig.settle();
+}
+
+// The colour of a panel's pixel at a design point.
+XColor colour_at(Ktcore *c, int ox, int oy)
+{
+    int rx = 0, ry = 0;
+    TKorgtoreal(c, ox, oy, &rx, &ry);
+    XColor xc;
+    memset(&xc, 0, sizeof xc);
+    xc.pixel = kt::pixel(root->dis, c->kit, rx, ry);
+    XQueryColor(root->dis, c->cmap, &xc);
+    return xc;
+}
+
+bool is_rgb(const XColor &x, int r, int g, int b)
+{
+    return (x.red >> 8) == r && (x.green >> 8) == g && (x.blue >> 8) == b;
+}
+
+class ColourEdit : public ::testing::TestWithParam<int>, public pt::Rig {
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == 8)
+            display_ = kt::display8();
+        start();
+        send(dm, BM_SHOW, std::string(1, '\1'));
+        ASSERT_TRUE(kt::wait_viewable(root->dis, core->kit));
+        send(ce, BM_RECORD, pt::text_payload(write_rect("A", 10, 20, 30, 40, 2, 3)));
+        send(ce, BM_SELECT, pt::text_payload("A"));
+        ASSERT_EQ(fl_edit_mode, KORECT);
+    }
+    void TearDown() override { stop(); }
+
+    Ktrect *sample() { return (Ktrect *)pe_panel(KORECT)->extra[0]; }
+    Ktbutn *target(int j) { return (Ktbutn *)pt_color_entry[j]; }
+    // The preview's fill at its centre, on the overlay.
+    XColor preview_fill()
+    {
+        Ktrect *p = (Ktrect *)pt_color_redraw[0];
+        return colour_at(core2, p->x + p->w / 2, p->y + p->h / 2);
+    }
+    void open_editing()
+    {
+        Ktbutn *b = &pe_panel(KORECT)->built->buttons[R_COLOUR];
+        clear();
+        click_on(*this, core, b->x + b->w / 2, b->y + 10);
+        ASSERT_EQ(fl_color, 1);
+        ASSERT_TRUE(core2 && core2 != core) << "the overlay";
+        ASSERT_TRUE(pe_chooser_core()) << "the chooser";
+        ASSERT_TRUE(kt::wait_viewable(root->dis, pe_chooser_core()->kit));
+        ASSERT_TRUE(until([] { return color_wid != 0; })) << "1234 from the chooser";
+        EXPECT_EQ(color_wid, pe_chooser_core()->kit);
+    }
+    void press_target(int j)
+    {
+        Ktbutn *b = target(j);
+        click_on(*this, core2, b->x + b->w / 2, b->y + 10);
+    }
+    // A row of the chooser's user list: 6 RED, 8 BLUE, 2 WHITE.
+    void press_row(int row) { click_on(*this, pe_chooser_core(), 100, 104 + 16 * row + 6); }
+    bool preview_is(int r, int g, int b)
+    {
+        if (GetParam() == 8) {
+            XColor xc;
+            memset(&xc, 0, sizeof xc);
+            xc.pixel = id_chg_pixel;
+            XQueryColor(root->dis, core->cmap, &xc);
+            if (!is_rgb(xc, r, g, b))
+                return false;
+        }
+        return is_rgb(preview_fill(), r, g, b);
+    }
+    int count(int id) { return (int)dm.of(id).size(); }
+};
+
+TEST_P(ColourEdit, TargetsPreviewCancelConfirmAndRegister)
+{
+    open_editing();
+    EXPECT_EQ(count(BM_SUB_OPENED), 1);
+    EXPECT_TRUE(is_rgb(preview_fill(), 255, 255, 255)) << "the record's fill";
+
+    // target 1 (the fill), then RED in the chooser
+    press_target(0);
+    EXPECT_EQ(fl_color_mode, 1);
+    press_row(6);
+    EXPECT_STREQ(set_color, "!#255000000");
+    EXPECT_TRUE(until([&] { return preview_is(255, 0, 0); })) << "the preview shows red";
+    if (GetParam() == 8)
+        EXPECT_STREQ(*pt_color_set[0].color, "!#001002003") << "drawn in the preview cell";
+
+    // a second target gives the first its chosen colour back
+    press_target(1);
+    EXPECT_EQ(fl_color_mode, 2);
+    EXPECT_STREQ(*pt_color_set[0].color, "#255000000");
+    press_row(8);
+    EXPECT_TRUE(until([&] { return is_rgb(preview_fill(), 255, 0, 0); })) << "the fill stays red";
+
+    // cancel after two changes: the opening colours, the overlay stays
+    click_on(*this, core2, 220 + 40, 20 + 20);  // 取消
+    EXPECT_EQ(fl_color, 1);
+    EXPECT_EQ(fl_color_mode, 0);
+    EXPECT_STREQ(*pt_color_set[0].color, "#255255255");
+    EXPECT_STREQ(*pt_color_set[1].color, "#000000000");
+    EXPECT_TRUE(until([&] { return is_rgb(preview_fill(), 255, 255, 255); }));
+    EXPECT_EQ(count(BM_SUB_CLOSED), 0);
+
+    // fill WHITE -> RED again, confirm: the sample carries it
+    press_target(0);
+    press_row(6);
+    click_on(*this, core2, 300 + 40, 20 + 20);  // 確定
+    EXPECT_EQ(fl_color, 0);
+    EXPECT_STREQ(sample()->c1, "#255000000");
+    EXPECT_STREQ(sample()->c2, "#000000000");
+    EXPECT_EQ(pe_chooser_core(), nullptr) << "the chooser closed";
+    EXPECT_EQ(count(BM_SUB_OPENED), 1);
+    EXPECT_EQ(count(BM_SUB_CLOSED), 1) << "28 once, when the screen change ended";
+
+    // register writes them into the record
+    clear();
+    click_on(*this, core, 732 + 25, 50);
+    ASSERT_EQ(ce.of(BM_RECORD_CHANGED).size(), 1u);
+    ST_FIL_RECT back;
+    memset(&back, 0, sizeof back);
+    FILE *fp = fopen(pt::text_of(ce.of(BM_RECORD_CHANGED)[0]).c_str(), "r");
+    ASSERT_TRUE(fp);
+    ASSERT_EQ(pr_rect_read(fp, &back), 0);
+    fclose(fp);
+    EXPECT_STREQ(back.c1, "#255000000");
+    EXPECT_STREQ(back.c2, "#000000000");
+
+    // editing again starts with no target pressed
+    open_editing();
+    press_target(0);
+    EXPECT_EQ(fl_color_mode, 1);
+    EXPECT_TRUE(until([&] { return preview_is(255, 0, 0); })) << "the sample's new fill";
+}
+
+TEST_P(ColourEdit, HidingKeepsTheChosenColours)
+{
+    open_editing();
+    press_target(1);
+    press_row(6);
+    EXPECT_TRUE(until([&] { return fl_color_mode == 2; }));
+    clear();
+    send(dm, BM_SHOW, std::string(1, '\0'));
+    EXPECT_EQ(fl_color, 0);
+    EXPECT_STREQ(sample()->c2, "#255000000") << "the frame colour chosen so far";
+    EXPECT_EQ(count(BM_SUB_CLOSED), 1);
+    EXPECT_EQ(pe_chooser_core(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Depth, ColourEdit, ::testing::Values(24, 8));
+
+class Colour8 : public ::testing::Test, public pt::Rig {
+protected:
+    void SetUp() override
+    {
+        display_ = kt::display8();
+        start();
+    }
+    void TearDown() override { stop(); }
+};
+
+TEST_F(Colour8, ChannelsOfALoadedCell)
+{
+    ASSERT_EQ(TKcolorchk(core), 1);
+    const struct {
+        const char *text;
+        int result;
+        unsigned short r, g, b;
+    } cases[] = {
+        {"#000128255", 0, 0, 33023, 65535},
+        {"!#255000128", 0, 65535, 0, 33023},
+        {"red", 0, 65535, 0, 0},
+        {"no such colour", -1, 65535, 0, 0},  // unchanged
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(pr_color_change(id_chg_pixel, str(c.text)), c.result);
+        XColor xc;
+        memset(&xc, 0, sizeof xc);
+        xc.pixel = id_chg_pixel;
+        XQueryColor(root->dis, core->cmap, &xc);
+        // the server keeps 8 bits a channel: the high bytes are what it took
+        EXPECT_EQ(xc.red >> 8, c.r >> 8);
+        EXPECT_EQ(xc.green >> 8, c.g >> 8);
+        EXPECT_EQ(xc.blue >> 8, c.b >> 8);
+    }
+    // the channel formula itself: (v * 256) mod 65536, low byte 255 from 128 up
+    const int values[][2] = {{0, 0}, {1, 256}, {127, 32512}, {128, 33023}, {254, 65279}, {255, 65535}};
+    for (auto &v : values)
+        EXPECT_EQ(pr_chg_rgb_value(v[0]), v[1]) << v[0];
+}
+
+// The chooser's messages to propedit, one table: what is refused is
+// neither forwarded to the canvas editor nor recoloured.
+TEST_P(ColourEdit, ChooserMessagesAreCheckedBeforeTheyAreUsed)
+{
+    open_editing();
+    Ktcore *chooser = pe_chooser_core();
+    char *user = nullptr;
+    ASSERT_EQ(pr_color_alloc(&user, str("#010020030")), 0);
+    const struct {
+        const char *name;
+        int id;
+        std::string payload;
+        bool forwarded;
+    } cases[] = {
+        {"no blank", BM_CP_REDEFINE, pt::text_payload("#010020030#040050060"), false},
+        {"40-byte colours", BM_CP_REDEFINE,
+         pt::text_payload(std::string(40, 'a') + " " + std::string(40, 'b')), false},
+        {"two blanks", BM_CP_REDEFINE, pt::text_payload("#010020030  #040050060"), false},
+        {"without NUL", BM_CP_REDEFINE, std::string("#010020030 #040050060"), false},
+        {"a sound pair", BM_CP_REDEFINE, pt::text_payload("#010020030 #040050060"), true},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        clear();
+        TKsend(chooser, core->kit, c.id, (char *)c.payload.data(), (int)c.payload.size());
+        settle();
+        EXPECT_EQ(ce.of(BM_CP_REDEFINE).size(), c.forwarded ? 1u : 0u);
+        EXPECT_STREQ(user, c.forwarded ? "#040050060" : "#010020030");
+    }
+    // 14 with a colour text whose NUL lies past 254 bytes
+    press_target(0);
+    std::string was = set_color;
+    std::string longer = pt::text_payload("#" + std::string(290, '1'));
+    TKsend(chooser, core->kit, BM_COLOR, (char *)longer.data(), (int)longer.size());
+    settle();
+    EXPECT_EQ(std::string(set_color), was);
+    std::string fine = pt::text_payload("#001002003");
+    TKsend(chooser, core->kit, BM_COLOR, (char *)fine.data(), (int)fine.size());
+    settle();
+    EXPECT_STREQ(set_color, "!#001002003");
+    // 1234 from another window than the chooser
+    Window before = color_wid;
+    std::string wid = pt::int_payload((int)ce.win());
+    clear();
+    TKsend(ce.core, core->kit, BM_CP_OPEN, (char *)wid.data(), 4);
+    settle();
+    EXPECT_EQ(color_wid, before);
+    EXPECT_TRUE(ce.of(BM_CP_OPEN).empty()) << "no answer to a stranger";
+}
+
+}  // namespace
