@@ -199,17 +199,14 @@ int on_def_save(Ktcore *core, Window, char *data, int len)
     return 0;
 }
 
-/* 57: propedit's list of default records. */
-int on_def_list(Ktcore *, Window, char *data, int len)
+/* 57: propedit's list of default records: the definition save ends
+   (the file put in place, 58 and 65 to designmain). */
+int on_def_list(Ktcore *core, Window, char *data, int len)
 {
     char path[BRVX_PATH_MAX];
     if (pr_msg_path(data, len, path, sizeof path) != 0)
         return 0;
-    fl_def_save = 1;
-    pr_save_object(path);
-    df_send_dm(BM_DEF_SAVED, NULL, 0);
-    df_send_dm(BM_WAIT_CLOSE, NULL, 0);
-    fl_def_save = 0;
+    pr_deffile_list(core, path);
     return 0;
 }
 
@@ -228,19 +225,14 @@ int on_tpl_load(Ktcore *core, Window, char *data, int len)
     return 0;
 }
 
-/* 62: save templates from canvasedit's list. */
+/* 62: save templates from canvasedit's list (64, the save, 63 to
+   canvasedit and 65, the marks set and cleared around it). */
 int on_tpl_save(Ktcore *core, Window, char *data, int len)
 {
     char path[BRVX_PATH_MAX];
     if (pr_msg_path(data, len, path, sizeof path) != 0)
         return 0;
-    fl_tnp_save = 1;
-    df_send_dm(BM_WAIT_OPEN, NULL, 0);
     pr_tnpfile_save(core, path);
-    send_slot(BM_SLOT_CE, BM_TPL_SAVED, NULL, 0);
-    df_send_dm(BM_WAIT_CLOSE, NULL, 0);
-    fl_tnp_save = 0;
-    bf_tenp_name[0] = '\0';
     return 0;
 }
 

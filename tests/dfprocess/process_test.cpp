@@ -475,4 +475,28 @@ TEST(Process, MessagesOutsideTheProtocolAreTracedAsAbnormal)
     b.run.expect_nothing_left();
 }
 
+TEST(Process, TemplateRequestsAreAnsweredEvenWhenTheirFilesAreMissing)
+{
+    // once loaded, canvasedit asks for a template file that is not there
+    // and for a template save from a list that is not there
+    Builder b("canvasedit on 2#1 send df 59 text:missing.tpl\n"
+              "canvasedit on 2#1 send df 62 text:%W/TPLSAVE\n");
+    ASSERT_TRUE(b.start()) << b.run.output();
+    ASSERT_TRUE(b.load()) << b.run.output();
+    const bt::Log &log = b.run.log();
+    // each is answered, and designmain's wait panel opens and closes
+    EXPECT_TRUE(log.wait([&] {
+        return log.find("canvasedit", "in", BM_TPL_LOADED).size() == 1 &&
+               log.find("canvasedit", "in", BM_TPL_SAVED).size() == 1;
+    }, 10000)) << b.run.output();
+    EXPECT_TRUE(log.find("canvasedit", "in", BM_TPL_LIST).empty()) << "no list of nothing";
+    EXPECT_TRUE(kt::wait_for([&] {
+        return b.count(b.sent_to_dm(BM_WAIT_OPEN)) == 3 && b.count(b.sent_to_dm(BM_WAIT_CLOSE)) == 3;
+    }, 10000)) << b.run.output();
+    EXPECT_TRUE(b.wait_closed(0));
+    b.run.quit();
+    EXPECT_EQ(b.run.wait_exit(), 0) << b.run.output();
+    b.run.expect_nothing_left();
+}
+
 }  // namespace
