@@ -211,6 +211,7 @@ int pe_rgb_user(PE_RGB_FILE *file, std::vector<PE_COLOR> *list)
     file->items.clear();
     file->usable = 0;
     file->intact = 0;
+    file->next_uid = 0;
     file->path.clear();
     const char *home = getenv("HOME");
     if (!home || !*home) {
