@@ -40,6 +40,7 @@ const char *const kKeywords[] = {
 };
 
 std::unordered_set<std::string> callbacks, includes;
+std::string groups;             /* the group arrays, written after the objects */
 std::string obj;                /* the label of the object being written */
 
 bool reserved(const std::string &s)
@@ -636,16 +637,17 @@ void c_group(const char *l)
         df_source_refuse(l, s.c_str(), "(group member type) names no record type");
     if (fp_hed_file)
         fprintf(fp_hed_file, "    extern  %s *%s[];\n", s.c_str(), l);
-    FILE *f = fp_tmp_file;
-    fprintf(f, "    %s *%s[] =\n    {\n", s.c_str(), l);
+    /* the group arrays follow every object, which they refer to */
+    std::string &f = groups;
+    f += "    " + s + " *" + l + "[] =\n    {\n";
     for (int i = 0; i < g.cnt && g.label; i++) {
         c_name(g.label[i], "group member");
         if (g.struc != 0)
-            fprintf(f, "        (%s *)&%s.hed,\n", s.c_str(), g.label[i]);
+            f += "        (" + s + " *)&" + g.label[i] + ".hed,\n";
         else
-            fprintf(f, "        &%s.hed,\n", g.label[i]);
+            f += std::string("        &") + g.label[i] + ".hed,\n";
     }
-    fputs("        NULL\n    };\n", f);
+    f += "        NULL\n    };\n";
 }
 
 
@@ -985,7 +987,8 @@ std::string cell_var(FILE *f, const char *l, int i, int t, long size, int *data,
         return "(int *)&" + var + "[0]";
     }
     const char *ct = data_ctype(t);
-    std::string pad = strlen(ct) < 8 ? std::string(8 - strlen(ct), ' ') : std::string("    ");
+    size_t width = strlen(ct) < 8 ? 8 : 16;
+    std::string pad(width - strlen(ct), ' ');
     if (init)
         fprintf(f, "    static  %s%s%s = %s;\n", ct, pad.c_str(), var.c_str(),
                 init_value(t, data).c_str());
@@ -1190,6 +1193,15 @@ void df_csource_begin(void)
 {
     callbacks.clear();
     includes.clear();
+    groups.clear();
+}
+
+/* df_csource_flush -- the group arrays, after every object of .tmp. */
+void df_csource_flush(void)
+{
+    if (fp_tmp_file)
+        fputs(groups.c_str(), fp_tmp_file);
+    groups.clear();
 }
 
 void df_csource_end(void) { df_csource_begin(); }

@@ -48,6 +48,8 @@ void df_csource(int code, const char *label);
 /* Start and end a save's C state (callback and include sets). */
 void df_csource_begin(void);
 void df_csource_end(void);
+/* Write what the source keeps for its end (the group arrays) to .tmp. */
+void df_csource_flush(void);
 
 #ifdef __cplusplus
 }

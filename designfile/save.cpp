@@ -365,6 +365,7 @@ bool commit()
 {
     std::string why;
     bool source = refuse_reason.empty();
+    df_csource_flush();
     if (fp_tree_file)
         fputs("        NULL\n    };\n", fp_tree_file);
     if (fp_label_file)

@@ -6,4 +6,5 @@
 target_link_libraries(test_${name} designfile)
 add_dependencies(test_${name} brevix-design)
 target_compile_definitions(test_${name} PRIVATE
-  DF_TOOL="${BREVIX_HOME}/libexec/brevix-design")
+  DF_TOOL="${BREVIX_HOME}/libexec/brevix-design" DF_HOME="${BREVIX_HOME}")
+target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR}/designfile)

@@ -1,0 +1,458 @@
+// Saving designs: a corpus of every kind goes from text to records and
+// back byte for byte through brevix-design's roundtrip, and its generated
+// source compiles; the source's formats and edge cases as one table; the
+// failures that must leave the earlier files alone; a save killed at many
+// moments; the backup rule, the companion names and the list of a save
+// driven in process.
+#include "dftest.h"
+#include "dfsave.h"
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+const std::string kData = KIT_SOURCE_DIR "/tests/designfile/data";
+
+struct Dir {
+    kt::TempDir tmp;
+    Dir()
+    {
+        kt::run("cp -r '" + kData + "/.' '" + tmp.path() + "/'");
+        kt::write_file(tmp.file("BREVIX.RGB"), "10 20 30 mine\n");
+    }
+    std::string file(const std::string &n) const { return tmp.file(n); }
+    // brevix-design roundtrip in the directory; its status and standard error.
+    int roundtrip(const std::string &design, const std::string &out, std::string *err = nullptr,
+                  const std::string &prefix = "") const
+    {
+        int status = -1;
+        std::string cmd = "cd '" + tmp.path() + "' && " + prefix + " env HOME='" + tmp.path() +
+                          "' XCOLOR=/etc/X11/rgb.txt DISPLAY=" + kt::display24() + " " DF_TOOL
+                          " roundtrip '" + design + "' '" + out + "' 2>'" + tmp.path() +
+                          "/errors' >/dev/null";
+        kt::run(cmd, &status);
+        if (err)
+            *err = kt::read_file(tmp.file("errors"));
+        return status;
+    }
+    // Files left by a save that are neither outputs nor inputs.
+    std::string leftovers(const std::string &sub = ".") const
+    {
+        return kt::run("cd '" + tmp.path() + "/" + sub +
+                       "' && ls -A | grep -E '^\\.F_|\\.new$|\\.(tmp|inc|top|tre|lab)$' || true");
+    }
+};
+
+size_t count(const std::string &text, const std::string &what)
+{
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        n++;
+    return n;
+}
+
+TEST(SaveRoundTrip, CorpusComesBackByteForByteAndItsSourceCompiles)
+{
+    Dir d;
+    std::string corpus = kt::read_file(d.file("corpus.inf"));
+    std::string err;
+    ASSERT_EQ(d.roundtrip("corpus.inf", "out", &err), 0) << err;
+    EXPECT_EQ(kt::read_file(d.file("out.inf")), corpus);
+    EXPECT_FALSE(dt::exists(d.file("out.BAK")));   // another name: no backup
+    EXPECT_EQ(d.leftovers(), "");
+
+    // saved over the file it loaded: the backup holds the file as loaded
+    std::string c = kt::read_file(d.file("out.c"));
+    ASSERT_EQ(d.roundtrip("out.inf", "out", &err), 0) << err;
+    EXPECT_EQ(kt::read_file(d.file("out.inf")), corpus);
+    EXPECT_EQ(kt::read_file(d.file("out.BAK")), corpus);
+    EXPECT_EQ(kt::read_file(d.file("out.c")), c);
+
+    int status = -1;
+    std::string out = kt::run("cd '" + d.tmp.path() + "' && cc -std=gnu99 -Wall -DID_PT=7 -I '" DF_HOME
+                              "/include' -c out.c -o out.o 2>&1", &status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_EQ(out, "");
+}
+
+// The generated source of the corpus, in the formats of its kinds.
+TEST(SaveSource, FormatsAndEdgeCases)
+{
+    Dir d;
+    // beyond the corpus: a long text, a table of three columns and seven
+    // cell settings, a list without items
+    std::string extra =
+        dt::block("KOTEXT", "    :Label              \"tl\"\n    :Mode               KTOR\n"
+                            "    :X                  0\n    :Y                  0\n"
+                            "    :Column             2\n    :Line               1\n"
+                            "    :TextColor          BLACK\n    :BackColor          WHITE\n"
+                            "    :Font               SKANA\n    :String             \"abcdefghij\"\n");
+    std::string table = "    :Label              \"t7\"\n";
+    for (const char *k : {":X", ":Y", ":MatrixWidth", ":MatrixHeigth", ":ViewWidth",
+                          ":ViewHeigth", ":ClumUse", ":LineUse"})
+        table += "    " + std::string(k) + std::string(20 - strlen(k), ' ') + "1\n";
+    for (const char *k : {":PanelColor", ":LightColor", ":DarkColor", ":tateColor", ":yokoColor"})
+        table += "    " + std::string(k) + std::string(20 - strlen(k), ' ') + "GRAY\n";
+    table += "    :tatePattern        0\n    :yokoPattern        0\n"
+             "    :CallBack1          NULL\n    :CallBack2          NULL\n"
+             "    :Ccount             3\n    :Lcount             3\n";
+    for (int i = 0; i < 3; i++)
+        table += "    :CsetClum           10\n    :CsetFont           SKANA\n"
+                 "    :CsetTitle          NULL\n    :CsetColor          BLACK\n"
+                 "    :CsetPosition       KPM\n    :Cset               " + std::to_string(i) + "\n";
+    for (int i = 0; i < 3; i++)
+        table += "    :LsetLine           1\n    :LsetFont           SKANA\n"
+                 "    :LsetTitle          NULL\n    :LsetColor          BLACK\n"
+                 "    :LsetPosition       KPM\n    :Lset               " + std::to_string(i) + "\n";
+    for (int i = 0; i < 7; i++)
+        table += "    :DsetMode           KIDIN\n    :DsetClum           10\n"
+                 "    :DsetFont           SKANA\n    :DsetColor          BLACK\n"
+                 "    :DsetType1          KPM\n    :DsetType2          KDTXT\n"
+                 "    :DsetType3          0\n    :Dset               " + std::to_string(i) + "\n";
+    extra += dt::block("KOTABLE", table);
+    std::string corpus = kt::read_file(d.file("corpus.inf"));
+    kt::write_file(d.file("x.inf"), corpus + extra);
+    std::string err;
+    ASSERT_EQ(d.roundtrip("x.inf", "x", &err), 0) << err;
+    EXPECT_EQ(kt::read_file(d.file("x.inf")), corpus + extra);
+    std::string c = kt::read_file(d.file("x.c")), h = kt::read_file(d.file("x.h"));
+
+    struct Want {
+        const char *what;
+        const std::string *in;
+        std::string text;
+        int times;      // -1 absent, 0 at least once, else exactly
+    };
+    const Want wants[] = {
+        {"source header and own header", &c,
+         "/*  This source file is created by Brevix.                         */\n"
+         "/*  Don't modify this.                                             */\n\n"
+         "#include    <KITWIN/TK.h>\n#include    <KITWIN/TKusr.h>\n#include    \"x.h\"\n", 1},
+        {"header guard", &h, "#ifndef _win_h\n#define _win_h\n", 1},
+        {"header ends", &h, "#endif\n", 1},
+        {"a callback of three objects is declared once", &c, "    extern  int on_cb();\n", 1},
+        {"a bitmap of several objects is included once", &c,
+         "#include    \"bitmaps/star.xbm\"\n", 1},
+        {"window record", &c,
+         "    Ktpanel win =\n    {   KSDLG,10,-20,640,480,1,ON,ON,OFF,\n"
+         "        win_apl,win_title,NULL,\n        GRAY,BLACK,\"#001002003\", XC_num_glyphs\n    };\n", 1},
+        {"segment line: six points, count 3", &c,
+         "    Ktptdt  l2_dat[] =\n    {   {0,0}, {1,2}, {2,4}, {3,6}, {4,8},\n        {5,10}\n    };\n"
+         "    Ktline  l2 =\n    {   {KOLINE,0,1}, KLSING,GXcopy,KLORG,0,BLACK,3,\n", 1},
+        {"graph line points", &c, "    Ktptgr  l1_dat[] =\n    {   {10,20,1}, {-30,40,2}\n    };\n", 1},
+        {"line without points", &c, "        (Ktptdt *)NULL\n", 1},
+        {"no extern of a missing array", &h, "l3_dat", -1},
+        {"eleven points break after the fifth and tenth", &c,
+         "    {   {0,0}, {3,-1}, {6,-2}, {9,-3}, {12,-4},\n        {15,-5}, {18,-6}, {21,-7}, "
+         "{24,-8}, {27,-9},\n        {30,-10}\n    };\n", 1},
+        {"button with a symbol text", &c, "    static char b1_sym[] = {\"O\\\\K\"};\n", 1},
+        {"button with a bitmap", &c,
+         "        KFIMD,(char*)star_bits,WHITE,DGRAY,LGRAY,GRAY,GREEN,YELLOW,\n"
+         "        0,on_cb,off_cb,1,0,0\n", 1},
+        {"image file path", &c,
+         "    static char i1_path[] = {\"/usr/include/X11/bitmaps/xlogo32\"};\n", 1},
+        {"image data", &c, "        (char*)star_bits, 0, 0\n", 1},
+        {"long text gets its length + 1", &c, "    char    tl_dat[11] = { \"abcdefghij\" };\n", 1},
+        {"text escapes", &c, "    char    t1_dat[54] = { \"a\\tb\\\"c\\\\d\\n\" };\n", 1},
+        {"float data field", &c, "    float   id1_dat = { 1.500000000 };\n", 1},
+        {"text data field", &c, "    char    id2_dat[18] = { \"a\\tq\" };\n", 1},
+        {"empty text of a text mode", &c, "    char    d21_dat[22] = { \"\" };\n", 1},
+        {"new menu refers to its pane", &c, "        NULL,GRAY,BLACK,WHITE,DGRAY,&pane1,\n", 1},
+        {"pane bitmap item", &c,
+         "    Ktbitmap    pane1_bit2 =\n    {    KBDATA,star_width,star_height,0,0,(char*)star_bits\n    };\n", 1},
+        {"pane items", &c,
+         "        { KMSUB,BLACK,pane1_mitem_sym_1,(char*)&pane2,0,ON },\n", 1},
+        {"empty pane title", &c, "    static char pane2_mpane_titl[] = {\"\"};\n", 1},
+        {"panes and pop-up menus stay out of the tree", &c, "&pane1.hed", -1},
+        {"pop-up new menu not in the tree", &c, "&nm2.hed", -1},
+        {"button new menu in the tree", &c, "        &nm1.hed,\n", 1},
+        {"group of type 0 has no casts", &c, "    Ktobj *grp0[] =\n    {\n        &a1.hed,\n        NULL\n    };\n", 1},
+        {"group with a type casts", &c, "(Ktobj *)", -1},
+        {"list items", &c, "        { ls1_item_sym_1,BLACK,WHITE,WHITE,BLUE,OFF,-6 },\n", 1},
+        {"list mode flags", &c, "    {   {KOLIST,0,1}, KLK|KLS,1,2,100,16,4,2,16,0,\n", 1},
+        {"table cell groups of three", &c,
+         "        { KIDIN,10,SKANA,BLACK,KPM,KDTXT,0,(int *)&t7_2[0] }\n      },\n      {\n", 1},
+        {"seventh setting with the end row", &c,
+         "        { KIDIN,10,SKANA,BLACK,KPM,KDTXT,0,(int *)&t7_6[0] },\n"
+         "        { -1,0,0,NULL,0,0,0,NULL }\n      }\n    };\n", 1},
+        {"text cell of ten columns", &c, "    static  char    t7_0[22];\n", 1},
+        {"table2 margins and positions", &c, "0x2030000+KPL,0x1000000+KTBMI,", 2},
+        {"table2 16-bit cell", &c, "    static  unsigned short  t2_0 = (unsigned short)0xFFFFFFFF;\n", 1},
+        {"table2 column symbol", &c, "    int     COL_B = 1;\n", 1},
+        {"table2 symbol extern", &h, "    extern  int     COL_B;\n", 1},
+        {"data3 limits with six decimals", &c, "        KTBLUP,10.250000,0.000000,0,KTBREV,0x2,RED,KFNO,-1,0,\n", 1},
+        {"labels table", &c, "        { \"r1\",\t&r1.hed },\n", 1},
+        {"tables closed", &c, "        { NULL,\tNULL }\n    };\n", 1},
+        {"tree closed", &c, "        NULL\n    };\n", 0},
+    };
+    for (const Want &w : wants) {
+        size_t n = count(*w.in, w.text);
+        if (w.times < 0)
+            EXPECT_EQ(n, 0u) << w.what;
+        else if (w.times)
+            EXPECT_EQ(n, (size_t)w.times) << w.what;
+        else
+            EXPECT_GE(n, 1u) << w.what;
+    }
+
+    int status = -1;
+    std::string out = kt::run("cd '" + d.tmp.path() + "' && cc -std=gnu99 -Wall -DID_PT=7 -I '" DF_HOME
+                              "/include' -c x.c -o x.o 2>&1", &status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_EQ(out, "");
+
+    // with BREVIXMAKE the source takes the kit's headers from ../inc and
+    // drops its own, and still compiles
+    kt::run("mkdir -p '" + d.tmp.path() + "/m/inc' && cp '" DF_HOME "/include/KITWIN/'*.h '" +
+            d.tmp.path() + "/m/inc/' && cp -r '" + d.tmp.path() + "/bitmaps' '" + d.tmp.path() +
+            "/m/'");
+    ASSERT_EQ(d.roundtrip("x.inf", "m/y", &err, "BREVIXMAKE=1"), 0) << err;
+    std::string mc = kt::read_file(d.file("m/y.c"));
+    EXPECT_EQ(count(mc, "#include    \"../inc/TK.h\"\n#include    \"../inc/TKusr.h\"\n"), 1u);
+    EXPECT_EQ(count(mc, "y.h"), 0u);
+    EXPECT_EQ(count(kt::read_file(d.file("m/y.h")), "#include    <KITWIN/TK.h>\n"), 1u);
+    out = kt::run("cd '" + d.tmp.path() + "/m' && mkdir -p src && cp y.c src/ && cp -r bitmaps src/ && "
+                  "cd src && cc -std=gnu99 -Wall -DID_PT=7 -c y.c -o y.o 2>&1", &status);
+    EXPECT_EQ(status, 0) << out;
+}
+
+// A failed save leaves the earlier design, .c, .h and .BAK byte for byte
+// and nothing beside them; a refused source keeps the earlier .c and .h.
+TEST(SaveFailures, EarlierFilesStay)
+{
+    struct Case {
+        const char *name;
+        std::string design;     // "" the corpus
+        std::string out;        // OUTBASE
+        std::string prefix;     // before the tool
+        int status;
+        bool design_written;
+    };
+    std::string corpus = kt::read_file(kData + "/corpus.inf");
+    std::string bad_string = corpus;
+    bad_string.replace(bad_string.find("\"on_exit\""), 9, "\"on_exit\\\"");
+    std::string bad_name = corpus;
+    bad_name.replace(bad_name.find("\"r1\""), 4, "\"r-1\"");
+    bool root = geteuid() == 0;
+    const Case cases[] = {
+        {"file size limit", "", "out/x", "ulimit -f 8 &&", 1, false},
+        {"missing directory", "", "nodir/x", "", 1, false},
+        {"string the format cannot carry", bad_string, "out/x", "", 1, false},
+        {"label that is no C name", bad_name, "out/x", "", 2, true},
+        {"read-only directory", "", "out/x",
+         root ? "chmod 755 out && chmod 777 . && setpriv --reuid=65534 --regid=65534 --clear-groups" : "chmod 555 out &&",
+         1, false},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        Dir d;
+        kt::run("mkdir '" + d.tmp.path() + "/out'");
+        const char *earlier[] = {"x.inf", "x.c", "x.h", "x.BAK"};
+        for (const char *e : earlier)
+            kt::write_file(d.file(std::string("out/") + e), std::string("earlier ") + e + "\n");
+        if (!k.design.empty())
+            kt::write_file(d.file("corpus.inf"), k.design);
+        if (std::string(k.name) == "read-only directory")
+            kt::run("chmod -R a+rX '" + d.tmp.path() + "'");
+        std::string err;
+        int st = d.roundtrip("corpus.inf", k.out, &err, k.prefix);
+        if (std::string(k.name) == "read-only directory" && root && st != 1 &&
+            err.find("setpriv") != std::string::npos) {
+            GTEST_SKIP() << "setpriv is not permitted here: " << err;
+        }
+        EXPECT_EQ(st, k.status) << err;
+        EXPECT_NE(err, "");
+        for (const char *e : earlier) {
+            std::string got = kt::read_file(d.file(std::string("out/") + e));
+            if (k.design_written && std::string(e) == "x.inf")
+                EXPECT_EQ(got, k.design) << e;
+            else
+                EXPECT_EQ(got, std::string("earlier ") + e + "\n") << e;
+        }
+        EXPECT_EQ(d.leftovers("out"), "");
+        EXPECT_EQ(d.leftovers(), "");
+        EXPECT_FALSE(dt::exists(d.file("nodir")));
+        kt::run("chmod -R u+w '" + d.tmp.path() + "'");
+    }
+}
+
+// A save killed at 50 moments spread over its whole run leaves each of
+// the design file, .c and .h as it was or as the complete new one.
+TEST(SaveCrash, KilledSaveLeavesEarlierOrNewFiles)
+{
+    Dir d;
+    // a design large enough that the save takes a while
+    std::string big = kt::read_file(d.file("corpus.inf"));
+    for (int i = 0; i < 150; i++)
+        big += dt::block("KORECT", "    :Label              \"rr" + std::to_string(i) +
+                                       "\"\n    :Mode               KRBOX\n"
+                                       "    :X                  " + std::to_string(i) + "\n");
+    kt::write_file(d.file("big.inf"), big);
+    std::string err;
+    ASSERT_EQ(d.roundtrip("big.inf", "x", &err), 0) << err;
+    const char *ext[] = {".inf", ".c", ".h"};
+    std::string fresh[3], old[3];
+    for (int i = 0; i < 3; i++) {
+        fresh[i] = kt::read_file(d.file(std::string("x") + ext[i]));
+        old[i] = "earlier" + std::string(ext[i]) + "\n";
+    }
+    // the time of one whole run, to spread the kills over it
+    auto t0 = std::chrono::steady_clock::now();
+    ASSERT_EQ(d.roundtrip("big.inf", "probe", &err), 0) << err;
+    long whole = std::chrono::duration_cast<std::chrono::microseconds>(
+                     std::chrono::steady_clock::now() - t0).count();
+    int kept = 0, replaced = 0;
+    for (int n = 0; n < 50; n++) {
+        for (int i = 0; i < 3; i++)
+            kt::write_file(d.file(std::string("x") + ext[i]), old[i]);
+        long delay = whole * n / 50;
+        std::string cmd = "cd '" + d.tmp.path() + "' && (env HOME='" + d.tmp.path() +
+                          "' XCOLOR=/etc/X11/rgb.txt DISPLAY=" + kt::display24() +
+                          " " DF_TOOL " roundtrip big.inf x >/dev/null 2>&1 & p=$!; "
+                          "sleep " + std::to_string(delay / 1e6) + "; kill -9 $p 2>/dev/null; "
+                          "wait $p 2>/dev/null; true)";
+        kt::run(cmd);
+        for (int i = 0; i < 3; i++) {
+            std::string got = kt::read_file(d.file(std::string("x") + ext[i]));
+            EXPECT_TRUE(got == old[i] || got == fresh[i])
+                << "kill " << n << ": x" << ext[i] << " is a mixture (" << got.size() << " bytes)";
+            (got == old[i] ? kept : replaced)++;
+        }
+        // the private work directory of a killed run is the only thing
+        // that may stay, and only in the current directory
+        kt::run("cd '" + d.tmp.path() + "' && rm -rf .F_*");
+        EXPECT_EQ(d.leftovers(), "") << "kill " << n;
+    }
+    RecordProperty("kept", kept);
+    RecordProperty("replaced", replaced);
+}
+
+// The companion names of a chosen name.
+TEST(SaveNames, Companions)
+{
+    struct Case {
+        const char *name, *inf, *c, *path;
+    };
+    const Case cases[] = {
+        {"x.inf", "x.inf", "x.c", "."},
+        {"x", "x.inf", "x.c", "."},
+        {"x.txt", "x.txt.inf", "x.txt.c", "."},
+        {"dir.d/x", "dir.d/x.inf", "dir.d/x.c", "dir.d"},
+        {"a/b.inf", "a/b.inf", "a/b.c", "a"},
+    };
+    for (const Case &k : cases) {
+        ASSERT_EQ(pr_filename_set((char *)k.name), 0) << k.name;
+        EXPECT_STREQ(gui_filename, k.inf) << k.name;
+        EXPECT_STREQ(src_filename, k.c) << k.name;
+        EXPECT_STREQ(path_filename, k.path) << k.name;
+    }
+    std::string long_name(300, 'a');
+    EXPECT_EQ(pr_filename_set((char *)long_name.c_str()), 999);
+}
+
+// The save driven in process as the messages drive it: the backup is made
+// once per editing, at its first save over the loaded file; a list naming
+// a missing record fails the save and keeps everything; a list whose last
+// line has no newline saves that line too.
+class InProcess : public ::testing::Test {
+protected:
+    kt::TempDir tmp;
+    char cwd[4096];
+    Window id = 77001;
+    void SetUp() override
+    {
+        kt::display24();
+        ASSERT_NE(TKinit(), nullptr);
+        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+        ASSERT_EQ(chdir(tmp.path().c_str()), 0);
+        kt::write_file(tmp.file("a.inf"), kt::read_file(kData + "/corpus.inf"));
+        kt::write_file(tmp.file("BREVIX.RGB"), "10 20 30 mine\n");
+        ASSERT_EQ(pr_work_dir_make(id), 0);
+        main_wid = id;
+        df_core = NULL;
+        df_start_canvas = 0;
+        fl_mode = 0;
+        fl_hozon = 0;
+        setenv("HOME", tmp.path().c_str(), 1);
+    }
+    void TearDown() override
+    {
+        pr_work_dir_remove();
+        pr_work_dir_set(0);
+        if (chdir(cwd) != 0)
+            ADD_FAILURE() << "chdir back";
+    }
+    // Load a.inf; the save list of its window and objects.
+    std::string load()
+    {
+        snprintf(gui_filename, sizeof gui_filename, "a.inf");
+        EXPECT_EQ(pr_designfile_load1(NULL), 0);
+        EXPECT_EQ(pr_designfile_load2(NULL), 0);
+        char l2[BRVX_PATH_MAX];
+        pr_load_filename_get(l2, id, 2);
+        return std::string(df_window_record()) + "\n" + kt::read_file(l2);
+    }
+    // One save of the list under name: pr_save_object's result.
+    int save(const char *name, int mode, const std::string &list)
+    {
+        fl_file_mode = mode;
+        EXPECT_EQ(pr_designfile_save((char *)name), -2);
+        char path[BRVX_PATH_MAX];
+        pr_save_filename_get(path, id);
+        unlink(path);
+        int fd = pr_work_open(path, O_WRONLY | O_CREAT | O_EXCL, 0600);
+        EXPECT_GE(fd, 0);
+        EXPECT_EQ(write(fd, list.data(), list.size()), (ssize_t)list.size());
+        close(fd);
+        int r = pr_save_object(path);
+        pr_save_end();
+        EXPECT_FALSE(dt::exists(path));
+        return r;
+    }
+};
+
+TEST_F(InProcess, BackupOncePerEditingOfTheLoadedFile)
+{
+    std::string loaded = kt::read_file(tmp.file("a.inf"));
+    std::string list = load();
+    kt::write_file(tmp.file("a.inf"), loaded + "\n");  // not the same bytes as a save
+    ASSERT_EQ(save("a", 4, list), 0);
+    EXPECT_EQ(kt::read_file(tmp.file("a.BAK")), loaded + "\n");
+    EXPECT_EQ(kt::read_file(tmp.file("a.inf")), loaded);
+    kt::write_file(tmp.file("a.BAK"), "mark\n");
+    ASSERT_EQ(save("a", 4, list), 0);     // second temporary save: no new backup
+    EXPECT_EQ(kt::read_file(tmp.file("a.BAK")), "mark\n");
+    ASSERT_EQ(save("b", 2, list), 0);     // another name: none either
+    EXPECT_FALSE(dt::exists(tmp.file("b.BAK")));
+    EXPECT_EQ(kt::read_file(tmp.file("b.inf")), loaded);
+    // the end of the editing deleted the records
+    EXPECT_FALSE(dt::exists(df_window_record()));
+}
+
+TEST_F(InProcess, ListNamingAMissingRecordFailsAndKeepsEverything)
+{
+    std::string loaded = kt::read_file(tmp.file("a.inf"));
+    std::string list = load();
+    kt::write_file(tmp.file("b.inf"), "earlier\n");
+    char err[1024] = "";
+    df_error_text = err;
+    df_error_size = sizeof err;
+    EXPECT_EQ(save("b", 2, list + "nosuch\n"), 999);
+    df_error_text = NULL;
+    EXPECT_NE(std::string(err).find("nosuch"), std::string::npos) << err;
+    EXPECT_EQ(kt::read_file(tmp.file("b.inf")), "earlier\n");
+    EXPECT_FALSE(dt::exists(tmp.file("b.c")));
+    EXPECT_TRUE(dt::exists(df_window_record()));   // records kept
+    EXPECT_EQ(fl_mode, 0);
+    // the last line counts without its newline
+    std::string cut = list.substr(0, list.size() - 1);
+    ASSERT_EQ(save("b", 2, cut), 0);
+    EXPECT_EQ(kt::read_file(tmp.file("b.inf")), loaded);
+}
+
+}  // namespace
