@@ -154,7 +154,7 @@ int button_write(FILE *fp, void *obj, char *label)
 int button_ready(const PE_PANEL *p)
 {
     p->built->fields[B_CALL2].subb = button_call2_in1;
-    return 0;
+    return pe_ppanels_ready(p);
 }
 
 /* ---------------------------------------------------------------- */
@@ -558,9 +558,47 @@ int pr_canv_scroll_set(int state)
 
 int pr_button_delete(void) { return 0; }
 
+/* The named tables of the panels (tb_<t>_button, _keyin, _flg, _check,
+   _default), as views of what the engine built for their descriptors. */
+#define PE_VIEWS(t)                                                                                \
+    Ktbutn **tb_##t##_button;                                                                      \
+    Ktobj **tb_##t##_keyin;                                                                        \
+    int *tb_##t##_flg, *tb_##t##_default;                                                          \
+    ST_KEYIN_CHK *tb_##t##_check;
+PE_VIEWS(window)
+PE_VIEWS(button)
+PE_VIEWS(sbar)
+PE_VIEWS(text)
+PE_VIEWS(input)
+PE_VIEWS(poit)
+PE_VIEWS(move)
+PE_VIEWS(canv)
+PE_VIEWS(menu)
+#undef PE_VIEWS
+
 int pe_ppanels_ready(const PE_PANEL *p)
 {
-    (void)p;
+#define PE_BIND(t)                                                                                 \
+    {&pe_##t##_panel, &tb_##t##_button, &tb_##t##_keyin, &tb_##t##_flg, &tb_##t##_default,         \
+     &tb_##t##_check}
+    const struct {
+        const PE_PANEL *panel;
+        Ktbutn ***button;
+        Ktobj ***keyin;
+        int **flg, **def;
+        ST_KEYIN_CHK **check;
+    } views[] = {PE_BIND(window), PE_BIND(button), PE_BIND(sbar), PE_BIND(text), PE_BIND(input),
+                 PE_BIND(poit),   PE_BIND(move),   PE_BIND(canv), PE_BIND(menu)};
+#undef PE_BIND
+    PE_BUILT *b = p->built;
+    for (auto &v : views)
+        if (v.panel == p && b) {
+            *v.button = b->button_list;
+            *v.keyin = b->keyin_list;
+            *v.flg = b->kind;
+            *v.def = b->def;
+            *v.check = b->check;
+        }
     return 0;
 }
 

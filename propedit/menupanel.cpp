@@ -504,7 +504,7 @@ int menu_ready(const PE_PANEL *p)
     PE_BUILT *b = p->built;
     b->fields[N_TITLE].sube = title_end;
     b->buttons[N_TITLE].suboff = title_off;
-    return 0;
+    return pe_ppanels_ready(p);
 }
 
 int menu_write(FILE *fp, void *obj, char *label)

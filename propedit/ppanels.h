@@ -147,6 +147,23 @@ int pr_item_table_cpy(char (*dst)[256], char (*src)[256], int count);
 /* Test hook: the next allocation of the menu's register fails. */
 extern int pe_menu_fail_alloc;
 
+/* The named per-panel tables, views of the engine's lists. */
+#define PE_VIEWS_DECL(t)                                                                           \
+    extern Ktbutn **tb_##t##_button;                                                               \
+    extern Ktobj **tb_##t##_keyin;                                                                 \
+    extern int *tb_##t##_flg, *tb_##t##_default;                                                   \
+    extern ST_KEYIN_CHK *tb_##t##_check;
+PE_VIEWS_DECL(window)
+PE_VIEWS_DECL(button)
+PE_VIEWS_DECL(sbar)
+PE_VIEWS_DECL(text)
+PE_VIEWS_DECL(input)
+PE_VIEWS_DECL(poit)
+PE_VIEWS_DECL(move)
+PE_VIEWS_DECL(canv)
+PE_VIEWS_DECL(menu)
+#undef PE_VIEWS_DECL
+
 /* Binds the named per-panel tables once the engine has built them. */
 int pe_ppanels_ready(const PE_PANEL *p);
 

@@ -327,7 +327,7 @@ int window_ready(const PE_PANEL *p)
     PE_BUILT *b = p->built;
     b->fields[W_CURSOR].sube = pr_window_cur_check;
     b->choices[W_PARTS].before = parts_before;
-    return 0;
+    return pe_ppanels_ready(p);
 }
 
 int window_write(FILE *fp, void *obj, char *label)

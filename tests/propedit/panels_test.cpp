@@ -979,8 +979,9 @@ TEST_F(Panels, MenuRegisterKeepsItsItemsWhenAllocationFails)
     EXPECT_EQ(kt::read_file(path), before);
     rec = (ST_FIL_MENU *)stored(KOMENU, "N");
     EXPECT_EQ(rec->menu.itext, items);
-    EXPECT_EQ(rec->cnt, 3);
-    EXPECT_STREQ(rec->menu.itext[2], "three");
+    ASSERT_EQ(rec->cnt, 3);
+    for (int i = 0; i < 3; i++)
+        EXPECT_STREQ(rec->menu.itext[i], menu_items3[i]) << "item " << i << " as it was";
     // with memory the same register goes through, count 0 included
     pr_menu_item_on(core, nullptr, 5, 256, 0, 0);
     snprintf(tb_menu_item_suu_in_dat, sizeof tb_menu_item_suu_in_dat, "0");
@@ -991,6 +992,43 @@ TEST_F(Panels, MenuRegisterKeepsItsItemsWhenAllocationFails)
     ASSERT_EQ(ce.of(BM_RECORD_CHANGED).size(), 1u);
     auto r = read_back<ST_FIL_MENU>(path, pr_menu_read);
     EXPECT_EQ(r.cnt, 0);
+}
+
+// The named tables are views of the engine's lists and hold the kinds and
+// default-meaningless flags of the property tables, row by row.
+TEST_F(Panels, NamedTablesHoldTheKindsAndDefaultFlags)
+{
+    struct Want {
+        const char *panel;
+        int *const *flg, *const *def;
+        std::vector<int> kinds, defaults;
+    } wants[] = {
+        {"button", &tb_button_flg, &tb_button_default,
+         {-1, 0, 0, 0, 0, 0, -1, -1, -1, -1, 5, 5, 4}, {0, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"sbar", &tb_sbar_flg, &tb_sbar_default,
+         {-1, 0, 0, 0, 0, -1, 0, 5, 4, -1, -1}, {1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0}},
+        {"input", &tb_input_flg, &tb_input_default,
+         {-1, 0, 0, 0, -1, -1, -1, 5, 5, 4}, {1, 1, 1, 1, 0, 0, 0, 0, 0, 0}},
+        {"poit", &tb_poit_flg, &tb_poit_default,
+         {-1, 0, 0, 0, 0, -1, 5, 4}, {0, 1, 1, 1, 1, 0, 0, 0}},
+        {"canv", &tb_canv_flg, &tb_canv_default,
+         {0, 0, 0, 0, 0, 0, 0, 0, 0, -1, -1, 4}, {0, 0, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0}},
+        {"menu", &tb_menu_flg, &tb_menu_default,
+         {-1, 0, 0, 0, 0, 0, 0, -1, -1, -1, -1, 5, 4}, {0, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (auto &w : wants) {
+        SCOPED_TRACE(w.panel);
+        ASSERT_TRUE(*w.flg && *w.def);
+        for (size_t i = 0; i < w.kinds.size(); i++) {
+            EXPECT_EQ((*w.flg)[i], w.kinds[i]) << "kind of row " << i;
+            EXPECT_EQ((*w.def)[i], w.defaults[i]) << "default flag of row " << i;
+        }
+    }
+    EXPECT_EQ(tb_window_button, pe_window_panel.built->button_list);
+    EXPECT_EQ(tb_window_check[4].lower, 1);
+    EXPECT_EQ(tb_window_check[4].err_no, 0x0005);
+    EXPECT_EQ(tb_sbar_check[6].upper, 100);
+    EXPECT_EQ(tb_sbar_check[6].err_no, 0x0d00);
 }
 
 }  // namespace
