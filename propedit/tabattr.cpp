@@ -588,15 +588,13 @@ bool preview_fits(void)
     return false;
 }
 
+/* The screen change over the main panel while the window is open. */
 void change_on(void)
 {
-    if (fl_open_change)
+    if (fl_open_change || !core)
         return;
     fl_open_change = 1;
-    if (fl_change++ == 0)
-        pe_send_slot_main(BM_SUB_OPENED);
-    if (core)
-        pr_window_mask_set(core);
+    pr_crt_change_on(core, kGray);
 }
 
 void change_off(void)
@@ -604,11 +602,8 @@ void change_off(void)
     if (!fl_open_change)
         return;
     fl_open_change = 0;
-    if (fl_change > 0 && --fl_change == 0) {
-        if (core)
-            pr_window_mask_reset(core);
-        pe_send_slot_main(BM_SUB_CLOSED);
-    }
+    if (core)
+        pr_crt_change_off(core);
 }
 
 }  // namespace

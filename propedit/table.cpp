@@ -313,7 +313,7 @@ PE_PANEL pe_table_panel = {
     KOTABLE, "table", table_rows, TB_ROWS, table_menus, 2, NULL, (int)sizeof(TB_WORK),
     (int)offsetof(ST_FIL_TABLE, table), (int)offsetof(ST_FIL_TABLE, pc), 5, &tb_table_work,
     diagram, table_write, table_show, NULL, table_choice, table_check, NULL, table_store,
-    table_ready};
+    table_ready, NULL, NULL};
 
 namespace {
 
