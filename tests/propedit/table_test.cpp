@@ -637,6 +637,56 @@ TEST_F(Tab, CountRefusals)
     table_max = 50;
 }
 
+// BREVIX_TABLE as propedit reads it at start-up: "off" lifts the bound
+// (the text still names 50), a number sets it.
+struct LimitCase {
+    const char *env;
+    const char *taken, *refused;
+    int named;
+};
+
+class TabLimit : public Tab, public ::testing::WithParamInterface<LimitCase> {
+protected:
+    void SetUp() override
+    {
+        env_ = new kt::EnvVar("BREVIX_TABLE", GetParam().env);
+        Tab::SetUp();
+    }
+    void TearDown() override
+    {
+        Tab::TearDown();
+        delete env_;
+        table_max = 50;
+    }
+    kt::EnvVar *env_ = nullptr;
+};
+
+TEST_P(TabLimit, CountsFollowTheSetting)
+{
+    const LimitCase &c = GetParam();
+    std::string path = show("T");
+    std::string named = "\xb9\xe0\xcc\xdc\xbf\xf4\xa4\xcf 1 \xa1\xc1 " + std::to_string(c.named) +
+                        " \xb8\xc4\xa4\xde\xa4\xc7\xa4\xc7\xa4\xb9\xa1\xa3";
+    EXPECT_EQ(std::string(pe_error_text(0x1500)), named);
+    set(TB_LCNT, c.refused);
+    size_t n = dm.got.size();
+    register_click();
+    EXPECT_TRUE(refused_with(named, n));
+    EXPECT_TRUE(ce.of(BM_RECORD_CHANGED).empty());
+    pr_keyin_off();
+    set(TB_LCNT, c.taken);
+    register_click();
+    ASSERT_EQ(ce.of(BM_RECORD_CHANGED).size(), 1u);
+    ST_FIL_TABLE t = read_back(path);
+    EXPECT_EQ(t.lcnt, atoi(c.taken));
+    pr_fil_free(&t.hed, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Env, TabLimit,
+                         ::testing::Values(LimitCase{"off", "51", "0", 50},
+                                           LimitCase{"OFF", "51", "-2", 50},
+                                           LimitCase{"7", "7", "8", 7}));
+
 // Register's decisions, in process: no record, counts beyond what a
 // record holds, allocation failures, a long stored title.
 int g_calls, g_fail_from;
