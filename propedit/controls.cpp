@@ -171,7 +171,7 @@ const PE_ROW sbar_rows[] = {
     PE_INT(kPosY, 95, 100, 75, 256, 102, PE_CHK_INT, 1, Ktsbar, y),
     PE_INT(kWidth, 20, 120, 75, 240, 273, PE_CHK_MIN1, 1, Ktsbar, w),
     PE_INT(kHeight, 95, 120, 75, 239, 192, PE_CHK_MIN1, 1, Ktsbar, h),
-    PE_BTN(kColourSel, 20, 140, 150),
+    {kColourSel, 20, 140, 150, PE_F_COLOR, 0, 0, 0, -1, PE_CHK_NONE, 0, -1, -1},
     {kSliderLen, 20, 300, 150, PE_F_KEYIN, 200, 302, 32, 0, CHK_SLIDER, 0, (int)offsetof(Ktsbar, bl), -1},
     PE_TXT(kCallName, 340, 200, 342, 32, 5, PE_CHK_CALL, ST_FIL_SBAR, call, Ktsbar, sub),
     PE_LBL(360, 362),
@@ -184,6 +184,20 @@ const PE_MENU sbar_menus[] = {
     {sbar_button_items, (int)offsetof(Ktsbar, mode), 20, 80, 380, 20, tb_sbar_bmode_str, 1},
     {sbar_start_items, (int)offsetof(Ktsbar, mode), 20, 320, 380, 20, tb_sbar_kmode_str, 1},
 };
+
+const ST_COLOR_INF sbar_colours[] = {
+    {0, 4, {kBackplate, kSliderColour, kLightEdge, kDarkEdge}, {0, 1, 2, 3}},
+    {0, 0, {NULL}, {0}},
+};
+const int sbar_colour_fields[] = {(int)offsetof(Ktsbar, pc), (int)offsetof(Ktsbar, bc),
+                                  (int)offsetof(Ktsbar, hc1), (int)offsetof(Ktsbar, hc2)};
+
+/* One colour setting, whatever the mode. */
+int sbar_colour_variant(const PE_PANEL *p)
+{
+    (void)p;
+    return 0;
+}
 
 int sbar_drag(Ktcore *c, int bp, Ktsbar *bar)
 {
@@ -606,14 +620,16 @@ int pe_ppanels_ready(const PE_PANEL *p)
               check, ready)                                                                        \
     {T,     stem,  rows,  (int)(sizeof rows / sizeof rows[0]), menus, nmenus, NULL,               \
      (int)sizeof(work), (int)offsetof(R, member), 0, 0, &work, extra, write, show, press,        \
-     choice, check, NULL, NULL, ready}
+     choice, check, NULL, NULL, ready, NULL, NULL}
 
 PE_PANEL pe_button_panel = PANEL(KOBUTN, "button", button_rows, button_menus, 2, ST_FIL_BUTN,
                                  butn, bf_button, button_extra, button_write, button_show,
                                  button_press, NULL, button_check, button_ready);
-PE_PANEL pe_sbar_panel = PANEL(KOSBAR, "sbar", sbar_rows, sbar_menus, 3, ST_FIL_SBAR, sbar,
-                               bf_sbar, sbar_extra, sbar_write, sbar_show, NULL, sbar_choice,
-                               NULL, pe_ppanels_ready);
+PE_PANEL pe_sbar_panel = {KOSBAR, "sbar", sbar_rows, (int)(sizeof sbar_rows / sizeof sbar_rows[0]),
+                          sbar_menus, 3, sbar_colours, (int)sizeof(Ktsbar),
+                          (int)offsetof(ST_FIL_SBAR, sbar), (int)offsetof(ST_FIL_SBAR, pc), 4,
+                          &bf_sbar, sbar_extra, sbar_write, sbar_show, NULL, sbar_choice, NULL,
+                          NULL, NULL, pe_ppanels_ready, sbar_colour_fields, sbar_colour_variant};
 PE_PANEL pe_input_panel = PANEL(KOINPUT, "input", input_rows, input_menus, 2, ST_FIL_INPUT,
                                 input, bf_input, input_extra, input_write, input_show, NULL,
                                 input_choice, NULL, pe_ppanels_ready);

@@ -713,7 +713,7 @@ PE_PANEL pe_menu_panel = {KOMENU, "menu", menu_rows, (int)(sizeof menu_rows / si
                           menu_menus, 2, NULL, (int)sizeof(Ktmenu),
                           (int)offsetof(ST_FIL_MENU, menu), 0, 0, &bf_menu, menu_extra,
                           menu_write, menu_show, menu_press, menu_choice, menu_check, NULL,
-                          menu_store, menu_ready};
+                          menu_store, menu_ready, NULL, NULL};
 
 static struct MenuInit {
     MenuInit()

@@ -107,4 +107,8 @@ extern char kBitmapW[];
 extern char kBitmapH[];
 extern char kConfirm[];
 extern char kCancel[];
+extern char kBackplate[];
+extern char kSliderColour[];
+extern char kTextColour[];
+extern char kBackColour[];
 #endif

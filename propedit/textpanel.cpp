@@ -15,10 +15,6 @@
 Kttext bf_text;
 char *bf_text_disp_str;
 
-/* The text entry sub-window, when the program has it. */
-int pr_text_set(Ktcore *core, int clum, int line, int mclum, int mline, char **text,
-                Kttext *disp) __attribute__((weak));
-
 ST_DEFINE tb_text_mode_str[] = {{kOverlay, 0}, {kOverwrite, 1}, {kReverse, 2}, {NULL, 0}};
 
 namespace {
@@ -40,7 +36,7 @@ const PE_ROW text_rows[] = {
     PE_INT(kPosY, 95, 120, 75, 256, 122, PE_CHK_INT, 1, Kttext, y),
     PE_INT(kColumns, 20, 140, 75, 289, 176, CHK_COLS, 0, Kttext, c),
     PE_INT(kLines, 95, 140, 75, 408, 149, CHK_LINES, 0, Kttext, l),
-    PE_BTN(kColourSel, 20, 160, 150),
+    {kColourSel, 20, 160, 150, PE_F_COLOR, 0, 0, 0, -1, PE_CHK_NONE, 0, -1, -1},
     PE_LBL(200, 202),
 };
 
@@ -52,8 +48,20 @@ const PE_MENU text_menus[] = {
 int content_point(Ktcore *c, int x, int y, int type, Ktpoit *poit);
 
 Ktpoit content_area = {{KOPOIT, 0, 1}, 256, 200, 60, 256, 20, 0, content_point, NULL};
-Ktobj *text_extra[] = {&tb_text_box.hed, &tb_text_text.hed, &tb_text_disp.hed,
+/* the sample text first: colour editing previews and commits on it */
+Ktobj *text_extra[] = {&tb_text_text.hed, &tb_text_box.hed, &tb_text_disp.hed,
                        &content_area.hed, NULL};
+
+/* Colour targets by mode: the reverse mode edits the background as the
+   text colour; a fourth variant maps like mode 1. */
+const ST_COLOR_INF text_colours[] = {
+    {0, 1, {kTextColour}, {0}},
+    {1, 2, {kTextColour, kBackColour}, {0, 1}},
+    {2, 2, {kTextColour, kBackColour}, {1, 0}},
+    {3, 2, {kTextColour, kBackColour}, {0, 1}},
+    {0, 0, {NULL}, {0}},
+};
+const int text_colour_fields[] = {(int)offsetof(Kttext, fc), (int)offsetof(Kttext, bc)};
 
 void redraw(void *obj)
 {
@@ -215,7 +223,7 @@ int pr_text_on1(void)
         return size_check(p);
     display_size(v[0], v[1]);
     int r = -1;
-    if (pr_text_set && core)
+    if (core)
         r = pr_text_set(core, (int)v[0], (int)v[1], 0, 0, &bf_text_disp_str, &tb_text_disp);
     pt_keyin = NULL;
     pt_keyin_button = NULL;
@@ -225,10 +233,11 @@ int pr_text_on1(void)
 static int text_check(const PE_PANEL *p) { return size_check(p); }
 
 PE_PANEL pe_text_panel = {KOTEXT, "text", text_rows, (int)(sizeof text_rows / sizeof text_rows[0]),
-                          text_menus, 2, NULL, (int)sizeof(Kttext),
-                          (int)offsetof(ST_FIL_TEXT, text), 0, 0, &bf_text, text_extra,
-                          text_write, text_show, text_press, text_choice, text_check, NULL,
-                          text_store, pe_ppanels_ready};
+                          text_menus, 2, text_colours, (int)sizeof(Kttext),
+                          (int)offsetof(ST_FIL_TEXT, text), (int)offsetof(ST_FIL_TEXT, fc), 2,
+                          &bf_text, text_extra, text_write, text_show, text_press, text_choice,
+                          text_check, NULL, text_store, pe_ppanels_ready, text_colour_fields,
+                          NULL};
 
 int pr_text_inf_disp(char *label) { return pe_inf_disp(&pe_text_panel, label); }
 int pr_text_inf_clear(Ktcore *c)

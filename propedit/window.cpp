@@ -573,7 +573,8 @@ PE_PANEL pe_window_panel = {0, "window", window_rows,
                             (int)(sizeof window_rows / sizeof window_rows[0]), window_menus, 2,
                             NULL, (int)sizeof(Ktpanel), (int)offsetof(ST_FIL_WINDOW, win), 0, 0,
                             &bf_window, window_extra, window_write, window_show, window_press,
-                            window_choice, window_check, NULL, window_store, window_ready};
+                            window_choice, window_check, NULL, window_store, window_ready, NULL,
+                            NULL};
 
 int pr_window_inf_disp(char *label) { return pe_inf_disp(&pe_window_panel, label); }
 int pr_window_inf_clear(Ktcore *c)

@@ -1031,4 +1031,75 @@ TEST_F(Panels, NamedTablesHoldTheKindsAndDefaultFlags)
     EXPECT_EQ(tb_sbar_check[6].err_no, 0x0d00);
 }
 
+// Colour editing through the panels' colour buttons: a target pressed
+// on the overlay, a colour from the chooser, confirm; the register
+// writes it into the record.
+TEST_F(Panels, ColourTargetsReachTheRecord)
+{
+    struct Case {
+        const char *what;
+        int colour_row, target;
+        std::function<std::string(Panels *)> load;
+        std::function<std::string(const std::string &)> stored;
+    } cases[] = {
+        {"scroll bar back plate", 5, 0,
+         [](Panels *t) {
+             Ktsbar s = sbar_fixture();
+             return t->load("CS", [&](FILE *fp) { return pr_sbar_write(fp, &s, str("CS"), str("")); });
+         },
+         [](const std::string &path) {
+             FILE *fp = fopen(path.c_str(), "r");
+             ST_FIL_SBAR r;
+             memset(&r, 0, sizeof r);
+             if (fp) {
+                 pr_sbar_read(fp, &r);
+                 fclose(fp);
+             }
+             return std::string(r.pc);
+         }},
+        {"reversed text's text colour is its background", 7, 0,
+         [](Panels *t) {
+             Kttext x = text_fixture();
+             x.mode = 2;
+             return t->load("CT", [&](FILE *fp) { return pr_text_write(fp, &x, str("CT")); });
+         },
+         [](const std::string &path) {
+             FILE *fp = fopen(path.c_str(), "r");
+             ST_FIL_TEXT r;
+             memset(&r, 0, sizeof r);
+             if (fp) {
+                 pr_text_read(fp, &r);
+                 fclose(fp);
+             }
+             free(r.text.text);
+             return std::string(r.bc);
+         }},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string path = c.load(this);
+        press(c.colour_row);
+        ASSERT_EQ(fl_color, 1) << "colour editing runs";
+        ASSERT_TRUE(core2 && pt_color_entry && pt_color_entry[c.target]);
+        Ktbutn *target = (Ktbutn *)pt_color_entry[c.target];
+        int rx = 0, ry = 0, px = 0, py = 0;
+        TKorgtoreal(core2, target->x + target->w / 2, target->y + 10, &rx, &ry);
+        kt::root_position(root->dis, core2->kit, &px, &py);
+        kt::move_to(root->dis, px + rx + 1, py + ry + 1);
+        settle();
+        kt::click(root->dis, px + rx, py + ry);
+        XSync(root->dis, False);
+        settle();
+        ASSERT_EQ(fl_color_mode, c.target + 1) << "the target is selected";
+        pr_color_set(core, str("#255000000"));
+        pr_color_end(core);
+        settle();
+        EXPECT_EQ(fl_color, 0);
+        clear();
+        do_register();
+        ASSERT_EQ(ce.of(BM_RECORD_CHANGED).size(), 1u);
+        EXPECT_EQ(c.stored(path), "#255000000");
+    }
+}
+
 }  // namespace
