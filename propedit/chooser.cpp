@@ -1197,6 +1197,8 @@ void pe_chooser_peek(int cur[3], int *dialogs)
     *dialogs = (dlg_dup ? 1 : 0) | (dlg_reg ? 2 : 0) | (dlg_name ? 4 : 0);
 }
 
+int pe_chooser_change_id(void) { return ch.change_id; }
+
 Ktcore *pe_chooser_dialog(int which)
 {
     return which == 1 ? dlg_dup : which == 2 ? dlg_reg : which == 4 ? dlg_name : NULL;

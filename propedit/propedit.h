@@ -486,6 +486,8 @@ const std::vector<PE_COLOR> &pe_chooser_list(int which);
 Ktobj *pe_chooser_object(const char *name);
 void pe_chooser_peek(int cur[3], int *dialogs);
 Ktcore *pe_chooser_dialog(int which);
+/* The message id the parent gave for recolourings, 0 none yet. */
+int pe_chooser_change_id(void);
 
 /* ------------------------------------------------------------------ */
 /* Text sub-window (textset.cpp)                                       */

@@ -80,6 +80,7 @@ protected:
         ASSERT_TRUE(kt::wait_viewable(root->dis, pe_chooser_core()->kit));
         ASSERT_TRUE(until([] { return color_wid != 0; })) << "1234 from the chooser";
         EXPECT_EQ(color_wid, pe_chooser_core()->kit);
+        EXPECT_TRUE(until([] { return pe_chooser_change_id() == 1235; })) << "answered with \"1235\"";
     }
     void press_target(int j)
     {
