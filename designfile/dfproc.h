@@ -127,6 +127,8 @@ const char *df_ls_entry(int n);
    after "DEQ ERROR  !! FILE CNTROL !!" when the list is empty). */
 const char *df_ld_first(void);
 int df_ld_drop_first(void);
+/* Forget the design loaded last (its load did not come to an end). */
+void df_ld_drop_last(void);
 
 /* The write check of a directory and a file in it (the file need not
    exist), as the process's user: 0, -1 when denied, else the error

@@ -458,8 +458,9 @@ static void start_save(char *path)
         df_panel_show(0);
 }
 
-/* Forget the most recent loaded design (a load that did not start). */
-static void ld_drop_last(void)
+/* Forget the most recent loaded design (a load that did not start or
+   did not end). */
+void df_ld_drop_last(void)
 {
     char *p = NULL;
     tb_ldfile_head.look = tb_ldfile_head.end;
@@ -813,7 +814,7 @@ int pr_load_jikkou(void)
     sv_cnt = tb_ldfile_head.cnt;
     focus(&tinput);
     if (pr_designfile_load1(core_file) != 0)
-        ld_drop_last();
+        df_ld_drop_last();
     else
         df_panel_show(0);
     pr_load_end();

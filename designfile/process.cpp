@@ -282,7 +282,7 @@ void child_gone(int pid)
     if (fl_mode == 1) {
         /* it died before it registered: the load it was to take ends */
         fl_mode = 0;
-        df_ld_drop_first();
+        df_ld_drop_last();
         pr_bchg(core_file, &tb_load_button, 4);
     }
     df_send_dm_int(BM_CHILD_DEAD, pid);
