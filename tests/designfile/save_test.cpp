@@ -456,3 +456,72 @@ TEST_F(InProcess, ListNamingAMissingRecordFailsAndKeepsEverything)
 }
 
 }  // namespace
+
+namespace {
+
+// The generated source, compiled with a small main against the home
+// tree's kitwin, opens its panel on the X server and shows its objects.
+TEST(SaveSource, GeneratedPanelRunsAndShowsItsObjects)
+{
+    Dir d;
+    std::string design =
+        dt::block("WINDOW", "    :Label              \"pw\"\n    :Mode               KPROC\n"
+                            "    :X                  0\n    :Y                  0\n"
+                            "    :Width              200\n    :High               150\n"
+                            "    :FrameSize          0\n    :CloseFlag          OFF\n"
+                            "    :TitleFlag          OFF\n    :IconFlag           OFF\n"
+                            "    :Name               \"pw\"\n    :Title              NULL\n"
+                            "    :Bitmap             NULL\n    :BackGround         WHITE\n"
+                            "    :Border             BLACK\n    :TitleColor         BLACK\n"
+                            "    :CursorID           XC_arrow\n") +
+        dt::block("KORECT", "    :Label              \"red\"\n    :Mode               KRBAR\n"
+                            "    :X                  20\n    :Y                  30\n"
+                            "    :Width              60\n    :Height             40\n"
+                            "    :FrameSize          0\n    :Color1             RED\n"
+                            "    :Color2             RED\n    :Color3             RED\n") +
+        dt::block("KORECT", "    :Label              \"blue\"\n    :Mode               KRBAR\n"
+                            "    :X                  110\n    :Y                  30\n"
+                            "    :Width              60\n    :Height             40\n"
+                            "    :FrameSize          0\n    :Color1             BLUE\n"
+                            "    :Color2             BLUE\n    :Color3             BLUE\n");
+    kt::write_file(d.file("p.inf"), design);
+    std::string err;
+    ASSERT_EQ(d.roundtrip("p.inf", "p", &err), 0) << err;
+    kt::write_file(d.file("main.c"),
+                   "#include <stdio.h>\n#include <time.h>\n#include <KITWIN/TK.h>\n"
+                   "#include <KITWIN/TKusr.h>\n#include \"p.h\"\n"
+                   "static unsigned long at(Ktroot *r, Ktcore *c, int x, int y) {\n"
+                   "    XImage *i = XGetImage(r->dis, c->kit, x, y, 1, 1, AllPlanes, ZPixmap);\n"
+                   "    unsigned long p = i ? XGetPixel(i, 0, 0) : 1;\n"
+                   "    if (i) XDestroyImage(i);\n    return p;\n}\n"
+                   "int main(void) {\n    Ktroot *r = TKinit();\n    if (!r) return 3;\n"
+                   "    Ktcore *c = TKopen(r, 0, &pw);\n    if (!c) return 4;\n"
+                   "    struct timespec t = {0, 10000000};\n"
+                   "    for (int n = 0; n < 500 && c->stat != 1; n++) {\n"
+                   "        XSync(r->dis, False);\n"
+                   "        while (XPending(r->dis)) {\n"
+                   "            XEvent e;\n            XNextEvent(r->dis, &e);\n"
+                   "            TKevdispatch(r, &e);\n        }\n"
+                   "        nanosleep(&t, NULL);\n    }\n"
+                   "    TKentry(c, 1, pw_tree);\n"
+                   "    for (int n = 0; n < 500; n++) {\n"
+                   "        XSync(r->dis, False);\n"
+                   "        if (at(r, c, 50, 50) == 0xff0000 && at(r, c, 140, 50) == 0xff) break;\n"
+                   "        nanosleep(&t, NULL);\n    }\n"
+                   "    printf(\"%06lx %06lx %06lx\\n\", at(r, c, 50, 50), at(r, c, 140, 50),"
+                   " at(r, c, 95, 100));\n    return 0;\n}\n");
+    bool m32 = sizeof(void *) == 4;
+    int status = -1;
+    std::string out = kt::run("cd '" + d.tmp.path() + "' && cc " + (m32 ? "-m32 " : "") +
+                              "-std=gnu99 -Wall -I '" DF_HOME "/include' -o p main.c p.c -L '"
+                              DF_HOME "/lib' -Wl,-rpath,'" DF_HOME "/lib' -lkitwin -lX11 "
+                              "-lXext -lwnn -lm 2>&1", &status);
+    ASSERT_EQ(status, 0) << out;
+    EXPECT_EQ(out, "");
+    out = kt::run("cd '" + d.tmp.path() + "' && DISPLAY=" + kt::display24() + " " +
+                  (m32 ? "qemu-i386 " : "") + "./p", &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(out, "ff0000 0000ff ffffff\n");
+}
+
+}  // namespace
