@@ -525,3 +525,101 @@ TEST(SaveSource, GeneratedPanelRunsAndShowsItsObjects)
 }
 
 }  // namespace
+
+namespace {
+
+// The block of the corpus that holds a label line.
+std::string corpus_block(const std::string &corpus, const std::string &label_line)
+{
+    size_t at = corpus.find(label_line);
+    size_t b = corpus.rfind("{\n", at), e = corpus.find("}\n", at);
+    return corpus.substr(b, e + 2 - b);
+}
+
+// Definition files: every block becomes DEF/<type name><variant> (CONFIG
+// OBJ/CONFIG), whole or not at all, and the saved list writes the same
+// blocks back; a file whose save never gets its list keeps its bytes.
+TEST_F(InProcess, DefinitionFileLoadsWholeAndSavesBack)
+{
+    std::string corpus = kt::read_file(tmp.file("a.inf"));
+    std::string def = corpus_block(corpus, ":Type               CONFIG") +
+                      corpus_block(corpus, "\"id1\"") + corpus_block(corpus, "\"nt1\"") +
+                      corpus_block(corpus, "\"np1\"");
+    kt::write_file(tmp.file("d.inf"), def);
+    ASSERT_EQ(pr_deffile_load(NULL, (char *)"d.inf"), 0);
+    std::string w = pr_work_dir();
+    std::vector<std::string> recs = {w + "/OBJ/CONFIG", w + "/DEF/IDATA3", w + "/DEF/NTEXT2",
+                                     w + "/DEF/NPOLY2"};
+    std::string list;
+    for (const std::string &r : recs) {
+        EXPECT_TRUE(dt::exists(r)) << r;
+        list += r + "\n";
+    }
+    // saved back from the list of those records
+    ASSERT_EQ(pr_deffile_save(NULL, (char *)"d2.inf"), 0);
+    std::string lp = w + "/DEFSAVE";
+    kt::write_file(lp, list);
+    ASSERT_EQ(pr_deffile_list(NULL, (char *)lp.c_str()), 0);
+    EXPECT_EQ(kt::read_file(tmp.file("d2.inf")), def);
+    EXPECT_FALSE(dt::exists(lp));
+    // a save whose list never comes leaves the earlier file
+    kt::write_file(tmp.file("d3.inf"), "earlier\n");
+    ASSERT_EQ(pr_deffile_save(NULL, (char *)"d3.inf"), 0);
+    EXPECT_EQ(kt::read_file(tmp.file("d3.inf")), "earlier\n");
+    // a file that fails in its last block loads nothing
+    kt::run("rm -f '" + w + "/DEF/'*");
+    kt::write_file(tmp.file("bad.inf"), corpus_block(corpus, "\"id1\"") + "{\n:Type KOTEXT\n");
+    EXPECT_EQ(pr_deffile_load(NULL, (char *)"bad.inf"), -1);
+    EXPECT_EQ(kt::run("ls -A '" + w + "/DEF'"), "");
+    EXPECT_EQ(pr_deffile_load(NULL, (char *)"nosuch.inf"), -1);
+}
+
+// Template files: each block goes under the template its ":Template" line
+// names, and the template save writes the blocks back from the list.
+TEST_F(InProcess, TemplateFileLoadsUnderItsNamesAndSavesBack)
+{
+    std::string corpus = kt::read_file(tmp.file("a.inf"));
+    auto with = [](std::string b, const char *name) {
+        size_t at = b.find('\n', b.find(":Type")) + 1;
+        return b.insert(at, "    :Template           " + std::string(name) + "\n");
+    };
+    std::string tpl = with(corpus_block(corpus, "\"r1\""), "T1") +
+                      with(corpus_block(corpus, "\"a1\""), "T2");
+    kt::write_file(tmp.file("t.inf"), tpl);
+    ASSERT_EQ(pr_tnpfile_load(NULL, (char *)"t.inf"), 0);
+    std::string w = pr_work_dir();
+    EXPECT_TRUE(dt::exists(w + "/TPL/T1/r1"));
+    EXPECT_TRUE(dt::exists(w + "/TPL/T2/a1"));
+    std::string lp = w + "/TPLSAVE";
+    kt::write_file(lp, tmp.file("t2.inf") + "\n:T1\nr1\n:T2\na1\n");
+    ASSERT_EQ(pr_tnpfile_save(NULL, (char *)lp.c_str()), 0);
+    EXPECT_EQ(kt::read_file(tmp.file("t2.inf")), tpl);
+    EXPECT_TRUE(dt::exists(w + "/TPL/T1/r1"));      // records kept
+    // a template file that fails loads nothing
+    kt::run("rm -rf '" + w + "/TPL/'*");
+    kt::write_file(tmp.file("bad.inf"), tpl + "{\n:Type KORECT\n:Label \"z\"\n:Mode HUGE\n}\n");
+    EXPECT_EQ(pr_tnpfile_load(NULL, (char *)"bad.inf"), -1);
+    EXPECT_EQ(kt::run("ls -A '" + w + "/TPL'"), "");
+}
+
+// A design that fails in any block loads nothing: no record stays and no
+// load waits for canvasedit.
+TEST_F(InProcess, FailingDesignLoadsNothing)
+{
+    std::string corpus = kt::read_file(tmp.file("a.inf"));
+    kt::write_file(tmp.file("a.inf"), corpus + "{\n:Type KORECT\n:Label \"z\"\n:Mode HUGE\n}\n");
+    char err[1024] = "";
+    df_error_text = err;
+    df_error_size = sizeof err;
+    snprintf(gui_filename, sizeof gui_filename, "a.inf");
+    EXPECT_EQ(pr_designfile_load1(NULL), -1);
+    df_error_text = NULL;
+    EXPECT_NE(std::string(err).find("a.inf:"), std::string::npos) << err;
+    EXPECT_NE(std::string(err).find("HUGE"), std::string::npos) << err;
+    EXPECT_EQ(kt::run("cd '" + std::string(pr_work_dir()) + "' && find OBJ -type f"), "");
+    EXPECT_EQ(pr_designfile_load2(NULL), -1);
+    EXPECT_EQ(fl_mode, 0);
+    EXPECT_EQ(load_filename[0], '\0');
+}
+
+}  // namespace
