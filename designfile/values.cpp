@@ -178,10 +178,16 @@ int pr_data_value_get(int type, int *data, char *str, size_t len)
     int16_t h = 0;
     float f = 0;
     double d = 0;
-    if (data) {
+    /* read only the bytes a value of the type has: a 16-bit value's
+       area holds two */
+    bool half = (type >= 9 && type <= 11) || type >= 18;
+    if (data && type < 6) {
         memcpy(&i, data, sizeof i);
-        memcpy(&h, data, sizeof h);
         memcpy(&f, data, sizeof f);
+    } else if (data && half) {
+        memcpy(&h, data, sizeof h);
+    } else if (data && type >= 15) {
+        memcpy(&i, data, sizeof i);
     }
     switch (type) {
     case 0: case 15: snprintf(str, len, "\"%d\"", i); break;
