@@ -6,16 +6,25 @@
  */
 #include "chart.h"
 
+#include <climits>
+#include <cmath>
+
 namespace chart {
 
 namespace {
 
 enum Side { kInside = 0, kAbove = 1, kBelow = -1 };
 
+/* clamp_int, inlined into the walk over long series */
+inline int clamp32(long long v)
+{
+    return v < -(long long)INT_MAX ? -INT_MAX : v > INT_MAX ? INT_MAX : (int)v;
+}
+
 void put(Ktptgr *out, int *k, long long c, long long r, int f)
 {
-    out[*k].x = (short)clamp_int(c);
-    out[*k].y = (short)clamp_int(r);
+    out[*k].x = (short)clamp32(c);
+    out[*k].y = (short)clamp32(r);
     out[*k].flg = (short)f;
     (*k)++;
 }
@@ -48,6 +57,23 @@ int line_points(const Ktgrline *d, Ktptgr *out)
     const long long bottom = d->y;
     const long long right = (long long)d->x + d->w - 1;
     const long double h1 = (long double)d->h - 1;
+    /* The row in double precision where that gives the same integer:
+       the sum lies well inside the range where double carries many more
+       bits than its error, and far enough from an integer that no
+       rounding of either precision can move it across one.  Otherwise
+       (at an integer, or far out) it is computed as given. */
+    const double dscale = ((double)d->h - 1) / (double)frange;
+    const bool near_rows = top > -10000000LL && top < 10000000LL;
+    auto row = [&](int v) -> long long {
+        double t = (double)top + ((double)fmax - v) * dscale;
+        if (near_rows && t > -1e7 && t < 1e7) {
+            long long whole = (long long)t;
+            double frac = std::fabs(t - (double)whole);
+            if (frac > 1e-6 && frac < 1 - 1e-6)
+                return whole;
+        }
+        return trunc_int((long double)top + h1 * ((long double)fmax - v) / frange);
+    };
 
     int k = 0;
     int side = kInside;
@@ -57,7 +83,7 @@ int line_points(const Ktgrline *d, Ktptgr *out)
         if (c > right)
             break;
         int v = d->data[i];
-        long long r = trunc_int((long double)top + h1 * ((long double)fmax - v) / frange);
+        long long r = row(v);
         int now = v > d->max ? kAbove : v < d->min ? kBelow : kInside;
         if (now == kInside) {
             if (i > 0 && side != kInside) {

@@ -272,6 +272,49 @@ inline unsigned long button_bit(unsigned b)
 }
 }  // namespace kit
 
+/* Text walks (kitmod003, kitmod027): the length of the run of one-byte,
+   one-column characters (1 to 0x7F; with nl false a newline counts as
+   one, with nl true it ends the run) at the start of the n bytes at p,
+   none of which may be the terminator.  Eight bytes are looked at a time
+   so that long texts are walked at memory speed. */
+namespace kit {
+inline size_t ascii_span(const char *p, size_t n, bool nl)
+{
+    const uint64_t high = 0x8080808080808080ULL, ones = 0x0101010101010101ULL;
+    size_t i = 0;
+    while (i + 8 <= n) {
+        uint64_t w;
+        memcpy(&w, p + i, 8);
+        if (w & high)
+            break;
+        if (nl) {
+            uint64_t x = w ^ (ones * '\n');
+            if ((x - ones) & ~x & high)
+                break;
+        }
+        i += 8;
+    }
+    while (i < n && (unsigned char)p[i] < 0x80 && !(nl && p[i] == '\n'))
+        i++;
+    return i;
+}
+}  // namespace kit
+
+/* kitmod002: whether TKgeometry gives obj's caller values (the points of
+   lines and polygons) back unchanged in core: neither scaled nor moved by
+   a group.  Point lists may then skip the call per point. */
+namespace kit {
+bool geometry_identity(Ktcore *core, Ktobj *obj);
+}  // namespace kit
+
+/* kitmod027: the redraw of a data field that typed characters put off
+   while more keys are queued, done around each event's dispatch
+   (kitmod015). */
+namespace kit {
+void typed_before(Ktroot *root, const XEvent *event);
+void typed_after();
+}  // namespace kit
+
 /* kitmod027 and kitmod037: the scroll arrows of the data fields. */
 namespace kit {
 

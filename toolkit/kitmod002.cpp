@@ -1488,6 +1488,20 @@ void TKorggeometry(Ktcore *core, Ktobj *obj, int *x, int *y, int *w, int *h, int
 }
 
 /*
+ * kit::geometry_identity --
+ *      Whether TKgeometry leaves the caller values of obj in core as they
+ *      are: a caller-value type that is neither scaled (design screen or
+ *      panel size flags) nor a member of a group.
+ */
+bool kit::geometry_identity(Ktcore *core, Ktobj *obj)
+{
+    if (!core || !obj)
+        return false;
+    return describe(core, obj, false).kind == GEO_CALLER && !(obj->flag & 0xf2) &&
+           !design_scaled(core, obj);
+}
+
+/*
  * TKgeometry --
  *      The object's current geometry in its panel's window: the design
  *      geometry scaled to the real screen, then, for each of x, y, width

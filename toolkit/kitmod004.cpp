@@ -7,8 +7,12 @@
  */
 #include "kitmod.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 KIT_MODULE_VERSION(kitmod004, "Version 3.0.15-180731  Update '18.07.31");
@@ -64,6 +68,11 @@ void draw_points(Ktcore *core, Ktobj *obj, int lmode, int relative, int pc, Ktpt
         free(p);
         TXDrawSegments(dis, d, core->gc, segs.data(), pc);
     } else if (lmode == 2 && pc > 1) {
+        if (kit::geometry_identity(core, obj)) {
+            /* the points are window points already */
+            DrawGraph(dis, d, core->gc, (Ktptgr *)pt, pc);
+            return;
+        }
         Ktptgr *g = TKpgoffset(core, obj, (Ktptgr *)pt, pc);
         DrawGraph(dis, d, core->gc, g, pc);
         free(g);
@@ -84,6 +93,7 @@ Ktptdt *TKptoffset(Ktcore *core, Ktobj *line, int mode, Ktptdt *pts, int n)
     Ktptdt *out = (Ktptdt *)TKmalloc((int)sizeof(Ktptdt) * (n > 0 ? n : 1));
     if (!core || !line || !pts)
         return out;
+    bool same = n > 0 && kit::geometry_identity(core, line);
     int sx = 0, sy = 0;
     for (int i = 0; i < n; i++) {
         if (mode == 1 && i > 0) {
@@ -93,7 +103,12 @@ Ktptdt *TKptoffset(Ktcore *core, Ktobj *line, int mode, Ktptdt *pts, int n)
             sx = pts[i].x;
             sy = pts[i].y;
         }
-        map_point(core, line, sx, sy, &out[i].x, &out[i].y);
+        if (same) {
+            out[i].x = clamp16(sx);
+            out[i].y = clamp16(sy);
+        } else {
+            map_point(core, line, sx, sy, &out[i].x, &out[i].y);
+        }
     }
     return out;
 }
@@ -107,6 +122,10 @@ Ktptgr *TKpgoffset(Ktcore *core, Ktobj *line, Ktptgr *pts, int n)
     Ktptgr *out = (Ktptgr *)TKmalloc((int)sizeof(Ktptgr) * (n > 0 ? n : 1));
     if (!core || !line || !pts)
         return out;
+    if (n > 0 && kit::geometry_identity(core, line)) {
+        memcpy(out, pts, sizeof(Ktptgr) * (size_t)n);
+        return out;
+    }
     for (int i = 0; i < n; i++) {
         map_point(core, line, pts[i].x, pts[i].y, &out[i].x, &out[i].y);
         out[i].flg = pts[i].flg;
@@ -114,19 +133,57 @@ Ktptgr *TKpgoffset(Ktcore *core, Ktobj *line, Ktptgr *pts, int n)
     return out;
 }
 
+namespace {
+
+/*
+ * line_piece --
+ *      Points per request of a polyline of n points drawn with gc.  A thin
+ *      solid line drawn with a function that gives the same pixel when it
+ *      is applied twice leaves the same pixels whether its pieces overlap
+ *      by one point or not, so it goes out in requests as long as the
+ *      server takes; any other line (dashes restart and wide joins become
+ *      caps at a piece's end, XOR clears the shared point) keeps the
+ *      pieces of at most 256 points.
+ */
+int line_piece(Display *dis, GC gc, int n)
+{
+    if (n <= kLinePiece)
+        return kLinePiece;
+    XGCValues v;
+    if (!XGetGCValues(dis, gc, GCFunction | GCLineWidth | GCLineStyle, &v))
+        return kLinePiece;
+    switch (v.function) {
+    case GXclear: case GXand: case GXcopy: case GXnoop: case GXor: case GXcopyInverted:
+    case GXset:
+        break;
+    default:
+        return kLinePiece;
+    }
+    if (v.line_width != 0 || v.line_style != LineSolid)
+        return kLinePiece;
+    /* a PolyLine request is 3 words and a word per point */
+    long most = XMaxRequestSize(dis) - 3;
+    return most > kLinePiece ? (int)std::min<long>(most, INT_MAX) : kLinePiece;
+}
+
+}  // namespace
+
 /*
  * TXDrawLines --
  *      A polyline of any length, in requests of at most 256 points that
- *      overlap by one point so that the line stays continuous; a single
- *      point is drawn as a point.  Points given relative to the previous
- *      one are made absolute first, since every piece starts afresh.
+ *      overlap by one point so that the line stays continuous, or of as
+ *      many points as a request takes where that leaves the same pixels
+ *      (line_piece); a single point is drawn as a point.  Points given
+ *      relative to the previous one are made absolute first, since every
+ *      piece starts afresh.
  */
 void TXDrawLines(Display *dis, Drawable d, GC gc, XPoint *pts, int n, int coordmode)
 {
     if (!dis || !pts || n <= 0)
         return;
+    int piece = line_piece(dis, gc, n);
     std::vector<XPoint> abs;
-    if (coordmode == CoordModePrevious && n > kLinePiece) {
+    if (coordmode == CoordModePrevious && n > piece) {
         abs.assign(pts, pts + n);
         for (int i = 1; i < n; i++) {
             abs[(size_t)i].x = (short)(abs[(size_t)i].x + abs[(size_t)i - 1].x);
@@ -139,8 +196,8 @@ void TXDrawLines(Display *dis, Drawable d, GC gc, XPoint *pts, int n, int coordm
         XDrawPoint(dis, d, gc, pts[0].x, pts[0].y);
         return;
     }
-    for (int start = 0; start < n - 1; start += kLinePiece - 1) {
-        int cnt = n - start < kLinePiece ? n - start : kLinePiece;
+    for (int start = 0; start < n - 1; start += piece - 1) {
+        int cnt = n - start < piece ? n - start : piece;
         XDrawLines(dis, d, gc, pts + start, cnt, coordmode);
     }
 }
@@ -169,21 +226,22 @@ void DrawGraph(Display *dis, Drawable d, GC gc, Ktptgr *pts, int n)
 {
     if (!dis || !pts || n <= 0)
         return;
-    std::vector<XPoint> run;
+    std::unique_ptr<XPoint[]> run(new XPoint[(size_t)n]);
+    int k = 0;
     for (int i = 0; i < n; i++) {
-        if (pts[i].flg != 1 && pts[i].flg != 2)
+        short f = pts[i].flg;
+        if (f != 1 && f != 2)
             continue;
-        XPoint p;
-        p.x = pts[i].x;
-        p.y = pts[i].y;
-        run.push_back(p);
-        if (pts[i].flg == 2) {
-            TXDrawLines(dis, d, gc, run.data(), (int)run.size(), CoordModeOrigin);
-            run.clear();
+        run[(size_t)k].x = pts[i].x;
+        run[(size_t)k].y = pts[i].y;
+        k++;
+        if (f == 2) {
+            TXDrawLines(dis, d, gc, run.get(), k, CoordModeOrigin);
+            k = 0;
         }
     }
-    if (!run.empty())
-        TXDrawLines(dis, d, gc, run.data(), (int)run.size(), CoordModeOrigin);
+    if (k > 0)
+        TXDrawLines(dis, d, gc, run.get(), k, CoordModeOrigin);
 }
 
 /*

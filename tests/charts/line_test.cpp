@@ -127,6 +127,72 @@ TEST(LineKinds, Points)
     }
 }
 
+// A long series lands on the rows the mapping gives when computed in the
+// stated precision (max and the range in single precision, the rest in
+// extended precision, truncated toward zero), on bands whose rows often
+// come out whole or exactly halfway, and on a range wider than a float
+// holds exactly; and the chart draws the same pixels as one XDrawLines of
+// those points.
+TEST(LineKinds, LongSeriesRowsAndPixels)
+{
+    struct Band {
+        int y, h, max, min, pin;    // pin: a value put at index 2
+    };
+    const Band bands[] = {
+        {650, 501, 1000, 0, 1},     // (1000 - v) / 2: whole or a half
+        {650, 360, 1000, 0, 0},
+        {650, 7, 3, -3, 0},
+        {650, 1000, 2000000000, -2000000001, 0},
+        {650, 600, 16777217, 16776000, 16777000},
+        // row 0 + 36 * 750 / 1000 = 27 exactly, which a double product of
+        // 750 and 36 / 1000 puts just below 27
+        {36, 37, 1000, 0, 250},
+    };
+    const int n = 4000;
+    Chart c(1200, 700);
+    ASSERT_TRUE(c.ok());
+    unsigned state = 12345;
+    for (const Band &b : bands) {
+        SCOPED_TRACE(std::to_string(b.h) + " rows from " + std::to_string(b.max));
+        c.clear();
+        Ktgrline *d = ch::line_desc(1, 0, b.y, n, b.h, b.max, b.min, 1, kRed, {});
+        d->n = n;
+        d->data = (int *)ch::keep_block(sizeof(int) * n);
+        long long span = (long long)b.max - b.min + 1;
+        for (int i = 0; i < n; i++) {
+            state = state * 1103515245u + 12345u;
+            d->data[i] = (int)(b.min + (long long)(state >> 8) % span);
+        }
+        d->data[0] = b.max;
+        d->data[1] = b.min;
+        d->data[2] = b.pin;
+        TKgrentry(c.cnt, 0, d, 0);
+        Ktline *l = (Ktline *)d->hed.obj[0];
+        ASSERT_EQ(l->pc, n);
+        const float fmax = (float)b.max, frange = (float)((long long)b.max - b.min);
+        const long long top = (long long)b.y - b.h + 1;
+        std::vector<ch::Pt> want;
+        std::vector<XPoint> xp;
+        for (int i = 0; i < n; i++) {
+            long double r = (long double)top +
+                            ((long double)b.h - 1) * ((long double)fmax - d->data[i]) / frange;
+            want.emplace_back(i, (int)r, 1);
+            xp.push_back(XPoint{(short)i, (short)(int)r});
+        }
+        EXPECT_EQ(ch::show(ch::points(l)), ch::show(want));
+
+        // the same pixels as one polyline through those points
+        auto drawn = c.grab();
+        c.clear();
+        GC gc = XCreateGC(c.dis(), c.buf(), 0, nullptr);
+        XSetForeground(c.dis(), gc, TKgetcolor(c.core, ch::S(kRed)));
+        XDrawLines(c.dis(), c.buf(), gc, xp.data(), (int)xp.size(), CoordModeOrigin);
+        XFreeGC(c.dis(), gc);
+        EXPECT_TRUE(c.grab() == drawn);
+        EXPECT_GT(drawn.count(R), 600);
+    }
+}
+
 // Rows of a column segment [y0, y1] that have the colour.
 int count_in_column(cv::Canvas &c, int x, int y0, int y1, unsigned long px)
 {

@@ -3,6 +3,8 @@
 // straight edges of new-style arcs.
 #include "canvas.h"
 
+#include <algorithm>
+
 using cv::Canvas;
 using cv::S;
 
@@ -63,6 +65,43 @@ TEST(Lines, LongPolylineIsSentInOverlappingPieces)
     EXPECT_FALSE(c.grab() == before);
     TKline(c.core, 0, &l);
     EXPECT_TRUE(c.grab() == before);
+}
+
+// A long zig-zag line leaves the pixels that the same line cut into kit
+// lines of 256 points overlapping by one leaves: thin solid lines drawn
+// with copy or and (sent whole), and dashed and wide ones (still sent in
+// pieces, so that dashes restart and the cut ends get caps as before).
+TEST(Lines, LongLineDrawsAsItsPieces)
+{
+    Canvas c(700, 200);
+    ASSERT_TRUE(c.ok());
+    std::vector<Ktptdt> pts;
+    for (int i = 0; i < 1000; i++)
+        pts.push_back(Ktptdt{(short)(10 + (i * 13) % 680), (short)(20 + (i * 7) % 160)});
+    struct Style {
+        const char *name;
+        int func, ptn;
+    } styles[] = {{"copy", GXcopy, 0}, {"and", GXand, 0}, {"dashed", GXcopy, 2},
+                  {"wide", GXcopy, 3 << 16}};
+    for (const Style &st : styles) {
+        SCOPED_TRACE(st.name);
+        c.clear();
+        Ktline whole = line_obj(0, st.func, pts);
+        whole.ptn = st.ptn;
+        TKline(c.core, 0, &whole);
+        auto drawn = c.grab();
+        c.clear();
+        for (size_t start = 0; start + 1 < pts.size(); start += 255) {
+            std::vector<Ktptdt> piece(pts.begin() + (long)start,
+                                      pts.begin() + (long)std::min(start + 256, pts.size()));
+            Ktline l = line_obj(0, st.func, piece);
+            l.ptn = st.ptn;
+            TKline(c.core, 0, &l);
+        }
+        auto pieces = c.grab();
+        EXPECT_TRUE(drawn == pieces);
+        EXPECT_GT(drawn.count(R), 1000);
+    }
 }
 
 TEST(Lines, PointCountsAndSegments)
