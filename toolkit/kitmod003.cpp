@@ -101,15 +101,16 @@ int chrlen(char *text)
     int cols = 0;
     if (!text)
         return 0;
-    for (const char *p = text; *p;) {
-        if ((unsigned char)*p < 0x80) {     /* one column a byte */
-            cols++;
-            p++;
-            continue;
-        }
-        Step s = step(p);
+    size_t n = strlen(text), i = 0;
+    while (i < n) {
+        size_t k = kit::ascii_span(text + i, n - i, false);     /* one column a byte */
+        cols += (int)k;
+        i += k;
+        if (i >= n)
+            break;
+        Step s = step(text + i);
         cols += s.cols;
-        p += s.bytes;
+        i += (size_t)s.bytes;
     }
     return cols;
 }
@@ -144,12 +145,22 @@ char *TKcchar(char *text, int cp)
         return text;
     int col = 0;
     char *p = text;
+    size_t left = cp > 0 ? strlen(text) : 0;
     while (col < cp && *p && *p != '\n') {
+        /* a run of one-column bytes up to column cp at once */
+        size_t k = kit::ascii_span(p, std::min(left, (size_t)(cp - col)), true);
+        if (k > 0) {
+            col += (int)k;
+            p += k;
+            left -= k;
+            continue;
+        }
         Step s = step(p);
         if (col + s.cols > cp)
             break;
         col += s.cols;
         p += s.bytes;
+        left -= (size_t)s.bytes;
     }
     return p;
 }

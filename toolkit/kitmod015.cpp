@@ -497,6 +497,12 @@ int TKevchk(Ktcore *core, XEvent *event)
 {
     if (!core || !event)
         return 0;
+    /* a data field's redraw put off by typed characters: done before
+       anything but its next key, and once no key is queued any more */
+    struct Typed {
+        ~Typed() { kit::typed_after(); }
+    } typed;
+    kit::typed_before(core->root, event);
     kit::DispatchScope scope;
     if (core->stat < 0) {
         if (event->type == DestroyNotify && event->xdestroywindow.window == core->kit)

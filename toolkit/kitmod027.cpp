@@ -49,6 +49,8 @@ KIT_MODULE_VERSION(kitmod027, "Version 3.0.13-080417  Update '08.04.17");
 
 namespace {
 
+void settle_field(const Ktidata *f);
+
 /* -1 until the first pointer event, then whether KTWHEEL is set. */
 int TKwheel = -1;
 
@@ -81,6 +83,39 @@ int text_size(int c, int type)
     if (type < 6 || KTwchar != 0)
         return 2 * c + 2;
     return c + 2;
+}
+
+/*
+ * What a numeric field's text was last formatted from.  It lies in the
+ * edit buffer's allocation past the largest text a field of capacity c
+ * can hold (2c + 2 bytes), followed by a copy of the formatted text
+ * (at most c bytes and its end).  Formatting is a function of the type,
+ * capacity, precision and value, so while those are what the stamp says
+ * and the buffer still holds the copy, formatting again would write what
+ * is there: a table display of thousands of unchanged cells formats none.
+ */
+struct FormStamp {
+    int valid;          /* 0 in a new buffer, 1 once a text was formatted */
+    int type, prec;
+    unsigned char value[4];
+    int len;            /* bytes of the formatted text */
+    int backup;         /* bytes of the backup buffer allocated with it */
+};
+
+FormStamp *stamp_of(Ktidinf *inf)
+{
+    return (FormStamp *)(void *)(inf->text + 2 * inf->tl + 2 +
+                                 (-(2 * inf->tl + 2) & (int)(alignof(FormStamp) - 1)));
+}
+
+char *stamp_copy(Ktidinf *inf) { return (char *)(stamp_of(inf) + 1); }
+
+/* Bytes allocated for the edit buffer of capacity c with its stamp. */
+int buffer_size(int c)
+{
+    int head = 2 * c + 2;
+    head += -head & (int)(alignof(FormStamp) - 1);
+    return head + (int)sizeof(FormStamp) + c + 1;
 }
 
 /* Bytes of the backup of the variable. */
@@ -116,7 +151,14 @@ int byte_at(const char *t, int col)
 int col_of(const char *t, int b)
 {
     int c = 0;
+    int n = b > 0 ? (int)strnlen(t, (size_t)b) : 0;
     for (int i = 0; i < b && t[i];) {
+        int k = (int)kit::ascii_span(t + i, (size_t)(n - i), false);
+        if (k > 0) {
+            c += k;
+            i += k;
+            continue;
+        }
         c += char_cols(t + i);
         i += char_bytes(t + i);
     }
@@ -228,8 +270,16 @@ void TKidform(Ktidata *idata)
     if (!inf || !inf->text || !idata->data)
         return;
     int c = inf->tl;
-    memset(inf->text, 0, (size_t)text_size(c, idata->type));
     int type = idata->type;
+    FormStamp *st = stamp_of(inf);
+    if (type >= 0 && type <= 5 && st->valid && st->type == type &&
+        (type <= 2 || st->prec == idata->prec) && memcmp(st->value, idata->data, 4) == 0 &&
+        memcmp(inf->text, stamp_copy(inf), (size_t)st->len + 1) == 0) {
+        /* the text is what formatting would write: clear only the rest */
+        memset(inf->text + st->len, 0, (size_t)(text_size(c, type) - st->len));
+        return;
+    }
+    memset(inf->text, 0, (size_t)text_size(c, idata->type));
     if (type >= 0 && type <= 5) {
         static const char letters[] = "dXofeg";
         char fmt[32];
@@ -253,6 +303,12 @@ void TKidform(Ktidata *idata)
         if (n > (size_t)c)
             n = (size_t)c;
         memcpy(inf->text, out.data(), n);
+        st->valid = 1;
+        st->type = type;
+        st->prec = idata->prec;
+        memcpy(st->value, idata->data, 4);
+        st->len = (int)n;
+        memcpy(stamp_copy(inf), inf->text, n + 1);
         return;
     }
     char *s = (char *)idata->data;
@@ -445,6 +501,8 @@ void clamp_caret(Ktidata *f)
  */
 void TKidinf(Ktcore *core, int mode, Ktidata *idata)
 {
+    if (mode == 1)
+        settle_field(idata);
     if (!idata)
         return;
     if (mode == 0) {
@@ -452,9 +510,10 @@ void TKidinf(Ktcore *core, int mode, Ktidata *idata)
             return;
         Ktidinf *inf = (Ktidinf *)TKmalloc(sizeof(Ktidinf));
         inf->tl = idata->c;
-        inf->text = TKmalloc(text_size(idata->c, idata->type));
+        inf->text = TKmalloc(buffer_size(idata->c));
         int b = backup_size(idata->c, idata->type);
         inf->tmp = b ? TKmalloc(b) : NULL;
+        stamp_of(inf)->backup = b;
         clear_selection(inf);
         idata->inf = inf;
         TKidform(idata);
@@ -486,8 +545,9 @@ void TKidinf(Ktcore *core, int mode, Ktidata *idata)
 /*
  * TKidchg --
  *      Bring the runtime record up to the record: unless the field holds
- *      the input, the buffers are made again for the current capacity and
- *      type, the selection cleared and the text formatted again.
+ *      the input, the buffers are sized for the current capacity and type
+ *      (made again when the capacity or the backup's size changed, else
+ *      cleared), the selection cleared and the text formatted again.
  */
 void TKidchg(Ktcore *core, Ktidata *idata)
 {
@@ -495,12 +555,20 @@ void TKidchg(Ktcore *core, Ktidata *idata)
     if (!inf || idata->flg == 1 || idata->c <= 0)
         return;
     (void)core;
-    free(inf->text);
-    free(inf->tmp);
-    inf->tl = idata->c;
-    inf->text = TKmalloc(text_size(idata->c, idata->type));
     int b = backup_size(idata->c, idata->type);
-    inf->tmp = b ? TKmalloc(b) : NULL;
+    if (inf->tl != idata->c) {
+        free(inf->text);
+        inf->tl = idata->c;
+        inf->text = TKmalloc(buffer_size(idata->c));
+    }
+    FormStamp *st = stamp_of(inf);
+    if (st->backup != b || !inf->tmp != !b) {
+        free(inf->tmp);
+        inf->tmp = b ? TKmalloc(b) : NULL;
+        st->backup = b;
+    } else if (b) {
+        memset(inf->tmp, 0, (size_t)b);
+    }
     clear_selection(inf);
     TKidform(idata);
     clamp_caret(idata);
@@ -824,7 +892,7 @@ void TKiddsp(Ktcore *core, Ktidata *idata)
 void TKidloc(Ktcore *core, Ktidata *idata)
 {
     Ktidinf *inf = idata ? idata->inf : NULL;
-    if (!core || !inf)
+    if (!core || !inf || (!inf->lbutn && !inf->rbutn))
         return;
     Geo g = geo(core, idata);
     int ay = g.y + (g.h - 14) / 2;
@@ -962,6 +1030,93 @@ void redraw(Ktcore *core, Ktidata *f)
     TKidata(core, 2, f);
 }
 
+/*
+ * Typed characters whose redraw waits for the next key: while more key
+ * events are already queued, a typed character only changes the text and
+ * the caret, and the field is drawn once after the last of them (or before
+ * anything else happens to it), leaving what drawing after every key
+ * would have left.
+ */
+struct Deferred {
+    Ktcore *core;
+    Ktidata *f;
+};
+Deferred deferred = {NULL, NULL};
+
+/* Whether the next event the display has sent (read without waiting) is
+   a key event. */
+bool next_is_key(Display *dis)
+{
+    if (!dis || XEventsQueued(dis, QueuedAfterReading) <= 0)
+        return false;
+    XEvent e;
+    XPeekEvent(dis, &e);
+    return e.type == KeyPress || e.type == KeyRelease;
+}
+
+/* Draw the field whose redraw waits, if its panel and record remain. */
+void draw_deferred()
+{
+    if (!deferred.f)
+        return;
+    Deferred d = deferred;
+    deferred = {NULL, NULL};
+    if (!TKchkcore2(d.core) || d.core->stat < 0 || !d.f->inf)
+        return;
+    redraw(d.core, d.f);
+    TKchdraw(d.core);
+}
+
+/* Before f is changed, drawn or removed otherwise than by a typed
+   character: its waiting redraw first. */
+void settle_field(const Ktidata *f)
+{
+    if (deferred.f && deferred.f == f)
+        draw_deferred();
+}
+
+/* Redraw f after a typed character, or let it wait for the next key. */
+void typed_redraw(Ktcore *core, Ktidata *f)
+{
+    if (deferred.f && deferred.f != f)
+        draw_deferred();
+    if (next_is_key(core->dis)) {
+        deferred = {core, f};
+        return;
+    }
+    deferred = {NULL, NULL};
+    redraw(core, f);
+}
+
+}  // namespace
+
+/*
+ * kit::typed_before, kit::typed_after --
+ *      Around the dispatch of an event to a panel: a waiting redraw is done
+ *      before any event but a key event for the field that holds the
+ *      input, and after the event unless another key event is queued.
+ */
+void kit::typed_before(Ktroot *root, const XEvent *event)
+{
+    if (!deferred.f)
+        return;
+    if (root && event && (event->type == KeyPress || event->type == KeyRelease) &&
+        TKchkcore2(deferred.core) && deferred.core->root == root &&
+        root->input == (QID)deferred.f->event)
+        return;
+    draw_deferred();
+}
+
+void kit::typed_after()
+{
+    if (!deferred.f)
+        return;
+    if (!TKchkcore2(deferred.core) || !next_is_key(deferred.core->dis))
+        draw_deferred();
+}
+
+namespace {
+
 /* The arrow callbacks: on release, scroll one character. */
 int TKid_lbt(Ktcore *core, Ktbutn *butn, int type, int mask, int x, int y)
 {
@@ -1005,6 +1160,7 @@ int TKid_rbt(Ktcore *core, Ktbutn *butn, int type, int mask, int x, int y)
  */
 void TKidata(Ktcore *core, int mode, Ktidata *idata)
 {
+    settle_field(idata);
     if (!core || !usable(idata))
         return;
     Geo g = geo(core, idata);
@@ -1038,6 +1194,7 @@ void TKidata(Ktcore *core, int mode, Ktidata *idata)
  */
 void TKentidata(Ktcore *core, int mode, Ktidata *idata)
 {
+    settle_field(idata);
     if (!core || !usable(idata))
         return;
     Ktroot *root = core->root;
@@ -1105,6 +1262,7 @@ int put_text(Ktcore *core, Ktidata *f, char *text)
  */
 int TKswid(Ktcore *core, int mode, Ktidata *idata, int cp, int mask, int type)
 {
+    settle_field(idata);
     if (!core || !core->root || !idata || !is_field(idata) || !idata->hed.id || !idata->event ||
         idata->c <= 0 || !idata->inf)
         return 0;
@@ -1291,6 +1449,7 @@ int TKiddata(Ktidata *idata, double *value)
  */
 void TKchidata(Ktcore *core, Ktidata *idata)
 {
+    settle_field(idata);
     if (!core || !usable(idata))
         return;
     if (!idata->inf) {
@@ -1443,7 +1602,7 @@ void TKankin(Ktcore *core, Ktidata *f, int code)
         return;
     }
     if (put_text(core, f, s) > 0)
-        redraw(core, f);
+        typed_redraw(core, f);
 }
 
 int toggle_mode(Ktcore *core, Ktidata *f)
@@ -1582,6 +1741,10 @@ int TKevidata(Ktcore *core, int code, Ktevid *evid, unsigned int state)
         bell(core);
         return 0;
     }
+    int c = code & 0xFF;
+    if (deferred.f && !(deferred.f == f && f->inf->jmode == 0 &&
+                        ((c >= 0x20 && c <= 0x7E) || (c >= 0xA0 && c <= 0xDF))))
+        draw_deferred();
     int r = f->inf->jmode == 0 ? TKinank(core, f, code & 0xFF) : TKinknj(core, f, code & 0xFF);
     if (panel_open(core))
         TKchdraw(core);

@@ -8,6 +8,7 @@
 #include <X11/XKBlib.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -501,6 +502,83 @@ TEST_F(TableTest, BarsScrollAndRepeat)
     EXPECT_EQ(my, 8);
     TKdelete(core, 0, &g.t);
     EXPECT_EQ(scr->root->id->sbrpt.count, 0);
+}
+
+// Pages of a long table stepped with the bar's trough show exactly what a
+// table entered with those lines at its top shows, cells whose variable
+// changed while they were out of view included, and a cell whose type
+// changed (an int formatted in hexadecimal) once the table was updated.
+TEST_F(TableTest, ScrolledBodyDrawsAsATableStartingThere)
+{
+    std::vector<int> lines(40, 1);
+    Grid &g = grid({6, 6, 6}, lines, 21, 6);
+    for (size_t k = 0; k < g.data.size(); k++)
+        g.data[k] = (int)(k * 37 % 1000) - 300 + (int)(k % 3) * 100000;
+    enter(g.t);
+    Kttbinf *i = inf(g.t);
+    ASSERT_NE(i->tbcore, nullptr);
+    ASSERT_NE(i->vsbar, nullptr);
+    Ktevnsb *ev = i->vsbar->event;
+    ASSERT_NE(ev, nullptr);
+    auto page = [&](int want) {
+        scr->click(core, ev->x + ev->w / 2, ev->y + ev->p0 + ev->pl / 2, 3);
+        ASSERT_TRUE(kt::wait_for([&] {
+            ctl::pump(scr->root);
+            return i->lpt == want;
+        })) << "lpt " << i->lpt << " for " << want;
+    };
+    page(5);
+    page(10);
+    // out of view now, shown by the next step
+    g.data[17 * 3 + 1] = 4242;
+    g.data[19 * 3 + 2] = -7;
+    page(15);
+    Ktcore *body = i->tbcore;
+    int w = body->ww, h = body->wh;
+    XSync(dis(), False);
+    XImage *shown = XGetImage(dis(), body->kit, 0, 0, (unsigned)w, (unsigned)h, AllPlanes, ZPixmap);
+    ASSERT_NE(shown, nullptr);
+    std::vector<int> top(g.data.begin() + 15 * 3, g.data.end());
+    TKdelete(core, 0, &g.t);
+
+    Grid &f = grid({6, 6, 6}, lines, 21, 6);
+    std::copy(top.begin(), top.end(), f.data.begin());
+    enter(f.t);
+    Kttbinf *fi = inf(f.t);
+    ASSERT_NE(fi->tbcore, nullptr);
+    ASSERT_EQ(fi->tbcore->ww, w);
+    ASSERT_EQ(fi->tbcore->wh, h);
+    XSync(dis(), False);
+    XImage *fresh = XGetImage(dis(), fi->tbcore->kit, 0, 0, (unsigned)w, (unsigned)h, AllPlanes,
+                              ZPixmap);
+    ASSERT_NE(fresh, nullptr);
+    long differ = 0, inked = 0;
+    unsigned long face = scr->colour(core, kFace);
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            unsigned long a = XGetPixel(shown, x, y);
+            differ += a != XGetPixel(fresh, x, y);
+            inked += a != face;
+        }
+    EXPECT_EQ(differ, 0) << "pixels of the scrolled body that differ";
+    EXPECT_GT(inked, w * 3) << "the body shows its texts and rules";
+    XDestroyImage(shown);
+    XDestroyImage(fresh);
+
+    // the first cell's value changed, then its type to hexadecimal: each
+    // display formats it again, the other cells stay as they were
+    Ktidat2 *c = cell(f.t, 0, 0);
+    std::string dec = c->idata.inf->text;
+    f.data[0] = 0x2ab;
+    TKdisplay(core, 0, &f.t);
+    EXPECT_EQ(std::string(c->idata.inf->text), "683");
+    f.cells[0].type = 1;
+    TKdisplay(core, 0, &f.t);
+    c = cell(f.t, 0, 0);
+    EXPECT_EQ(std::string(c->idata.inf->text), "2AB");
+    EXPECT_EQ(std::string(cell(f.t, 0, 1)->idata.inf->text), std::to_string(top[1]));
+    EXPECT_NE(dec, "683");
+    TKdelete(core, 0, &f.t);
 }
 
 }  // namespace

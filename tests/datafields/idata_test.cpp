@@ -7,6 +7,7 @@
 #include "../controls/ctl.h"
 
 #include <X11/XKBlib.h>
+#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 #include <memory>
@@ -663,6 +664,99 @@ TEST_F(IdataTest, ScrollArrows)
     TKdelete(core, 0, &f);
     EXPECT_EQ(core->evpt.count, 0) << "arrows and field areas are gone";
     EXPECT_EQ(core->data.count, 0);
+}
+
+// Two thousand keys sent at once, so that most arrive while others are
+// still queued, leave a field exactly as the same keys typed one at a
+// time leave another: its text, caret, scrolled view and pixels while it
+// holds the input (letters, deletions and caret moves inside the text
+// included), and the end callback and variable after Return.
+TEST_F(IdataTest, QueuedKeysLeaveWhatKeysOneByOneLeave)
+{
+    static char va[2100], vb[2100];
+    va[0] = vb[0] = '\0';
+    Ktidata &a = keep(field(7, va, 10, 20, 300, 2050), "A");
+    Ktidata &b = keep(field(7, vb, 10, 80, 300, 2050), "B");
+    TKentry(core, 0, &a);
+    TKentry(core, 0, &b);
+    std::vector<KeySym> keys;
+    std::string want;
+    size_t caret = 0;
+    for (int i = 0; i < 1990; i++) {
+        if (i == 1000) {
+            for (int k = 0; k < 3; k++)
+                keys.push_back(XK_BackSpace);
+            want.erase(caret - 3, 3);
+            caret -= 3;
+        }
+        if (i == 1500) {
+            keys.push_back(XK_Left);
+            keys.push_back(XK_Left);
+            caret -= 2;
+        }
+        char ch = (char)('a' + i % 26);
+        keys.push_back((KeySym)(unsigned char)ch);
+        want.insert(caret++, 1, ch);
+    }
+    struct Shown {
+        std::vector<unsigned long> px;
+        int cp, dp;
+    };
+    auto shown = [&](Ktidata &f) {
+        Shown r;
+        r.px = pixels(core, f.x, f.y, f.w, f.h);
+        r.cp = f.inf->cp;
+        r.dp = f.inf->dp;
+        return r;
+    };
+
+    click_col(a, 0);
+    ASSERT_TRUE(holds(a));
+    for (KeySym k : keys) {
+        KeyCode kc = XKeysymToKeycode(dis(), k);
+        XTestFakeKeyEvent(dis(), kc, True, CurrentTime);
+        XTestFakeKeyEvent(dis(), kc, False, CurrentTime);
+    }
+    // every key event sent before the first is read
+    XSync(dis(), False);
+    ASSERT_TRUE(kt::wait_for([&] {
+        ctl::pump(scr->root);
+        return text(a).size() == want.size() && a.inf->cp == (int)caret;
+    }, 20000)) << text(a).size() << " of " << want.size();
+    XSync(dis(), False);
+    ctl::pump(scr->root);
+    EXPECT_EQ(text(a), want);
+    Shown sa = shown(a);
+
+    // each press and release handled before the next is sent, so that
+    // no key waits in the queue and the field is drawn after every key
+    click_col(b, 0);
+    ASSERT_TRUE(holds(b));
+    for (KeySym k : keys) {
+        kt::key(dis(), k, true);
+        ctl::pump(scr->root);
+        kt::key(dis(), k, false);
+        ctl::pump(scr->root);
+    }
+    EXPECT_EQ(text(b), want);
+    Shown sb = shown(b);
+    EXPECT_EQ(sa.cp, (int)caret);
+    EXPECT_EQ(sa.cp, sb.cp);
+    EXPECT_EQ(sa.dp, sb.dp);
+    EXPECT_GT(sa.dp, 0) << "the text scrolled";
+    EXPECT_TRUE(sa.px == sb.px) << "pixels of the field holding the input";
+    // and what a full redraw of the field draws
+
+    // Return in each: the same callbacks, variables and pixels
+    calls.clear();
+    key(XK_Return);
+    click_col(a, 0);
+    ASSERT_TRUE(holds(a));
+    key(XK_Return);
+    EXPECT_EQ(calls, (std::vector<ctl::Call>{{"B", 13, 0}, {"A", 0, 1 << 8}, {"A", 13, 0}}));
+    EXPECT_EQ(std::string(va), want);
+    EXPECT_EQ(std::string(vb), want);
+    EXPECT_TRUE(pixels(core, a.x, a.y, a.w, a.h) == pixels(core, b.x, b.y, b.w, b.h));
 }
 
 }  // namespace
