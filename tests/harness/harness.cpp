@@ -61,8 +61,10 @@ Xvfb::Xvfb(const std::string &screen, const std::vector<std::string> &extra)
     if (pid_ == 0) {
         close(fds[0]);
         std::string fd = std::to_string(fds[1]);
+        /* clients reach it through its abstract socket only: no socket
+           file, and no /tmp/.X11-unix left behind */
         std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-screen", "0", screen,
-                                         "-nolisten", "tcp", "-noreset"};
+                                         "-nolisten", "tcp", "-nolisten", "unix", "-noreset"};
         args.insert(args.end(), extra.begin(), extra.end());
         std::vector<char *> argv;
         for (auto &a : args)
@@ -734,8 +736,10 @@ Kinput2::Kinput2(const char *display, const std::string &js)
         setenv("LC_ALL", "ja_JP.eucJP", 1);
         setenv("DISPLAY", disp.c_str(), 1);
         unsetenv("XMODIFIERS");
-        execl("/usr/bin/kinput2", "kinput2", "-wnn", "-xim", "-jserver", js.c_str(),
-              (char *)nullptr);
+        /* the input method talks over the X connection only: no socket
+           of its own, and no /tmp/.ki2-unix left behind */
+        execl("/usr/bin/kinput2", "kinput2", "-wnn", "-xim", "-jserver", js.c_str(), "-xrm",
+              "*transports: x", (char *)nullptr);
         _exit(127);
     }
     bool dead = false;
