@@ -733,9 +733,11 @@ TEST_F(Panels, TextContentSizes)
     EXPECT_EQ(tb_text_box.mode, 1);
     set(5, "0");
     set(6, "20000");
-    pr_text_on1();
+    EXPECT_EQ(pr_text_on1(), 0);
     EXPECT_EQ(text(5), "1");
     EXPECT_EQ(text(6), "9999");
+    EXPECT_EQ(fl_text_set, 1) << "the text sub-window is open";
+    EXPECT_GE(bf_text_size, (1 * 9999 + 1) * 2);
 }
 
 TEST_F(Panels, DefaultInputRefusesItsMode)
