@@ -235,25 +235,21 @@ int pr_window_id_set(Ktcore *core, Window wid, int *wno, int type)
  * pr_default_read --
  *      Offer the defaults file $HOME/BREVIX.DEF to designfile (54, in a
  *      256-byte buffer) when it can be opened for reading and writing.
- *      Without HOME: "## HOME not found !! ##" and nothing offered.
+ *      Without HOME ("## HOME not found !! ##", printed once a run) or
+ *      with a path of 256 bytes or more nothing is offered.
  */
 int pr_default_read(Ktcore *core)
 {
-    const char *home = getenv("HOME");
-    if (!home || !*home) {
-        printf("## HOME not found !! ##\n");
-        fflush(stdout);
+    char name[] = "BREVIX.DEF";
+    char path[256];
+    if (dm_def_path(name, 0, path) != 0)
         return -1;
-    }
-    std::string path = std::string(home) + "/BREVIX.DEF";
-    if (path.size() >= 256)
-        return -1;
-    FILE *fp = fopen(path.c_str(), "r+");
+    FILE *fp = fopen(path, "r+");
     if (!fp)
         return -1;
     fclose(fp);
     char buf[256];
-    pr_msg_buf_pack((char *)path.c_str(), buf, sizeof buf);
+    pr_msg_buf_pack(path, buf, sizeof buf);
     send_slot(core, BM_SLOT_DF, BM_DEF_LOAD, buf, sizeof buf);
     return 0;
 }
