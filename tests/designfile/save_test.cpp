@@ -512,7 +512,7 @@ TEST(SaveSource, GeneratedPanelRunsAndShowsItsObjects)
                    " at(r, c, 95, 100));\n    return 0;\n}\n");
     bool m32 = sizeof(void *) == 4;
     int status = -1;
-    std::string out = kt::run("cd '" + d.tmp.path() + "' && cc " + (m32 ? "-m32 " : "") +
+    std::string out = kt::run("cd '" + d.tmp.path() + "' && cc " DF_CC_FLAGS " " + (m32 ? "-m32 " : "") +
                               "-std=gnu99 -Wall -I '" DF_HOME "/include' -o p main.c p.c -L '"
                               DF_HOME "/lib' -Wl,-rpath,'" DF_HOME "/lib' -lkitwin -lX11 "
                               "-lXext -lwnn -lm 2>&1", &status);
