@@ -228,40 +228,30 @@ void point_array(FILE *fp, const char *l, const short *pt, int n, bool graph)
     fputs("\n    };\n", fp);
 }
 
-/* The type name of a record by type code, for the group arrays. */
+}  // namespace
+
+/* The record type of each type code, for the group arrays. */
+ST_DEFINE tb_obj_struct_def[] = {
+    {(char *)"Ktobj", 0},      {(char *)"Kttext", KOTEXT},     {(char *)"Ktline", KOLINE},
+    {(char *)"Ktkei", KOKEI},  {(char *)"Ktrect", KORECT},     {(char *)"Ktarc", KOARC},
+    {(char *)"Ktpoly", KOPOLY}, {(char *)"Ktimag", KOIMAG},    {(char *)"Ktboxc", KOBOXC},
+    {(char *)"Ktbutn", KOBUTN}, {(char *)"Ktinput", KOINPUT},  {(char *)"Ktsbar", KOSBAR},
+    {(char *)"Ktpoit", KOPOIT}, {(char *)"Ktmove", KOMOVE},    {(char *)"Ktmenu", KOMENU},
+    {(char *)"Ktitext", KOITEXT}, {(char *)"Ktrast", KORAST},  {(char *)"Kttable", KOTABLE},
+    {(char *)"Ktidata", KOIDATA}, {(char *)"Ktntext", KONTEXT}, {(char *)"Ktnmenu", KONMENU},
+    {(char *)"Ktcanv", KOCANV}, {(char *)"Ktdata2", KODATA2},  {(char *)"Ktlist", KOLIST},
+    {(char *)"Kttable2", KOTABLE2}, {(char *)"Ktdata3", KODATA3}, {(char *)"Ktnrect", KONRECT},
+    {(char *)"Ktnarc", KONARC}, {(char *)"Ktnpoly", KONPOLY},  {NULL, 0},
+};
+
+namespace {
+
+/* The type name of a record by type code, or NULL. */
 const char *struct_name(int code)
 {
-    switch (code) {
-    case 0: return "Ktobj";
-    case KOTEXT: return "Kttext";
-    case KOLINE: return "Ktline";
-    case KOKEI: return "Ktkei";
-    case KORECT: return "Ktrect";
-    case KOARC: return "Ktarc";
-    case KOPOLY: return "Ktpoly";
-    case KOIMAG: return "Ktimag";
-    case KOBOXC: return "Ktboxc";
-    case KOBUTN: return "Ktbutn";
-    case KOINPUT: return "Ktinput";
-    case KOSBAR: return "Ktsbar";
-    case KOPOIT: return "Ktpoit";
-    case KOMOVE: return "Ktmove";
-    case KOMENU: return "Ktmenu";
-    case KOITEXT: return "Ktitext";
-    case KORAST: return "Ktrast";
-    case KOTABLE: return "Kttable";
-    case KOIDATA: return "Ktidata";
-    case KONTEXT: return "Ktntext";
-    case KONMENU: return "Ktnmenu";
-    case KOCANV: return "Ktcanv";
-    case KODATA2: return "Ktdata2";
-    case KOLIST: return "Ktlist";
-    case KOTABLE2: return "Kttable2";
-    case KODATA3: return "Ktdata3";
-    case KONRECT: return "Ktnrect";
-    case KONARC: return "Ktnarc";
-    case KONPOLY: return "Ktnpoly";
-    }
+    for (ST_DEFINE *d = tb_obj_struct_def; d->str; d++)
+        if (d->def == code)
+            return d->str;
     return NULL;
 }
 

@@ -440,6 +440,10 @@ int pr_nrect_save(void);
 int pr_narc_save(void);
 int pr_npoly_save(void);
 
+/* The record type name of each object type code (0 "Ktobj"), ended by a
+   row with a NULL name: the element type of the generated group arrays. */
+extern ST_DEFINE tb_obj_struct_def[];
+
 /* The whole exchange in one process, as the tool's roundtrip does it:
    design loaded into a private work directory in the current directory
    (removed whatever happens), then an end-of-editing save of the window
