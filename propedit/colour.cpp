@@ -43,7 +43,8 @@ const int kWorkSize = 256;
 struct Variants {
     std::vector<ST_TOOL_COLOR_INF> tool;
 };
-std::map<const PE_PANEL *, Variants> built_lists;
+/* Made once and kept for the program's life (the descriptors are). */
+std::map<const PE_PANEL *, Variants> &built_lists = *new std::map<const PE_PANEL *, Variants>;
 
 Ktbutn tb_color_cancel, tb_color_kakutei;
 Ktobj *tb_color_contrl[3];

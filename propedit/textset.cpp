@@ -202,7 +202,7 @@ int pr_text_set_kaku(Ktcore *c, Ktbutn *button, int event)
     if (core3)
         TKkeysw(core3, &tb_text_in.hed, 0, 0, 0);
     pr_crt_change_off(core);
-    if (tb_hyouji_com && core)
+    if (tb_hyouji_com && core && tb_hyouji_com->hed.id)
         TKerase(core, 0, tb_hyouji_com);
     int r = 0;
     if (bf_text_com && bf_text_in) {

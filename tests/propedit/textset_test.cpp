@@ -31,6 +31,7 @@ protected:
         pr_free(text_, nullptr);
         text_ = nullptr;
         ASSERT_EQ(pr_strcpy_malloc(&text_, pt::str(t.c_str())), 0);
+        disp_.text = text_;  // the display shows the caller's buffer
     }
     void click3(int ox, int oy)
     {
