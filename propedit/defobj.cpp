@@ -389,7 +389,7 @@ int pr_default_start(Ktcore *c, ST_EDIT *edit)
 /*
  * pr_default_object --
  *      Message 52: take the record of a DEF file (or the grid settings
- *      of a CONFIG file) as a default.  Only a DEF path inside the work
+ *      of OBJ/CONFIG) as a default.  Only a DEF path inside the work
  *      directory is taken, for a type with a default queue; the variant
  *      is the path's last character as a digit (0 when none), the last
  *      default when the queue is shorter.  Results: 0 or 999.
@@ -397,7 +397,10 @@ int pr_default_start(Ktcore *c, ST_EDIT *edit)
 int pr_default_object(Ktcore *c, char *path)
 {
     (void)c;
-    if (!path || pe_path_ok(path) != 0 || !strstr(path, "/DEF/")) {
+    char config[BRVX_PATH_MAX] = "";
+    pr_file_name_get(config, tb_config_fname, main_wid);
+    bool is_config = path && config[0] && strcmp(path, config) == 0;
+    if (!path || pe_path_ok(path) != 0 || (!is_config && !strstr(path, "/DEF/"))) {
         printf("Default record refused: not a default file of the work directory\n");
         fflush(stdout);
         return 999;
@@ -407,6 +410,10 @@ int pr_default_object(Ktcore *c, char *path)
     if (r != 0 || !fp)
         return 999;
     int type = pr_obj_file_check(fp);
+    if (is_config != (type == BRVX_CONFIG)) {
+        fclose(fp);
+        return 999;
+    }
     if (type == BRVX_CONFIG) {
         ST_CONFIG conf;
         memset(&conf, 0, sizeof conf);

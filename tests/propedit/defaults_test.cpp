@@ -251,6 +251,27 @@ TEST_F(Defaults, ATakenDefaultReplacesItsVariantAndGoesRound)
     EXPECT_EQ(((ST_FIL_SBAR *)pe_default_record(KOSBAR, 0))->sbar.bl, 44);
     EXPECT_EQ(tb_def_head[KOSBAR].cnt, 1);
 
+    // the grid settings come as OBJ/CONFIG
+    ST_CONFIG conf = bf_config;
+    conf.mode = -2;
+    conf.w = 17;
+    conf.h = 23;
+    snprintf(conf.color, sizeof conf.color, "%s", "#010010010");
+    conf.c = conf.color;
+    std::string config = wd_ + "/OBJ/CONFIG";
+    fp = fopen(config.c_str(), "w+");
+    ASSERT_TRUE(fp);
+    ASSERT_EQ(pr_config_write(fp, &conf), 0);
+    fclose(fp);
+    send(df, BM_DEF_RECORD, payload256(config));
+    EXPECT_EQ(bf_config.w, 17);
+    EXPECT_EQ(bf_config.h, 23);
+    EXPECT_STREQ(bf_config.c, "#010010010");
+    // an object record is no default
+    std::string obj = write_rect("NotADefault");
+    send(df, BM_DEF_RECORD, payload256(obj));
+    EXPECT_STREQ(pe_default_record(KORECT, 0)->label, "Rect") << "unchanged";
+
     // and both are written again with the next save
     ASSERT_FALSE(save_all().empty());
     int type = 0;
