@@ -14,6 +14,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#ifndef DF_CC_FLAGS
+#define DF_CC_FLAGS ""
+#endif
+
 namespace {
 
 const std::string kData = KIT_SOURCE_DIR "/tests/designfile/data";
