@@ -33,6 +33,9 @@ public:
         if (pe_menu_item_open)
             pr_menu_item_kakutei_on(core, nullptr, 5, 256, 0, 0);
         fl_change = 0;
+        for (auto &r : read_)
+            pr_fil_free((ST_FIL *)r.data(), 1);  // its parts, not the record
+        read_.clear();
         Pe::TearDown();
     }
     // Root position of a design point of the panel.
@@ -146,8 +149,11 @@ public:
             EXPECT_EQ(reader(fp, &r), 0);
             fclose(fp);
         }
+        // what the reader allocated is freed when the test ends
+        read_.emplace_back((const char *)&r, (const char *)&r + sizeof r);
         return r;
     }
+    std::vector<std::vector<char>> read_;
     bool error_seen(size_t before)
     {
         auto ids = dm.ids();

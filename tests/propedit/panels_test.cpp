@@ -378,7 +378,6 @@ TEST_F(Panels, TextRoundTrip)
     EXPECT_EQ(r.text.l, 3);
     ASSERT_TRUE(r.text.text);
     EXPECT_STREQ(r.text.text, "hello");
-    free(r.text.text);
 }
 
 TEST_F(Panels, WindowRoundTrip)
