@@ -19,6 +19,12 @@ const char kDesign[] =
     "{\n    :Type  WINDOW\n    :Label  \"win\"\n    :Mode  KWORK\n"
     "    :Width  300\n    :High  200\n}\n";
 
+// Generous deadlines for the emulated and instrumented builds.
+int slow(int ms)
+{
+    return std::string(KIT_VARIANT_NAME) == "native" ? ms : ms * 5;
+}
+
 class DefaultsRun {
 public:
     explicit DefaultsRun(const std::string &script) : run(script, {"propedit"}) {}
@@ -46,19 +52,42 @@ public:
         run.click_menu(85, 49);  // LOAD
         Window panel = 0;
         if (!kt::wait_for([&] { return (panel = run.find_named("Brevix File Window")) != 0; },
-                          10000))
+                          slow(10000)))
             return false;
         int rx, ry;
         kt::root_position(dis(), panel, &rx, &ry);
         kt::move_to(dis(), rx + 700, ry + 300);
+        // the keys go where the focus is: the panel, a window in it, or
+        // the window under the pointer
+        if (!kt::wait_for([&] { return keys_reach(panel); }, slow(10000)))
+            return false;
         for (char c : std::string("d.inf"))
             kt::tap(dis(), c == '.' ? XK_period : (KeySym)(unsigned char)c);
         kt::tap(dis(), XK_Return);
-        return log.wait([&] { return !log.events("canvasedit", "loaded").empty(); }) &&
+        return log.wait([&] { return !log.events("canvasedit", "loaded").empty(); },
+                        slow(20000)) &&
                kt::wait_for([&] {
                    return count("Menu Recve 2 NULL") > 0 &&
                           count("Menu Recve 65") > 0 && run.find_window(300, 105) == 0;
-               }, 10000);
+               }, slow(10000));
+    }
+    bool keys_reach(Window panel)
+    {
+        Window f = 0;
+        int rev;
+        XGetInputFocus(dis(), &f, &rev);
+        for (int depth = 0; f && f != PointerRoot && depth < 8; depth++) {
+            if (f == panel)
+                return true;
+            Window r, p, *ch = nullptr;
+            unsigned n = 0;
+            if (!XQueryTree(dis(), f, &r, &p, &ch, &n))
+                return false;
+            if (ch)
+                XFree(ch);
+            f = p;
+        }
+        return f == PointerRoot;
     }
     // The default-settings panel (517 x 400), opened from the edit menu.
     Window panel()
@@ -67,7 +96,7 @@ public:
         if (!w) {
             run.click_menu(85, 581);
             EXPECT_TRUE(kt::wait_for([&] { return (w = run.find_window(517, 400)) != 0; },
-                                     10000));
+                                     slow(10000)));
         }
         EXPECT_TRUE(kt::wait_viewable(dis(), w));
         return w;
@@ -77,10 +106,16 @@ public:
     // name it shows.
     bool run_dialog(bool save)
     {
+        // designmain's wait panel takes the pointer while it is up
+        if (!kt::wait_for([&] {
+                return count("Menu Recve 64") == count("Menu Recve 65") &&
+                       run.find_window(300, 105) == 0;
+            }, slow(10000)))
+            return false;
         Window p = panel();
         run.click(p, save ? 151 + 65 : 20 + 65, 35 + 15);
         Window d = 0;
-        if (!kt::wait_for([&] { return (d = dialog()) != 0; }, 10000) ||
+        if (!kt::wait_for([&] { return (d = dialog()) != 0; }, slow(10000)) ||
             !kt::wait_viewable(dis(), d))
             return false;
         run.click(d, 480 + 40, 40 + 15);
@@ -100,7 +135,8 @@ public:
         std::sort(r.begin(), r.end());
         return r;
     }
-    // designmain's child called designfile.
+    // designmain's child that runs bin/designfile (also under an
+    // emulator, which is the process's own command then).
     long designfile_pid()
     {
         DIR *proc = opendir("/proc");
@@ -109,9 +145,11 @@ public:
             long pid = atol(e->d_name);
             if (pid <= 0)
                 continue;
-            std::string stat = kt::read_file("/proc/" + std::string(e->d_name) + "/stat");
+            std::string dir = "/proc/" + std::string(e->d_name);
+            std::string stat = kt::read_file(dir + "/stat");
+            std::string cmd = kt::read_file(dir + "/cmdline");
             size_t p = stat.rfind(')');
-            if (stat.find("(designfile)") == std::string::npos || p == std::string::npos)
+            if (cmd.find("/bin/designfile") == std::string::npos || p == std::string::npos)
                 continue;
             long ppid = 0;
             char st;
@@ -134,7 +172,7 @@ TEST(DefaultsProcess, SavedThroughTheDialogAndLoadedBack)
     ASSERT_TRUE(log.wait([&] { return !log.find("propedit", "in", BM_DEF_SAVE).empty(); }))
         << r.run.output();
     ASSERT_TRUE(kt::wait_for([&] { return r.count("Menu Recve 58") > 0 && r.dialog() == 0; },
-                             10000))
+                             slow(10000)))
         << r.run.output();
     std::string saved = kt::read_file(r.def_file());
     ASSERT_FALSE(saved.empty()) << "BREVIX.DEF written" << r.run.output();
@@ -144,7 +182,7 @@ TEST(DefaultsProcess, SavedThroughTheDialogAndLoadedBack)
     size_t before = log.find("propedit", "in", BM_DEF_RECORD).size();
     ASSERT_TRUE(r.run_dialog(false));
     ASSERT_TRUE(kt::wait_for([&] { return r.count("Menu Recve 55") > 0 && r.dialog() == 0; },
-                             10000))
+                             slow(10000)))
         << r.run.output();
     size_t records = 0;
     for (auto &l : bt::lines_of(saved))
@@ -170,7 +208,7 @@ TEST(DefaultsProcess, ASaveThatDoesNotCompleteLeavesTheFileAsItWas)
         const bt::Log &log = r.run.log();
         ASSERT_TRUE(r.run_dialog(true));
         ASSERT_TRUE(kt::wait_for([&] { return r.count("Menu Recve 58") > 0 && r.dialog() == 0; },
-                                 10000))
+                                 slow(10000)))
             << r.run.output();
         std::string saved = kt::read_file(r.def_file());
         ASSERT_FALSE(saved.empty());
@@ -183,7 +221,7 @@ TEST(DefaultsProcess, ASaveThatDoesNotCompleteLeavesTheFileAsItWas)
             ASSERT_GT(pid, 0);
             kill((pid_t)pid, SIGKILL);
             ASSERT_TRUE(kt::wait_for([&] { return r.run.find_named("Brevix Error") != 0; },
-                                     10000))
+                                     slow(10000)))
                 << "designfile's death reported";
         } else {
             // designfile waits for propedit's list: nothing more comes
