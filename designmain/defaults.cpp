@@ -553,7 +553,7 @@ int dm_def_path(char *name, int name_size, char *path)
         strcpy(name, n.c_str());
     std::string p = dir + n;
     if (p.size() >= 256)
-        return -1;
+        return -2;
     strcpy(path, p.c_str());
     return 0;
 }
@@ -1049,7 +1049,10 @@ int pr_def_load_req(Ktcore *core)
     char name[256];
     snprintf(name, sizeof name, "%s", tb_def_file);
     char path[256];
-    if (dm_def_path(name, 0, path) != 0)
+    int r = dm_def_path(name, 0, path);
+    if (r == -2)
+        error(kTooLong);
+    if (r != 0)
         return -1;
     char buf[256];
     pr_msg_buf_pack(path, buf, sizeof buf);

@@ -327,9 +327,9 @@ int pr_def_save_end(Ktcore *core);
 int pr_def_config_set(ST_CONFIG *pt_config);
 /* The defaults file's path from the remembered directory (else HOME and
    "/") and a file name ("BREVIX" when empty, ".DEF" appended unless it
-   ends so; the name completed in place when name_size is not 0): 0, or
-   -1 with path empty when HOME is unset or the path would not fit in
-   256 bytes. */
+   ends so; the name completed in place when name_size is not 0): 0;
+   -1 with path empty when HOME is unset, -2 when the path would not fit
+   in 256 bytes (it is never cut). */
 int dm_def_path(char *name, int name_size, char *path);
 /* Back to the start state (a test may run designmain more than once). */
 void dm_def_reset(void);

@@ -15,6 +15,8 @@ namespace {
 // "入力データの形式が違います。", "指定されたファイルが見つかりません。"
 const char kBadForm[] = "\xc6\xfe\xce\xcf\xa5\xc7\xa1\xbc\xa5\xbf\xa4\xce\xb7\xc1\xbc\xb0\xa4\xac"
                         "\xb0\xe3\xa4\xa4\xa4\xde\xa4\xb9\xa1\xa3";
+const char kTooLong[] = "\xa5\xd5\xa5\xa1\xa5\xa4\xa5\xeb\xcc\xbe\xa4\xac\xc4\xb9\xa4\xb9\xa4\xae"
+                        "\xa4\xde\xa4\xb9\xa1\xa3";
 const char kNotFound[] = "\xbb\xd8\xc4\xea\xa4\xb5\xa4\xec\xa4\xbf\xa5\xd5\xa5\xa1\xa5\xa4\xa5\xeb"
                          "\xa4\xac\xb8\xab\xa4\xc4\xa4\xab\xa4\xea\xa4\xde\xa4\xbb\xa4\xf3\xa1\xa3";
 
@@ -420,10 +422,12 @@ TEST_F(Defaults, WithoutHomeNoPathIsMade)
     EXPECT_EQ(out.find("## HOME not found !! ##", first + 1), std::string::npos) << "once";
     EXPECT_EQ(out.find("(null)"), std::string::npos);
 
-    // a HOME too long for a path of 256 bytes: nothing is sent either
+    // a HOME too long for a path of 256 bytes: refused, never cut
     kt::EnvVar longhome("HOME", ("/" + std::string(250, 'h')).c_str());
     send(ce, BM_DEF_LOAD);
     EXPECT_TRUE(df.got.empty());
+    ASSERT_NE(core_err, nullptr);
+    EXPECT_STREQ(tb_error_mesg.text, kTooLong);
 }
 
 }  // namespace
