@@ -161,6 +161,7 @@ extern Ktobj *dialog_panel_tree[];
 extern Ktcore *core3D;
 
 int pr_error_message(Ktcore *core, Ktroot *root, char *msg);
+int pr_error_retry(void);
 int pr_error_button(Ktcore *core, Ktbutn *button, int event);
 int pr_error_keyin(Ktcore *core, KeySym sym, int stat);
 Ktcore *pr_3D_open(Ktroot *root, Ktpanel *panel, int px, int py);

@@ -78,6 +78,17 @@ void close_error_panel()
     pr_3D_close();
 }
 
+/* A message whose panel could not open yet, for pr_error_retry. */
+std::string pending_text;
+Ktroot *pending_root = NULL;
+
+void keep_pending(Ktroot *root, const char *text)
+{
+    pending_root = root;
+    if (pending_text.c_str() != text)
+        pending_text = text;
+}
+
 Ktptdt pt_up[3], pt_right[3], pt_down[3], pt_left[3];
 
 }  // namespace
@@ -290,17 +301,45 @@ int pr_error_message(Ktcore *core, Ktroot *root, char *msg)
     int px = 0, py = 0;
     pr_mouse_root_point(root, &px, &py);
 
-    if (!pr_3D_open(root, &panel_error, px, py))
-        return 0;
-    core_err = TKopen(root, 0, &panel_error);
-    if (!core_err) {
-        pr_3D_close();
+    if (!pr_3D_open(root, &panel_error, px, py)) {
+        keep_pending(root, text);
         return 0;
     }
+    core_err = TKopen(root, 0, &panel_error);
+    if (!core_err) {
+        /* most often another program's dialog holds the pointer (the
+           menu's wait panel during a save): shown once it lets go */
+        pr_3D_close();
+        keep_pending(root, text);
+        return 0;
+    }
+    pending_text.clear();
+    pending_root = NULL;
     err_win = core_err->kit;
     TKnotify(core_err, KKEY, (KTfunc)pr_error_keyin);
     TKentry(core_err, KARRAY, tb_error_msg);
     return 0;
+}
+
+/*
+ * pr_error_retry --
+ *      Try again to show a message whose error panel could not open
+ *      (another program held the pointer).  For a program's loop to call
+ *      now and then.  Returns 1 while a message still waits, else 0.
+ */
+int pr_error_retry(void)
+{
+    if (pending_text.empty() || !pending_root)
+        return 0;
+    forget_dead();
+    if (core_err) {
+        pending_text.clear();
+        pending_root = NULL;
+        return 0;
+    }
+    std::string text = pending_text;
+    pr_error_message(NULL, pending_root, (char *)text.c_str());
+    return pending_text.empty() ? 0 : 1;
 }
 
 /* pr_error_button -- on release, close the error panel and its cue. */

@@ -156,7 +156,9 @@ int on_record(Ktcore *, Window, char *data, int len)
     if (pr_msg_path(data, len, path, sizeof path) != 0)
         return 0;
     int r = pr_save_object(path);
-    if (fl_file_mode == 2 && r == 0 && bf_base_pid) {
+    if (r != 0)
+        return 0;   /* designmain has had 35 and 65; the editing goes on */
+    if (fl_file_mode == 2 && bf_base_pid) {
         expected_pid = bf_base_pid;
         expected_dead = false;
         bf_base_pid = 0;
@@ -478,6 +480,9 @@ int df_pump(void)
     }
     while ((pid = pr_child_reaped()) > 0)
         child_gone(pid);
+    /* an error shown while designmain's wait panel held the pointer */
+    if (!ended && root->panel.count > 0)
+        pr_error_retry();
     return ended || root->panel.count <= 0 ? 1 : 0;
 }
 

@@ -350,6 +350,43 @@ TEST(Process, SaveChoicesWriteTheDesignAndEndTheEditing)
     }
 }
 
+// A save whose output cannot be put in place (d.c is a directory) tells
+// designmain 35 and 65 but never 4: the editing goes on, canvasedit keeps
+// the design and the earlier design file stays as it was.
+TEST(Process, AFailedSaveSendsNoDoneAndKeepsTheEditing)
+{
+    Builder b;
+    ASSERT_TRUE(b.start()) << b.run.output();
+    ASSERT_TRUE(b.load()) << b.run.output();
+    std::string before = kt::read_file(b.run.cwd() + "/d.inf");
+    ASSERT_EQ(mkdir((b.run.cwd() + "/d.c").c_str(), 0755), 0);
+    ASSERT_TRUE(b.open_save(2)) << b.run.output();
+    size_t waits = b.count("Menu Recve 65");
+    size_t shown = b.count("Menu Recve 35");
+    b.choose(0);
+    b.execute();
+    // the reason, once designmain's wait panel has let the pointer go
+    ASSERT_TRUE(kt::wait_for([&] { return b.error_width() != 0; }, slow(10000)))
+        << b.run.output();
+    EXPECT_TRUE(kt::wait_for([&] { return b.count("Menu Recve 65") > waits; }, 10000));
+    EXPECT_GT(b.count("Menu Recve 35"), shown);
+    EXPECT_EQ(b.count(b.sent_to_dm(BM_SAVE_DONE)), 0u) << b.run.output();
+    const bt::Log &log = b.run.log();
+    EXPECT_TRUE(log.events("canvasedit", "exit").empty());
+    EXPECT_EQ(kt::read_file(b.run.cwd() + "/d.inf"), before);
+    Window err = b.named("Brevix Error");
+    b.run.click(err, 20 + 40, 20 + 12);
+    ASSERT_TRUE(kt::wait_for([&] { return b.error_width() == 0; }, 10000));
+    // still editing: the next request asks how to save again
+    b.menu_button();
+    EXPECT_TRUE(kt::wait_for([&] { return b.dialog() != 0; }, 10000));
+    b.close_dialog();
+    rmdir((b.run.cwd() + "/d.c").c_str());
+    b.run.quit();
+    EXPECT_EQ(b.run.wait_exit(), 0) << b.run.output();
+    b.run.expect_nothing_left();
+}
+
 TEST(Process, ClosingTheSaveQuestionHidesThePanel)
 {
     Builder b;
