@@ -374,6 +374,11 @@ extern int df_start_canvas;
    fp is unknown (printed), else 0; fp is left rewound. */
 int pr_designfile_load1(Ktcore *core);
 int pr_designfile_load2(Ktcore *core);
+/* pr_designfile_load_cancel: the load that waits for canvasedit is
+   dropped (canvasedit went before it registered): the records step 1
+   wrote for it are removed from the work directory; 0, or -1 when no
+   load waits. */
+int pr_designfile_load_cancel(void);
 void pr_load_end(void);
 int pr_deffile_load(Ktcore *core, char *filename);
 int pr_tnpfile_load(Ktcore *core, char *filename);

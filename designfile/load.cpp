@@ -425,6 +425,53 @@ int pr_designfile_load1(Ktcore *core)
 }
 
 /*
+ * remove_work_record --
+ *      Remove the record file path, but only when it lies in this run's
+ *      work directory: its directory is opened through the work
+ *      directory's checks (no link followed on the way) and the record
+ *      unlinked in it.  True when it is gone.
+ */
+static bool remove_work_record(const std::string &path)
+{
+    const char *wd = pr_work_dir();
+    size_t n = wd ? strlen(wd) : 0;
+    if (!n || path.compare(0, n, wd) != 0 || path.size() <= n || path[n] != '/' ||
+        pr_work_path_chk((char *)path.c_str()) != 0)
+        return false;
+    size_t slash = path.rfind('/');
+    std::string dir = path.substr(0, slash), leaf = path.substr(slash + 1);
+    int fd = pr_work_open((char *)dir.c_str(), O_RDONLY | O_DIRECTORY, 0);
+    if (fd < 0)
+        return errno == ENOENT;
+    bool gone = unlinkat(fd, leaf.c_str(), 0) == 0 || errno == ENOENT;
+    close(fd);
+    return gone;
+}
+
+/*
+ * pr_designfile_load_cancel --
+ *      Drop the load that waits for canvasedit (canvasedit went before it
+ *      registered): every record that step 1 wrote for it, the window's
+ *      included, is removed from the work directory, and no load runs
+ *      any more.  0, or -1 when no load waited.
+ */
+int pr_designfile_load_cancel(void)
+{
+    if (fl_mode != 1 || !waiting)
+        return -1;
+    waiting = false;
+    if (!window_path.empty())
+        remove_work_record(window_path);
+    for (const std::string &p : loaded)
+        remove_work_record(p);
+    loaded.clear();
+    window_path.clear();
+    load_filename[0] = '\0';
+    fl_mode = 0;
+    return 0;
+}
+
+/*
  * pr_designfile_load2 --
  *      Step 2, once canvasedit has registered: announce the load (64, 1),
  *      the window's record (10), the lists LOAD2 and LOAD3 (2), the end

@@ -282,7 +282,9 @@ void child_gone(int pid)
         return;
     bf_base_pid = 0;
     if (fl_mode == 1) {
-        /* it died before it registered: the load it was to take ends */
+        /* it died before it registered: the load it was to take ends,
+           and the records it wrote go */
+        pr_designfile_load_cancel();
         fl_mode = 0;
         df_ld_drop_last();
         pr_bchg(core_file, &tb_load_button, 4);

@@ -7,6 +7,7 @@
 #include "builder.h"
 
 #include <X11/keysym.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -457,6 +458,16 @@ TEST(Process, CanvaseditDeathIsReportedWithoutAnyInput)
             EXPECT_TRUE(log.find("canvasedit", "in", BM_LOAD_START).empty());
             EXPECT_EQ(b.count(b.sent_to_dm(BM_LOAD_LIST)), 0u);
             EXPECT_FALSE(b.panel_shown());
+        }
+        // the design's records: kept while it is edited, gone with a load
+        // that never reached canvasedit (designmain's work directory stays)
+        std::vector<std::string> wd = bt::work_dirs(b.run.cwd());
+        ASSERT_EQ(wd.size(), 1u);
+        std::string obj = b.run.cwd() + "/" + wd[0] + "/OBJ";
+        struct stat st;
+        ASSERT_TRUE(stat(obj.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) << obj;
+        for (const char *r : {"win", "r1", "r2", "r3"}) {
+            EXPECT_EQ(lstat((obj + "/" + r).c_str(), &st) == 0, c.registers) << r;
         }
     }
 }
