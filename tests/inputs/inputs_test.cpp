@@ -410,6 +410,41 @@ TEST_F(ItextTest, DrawnOnlyFreesOnErase)
     EXPECT_EQ(TKswit(core, 1, &none, 0, 0), 0);
 }
 
+// An item text entered in a panel that is then closed can be entered in
+// another panel: what it made for the closed one goes with that panel, so
+// the new panel makes and draws its own (the sanitizer build sees no use
+// of the closed panel).  The same for a whole display that ends.
+TEST_F(ItextTest, EnteredAgainAfterItsPanelClosed)
+{
+    Ktitext &f = itext("it", 1, 40, 40, 10, 2, buffer(41, "again"));
+    TKentry(core, 0, &f);
+    ASSERT_NE(f.event, nullptr);
+    ASSERT_GT(inked(40, 40, 5 * fw, fh), 0);
+    TKclose(core);
+    ctl::pump(scr->root);
+    core = scr->open(&desc);
+    ASSERT_NE(core, nullptr);
+    TKentry(core, 0, &f);
+    ASSERT_NE(f.event, nullptr);
+    EXPECT_GT(inked(40, 40, 5 * fw, fh), 0) << "drawn in the new panel";
+    EXPECT_EQ(TKswit(core, 1, &f, 0, 0), 0);
+    EXPECT_TRUE(holds(f));
+    key(XK_x);
+    EXPECT_STREQ(f.text, "againx");
+
+    // the display ends with the text entered; a new display takes it
+    scr.reset();
+    core = nullptr;
+    scr.reset(new ctl::Screen());
+    ASSERT_NE(scr->root, nullptr);
+    scr->root->im = 0;
+    core = scr->open(&desc);
+    ASSERT_NE(core, nullptr);
+    TKentry(core, 0, &f);
+    ASSERT_NE(f.event, nullptr);
+    EXPECT_GT(inked(40, 40, 5 * fw, fh), 0) << "drawn on the new display";
+}
+
 // On a screen twice the design size the fields are shown twice as wide,
 // but the buffers stay what the records declare: 4 characters of input
 // take at most 8 bytes, whatever the wider field would show, and an item
