@@ -26,7 +26,6 @@ ST_EDIT def;
 
 namespace {
 
-char kTag[] = "Set of Default Record";
 char kEmpty[] = "";
 
 char *nz(char *s) { return s ? s : kEmpty; }

@@ -422,8 +422,9 @@ TEST(RgbFile, OnlyARegularFileOfHomeIsUsed)
         std::string out = ::testing::internal::GetCapturedStdout();
         EXPECT_FALSE(out.empty());
         EXPECT_EQ(kt::read_file("/etc/passwd").find("#001001001"), std::string::npos);
-        if (!c.home)
+        if (!c.home) {
             EXPECT_FALSE(pt::exists(path)) << "nothing made without HOME";
+        }
     }
 }
 
