@@ -417,6 +417,56 @@ TEST(Process, ClosingTheSaveQuestionHidesThePanel)
     b.run.expect_nothing_left();
 }
 
+// The design corpus of every kind loaded into the peer as canvasedit
+// through the builder's messages and saved back at the end of the
+// editing: the design text comes back byte for byte, and the text, source
+// and header are the bytes the tool's round trip writes.
+TEST(Process, CorpusSavedThroughTheExchangeGivesTheToolsBytes)
+{
+    const std::string data = KIT_SOURCE_DIR "/tests/designfile/data";
+    std::string corpus = kt::read_file(data + "/corpus.inf");
+    ASSERT_FALSE(corpus.empty());
+    // the tool in a directory of its own, as the builder will have it
+    kt::TempDir tool;
+    // the corpus's CONFIG block carries the user's colour file
+    const char *rgb = "10 20 30 mine\n";
+    kt::run("cp -R '" + data + "/bitmaps' '" + tool.path() + "/'");
+    kt::write_file(tool.file("d.inf"), corpus);
+    kt::write_file(tool.file("BREVIX.RGB"), rgb);
+    int st = -1;
+    std::string err = kt::run("cd '" + tool.path() + "' && DISPLAY=" + kt::display24() +
+                                  " HOME='" + tool.path() +
+                                  "' XCOLOR=/etc/X11/rgb.txt '" + bt::home_tree() +
+                                  "/libexec/brevix-design' roundtrip d.inf n 2>&1 >/dev/null",
+                              &st);
+    ASSERT_EQ(st, 0) << err;
+
+    Builder b;
+    ASSERT_TRUE(b.start()) << b.run.output();
+    kt::run("cp -R '" + data + "/bitmaps' '" + b.run.cwd() + "/'");
+    kt::write_file(b.run.cwd() + "/d.inf", corpus);
+    kt::write_file(b.run.home() + "/BREVIX.RGB", rgb);
+    ASSERT_TRUE(b.load()) << b.run.output();
+    ASSERT_TRUE(b.open_save(2)) << b.run.output();
+    size_t waits = b.count("Menu Recve 65");
+    b.choose(1);
+    b.type("n.inf");
+    EXPECT_TRUE(b.wait_closed(waits)) << b.run.output();
+    EXPECT_TRUE(kt::wait_for([&] { return b.count(b.sent_to_dm(BM_SAVE_ENDED)) == 1; }, 10000))
+        << b.run.output();
+    for (const char *f : {"n.inf", "n.c", "n.h"}) {
+        SCOPED_TRACE(f);
+        std::string via = kt::read_file(b.run.cwd() + "/" + f);
+        EXPECT_FALSE(via.empty());
+        EXPECT_EQ(via, kt::read_file(tool.file(f)));
+    }
+    EXPECT_EQ(kt::read_file(b.run.cwd() + "/n.inf"), corpus);
+    EXPECT_EQ(kt::read_file(b.run.cwd() + "/d.inf"), corpus) << "the loaded file is kept";
+    b.run.quit();
+    EXPECT_EQ(b.run.wait_exit(), 0) << b.run.output();
+    b.run.expect_nothing_left();
+}
+
 TEST(Process, CanvaseditDeathIsReportedWithoutAnyInput)
 {
     const struct {
