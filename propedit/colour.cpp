@@ -8,10 +8,12 @@
  * redraw list, working/master pairs, target slots) are built once from
  * the descriptor's colour targets: the preview is a copy of the panel's
  * sample (extra[0]) whose colour pointers aim at working buffers, the
- * masters are the sample's own colour pointers.  On displays with
- * writable colour cells the selected target is drawn in one private cell
- * that each chosen colour is stored into; elsewhere the working colour
- * is recoloured and the preview redrawn.
+ * masters are the sample's own colour pointers; a panel drawn as a
+ * diagram of several objects builds its own preview over the working
+ * buffers and takes each slot's colour back through its setter.  On
+ * displays with writable colour cells the selected target is drawn in
+ * one private cell that each chosen colour is stored into; elsewhere the
+ * working colour is recoloured and the preview redrawn.
  */
 #include "propedit.h"
 #include "texts.h"
@@ -45,6 +47,9 @@ struct Variants {
 };
 /* Made once and kept for the program's life (the descriptors are). */
 std::map<const PE_PANEL *, Variants> &built_lists = *new std::map<const PE_PANEL *, Variants>;
+
+/* The descriptor whose lists are current (its setter takes the colours). */
+const PE_PANEL *editing_panel;
 
 Ktbutn tb_color_cancel, tb_color_kakutei;
 Ktobj *tb_color_contrl[3];
@@ -125,51 +130,77 @@ void give_back_selected()
 /*
  * pe_colour_build --
  *      Build the variant lists of a descriptor from its colour targets:
- *      per variant one toggle per target, a preview copy of the sample
- *      whose colours are working buffers, the copy and set lists.
- *      Results: 0, or -1 when memory ran out or the descriptor has no
- *      sample or colour fields (then it has no colour editing).
+ *      per variant one toggle per target, a preview whose colours are
+ *      working buffers (a copy of the sample, or the objects the panel's
+ *      colour_preview builds), the copy and set lists.
+ *      Results: 0, or -1 when memory ran out or the descriptor has
+ *      neither a sample with colour fields nor a preview builder with
+ *      masters (then it has no colour editing).
  */
 int pe_colour_build(const PE_PANEL *p)
 {
-    if (!p->colors || !p->colour_fields || !p->extra || !p->extra[0] || p->ncolours <= 0)
+    bool diagram = p->colour_preview && p->colour_masters;
+    if (!p->colors || p->ncolours <= 0 ||
+        (!diagram && (!p->colour_fields || !p->extra || !p->extra[0])))
         return -1;
     Variants v;
     for (const ST_COLOR_INF *ci = p->colors; ci->cnt; ci++) {
         ST_TOOL_COLOR_INF t;
         memset(&t, 0, sizeof t);
         t.mode = ci->mode;
-        char *preview = (char *)calloc(1, (size_t)p->obj_size);
-        Ktbutn *buttons = (Ktbutn *)calloc((size_t)ci->cnt, sizeof(Ktbutn));
-        t.base = (Ktobj **)calloc((size_t)ci->cnt + 2, sizeof(Ktobj *));
-        t.redraw = (Ktobj **)calloc(2, sizeof(Ktobj *));
-        t.copy = (ST_COLOR_COPY *)calloc((size_t)p->ncolours + 1, sizeof(ST_COLOR_COPY));
-        t.set = (ST_COLOR_SET *)calloc((size_t)ci->cnt + 1, sizeof(ST_COLOR_SET));
-        if (!preview || !buttons || !t.base || !t.redraw || !t.copy || !t.set)
+        /* the working colour pointer of each slot */
+        char *preview = NULL, **work = NULL;
+        if (diagram)
+            work = (char **)calloc((size_t)p->ncolours, sizeof(char *));
+        else
+            preview = (char *)calloc(1, (size_t)p->obj_size);
+        if (!work && !preview)
             return -1;
-        memcpy(preview, p->extra[0], (size_t)p->obj_size);
-        ((Ktobj *)preview)->id = 0;
-        ((Ktobj *)preview)->flag = 1;
-        int n = 0;
-        for (int k = 0; k < p->ncolours; k++) {
-            char **work = (char **)(preview + p->colour_fields[k]);
-            *work = (char *)calloc(1, kWorkSize);
-            if (!*work)
-                return -1;
-            t.copy[k].change = work;
-            t.copy[k].master = (char **)((char *)p->extra[0] + p->colour_fields[k]);
+        if (preview) {
+            memcpy(preview, p->extra[0], (size_t)p->obj_size);
+            ((Ktobj *)preview)->id = 0;
+            ((Ktobj *)preview)->flag = 1;
         }
+        t.copy = (ST_COLOR_COPY *)calloc((size_t)p->ncolours + 1, sizeof(ST_COLOR_COPY));
+        if (!t.copy)
+            return -1;
+        for (int k = 0; k < p->ncolours; k++) {
+            char **slot = diagram ? &work[k] : (char **)(preview + p->colour_fields[k]);
+            *slot = (char *)calloc(1, kWorkSize);
+            if (!*slot)
+                return -1;
+            t.copy[k].change = slot;
+            t.copy[k].master = diagram ? &p->colour_masters[k]
+                                       : (char **)((char *)p->extra[0] + p->colour_fields[k]);
+        }
+        /* the preview objects: the sample's copy, or the panel's diagram */
+        Ktobj *single[2] = {(Ktobj *)preview, NULL};
+        Ktobj **objects = diagram ? p->colour_preview(p, work) : single;
+        if (!objects)
+            return -1;
+        int nobj = 0;
+        while (objects[nobj])
+            nobj++;
+        Ktbutn *buttons = (Ktbutn *)calloc((size_t)ci->cnt, sizeof(Ktbutn));
+        t.base = (Ktobj **)calloc((size_t)ci->cnt + nobj + 1, sizeof(Ktobj *));
+        t.redraw = (Ktobj **)calloc((size_t)nobj + 1, sizeof(Ktobj *));
+        t.set = (ST_COLOR_SET *)calloc((size_t)ci->cnt + 1, sizeof(ST_COLOR_SET));
+        if (!buttons || !t.base || !t.redraw || !t.set)
+            return -1;
+        int n = 0;
         for (int j = 0; j < ci->cnt; j++) {
             init_button(&buttons[j], (char *)ci->name[j], 20, 40 + 30 * j, 150, 24, 1);
             buttons[j].bid = (XID)(j + 1);
             buttons[j].subon = select_cb;
             buttons[j].suboff = deselect_cb;
             t.base[n++] = &buttons[j].hed;
-            t.set[j].color = (char **)(preview + p->colour_fields[ci->slot[j]]);
+            t.set[j].color = t.copy[ci->slot[j]].change;
             t.set[j].id = j + 1;
         }
-        t.base[n++] = (Ktobj *)preview;
-        t.redraw[0] = (Ktobj *)preview;
+        for (int o = 0; o < nobj; o++) {
+            t.base[n++] = objects[o];
+            t.redraw[o] = objects[o];
+        }
         v.tool.push_back(t);
     }
     built_lists[p] = v;
@@ -306,6 +337,7 @@ int pr_color_initial(void)
         value = *pe_bound(p, p->menus[0].bind);
     for (ST_TOOL_COLOR_INF &t : built_lists[p].tool)
         if (t.mode == value) {
+            editing_panel = p;
             pt_color_entry = t.base;
             pt_color_redraw = t.redraw;
             pt_color_copy = t.copy;
@@ -331,6 +363,7 @@ int pr_color_ini_reset(void)
     pt_color_entry = pt_color_redraw = NULL;
     pt_color_copy = NULL;
     pt_color_set = NULL;
+    editing_panel = NULL;
     pt_color_button = NULL;
     fl_color_mode = 0;
     set_color[0] = '\0';
@@ -503,7 +536,8 @@ int pr_color_cancel(Ktcore *c)
  * pr_color_end --
  *      Message 16, the confirm button, the chooser's close and hiding:
  *      the masters take the working colours (the panel's sample now has
- *      them), the screen change ends, the chooser and the overlay close.
+ *      them; a panel with a colour setter takes them through it), the
+ *      screen change ends, the chooser and the overlay close.
  *      Results: the status of the last colour allocation.
  */
 int pr_color_end(Ktcore *c)
@@ -514,10 +548,14 @@ int pr_color_end(Ktcore *c)
         fl_color_mode = 0;
         pt_color_button = NULL;
         release_targets();
+        const PE_PANEL *ep = editing_panel;
         for (ST_COLOR_COPY *k = pt_color_copy; k && k->change; k++) {
             char text[kWorkSize];
             snprintf(text, sizeof text, "%s", bare(*k->change));
-            r = pr_color_alloc(k->master, text);
+            if (ep && ep->colour_setter)
+                r = ep->colour_setter(ep, (int)(k - pt_color_copy), text) == 0 ? 0 : 999;
+            else
+                r = pr_color_alloc(k->master, text);
         }
         Ktcore *o = overlay();
         core2 = NULL;
@@ -534,6 +572,7 @@ int pr_color_end(Ktcore *c)
     pt_color_entry = pt_color_redraw = NULL;
     pt_color_copy = NULL;
     pt_color_set = NULL;
+    editing_panel = NULL;
     set_color[0] = '\0';
     color_wid = 0;
     core_color_par = NULL;

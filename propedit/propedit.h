@@ -204,11 +204,12 @@ typedef struct PE_MENU {
 } PE_MENU;
 
 /* Colour targets of one mode: names and the colour slot (0 c1 ...). */
+#define PE_COLOUR_TARGETS 8
 typedef struct ST_COLOR_INF {
     int mode;
     int cnt;
-    const char *name[4];
-    int slot[4];
+    const char *name[PE_COLOUR_TARGETS];
+    int slot[PE_COLOUR_TARGETS];
 } ST_COLOR_INF;
 
 struct PE_BUILT;
@@ -247,6 +248,15 @@ struct PE_PANEL {
        variant is not the int bound by the first menu, its selector */
     const int *colour_fields;
     int (*colour_variant)(const PE_PANEL *p);
+    /* colour editing of a diagram of several objects rather than one
+       sample: colour_preview builds a variant's preview objects (called
+       once per variant, NULL-ended list) with the colour pointers of slot
+       k aimed at work[k]; colour_masters holds the panel's colour text of
+       each slot; colour_setter takes slot k's colour when editing ends
+       (0, or 999 when it was not taken) */
+    Ktobj **(*colour_preview)(const PE_PANEL *p, char **work) = nullptr;
+    char **colour_masters = nullptr;
+    int (*colour_setter)(const PE_PANEL *p, int slot, const char *text) = nullptr;
 };
 
 /* What the engine builds for a descriptor. */

@@ -2,8 +2,9 @@
  * table.cpp - the table panel: its descriptor for the panel engine, the
  * diagram with its rule and scroll-bar samples and colours, the work and
  * preview copies of the headings and cells, the count check with the
- * preview rebuild, and register, which writes the headings and cells
- * into the record.
+ * preview rebuild, the colour-target panel's diagram that colour
+ * editing previews on, and register, which writes the headings, cells
+ * and colours into the record.
  */
 #include "table.h"
 #include "panelkit.h"
@@ -69,7 +70,7 @@ const PE_ROW table_rows[TB_ROWS] = {
     INT_ROW(kTbViewH, 95, 100, 75, 425, 152, 4, CHK_MIN1, 1, table.vh),
     INT_ROW(kTbRowHeadW, 20, 120, 150, 205, 102, 3, CHK_MIN0, 0, table.ltc),
     INT_ROW(kTbColHeadH, 20, 140, 150, 425, 122, 3, CHK_MIN0, 0, table.ctc),
-    {kTbColour, 20, 160, 150, PE_F_NONE, 0, 0, 0, -1, NO_CHK, 0, -1, -1},
+    {kTbColour, 20, 160, 150, PE_F_COLOR, 0, 0, 0, -1, NO_CHK, 0, -1, -1},
     {kTbAttr, 20, 200, 150, PE_F_NONE, 0, 0, 0, -1, NO_CHK, 0, -1, -1},
     INT_ROW(kTbRows, 20, 220, 150, 200, 222, 4, CHK_COUNT, 0, lcnt),
     INT_ROW(kTbCols, 20, 240, 150, 200, 242, 4, CHK_COUNT, 0, ccnt),
@@ -102,7 +103,13 @@ Ktline d_vrule = {{KOLINE, 0, 1}, 1, GXcopy, 0, 0, NULL, 2, d_vpts};
 Ktline d_hrule = {{KOLINE, 0, 1}, 1, GXcopy, 0, 0, NULL, 1, d_hpts};
 Ktsbar d_vbar = {{KOSBAR, 0, 1}, 0, 401, 142, 12, 37, 30, NULL, NULL, NULL, NULL, NULL, 0, NULL};
 Ktsbar d_hbar = {{KOSBAR, 0, 1}, 1, 240, 180, 158, 12, 30, NULL, NULL, NULL, NULL, NULL, 0, NULL};
-Ktobj *diagram[4 + 3 + 2 + 6 + 1 + 2 + 1];
+/* The diagram's objects are part of the panel from the start, so that
+   every redraw of the panel (after a screen change too) draws them. */
+Ktobj *diagram[] = {&d_corner.hed,   &d_colhead.hed,  &d_rowhead.hed,  &d_data.hed,
+                    &d_collab[0].hed, &d_collab[1].hed, &d_collab[2].hed, &d_rowlab[0].hed,
+                    &d_rowlab[1].hed, &d_cells[0].hed, &d_cells[1].hed, &d_cells[2].hed,
+                    &d_cells[3].hed,  &d_cells[4].hed, &d_cells[5].hed, &d_pos.hed,
+                    &d_vrule.hed,     &d_hrule.hed,    NULL};
 
 void text_at(Kttext *t, int x, int y, char *text, int colour)
 {
@@ -120,39 +127,103 @@ void text_at(Kttext *t, int x, int y, char *text, int colour)
 
 void build_diagram(void)
 {
-    int n = 0;
     for (Ktrect *r : {&d_corner, &d_colhead, &d_rowhead, &d_data}) {
         r->c1 = col(TB_C_PANEL);
         r->c2 = col(TB_C_LIGHT);
         r->c3 = col(TB_C_DARK);
-        diagram[n++] = &r->hed;
     }
-    for (int i = 0; i < 3; i++) {
+    for (int i = 0; i < 3; i++)
         text_at(&d_collab[i], 248 + 60 * i, 123, kTbItem, TB_C_COLHEAD);
-        diagram[n++] = &d_collab[i].hed;
-    }
-    for (int j = 0; j < 2; j++) {
+    for (int j = 0; j < 2; j++)
         text_at(&d_rowlab[j], 204, 143 + 20 * j, kTbItem, TB_C_ROWHEAD);
-        diagram[n++] = &d_rowlab[j].hed;
-    }
-    for (int k = 0; k < 6; k++) {
+    for (int k = 0; k < 6; k++)
         text_at(&d_cells[k], 250 + 60 * (k % 3), 143 + 20 * (k / 3), kData, TB_C_DATA);
-        diagram[n++] = &d_cells[k].hed;
-    }
     text_at(&d_pos, 203, 61, kTbPosText, -1);
     d_pos.bc = (char *)"#192192192";
-    diagram[n++] = &d_pos.hed;
     d_vrule.col = col(TB_C_VRULE);
     d_hrule.col = col(TB_C_HRULE);
-    diagram[n++] = &d_vrule.hed;
-    diagram[n++] = &d_hrule.hed;
-    diagram[n] = NULL;
     for (Ktsbar *s : {&d_vbar, &d_hbar}) {
         s->pc = col(TB_C_PANEL);
         s->bc = col(TB_C_PANEL);
         s->hc1 = col(TB_C_LIGHT);
         s->hc2 = col(TB_C_DARK);
     }
+}
+
+/* The colour-target panel's own diagram (3 x 3 cells, in overlay
+   coordinates): its colour pointers are colour editing's working
+   colours, one per target. */
+Ktrect c_corner = {{KORECT, 0, 1}, 4, 200, 100, 40, 20, 1, NULL, NULL, NULL};
+Ktrect c_colhead = {{KORECT, 0, 1}, 4, 240, 100, 160, 20, 1, NULL, NULL, NULL};
+Ktrect c_rowhead = {{KORECT, 0, 1}, 4, 200, 120, 40, 60, 1, NULL, NULL, NULL};
+Ktrect c_data = {{KORECT, 0, 1}, 4, 240, 120, 160, 60, 1, NULL, NULL, NULL};
+Kttext c_collab[3], c_rowlab[3], c_cells[9];
+Ktptdt c_vpts[4] = {{280, 100}, {280, 178}, {340, 100}, {340, 178}};
+Ktptdt c_hpts[4] = {{200, 140}, {398, 140}, {200, 160}, {398, 160}};
+Ktline c_vrule = {{KOLINE, 0, 1}, 1, GXcopy, 0, 0, NULL, 2, c_vpts};
+Ktline c_hrule = {{KOLINE, 0, 1}, 1, GXcopy, 0, 0, NULL, 2, c_hpts};
+Ktobj *c_diagram[4 + 3 + 3 + 9 + 2 + 1];
+char *c_masters[TB_C_COUNT] = {tb_table_colour[0], tb_table_colour[1], tb_table_colour[2],
+                               tb_table_colour[3], tb_table_colour[4], tb_table_colour[5],
+                               tb_table_colour[6], tb_table_colour[7]};
+
+const ST_COLOR_INF table_colours[] = {
+    {0, TB_C_COUNT,
+     {kTbCPanel, kTbCLight, kTbCDark, kTbCVRule, kTbCHRule, kTbCColHead, kTbCRowHead, kTbCData},
+     {TB_C_PANEL, TB_C_LIGHT, TB_C_DARK, TB_C_VRULE, TB_C_HRULE, TB_C_COLHEAD, TB_C_ROWHEAD,
+      TB_C_DATA}},
+    {0, 0, {NULL}, {0}},
+};
+
+/*
+ * colour_preview --
+ *      Colour editing's preview of the table: the target panel's diagram
+ *      with every colour pointer aimed at its target's working colour.
+ *      Results: the NULL-ended object list.
+ */
+Ktobj **colour_preview(const PE_PANEL *p, char **work)
+{
+    (void)p;
+    int n = 0;
+    for (Ktrect *r : {&c_corner, &c_colhead, &c_rowhead, &c_data}) {
+        r->c1 = work[TB_C_PANEL];
+        r->c2 = work[TB_C_LIGHT];
+        r->c3 = work[TB_C_DARK];
+        c_diagram[n++] = &r->hed;
+    }
+    auto label = [&](Kttext *t, int x, int y, char *text, int target) {
+        text_at(t, x, y, text, -1);
+        t->fc = work[target];
+        t->bc = work[TB_C_PANEL];
+        c_diagram[n++] = &t->hed;
+    };
+    for (int i = 0; i < 3; i++)
+        label(&c_collab[i], 248 + 60 * i, 103, kTbItem, TB_C_COLHEAD);
+    for (int j = 0; j < 3; j++)
+        label(&c_rowlab[j], 204, 123 + 20 * j, kTbItem, TB_C_ROWHEAD);
+    for (int k = 0; k < 9; k++)
+        label(&c_cells[k], 250 + 60 * (k % 3), 123 + 20 * (k / 3), kData, TB_C_DATA);
+    c_vrule.col = work[TB_C_VRULE];
+    c_hrule.col = work[TB_C_HRULE];
+    c_diagram[n++] = &c_vrule.hed;
+    c_diagram[n++] = &c_hrule.hed;
+    c_diagram[n] = NULL;
+    return c_diagram;
+}
+
+/* Colour editing ends: a target's colour goes onto the main diagram,
+   from which register takes it. */
+int colour_setter(const PE_PANEL *p, int slot, const char *text)
+{
+    (void)p;
+    return pe_table_colour(slot, text) == 0 ? 0 : 999;
+}
+
+/* One colour setting, whatever the rule menus hold. */
+int colour_variant(const PE_PANEL *p)
+{
+    (void)p;
+    return 0;
 }
 
 bool shown(void) { return core && fl_edit_mode == KOTABLE; }
@@ -181,11 +252,11 @@ void bars(int flt, int fly)
 void rule(int menu, int value)
 {
     if (menu == 0) {
-        d_vrule.ptn = value;
+        d_vrule.ptn = c_vrule.ptn = value;
         tb_table_sub2_table.vp = value;
         redraw(&d_vrule.hed);
     } else {
-        d_hrule.ptn = value;
+        d_hrule.ptn = c_hrule.ptn = value;
         tb_table_sub2_table.hp = value;
         redraw(&d_hrule.hed);
     }
@@ -310,10 +381,10 @@ int table_write(FILE *fp, void *obj, char *label)
 }  // namespace
 
 PE_PANEL pe_table_panel = {
-    KOTABLE, "table", table_rows, TB_ROWS, table_menus, 2, NULL, (int)sizeof(TB_WORK),
-    (int)offsetof(ST_FIL_TABLE, table), (int)offsetof(ST_FIL_TABLE, pc), 5, &tb_table_work,
-    diagram, table_write, table_show, NULL, table_choice, table_check, NULL, table_store,
-    table_ready, NULL, NULL};
+    KOTABLE, "table", table_rows, TB_ROWS, table_menus, 2, table_colours, (int)sizeof(TB_WORK),
+    (int)offsetof(ST_FIL_TABLE, table), (int)offsetof(ST_FIL_TABLE, pc), TB_C_COUNT,
+    &tb_table_work, diagram, table_write, table_show, NULL, table_choice, table_check, NULL,
+    table_store, table_ready, NULL, colour_variant, colour_preview, c_masters, colour_setter};
 
 namespace {
 
@@ -779,7 +850,8 @@ int pr_table_set(void)
 
 int pe_table_colour(int target, const char *colour)
 {
-    if (target < 0 || target >= TB_C_COUNT || !colour)
+    /* a text the record's 32 bytes cannot hold is refused, never cut */
+    if (target < 0 || target >= TB_C_COUNT || !colour || strlen(colour) >= 32)
         return -1;
     snprintf(tb_table_colour[target], 32, "%s", colour);
     if (shown())

@@ -3,9 +3,12 @@
 // cell stored): the colour button opens the overlay and the chooser,
 // targets and chooser rows pressed with XTest change the preview, cancel
 // restores, confirm puts the colours on the sample and register writes
-// them; hiding keeps them.  Also the channel formula, and the chooser's
-// messages checked before anything is forwarded or recoloured.
+// them; hiding keeps them.  The table's eight targets previewed on its
+// own diagram and written into the record.  Also the channel formula,
+// and the chooser's messages checked before anything is forwarded or
+// recoloured.
 #include "petest.h"
+#include "table.h"
 
 #include <X11/Xutil.h>
 
@@ -69,9 +72,9 @@ protected:
         Ktrect *p = (Ktrect *)pt_color_redraw[0];
         return colour_at(core2, p->x + p->w / 2, p->y + p->h / 2);
     }
-    void open_editing()
+    void open_editing(int type = KORECT, int row = R_COLOUR)
     {
-        Ktbutn *b = &pe_panel(KORECT)->built->buttons[R_COLOUR];
+        Ktbutn *b = &pe_panel(type)->built->buttons[row];
         clear();
         click_on(*this, core, b->x + b->w / 2, b->y + 10);
         ASSERT_EQ(fl_color, 1);
@@ -102,6 +105,48 @@ protected:
         return is_rgb(preview_fill(), r, g, b);
     }
     int count(int id) { return (int)dm.of(id).size(); }
+    // A pixel of the overlay's preview, or of the preview cell where the
+    // display has writable cells and the target is selected.
+    bool overlay_is(int ox, int oy, int r, int g, int b)
+    {
+        return is_rgb(colour_at(core2, ox, oy), r, g, b);
+    }
+    // A table of 3 columns and 2 rows, each kind of part in its own colour.
+    std::string write_table(const std::string &label)
+    {
+        Kttable t;
+        memset(&t, 0, sizeof t);
+        t.hed.type = KOTABLE;
+        t.hed.flag = 1;
+        t.mw = t.mh = 10;
+        t.vw = 30;
+        t.vh = 8;
+        t.ctc = 2;
+        t.ltc = 4;
+        t.pc = str("#100100100");
+        t.tc = str("#200200200");
+        t.bc = str("#050050050");
+        t.vc = str("#000000000");
+        t.hc = str("#000000000");
+        Ktcset cs[4] = {};
+        Ktlset ls[3] = {};
+        Ktdset ds[7] = {};
+        for (int i = 0; i < 3; i++)
+            cs[i] = {3, 0, str("C"), str("#000255000"), 0};
+        cs[3].clum = -1;
+        for (int j = 0; j < 2; j++)
+            ls[j] = {1, 0, str("R"), str("#000255255"), 0};
+        ls[2].line = -1;
+        for (int k = 0; k < 6; k++)
+            ds[k] = {0, 8, 0, str("#255255000"), 2, 0, 2, nullptr};
+        ds[6].mode = -1;
+        t.cset = cs;
+        t.lset = ls;
+        t.dset = ds;
+        return write_record(label, [&](FILE *fp) {
+            return pr_table_write(fp, &t, str(label.c_str()), str(""), str(""));
+        });
+    }
 };
 
 TEST_P(ColourEdit, TargetsPreviewCancelConfirmAndRegister)
@@ -178,6 +223,83 @@ TEST_P(ColourEdit, HidingKeepsTheChosenColours)
     EXPECT_STREQ(sample()->c2, "#255000000") << "the frame colour chosen so far";
     EXPECT_EQ(count(BM_SUB_CLOSED), 1);
     EXPECT_EQ(pe_chooser_core(), nullptr);
+}
+
+// The table's colour button: eight targets over the target panel's own
+// diagram (corner fill at 220,110 and a vertical rule at 280,110 of the
+// overlay), a second target giving the first its colour back, cancel,
+// confirm onto the panel's diagram, and register writing every target's
+// colour where it belongs in the record: the table's own colours, every
+// column heading, every row heading, every cell.
+TEST_P(ColourEdit, TableTargetsPreviewOnItsDiagramAndReachTheRecord)
+{
+    std::string path = write_table("T");
+    send(ce, BM_RECORD, pt::text_payload(path));
+    send(ce, BM_SELECT, pt::text_payload("T"));
+    ASSERT_EQ(fl_edit_mode, KOTABLE);
+    EXPECT_TRUE(until([&] { return is_rgb(colour_at(core, 220, 130), 100, 100, 100); }))
+        << "the panel's diagram in the record's pc";
+    open_editing(KOTABLE, TB_COLOUR);
+    int targets = 0;
+    for (Ktobj **e = pt_color_entry; *e; e++)
+        targets += ((*e)->type & 0xffff) == KOBUTN;
+    EXPECT_EQ(targets, TB_C_COUNT);
+    EXPECT_TRUE(until([&] { return overlay_is(220, 110, 100, 100, 100); })) << "the record's pc";
+    EXPECT_TRUE(overlay_is(280, 110, 0, 0, 0)) << "the record's vc";
+
+    // panel colour RED, then the vertical rules BLUE
+    press_target(TB_C_PANEL);
+    press_row(6);
+    EXPECT_TRUE(until([&] { return overlay_is(220, 110, 255, 0, 0); })) << "the fill previews red";
+    press_target(TB_C_VRULE);
+    EXPECT_STREQ(*pt_color_set[TB_C_PANEL].color, "#255000000") << "given back";
+    press_row(8);
+    EXPECT_TRUE(until([&] { return overlay_is(280, 110, 0, 0, 255); })) << "the rule previews blue";
+    EXPECT_TRUE(overlay_is(220, 110, 255, 0, 0)) << "the fill stays red";
+
+    // cancel: the opening colours again, editing goes on
+    click_on(*this, core2, 220 + 40, 20 + 20);  // 取消
+    EXPECT_EQ(fl_color, 1);
+    EXPECT_STREQ(*pt_color_set[TB_C_PANEL].color, "#100100100");
+    EXPECT_STREQ(*pt_color_set[TB_C_VRULE].color, "#000000000");
+    EXPECT_TRUE(until([&] { return overlay_is(220, 110, 100, 100, 100); }));
+
+    // panel RED, column headings BLUE, cells WHITE; confirm
+    press_target(TB_C_PANEL);
+    press_row(6);
+    press_target(TB_C_COLHEAD);
+    press_row(8);
+    press_target(TB_C_DATA);
+    press_row(2);
+    click_on(*this, core2, 300 + 40, 20 + 20);  // 確定
+    ASSERT_EQ(fl_color, 0);
+    EXPECT_EQ(count(BM_SUB_CLOSED), 1);
+    const char *want[TB_C_COUNT] = {"#255000000", "#200200200", "#050050050", "#000000000",
+                                    "#000000000", "#000000255", "#000255255", "#255255255"};
+    for (int k = 0; k < TB_C_COUNT; k++)
+        EXPECT_STREQ(tb_table_colour[k], want[k]) << "target " << k;
+    EXPECT_TRUE(until([&] { return is_rgb(colour_at(core, 220, 130), 255, 0, 0); }))
+        << "the panel's diagram took the fill";
+
+    clear();
+    click_on(*this, core, 732 + 25, 50);
+    ASSERT_EQ(ce.of(BM_RECORD_CHANGED).size(), 1u);
+    ST_FIL_TABLE back;
+    memset(&back, 0, sizeof back);
+    FILE *fp = fopen(pt::text_of(ce.of(BM_RECORD_CHANGED)[0]).c_str(), "r");
+    ASSERT_TRUE(fp);
+    ASSERT_EQ(pr_table_read(fp, &back), 0);
+    fclose(fp);
+    EXPECT_STREQ(back.table.pc, "#255000000");
+    EXPECT_STREQ(back.table.tc, "#200200200");
+    EXPECT_STREQ(back.table.vc, "#000000000");
+    for (int i = 0; i < 3; i++)
+        EXPECT_STREQ(back.table.cset[i].col, "#000000255") << i;
+    for (int j = 0; j < 2; j++)
+        EXPECT_STREQ(back.table.lset[j].col, "#000255255") << j;
+    for (int k = 0; k < 6; k++)
+        EXPECT_STREQ(back.table.dset[k].col, "#255255255") << k;
+    pr_fil_free(&back.hed, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Depth, ColourEdit, ::testing::Values(24, 8));
