@@ -294,8 +294,15 @@ static int edit(Window w, const char *log, const char *name)
         fprintf(stderr, "builder-driver: the design did not reach the canvas\n");
         return 1;
     }
-    click(w, 85, 49 * a.height / 740);  /* SAVE */
-    if (!until(end, question, &s)) {
+    /* SAVE; a press that comes while designmain still ends the load's
+       wait is not taken, so the user presses again */
+    int asked = 0;
+    while (!asked && now() < end) {
+        click(w, 85, 49 * a.height / 740);
+        double again = now() + 5;
+        asked = until(again < end ? again : end, question, &s);
+    }
+    if (!asked) {
         fprintf(stderr, "builder-driver: the save question did not show\n");
         return 1;
     }

@@ -46,10 +46,34 @@ if ! "$driver" load "$BREVIX_PEER_LOG"; then
     exit 1
 fi
 xwd -root -silent | /usr/bin/convert xwd:- "$shot"
-# a design made, loaded into the canvas peer and saved over itself (under
-# a name of this run's own, removed again)
+# a design of a window and a rectangle, loaded into the canvas peer and
+# saved over itself with its C source (under a name of this run's own,
+# removed again)
 design=check$$
-if ! "$driver" edit "$BREVIX_PEER_LOG" "$design.inf" || ! grep -q ':Type' "$design.inf"; then
+cat >"$design.inf" <<'EOF_DESIGN'
+{
+    :Type  WINDOW
+    :Label  "win"
+    :Mode  KWORK
+    :Width  300
+    :High  200
+}
+{
+    :Type  KORECT
+    :Label  "r1"
+    :Mode  KRBOX
+    :X  10
+    :Y  20
+    :Width  30
+    :Height  40
+    :FrameSize  1
+    :Color1  RED
+    :Color2  BLACK
+    :Color3  BLACK
+}
+EOF_DESIGN
+if ! "$driver" edit "$BREVIX_PEER_LOG" "$design.inf" || ! grep -q '"r1"' "$design.inf" ||
+    ! grep -q r1 "$design.c" 2>/dev/null; then
     echo "the design was not loaded and saved" >&2
     cat "$tmp/out" >&2
     rm -f "$design.inf" "$design.BAK" "$design.c" "$design.h"
