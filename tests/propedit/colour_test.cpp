@@ -161,8 +161,9 @@ TEST_P(ColourEdit, TargetsPreviewCancelConfirmAndRegister)
     press_row(6);
     EXPECT_STREQ(set_color, "!#255000000");
     EXPECT_TRUE(until([&] { return preview_is(255, 0, 0); })) << "the preview shows red";
-    if (GetParam() == 8)
+    if (GetParam() == 8) {
         EXPECT_STREQ(*pt_color_set[0].color, "!#001002003") << "drawn in the preview cell";
+    }
 
     // a second target gives the first its chosen colour back
     press_target(1);
