@@ -372,6 +372,9 @@ public:
     void quit()
     {
         Window w = dm_window();
+        // designmain's wait panel holds the pointer while it is up: give
+        // a wait that is ending the time to end
+        kt::wait_for([&] { return find_window(300, 105) == 0; }, 10000);
         click(w, 8, 8);
         Window ex = 0;
         ASSERT_TRUE(kt::wait_for([&] { return (ex = find_window(400, 200)) != 0; }, 10000))

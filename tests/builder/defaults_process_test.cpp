@@ -188,7 +188,11 @@ TEST(DefaultsProcess, SavedThroughTheDialogAndLoadedBack)
     for (auto &l : bt::lines_of(saved))
         records += l.find(":Type") != std::string::npos;
     EXPECT_GE(records, 1u);
-    EXPECT_EQ(log.find("propedit", "in", BM_DEF_RECORD).size() - before, records);
+    // the peer logs what it reads in its own time: designmain may hear 55
+    // before propedit has read every record sent ahead of it
+    auto loaded = [&] { return log.find("propedit", "in", BM_DEF_RECORD).size() - before; };
+    log.wait([&] { return loaded() >= records; }, slow(10000));
+    EXPECT_EQ(loaded(), records);
     EXPECT_GE(r.count("Menu Recve 85"), 1u);
     EXPECT_EQ(r.run.find_named("Brevix Error"), 0u) << "55 with 0: no error";
     EXPECT_EQ(kt::read_file(r.def_file()), saved);
