@@ -320,6 +320,27 @@ public:
         XWindowAttributes a = kt::attributes(dis_, w);
         click(w, x, y * a.height / 740);
     }
+    // Whether the keyboard goes to top-level window w: the focus follows
+    // the pointer, or is w or a window inside it (a focus left at None by
+    // a client that has gone takes keys nowhere).
+    bool keys_reach(Window w)
+    {
+        Window f = 0;
+        int rev;
+        XGetInputFocus(dis_, &f, &rev);
+        for (int depth = 0; f && f != PointerRoot && depth < 8; depth++) {
+            if (f == w)
+                return true;
+            Window r, p, *ch = nullptr;
+            unsigned n = 0;
+            if (!XQueryTree(dis_, f, &r, &p, &ch, &n))
+                return false;
+            if (ch)
+                XFree(ch);
+            f = p;
+        }
+        return f == PointerRoot;
+    }
     // A viewable top-level window of this size, 0 when none.
     Window find_window(int w, int h)
     {

@@ -59,7 +59,7 @@ public:
         kt::move_to(dis(), rx + 700, ry + 300);
         // the keys go where the focus is: the panel, a window in it, or
         // the window under the pointer
-        if (!kt::wait_for([&] { return keys_reach(panel); }, slow(10000)))
+        if (!kt::wait_for([&] { return run.keys_reach(panel); }, slow(10000)))
             return false;
         for (char c : std::string("d.inf"))
             kt::tap(dis(), c == '.' ? XK_period : (KeySym)(unsigned char)c);
@@ -70,24 +70,6 @@ public:
                    return count("Menu Recve 2 NULL") > 0 &&
                           count("Menu Recve 65") > 0 && run.find_window(300, 105) == 0;
                }, slow(10000));
-    }
-    bool keys_reach(Window panel)
-    {
-        Window f = 0;
-        int rev;
-        XGetInputFocus(dis(), &f, &rev);
-        for (int depth = 0; f && f != PointerRoot && depth < 8; depth++) {
-            if (f == panel)
-                return true;
-            Window r, p, *ch = nullptr;
-            unsigned n = 0;
-            if (!XQueryTree(dis(), f, &r, &p, &ch, &n))
-                return false;
-            if (ch)
-                XFree(ch);
-            f = p;
-        }
-        return f == PointerRoot;
     }
     // The default-settings panel (517 x 400), opened from the edit menu.
     Window panel()

@@ -99,33 +99,12 @@ public:
     }
     void menu_button() { run.click_menu(85, 49); }  // LOAD, or SAVE while editing
     void click_panel(int x, int y) { run.click(panel, x, y); }
-    // Whether the keyboard goes to the panel: the focus follows the
-    // pointer, or is the panel or a window inside it (a focus left at
-    // None by a client that has gone takes keys nowhere).
-    bool keys_reach_panel()
-    {
-        Window f = 0;
-        int rev;
-        XGetInputFocus(dis(), &f, &rev);
-        for (int depth = 0; f && f != PointerRoot && depth < 8; depth++) {
-            if (f == panel)
-                return true;
-            Window r, p, *ch = nullptr;
-            unsigned n = 0;
-            if (!XQueryTree(dis(), f, &r, &p, &ch, &n))
-                return false;
-            if (ch)
-                XFree(ch);
-            f = p;
-        }
-        return f == PointerRoot;
-    }
     void type(const std::string &text)
     {
         int rx, ry;
         kt::root_position(dis(), panel, &rx, &ry);
         kt::move_to(dis(), rx + 700, ry + 300);
-        EXPECT_TRUE(kt::wait_for([&] { return keys_reach_panel(); }, 10000));
+        EXPECT_TRUE(kt::wait_for([&] { return run.keys_reach(panel); }, 10000));
         for (char c : text)
             kt::tap(dis(), c == '.' ? XK_period : (KeySym)(unsigned char)c);
         kt::tap(dis(), XK_Return);
