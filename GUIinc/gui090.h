@@ -205,6 +205,9 @@ int pr_msg_size(int form);
 /* 0 when a received payload has the shape of its form (length, NUL
    inside texts, paths inside the work directory), else -1. */
 int pr_msg_check(int form, char *data, int len);
+/* The payload length of the message being handled (0 without data), after
+   tracing it under RECV as "<who> Recve <id> <payload or NULL>". */
+int pr_msg_recv_trace(const char *who, int id, char *data);
 
 /* Packing writes the wire form into buf (the form's size) and returns
    its length.  Unpacking returns 0, or -1 when the payload does not have

@@ -10,6 +10,7 @@
 #include "guilib.h"
 
 #include <cstring>
+#include <string>
 
 #define DM BM_P_DM
 #define DF BM_P_DF
@@ -451,4 +452,23 @@ int pr_widtab_unpack(char *data, int len, Window *table)
     for (int i = 0; i < 32; i++)
         table[i] = (Window)get32(data + 4 * i);
     return 0;
+}
+
+/*
+ * pr_msg_recv_trace --
+ *      Trace a received message under RECV as "<who> Recve <id> <payload>"
+ *      (the payload up to its length or first NUL; "NULL" without one)
+ *      and give its payload length, read from the current ClientMessage
+ *      (0 without data).
+ */
+int pr_msg_recv_trace(const char *who, int id, char *data)
+{
+    int len = data ? (int)TKevdata()->xclient.data.l[2] : 0;
+    if (data) {
+        std::string shown(data, strnlen(data, (size_t)(len > 0 ? len : 0)));
+        DEBUGP((char *)"RECV", "%s Recve %d %s\n", who, id, shown.c_str());
+    } else {
+        DEBUGP((char *)"RECV", "%s Recve %d %s\n", who, id, "NULL");
+    }
+    return len;
 }

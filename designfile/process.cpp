@@ -51,11 +51,6 @@ bool expected_dead = false;
 /* The save-choice dialog is to close once the current event is done. */
 bool select_closing = false;
 
-int payload_len(char *data)
-{
-    return data ? (int)TKevdata()->xclient.data.l[2] : 0;
-}
-
 void abnormal(Window wid, int id)
 {
     printf("File of Abnomal Message RECV wid=%ld id=%d \n", (long)wid, id);
@@ -322,13 +317,7 @@ int df_send_dm_int(int id, int value)
  */
 int pr_msg_recv(Ktcore *core, int id, Window wid, char *data)
 {
-    int len = payload_len(data);
-    if (data) {
-        std::string shown(data, strnlen(data, (size_t)len));
-        DEBUGP((char *)"RECV", "File Recve %d %s\n", id, shown.c_str());
-    } else {
-        DEBUGP((char *)"RECV", "File Recve %d %s\n", id, "NULL");
-    }
+    int len = pr_msg_recv_trace("File", id, data);
     Handler fn = NULL;
     for (auto &h : kHandlers)
         if (h.id == id)

@@ -30,11 +30,6 @@ const char kDeadFormat[] =
     "\xb6\xaf\xc0\xa9\xbd\xaa\xce\xbb\xa4\xb5\xa4\xbb\xa4\xc6\xb2\xbc\xa4\xb5\xa4\xa4\xa1\xa3";
 
 /* The payload length of the message being handled. */
-int payload_len(char *data)
-{
-    return data ? (int)TKevdata()->xclient.data.l[2] : 0;
-}
-
 void abnormal(int id)
 {
     printf("Menu of Abnomal Message RECV %d\n", id);
@@ -334,13 +329,7 @@ int pr_child_window_kill(Ktcore *core, int slot)
  */
 int pr_msg_recv(Ktcore *core, int id, Window wid, char *data)
 {
-    int len = payload_len(data);
-    if (data) {
-        std::string shown(data, strnlen(data, (size_t)len));
-        DEBUGP((char *)"RECV", "Menu Recve %d %s\n", id, shown.c_str());
-    } else {
-        DEBUGP((char *)"RECV", "Menu Recve %d %s\n", id, "NULL");
-    }
+    int len = pr_msg_recv_trace("Menu", id, data);
 
     int from = dm_sender(core, wid);
     if (id == BM_REGISTER || id == BM_REGISTER_QUIET)

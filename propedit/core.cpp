@@ -46,11 +46,6 @@ char kApl[] = "Brevix Detail";
 /* "詳細設定" */
 char kTitle[] = "\xbe\xdc\xba\xd9\xc0\xdf\xc4\xea";
 
-int payload_len(char *data)
-{
-    return data ? (int)TKevdata()->xclient.data.l[2] : 0;
-}
-
 void refused(int mode, const char *why)
 {
     printf("Set of Refused Message RECV %d (%s)\n", mode, why);
@@ -281,13 +276,7 @@ int pr_hide(Ktcore *c)
  */
 int pr_msg_recv(Ktcore *c, int mode, Window wid, char *data)
 {
-    int len = payload_len(data);
-    if (data) {
-        std::string shown(data, strnlen(data, (size_t)len));
-        DEBUGP((char *)"RECV", "Set Recve %d %s\n", mode, shown.c_str());
-    } else {
-        DEBUGP((char *)"RECV", "Set Recve %d %s\n", mode, "NULL");
-    }
+    int len = pr_msg_recv_trace("Set", mode, data);
     return dispatch(c, mode, wid, data, len);
 }
 
