@@ -527,9 +527,19 @@ int run(int argc, char **argv)
     signal(SIGCHLD, sigchild);
     log_event("start", ",\"designmain\":" + std::to_string((unsigned long)dm_window));
 
+    /* designmain (or designfile) started it: when that one has ended,
+       so has the run.  Its window id may come back as a window of a
+       later client, even one of this peer's, so the window alone does
+       not tell. */
+    pid_t parent = getppid();
     root = TKinit();
     if (!root)
         return 2;
+    if (TKchkw(root->dis, dm_window) != 0) {
+        finish(0);
+        TKexit(root);
+        return 0;
+    }
     Ktpanel p;
     memset(&p, 0, sizeof p);
     p.bw = 1;
@@ -565,7 +575,8 @@ int run(int argc, char **argv)
     int ended = 0;
     while (end_status < 0) {
         reap();
-        if (TKchkw(root->dis, dm_window) != 0 || root->panel.count <= 0)
+        if (TKchkw(root->dis, dm_window) != 0 || getppid() != parent ||
+            root->panel.count <= 0)
             break;
         while (end_status < 0 && root->panel.count > 0 && XPending(root->dis)) {
             XEvent *e = TKevdata();

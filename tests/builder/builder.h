@@ -141,6 +141,17 @@ inline bool alive(long pid)
 
 inline bool zombie_or_alive(long pid) { return alive(pid) || !kt::read_file("/proc/" + std::to_string(pid) + "/stat").empty(); }
 
+// What a process is and where it waits, for the report of one left over.
+inline std::string process_state(long pid)
+{
+    std::string dir = "/proc/" + std::to_string(pid);
+    std::string cmd = kt::read_file(dir + "/cmdline");
+    for (char &c : cmd)
+        if (c == '\0')
+            c = ' ';
+    return cmd + "| " + kt::read_file(dir + "/stat") + "| wchan " + kt::read_file(dir + "/wchan");
+}
+
 // System V queues and segments that belong to any of the pids: a payload
 // queue of the library names its owner in its key; a segment its creator.
 inline std::vector<std::string> ipc_of(const std::set<long> &pids)
@@ -421,7 +432,8 @@ public:
             return true;
         }, 15000);
         for (long p : pids)
-            EXPECT_FALSE(p > 0 && zombie_or_alive(p)) << "process " << p << " left";
+            EXPECT_FALSE(p > 0 && zombie_or_alive(p))
+                << "process " << p << " left: " << process_state(p) << "\n" << output();
         EXPECT_TRUE(gone);
         EXPECT_TRUE(work_dirs(cwd_.path()).empty()) << "work directory left";
         std::vector<std::string> ipc = ipc_of(pids);

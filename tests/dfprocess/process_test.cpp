@@ -182,6 +182,15 @@ public:
         Window e = named("Brevix Error");
         return e ? kt::attributes(dis(), e).width : 0;
     }
+    // The error panel gone with the pointer cue that covers the screen
+    // while it is up (a click before the cue goes lands on the cue).
+    bool error_gone()
+    {
+        XWindowAttributes r = kt::attributes(dis(), DefaultRootWindow(dis()));
+        return kt::wait_for([&] {
+            return error_width() == 0 && run.find_window(r.width, r.height) == 0;
+        }, 10000);
+    }
 };
 
 // The error panel's width for a message of one line of n bytes.
@@ -277,7 +286,7 @@ TEST(Process, SaveChoicesWriteTheDesignAndEndTheEditing)
         EXPECT_EQ(b.error_width(), width_for(26));
         Window err = b.named("Brevix Error");
         b.run.click(err, 20 + 40, 20 + 12);  // its button
-        ASSERT_TRUE(kt::wait_for([&] { return b.error_width() == 0; }, 10000));
+        ASSERT_TRUE(b.error_gone());
 
         size_t waits = b.count("Menu Recve 65");
         b.choose(c.choice);
@@ -356,7 +365,7 @@ TEST(Process, AFailedSaveSendsNoDoneAndKeepsTheEditing)
     EXPECT_EQ(kt::read_file(b.run.cwd() + "/d.inf"), before);
     Window err = b.named("Brevix Error");
     b.run.click(err, 20 + 40, 20 + 12);
-    ASSERT_TRUE(kt::wait_for([&] { return b.error_width() == 0; }, 10000));
+    ASSERT_TRUE(b.error_gone());
     // still editing: the next request asks how to save again
     b.menu_button();
     EXPECT_TRUE(kt::wait_for([&] { return b.dialog() != 0; }, 10000));
