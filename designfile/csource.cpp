@@ -987,6 +987,25 @@ std::string cell_var(FILE *f, const char *l, int i, int t, long size, int *data,
     return "(int *)&" + var;
 }
 
+/* A table's column or row heading settings (Ktcset or Ktlset, the two
+   of one shape): each title as its own array, then the rows, ended by -1. */
+template <class S>
+void heading_set(FILE *f, const char *type, const std::string &var, int rows, S *set, int n,
+                 int S::*count)
+{
+    for (int i = 0; i < n; i++)
+        fprintf(f, "    static char %s_titl_%d[] = {%s};\n", var.c_str(), i,
+                cstr(set[i].titl).c_str());
+    fprintf(f, "    %s  %s[%d] =\n    {\n", type, var.c_str(), rows);
+    for (int i = 0; i < n; i++) {
+        S &c = set[i];
+        std::string title = c.titl ? var + "_titl_" + std::to_string(i) : "NULL";
+        fprintf(f, "        { %d,%s,%s,%s,%s },\n", c.*count, name(c.font, tb_font_def).c_str(),
+                title.c_str(), colour(c.col).c_str(), name(c.posi, tb_table_posi_def).c_str());
+    }
+    fputs("        { -1,0,NULL,NULL,0 }\n    };\n", f);
+}
+
 void c_table(const char *l)
 {
     Kttable &t = w.table;
@@ -1016,32 +1035,10 @@ void c_table(const char *l)
     extern_label_set("Kttable", l);
     std::string b = callback(text_of(t.subb)), e = callback(text_of(t.sube));
     FILE *f = fp_tmp_file;
-    if (nc) {
-        for (int i = 0; i < nc; i++)
-            fprintf(f, "    static char %s_titl_%d[] = {%s};\n", cs.c_str(), i,
-                    cstr(t.cset[i].titl).c_str());
-        fprintf(f, "    Ktcset  %s[%d] =\n    {\n", cs.c_str(), crows);
-        for (int i = 0; i < nc; i++) {
-            Ktcset &c = t.cset[i];
-            std::string title = c.titl ? cs + "_titl_" + std::to_string(i) : "NULL";
-            fprintf(f, "        { %d,%s,%s,%s,%s },\n", c.clum, name(c.font, tb_font_def).c_str(),
-                    title.c_str(), colour(c.col).c_str(), name(c.posi, tb_table_posi_def).c_str());
-        }
-        fputs("        { -1,0,NULL,NULL,0 }\n    };\n", f);
-    }
-    if (nl) {
-        for (int i = 0; i < nl; i++)
-            fprintf(f, "    static char %s_titl_%d[] = {%s};\n", ls.c_str(), i,
-                    cstr(t.lset[i].titl).c_str());
-        fprintf(f, "    Ktlset  %s[%d] =\n    {\n", ls.c_str(), lrows);
-        for (int i = 0; i < nl; i++) {
-            Ktlset &c = t.lset[i];
-            std::string title = c.titl ? ls + "_titl_" + std::to_string(i) : "NULL";
-            fprintf(f, "        { %d,%s,%s,%s,%s },\n", c.line, name(c.font, tb_font_def).c_str(),
-                    title.c_str(), colour(c.col).c_str(), name(c.posi, tb_table_posi_def).c_str());
-        }
-        fputs("        { -1,0,NULL,NULL,0 }\n    };\n", f);
-    }
+    if (nc)
+        heading_set(f, "Ktcset", cs, crows, t.cset, nc, &Ktcset::clum);
+    if (nl)
+        heading_set(f, "Ktlset", ls, lrows, t.lset, nl, &Ktlset::line);
     if (nd) {
         std::vector<std::string> vars;
         for (int i = 0; i < nd; i++)
