@@ -1,0 +1,650 @@
+// The item-text and data-field panels edited end to end: the canvas
+// editor's stand-in writes a record with the record library and sends 10
+// and 25; XTest sets the fields, toggles and choices and types the
+// initial content; "登録" makes the stand-in see 13 and 25, and the record
+// read back holds the values set and its data at the record format's
+// width.  Beside them the typed content buffers in process.
+#include "panels_rig.h"
+#include "dpanels.h"
+
+namespace {
+
+using pp::Panels;
+using pt::str;
+
+char kRed[] = "#255000000", kBlue[] = "#000000255", kGreen[] = "#000255000";
+
+Ktitext itext_fixture(int mode = 0)
+{
+    Ktitext t = tb_itext_def[0];
+    t.mode = mode;
+    t.x = 5;
+    t.y = 6;
+    t.c = 10;
+    t.l = 2;
+    t.font = 0;
+    t.fc = kRed;
+    t.bc = kBlue;
+    t.text = nullptr;
+    return t;
+}
+
+int write_itext(FILE *fp, const char *label, Ktitext t)
+{
+    return pr_itext_write(fp, &t, str(label), str("it0"), str("on_b"), str("on_e"));
+}
+
+Ktidata idata_fixture(int type = 0, int c = 8, int *data = nullptr, int mode = 0)
+{
+    Ktidata d = tb_idata_def[0];
+    d.mode = mode;
+    d.x = 1;
+    d.y = 2;
+    d.w = 100;
+    d.h = 20;
+    d.c = c;
+    d.font = 0;
+    d.posi = 1;
+    d.type = type;
+    d.prec = 0;
+    d.data = data;
+    d.fc = kRed;
+    d.bc = kBlue;
+    d.hc = kGreen;
+    d.sc = kRed;
+    return d;
+}
+
+int write_idata(FILE *fp, const char *label, Ktidata d)
+{
+    return pr_idata_write(fp, &d, str(label), str("d0"), str(""), str(""));
+}
+
+Ktntext ntext_fixture(const char *text = "hello", int size = 20)
+{
+    Ktntext n = tb_ntext_def[0];
+    n.mode = 0;
+    n.x = 3;
+    n.y = 4;
+    n.c = 10;
+    n.l = 2;
+    n.mc = 0;
+    n.ml = 0;
+    n.font = 0;
+    n.text = str(text);
+    n.size = size;
+    n.fc = kRed;
+    n.bc = kBlue;
+    n.pc = kGreen;
+    n.hc = kRed;
+    n.sc = kBlue;
+    return n;
+}
+
+int write_ntext(FILE *fp, const char *label, Ktntext n)
+{
+    return pr_ntext_write(fp, &n, str(label), str("n0"), str("nb"), str("ne"));
+}
+
+enum { NT_CONTENT, NT_INMODE, NT_DSPMODE, NT_FONT, NT_X, NT_Y, NT_C, NT_L, NT_MC, NT_ML,
+       NT_COLOUR, NT_SIZE, NT_ID, NT_CALLB, NT_CALLE, NT_LABEL };
+
+class DPanels : public Panels {
+public:
+    // Give the content field the keys through "表示内容", clear it and type.
+    void type_content(const std::string &value)
+    {
+        press(ID_CONTENT);
+        ASSERT_EQ(pt_keyin, &tb_idata_data_in.hed) << "the content field has the keys";
+        for (int i = 0; i < 12; i++)
+            kt::tap(root->dis, XK_Delete);
+        keys(value);
+    }
+    void toggle_type(int type)
+    {
+        Ktbutn *t = &tb_idata_data_type_array[type];
+        click(t->x + t->w / 2, t->y + 10);
+    }
+    // Select a colour target of the overlay and give it a colour.
+    void colour_target(int row, int target, char *colour)
+    {
+        press(row);
+        ASSERT_EQ(fl_color, 1) << "colour editing runs";
+        ASSERT_TRUE(core2 && pt_color_entry && pt_color_entry[target]);
+        Ktbutn *b = (Ktbutn *)pt_color_entry[target];
+        int rx = 0, ry = 0, px = 0, py = 0;
+        TKorgtoreal(core2, b->x + b->w / 2, b->y + 10, &rx, &ry);
+        kt::root_position(root->dis, core2->kit, &px, &py);
+        kt::move_to(root->dis, px + rx + 1, py + ry + 1);
+        settle();
+        kt::click(root->dis, px + rx, py + ry);
+        XSync(root->dis, False);
+        settle();
+        ASSERT_EQ(fl_color_mode, target + 1) << "the target is selected";
+        pr_color_set(core, colour);
+        pr_color_end(core);
+        settle();
+    }
+    void nt_toggle(int k)
+    {
+        Ktbutn *t = &tb_ntext_dspmode_array[k];
+        click(t->x + t->w / 2, t->y + 10);
+    }
+    // A click on the text entry sub-window.
+    void click3(int ox, int oy)
+    {
+        int rx = 0, ry = 0, px = 0, py = 0;
+        TKorgtoreal(core3, ox, oy, &rx, &ry);
+        kt::root_position(root->dis, core3->kit, &px, &py);
+        kt::move_to(root->dis, px + rx + 1, py + ry + 1);
+        settle();
+        kt::click(root->dis, px + rx, py + ry);
+        XSync(root->dis, False);
+        settle();
+    }
+    ST_FIL_IDATA idata_back(const std::string &path)
+    {
+        return read_back<ST_FIL_IDATA>(path, pr_idata_read);
+    }
+};
+
+// ---------------------------------------------------------------------
+// Round trips
+// ---------------------------------------------------------------------
+
+TEST_F(DPanels, ItemTextRoundTrip)
+{
+    std::string path = load("IT", [](FILE *fp) { return write_itext(fp, "IT", itext_fixture()); });
+    ASSERT_EQ(fl_edit_mode, KOITEXT);
+    choose(0, 2);                 // underline, through the button
+    EXPECT_EQ(bf_itext.mode, 2);
+    type_into(1, "31");
+    type_into(2, "32");
+    type_into(3, "12");
+    type_into(4, "3");
+    choose(5, 1, true);           // middle, through the value display
+    colour_target(6, 0, kGreen);  // the text colour
+    type_into(7, "key7");
+    type_into(8, "begin_it");
+    type_into(9, "");
+    type_into(10, "IT2");
+    clear();
+    do_register();
+    ASSERT_EQ(ce.of(BM_RECORD_CHANGED).size(), 1u);
+    ASSERT_EQ(ce.of(BM_SELECT).size(), 1u);
+    EXPECT_EQ(pt::text_of(ce.of(BM_SELECT)[0]), "IT2");
+    auto r = read_back<ST_FIL_ITEXT>(path, pr_itext_read);
+    EXPECT_STREQ(r.hed.label, "IT2");
+    EXPECT_EQ(r.itext.mode, 2);
+    EXPECT_EQ(r.itext.x, 31);
+    EXPECT_EQ(r.itext.y, 32);
+    EXPECT_EQ(r.itext.c, 12);
+    EXPECT_EQ(r.itext.l, 3);
+    EXPECT_EQ(r.itext.font, 2);
+    EXPECT_STREQ(r.fc, kGreen);
+    EXPECT_STREQ(r.bc, kBlue);
+    EXPECT_STREQ(r.id, "key7");
+    EXPECT_STREQ(r.callb, "begin_it");
+    EXPECT_TRUE(r.itext.subb != nullptr);
+    EXPECT_TRUE(r.itext.sube == nullptr) << "an empty end name is none";
+}
+
+// One data field per type family: the type toggle, the decimals of the
+// real types, the length and the content typed in the content field; the
+// record's data tail holds the value at its width.
+TEST_F(DPanels, DataFieldRoundTripByFamily)
+{
+    struct Case {
+        int type;
+        const char *prec, *len, *content;
+        int size;
+        std::function<void(const ST_FIL_IDATA &)> data;
+    } cases[] = {
+        {1, nullptr, "6", "ff", 4,
+         [](const ST_FIL_IDATA &r) { EXPECT_EQ(*r.idata.data, 255); }},
+        {0, nullptr, "6", "-123", 4,
+         [](const ST_FIL_IDATA &r) { EXPECT_EQ(*r.idata.data, -123); }},
+        {3, "2", "8", "1.5", 4,
+         [](const ST_FIL_IDATA &r) {
+             float f;
+             memcpy(&f, r.idata.data, 4);
+             EXPECT_FLOAT_EQ(f, 1.5f);
+             EXPECT_EQ(r.idata.prec, 2);
+         }},
+        {6, nullptr, "5", "42", 12,
+         [](const ST_FIL_IDATA &r) { EXPECT_EQ(std::string((char *)r.idata.data, 12), std::string("42\0\0\0\0\0\0\0\0\0\0", 12)); }},
+        {8, nullptr, "5", "AB", 12,
+         [](const ST_FIL_IDATA &r) { EXPECT_EQ(std::string((char *)r.idata.data, 12), std::string("AB\0\0\0\0\0\0\0\0\0\0", 12)); }},
+    };
+    int n = 0;
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.type);
+        std::string label = "D" + std::to_string(n++);
+        std::string path = load(label, [&](FILE *fp) { return write_idata(fp, label.c_str(), idata_fixture()); });
+        ASSERT_EQ(fl_edit_mode, KOIDATA);
+        toggle_type(c.type);
+        EXPECT_EQ(bf_idata.type, c.type);
+        EXPECT_EQ(tb_idata_data_in.type, c.type);
+        EXPECT_EQ(tb_idata_data_type_array[c.type].flg, 1);
+        EXPECT_EQ(built()->buttons[ID_PREC].hed.id != 0, c.prec != nullptr)
+            << "the decimals row is shown for the real types only";
+        if (c.prec) {
+            type_into(ID_PREC, c.prec);
+            EXPECT_EQ(text(ID_PREC), c.prec);
+            EXPECT_EQ(tb_idata_data_in.prec, atoi(c.prec)) << "the content field follows";
+        }
+        type_into(ID_CNT, c.len);
+        type_content(c.content);
+        clear();
+        do_register();
+        ASSERT_EQ(ce.of(BM_RECORD_CHANGED).size(), 1u);
+        auto r = idata_back(path);
+        EXPECT_EQ(r.idata.type, c.type);
+        EXPECT_EQ(r.idata.c, atoi(c.len));
+        ASSERT_EQ(r.size, c.size);
+        ASSERT_TRUE(r.idata.data);
+        c.data(r);
+    }
+}
+
+// Every other field, toggle and choice of the data-field panel.
+TEST_F(DPanels, DataFieldRoundTripFields)
+{
+    std::string path = load("DF", [](FILE *fp) { return write_idata(fp, "DF", idata_fixture()); });
+    ASSERT_EQ(fl_edit_mode, KOIDATA);
+    EXPECT_TRUE(pe_idata_content_shown()) << "display-only: the content field is shown";
+    choose(ID_DSPMODE, 2);            // framed
+    EXPECT_EQ(tb_idata_idata.mode & 0x1e, 4) << "the sample follows";
+    choose(ID_FONT, 2, true);         // large
+    choose(ID_POSI, 2);               // right
+    type_into(ID_X, "11");
+    type_into(ID_Y, "12");
+    type_into(ID_W, "130");
+    type_into(ID_H, "24");
+    colour_target(ID_COLOUR, 1, kGreen);   // the background
+    type_into(ID_ID, "data9");
+    type_into(ID_CALLB, "");
+    type_into(ID_CALLE, "end_d");
+    type_into(ID_LABEL, "DF2");
+    choose(ID_INMODE, 1, true);       // with input: the content field goes
+    EXPECT_FALSE(pe_idata_content_shown());
+    EXPECT_TRUE(button(ID_CONTENT)->hed.id == nullptr);
+    choose(ID_INMODE, 0);             // display only: it comes back
+    EXPECT_TRUE(pe_idata_content_shown());
+    EXPECT_TRUE(button(ID_CONTENT)->hed.id != nullptr);
+    choose(ID_INMODE, 1);
+    clear();
+    do_register();
+    ASSERT_EQ(ce.of(BM_RECORD_CHANGED).size(), 1u);
+    auto r = idata_back(path);
+    EXPECT_STREQ(r.hed.label, "DF2");
+    EXPECT_EQ(r.idata.mode, 1 | 4);
+    EXPECT_EQ(r.idata.font, 4);
+    EXPECT_EQ(r.idata.posi, 2);
+    EXPECT_EQ(r.idata.x, 11);
+    EXPECT_EQ(r.idata.y, 12);
+    EXPECT_EQ(r.idata.w, 130);
+    EXPECT_EQ(r.idata.h, 24);
+    EXPECT_STREQ(r.bc, kGreen);
+    EXPECT_STREQ(r.fc, kRed);
+    EXPECT_STREQ(r.id, "data9");
+    EXPECT_TRUE(r.idata.subb == nullptr);
+    EXPECT_STREQ(r.call2, "end_d");
+}
+
+// ---------------------------------------------------------------------
+// Refusals: the text in the error panel, 31 and 32 to designmain, the
+// field keeps the keys, and the record file stays byte for byte.
+// ---------------------------------------------------------------------
+
+TEST_F(DPanels, Refusals)
+{
+    struct Case {
+        const char *what;
+        std::function<std::string(Panels *)> load;
+        std::function<void(DPanels *)> act;
+        const char *text;
+        int keeps;              // row keeping the keys, -1 none, -2 none and the
+                                // register afterwards is an ordinary one
+    } cases[] = {
+        {"decimals x with a real type",
+         [](Panels *t) {
+             return t->load("R1", [](FILE *fp) { return write_idata(fp, "R1", idata_fixture(3)); });
+         },
+         [](DPanels *t) {
+             t->set(ID_PREC, "x");
+             t->do_register();
+         },
+         bf_error_msg1, ID_PREC},
+        {"display mode of a default data field",
+         [](Panels *t) {
+             return t->load("R2", [](FILE *fp) { return write_idata(fp, "R2", idata_fixture()); });
+         },
+         [](DPanels *t) {
+             fl_default = 1;
+             t->press(ID_DSPMODE);
+             fl_default = 0;
+         },
+         kMsgDefault, -2},
+        {"input length 0",
+         [](Panels *t) {
+             return t->load("R3", [](FILE *fp) { return write_idata(fp, "R3", idata_fixture()); });
+         },
+         [](DPanels *t) { t->type_into(ID_CNT, "0"); }, kErr0005, ID_CNT},
+        {"item text columns 0",
+         [](Panels *t) {
+             return t->load("R4", [](FILE *fp) { return write_itext(fp, "R4", itext_fixture()); });
+         },
+         [](DPanels *t) { t->type_into(3, "0"); }, kErr0005, 3},
+        {"buffer size -1",
+         [](Panels *t) {
+             return t->load("R5", [](FILE *fp) { return write_ntext(fp, "R5", ntext_fixture()); });
+         },
+         [](DPanels *t) { t->type_into(NT_SIZE, "-1"); }, kErr0004, NT_SIZE},
+        {"frame of a default multi-line text",
+         [](Panels *t) {
+             return t->load("R6", [](FILE *fp) { return write_ntext(fp, "R6", ntext_fixture()); });
+         },
+         [](DPanels *t) {
+             fl_default = 1;
+             t->nt_toggle(0);
+             EXPECT_EQ(tb_ntext_dspmode_array[0].flg, 0) << "the toggle goes back";
+             EXPECT_EQ(bf_ntext.mode & 2, 0);
+             fl_default = 0;
+         },
+         kMsgDefault, -2},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string path = c.load(this);
+        std::string before = kt::read_file(path);
+        int panels = root->panel.count;
+        size_t seen = dm.got.size();
+        c.act(this);
+        EXPECT_TRUE(error_shown());
+        EXPECT_EQ(error_text(), c.text);
+        EXPECT_TRUE(error_seen(seen)) << "31 then 32 to designmain";
+        if (c.keeps >= 0) {
+            EXPECT_EQ(pt_keyin, field(c.keeps)) << "the field keeps the keys";
+        }
+        dismiss_error();
+        settle();
+        EXPECT_EQ(root->panel.count, panels) << "no menu opened";
+        if (c.keeps == -2) {
+            EXPECT_EQ(kt::read_file(path), before);
+            continue;
+        }
+        clear();
+        do_register();
+        dismiss_error();
+        EXPECT_TRUE(ce.of(BM_RECORD_CHANGED).empty()) << "no 13 after the refusal";
+        EXPECT_EQ(kt::read_file(path), before) << "the record file is as it was";
+        pr_keyin_off();
+        settle();
+    }
+}
+
+// ---------------------------------------------------------------------
+// Edge cases
+// ---------------------------------------------------------------------
+
+// A length past 255: the content field takes 255 columns, the record
+// keeps the length typed and a data area of twice that plus 2 bytes.
+TEST_F(DPanels, TextLengthOver255)
+{
+    std::string path = load("L", [](FILE *fp) { return write_idata(fp, "L", idata_fixture(8)); });
+    type_into(ID_CNT, "300");
+    EXPECT_EQ(tb_idata_data_in.c, 255);
+    type_content("hello");
+    clear();
+    do_register();
+    ASSERT_EQ(ce.of(BM_RECORD_CHANGED).size(), 1u);
+    auto r = idata_back(path);
+    EXPECT_EQ(r.idata.c, 300);
+    ASSERT_EQ(r.size, 602);
+    EXPECT_STREQ((char *)r.idata.data, "hello");
+}
+
+// Switching from text to a number and back finds the text again; the
+// register writes only the buffer of the type then chosen.
+TEST_F(DPanels, TypeSwitchKeepsEachFamilysContent)
+{
+    char stored[] = "kept";
+    std::string path = load("S", [&](FILE *fp) {
+        return write_idata(fp, "S", idata_fixture(8, 6, (int *)stored));
+    });
+    EXPECT_STREQ((char *)tb_idata_data_in.data, "kept");
+    toggle_type(0);
+    type_content("77");
+    toggle_type(8);
+    EXPECT_STREQ((char *)tb_idata_data_in.data, "kept") << "the text is back";
+    toggle_type(0);
+    EXPECT_EQ(*tb_idata_data_in.data, 77);
+    clear();
+    do_register();
+    auto r = idata_back(path);
+    EXPECT_EQ(r.idata.type, 0);
+    ASSERT_EQ(r.size, 4) << "a number, not the old text's size";
+    EXPECT_EQ(*r.idata.data, 77);
+}
+
+// The item text's sample by mode, in pixels: the underline and the frame
+// take the text colour only in their own mode.
+TEST_F(DPanels, ItemTextSampleByMode)
+{
+    load("P", [](FILE *fp) { return write_itext(fp, "P", itext_fixture(0)); });
+    unsigned long fc = colour(kRed), bc = colour(kBlue);
+    struct { int item; unsigned long under, frame; } looks[] = {
+        {0, bc, bc}, {2, fc, bc}, {1, bc, fc},
+    };
+    for (auto &l : looks) {
+        SCOPED_TRACE(l.item);
+        choose(0, l.item);
+        EXPECT_EQ(pixel(300, tb_itext_under.pt[0].y), l.under) << "underline";
+        EXPECT_EQ(pixel(tb_itext_rect.x, 150), l.frame) << "frame";
+        EXPECT_EQ(pixel(tb_itext_rect.x + 10, 125), bc) << "fill";
+    }
+}
+
+// A stored font the menu does not offer is shown by its name.
+TEST_F(DPanels, ItemTextMemoryFontIsShown)
+{
+    Ktitext t = itext_fixture();
+    t.font = -1;
+    load("F", [&](FILE *fp) { return write_itext(fp, "F", t); });
+    EXPECT_STREQ(text(5).c_str(), kMemoryData);
+}
+
+TEST_F(DPanels, MultiLineTextRoundTrip)
+{
+    std::string path = load("NT", [](FILE *fp) { return write_ntext(fp, "NT", ntext_fixture()); });
+    ASSERT_EQ(fl_edit_mode, KONTEXT);
+    EXPECT_STREQ(pt_ntext_text_disp, "hello");
+    choose(NT_INMODE, 1, true);       // with input
+    nt_toggle(0);                     // framed
+    nt_toggle(3);                     // horizontal scroll bar
+    EXPECT_TRUE(tb_ntext_h_sbar.hed.id != nullptr) << "its preview is shown";
+    nt_toggle(2);                     // vertical on, then off again
+    nt_toggle(2);
+    EXPECT_TRUE(tb_ntext_v_sbar.hed.id == nullptr) << "its preview went at once";
+    EXPECT_EQ(tb_ntext_ntext.mode, 2 | 32) << "the sample carries the display bits";
+    choose(NT_FONT, 2);
+    type_into(NT_X, "21");
+    type_into(NT_Y, "22");
+    type_into(NT_C, "12");
+    type_into(NT_L, "4");
+    type_into(NT_MC, "30");
+    type_into(NT_ML, "9");
+    type_into(NT_SIZE, "64");
+    colour_target(NT_COLOUR, 4, kGreen);   // the scroll bars' colour
+    type_into(NT_ID, "nt9");
+    type_into(NT_CALLB, "nb2");
+    type_into(NT_CALLE, "");
+    type_into(NT_LABEL, "NT2");
+    press(NT_CONTENT);
+    ASSERT_TRUE(core3) << "the text entry sub-window opened";
+    ASSERT_TRUE(kt::wait_viewable(root->dis, core3->kit));
+    int px = 0, py = 0;
+    kt::root_position(root->dis, core3->kit, &px, &py);
+    kt::move_to(root->dis, px + 200, py + 100);
+    for (int i = 0; i < 5; i++)
+        kt::tap(root->dis, XK_Delete);
+    for (char c : std::string("new"))
+        kt::tap(root->dis, (KeySym)c);
+    XSync(root->dis, False);
+    settle();
+    click3(60 + 20, 20 + 10);         // 確定
+    EXPECT_STREQ(pt_ntext_text_disp, "new");
+    clear();
+    do_register();
+    ASSERT_EQ(ce.of(BM_RECORD_CHANGED).size(), 1u);
+    auto r = read_back<ST_FIL_NTEXT>(path, pr_ntext_read);
+    EXPECT_STREQ(r.hed.label, "NT2");
+    EXPECT_EQ(r.ntext.mode, 1 | 2 | 32);
+    EXPECT_EQ(r.ntext.font, 4);
+    EXPECT_EQ(r.ntext.x, 21);
+    EXPECT_EQ(r.ntext.y, 22);
+    EXPECT_EQ(r.ntext.c, 12);
+    EXPECT_EQ(r.ntext.l, 4);
+    EXPECT_EQ(r.ntext.mc, 30);
+    EXPECT_EQ(r.ntext.ml, 9);
+    EXPECT_EQ(r.ntext.size, 64);
+    EXPECT_STREQ(r.ntext.text, "new");
+    EXPECT_STREQ(r.pc, kGreen);
+    EXPECT_STREQ(r.fc, kRed);
+    EXPECT_STREQ(r.id, "nt9");
+    EXPECT_STREQ(r.call1, "nb2");
+    EXPECT_TRUE(r.ntext.sube == nullptr);
+}
+
+// On a default object the scroll toggles work (the frame and rules are
+// refused, see Refusals).
+TEST_F(DPanels, DefaultMultiLineTextScrollToggles)
+{
+    load("ND", [](FILE *fp) { return write_ntext(fp, "ND", ntext_fixture()); });
+    fl_default = 1;
+    nt_toggle(2);
+    nt_toggle(3);
+    fl_default = 0;
+    EXPECT_FALSE(error_shown());
+    EXPECT_EQ(bf_ntext.mode & 48, 48);
+    EXPECT_TRUE(tb_ntext_v_sbar.hed.id && tb_ntext_h_sbar.hed.id);
+}
+
+// A stored text longer than its buffer size: the buffer holds it whole,
+// register keeps the size and the record's length is the text's.
+TEST_F(DPanels, MultiLineTextLongerThanItsSize)
+{
+    std::string path = load("NL", [](FILE *fp) {
+        return write_ntext(fp, "NL", ntext_fixture("abcdefghij", 4));
+    });
+    EXPECT_STREQ(pt_ntext_text_disp, "abcdefghij");
+    type_into(NT_C, "10");
+    type_into(NT_L, "5");
+    clear();
+    do_register();
+    auto r = read_back<ST_FIL_NTEXT>(path, pr_ntext_read);
+    EXPECT_EQ(r.ntext.size, 4);
+    EXPECT_EQ(r.len, 11);
+    EXPECT_STREQ(r.ntext.text, "abcdefghij");
+    load("NL", [](FILE *fp) {
+        Ktntext n = ntext_fixture("x", 0);
+        n.c = 10;
+        n.l = 5;
+        return write_ntext(fp, "NL", n);
+    });
+    EXPECT_EQ(tb_ntext_text_disp.c, 32) << "the content display is at most 32 wide";
+}
+
+// ---------------------------------------------------------------------
+// In process (the sanitizer build runs these too)
+// ---------------------------------------------------------------------
+
+// Register without a record of the label writes nothing and says so.
+TEST_F(DPanels, RegisterWithoutARecord)
+{
+    load("A", [](FILE *fp) { return write_idata(fp, "A", idata_fixture()); });
+    kt::TempDir d;
+    std::string out = d.path() + "/out";
+    FILE *fp = fopen(out.c_str(), "w+");
+    ASSERT_TRUE(fp);
+    EXPECT_EQ(pr_idata_reentry(str("none"), fp), 999);
+    fflush(fp);
+    EXPECT_EQ(ftell(fp), 0L);
+    fclose(fp);
+    EXPECT_EQ(kt::read_file(out), "");
+}
+
+// A field of type 0 changed to 8 and registered; a text of 255 two-byte
+// characters fills a field of 255 columns.
+TEST_F(DPanels, TypeChangeAndLongTwoByteText)
+{
+    int zero = 0x41414141;  // no NUL: the old data read as a text would run off its area
+    std::string path = load("T", [&](FILE *fp) { return write_idata(fp, "T", idata_fixture(0, 8, &zero)); });
+    bf_idata.type = 8;
+    pr_idata_inf_clear(core);
+    set(ID_CNT, "255");
+    std::string two;
+    for (int i = 0; i < 255; i++)
+        two += "\xa4\xa2";
+    pe_typed_room(&bf_idata_buf, 8, 255, 1);
+    snprintf((char *)pe_typed_ptr(&bf_idata_buf, 8), (size_t)bf_idata_buf.size[2], "%s", two.c_str());
+    kt::TempDir d;
+    FILE *fp = fopen(path.c_str(), "r+");
+    ASSERT_TRUE(fp);
+    EXPECT_EQ(pr_idata_reentry(str("T"), fp), 0);
+    fclose(fp);
+    auto r = idata_back(path);
+    EXPECT_EQ(r.idata.type, 8);
+    ASSERT_EQ(r.size, 512);
+    EXPECT_EQ(std::string((char *)r.idata.data), two);
+}
+
+// The buffers themselves: families, sizes and refusals.
+TEST(TypedBuffers, FamiliesSizesAndAreas)
+{
+    PE_TYPED t;
+    memset(&t, 0, sizeof t);
+    struct { int type, size; } widths[] = {{0, 4}, {3, 4}, {9, 2}, {12, 8}, {15, 4}, {19, 2}};
+    for (auto &w : widths) {
+        int *data = nullptr;
+        ASSERT_EQ(pe_typed_make(&t, w.type, 10, 1, &data), 0);
+        EXPECT_EQ(pr_idata_size(w.type, 10, 1, (char *)data), w.size) << w.type;
+        pr_free((char *)data, str("t"));
+    }
+    t.dval = 1.5;
+    int *data = nullptr;
+    ASSERT_EQ(pe_typed_make(&t, 12, 1, 1, &data), 0);
+    double d;
+    memcpy(&d, data, 8);
+    EXPECT_EQ(d, 1.5);
+    pr_free((char *)data, str("t"));
+    // digits 10 x lines 3 of text: 62 bytes holding "AB"
+    ASSERT_EQ(pe_typed_room(&t, 8, 10, 3), 0);
+    strcpy((char *)pe_typed_ptr(&t, 8), "AB");
+    ASSERT_EQ(pe_typed_make(&t, 8, 10, 3, &data), 0);
+    EXPECT_EQ(std::string((char *)data, 62), std::string("AB") + std::string(60, '\0'));
+    pr_free((char *)data, str("t"));
+    // the character mode of the second form: 2 x 16 + 2
+    strcpy((char *)pe_typed_ptr(&t, 0x10000000), "AB");
+    ASSERT_EQ(pe_typed_make(&t, 0x10000000, 16, 1, &data), 0);
+    EXPECT_EQ(pr_idata_size(0x10000000, 16, 1, nullptr), 34);
+    EXPECT_STREQ((char *)data, "AB");
+    pr_free((char *)data, str("t"));
+    // sizes past the record library's area are refused, never allocated
+    EXPECT_EQ(pe_typed_room(&t, 8, 100000, 100000), -1);
+    EXPECT_EQ(pe_typed_room(&t, 6, 0x7fffffff, 0x7fffffff), -1);
+    EXPECT_GT(pe_typed_need(8, 0x7fffffff, 0x7fffffff), (long long)BRVX_AREA_MAX);
+    // loading a family leaves the others as they were
+    strcpy((char *)pe_typed_ptr(&t, 7), "ank");
+    int v = 5;
+    pe_typed_load(&t, 0, &v);
+    EXPECT_STREQ((char *)pe_typed_ptr(&t, 7), "ank");
+    EXPECT_EQ(t.ival, 5);
+    pe_typed_load(&t, 7, nullptr);
+    EXPECT_STREQ((char *)pe_typed_ptr(&t, 7), "");
+    for (char *p : t.chars)
+        free(p);
+}
+
+}  // namespace
