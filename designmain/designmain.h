@@ -109,8 +109,10 @@ int dm_pump(Ktroot *root);
 /* The whole program; its exit status. */
 int dm_main(int argc, char **argv);
 /* After the display is closed: wait (at most timeout_ms) for the children
-   designmain started, reaping them. */
+   designmain started, reaping them; end with SIGTERM those still there. */
 void dm_wait_children(int timeout_ms);
+/* Reap the children as they end, waiting at most timeout_ms. */
+void dm_reap_children(int timeout_ms);
 /* Have the toolkit remove the queues of dead processes of this user. */
 void dm_sweep_queues(void);
 

@@ -307,7 +307,26 @@ void pr_ending(Ktcore *core)
     signal(SIGCHLD, pr_sigchild);
 }
 
+/*
+ * dm_wait_children --
+ *      Wait up to timeout_ms for designfile and propedit to end, reaping
+ *      them.  A child still there then (one that never registered its
+ *      window, so closing the main panel did not reach it) is sent
+ *      SIGTERM and waited for a little longer: the builder leaves none
+ *      of its programs behind.
+ */
 void dm_wait_children(int timeout_ms)
+{
+    dm_reap_children(timeout_ms);
+    bool left = false;
+    for (int slot : {BM_SLOT_DF, BM_SLOT_PE})
+        if (tb_process_id[slot] > 0 && kill(tb_process_id[slot], SIGTERM) == 0)
+            left = true;
+    if (left)
+        dm_reap_children(2000);
+}
+
+void dm_reap_children(int timeout_ms)
 {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     for (;;) {

@@ -18,6 +18,8 @@
 #include <X11/keysym.h>
 #include <csignal>
 #include <cstdio>
+#include <map>
+#include <sys/stat.h>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -247,6 +249,10 @@ public:
             XCloseDisplay(dis_);
     }
 
+    // Have bin/<name> of the run's home tree be this script instead (set
+    // before start).
+    void program(const std::string &name, const std::string &script) { programs_[name] = script; }
+
     void start(const std::vector<std::pair<std::string, std::string>> &extra = {})
     {
         fflush(stdout);
@@ -258,6 +264,12 @@ public:
             if (chdir(cwd_.path().c_str()) != 0)
                 _exit(90);
             setenv("BREVIXHOME", home_with_peer(peer_home_.path(), peers_).c_str(), 1);
+            for (auto &o : programs_) {
+                std::string at = peer_home_.path() + "/bin/" + o.first;
+                unlink(at.c_str());
+                kt::write_file(at, o.second);
+                chmod(at.c_str(), 0755);
+            }
             setenv("HOME", home_.path().c_str(), 1);
             setenv("XCOLOR", "/etc/X11/rgb.txt", 1);
             setenv("BREVIX_PEER_LOG", log_.path().c_str(), 1);
@@ -468,6 +480,7 @@ private:
     kt::TempDir cwd_, home_, logdir_, peer_home_;
     Log log_;
     std::set<std::string> peers_;
+    std::map<std::string, std::string> programs_;
     pid_t pid_ = -1;
     long dm_pid_ = -1;
     Display *dis_ = nullptr;

@@ -160,6 +160,25 @@ TEST(Process, SigintEndsTheBuilderLikeAConfirmedExit)
     }
 }
 
+// A child that never registers its window is not reached by the closing
+// of the main panel: designmain ends it rather than leave it running.
+TEST(Process, AChildThatNeverRegisteredEndsWithTheBuilder)
+{
+    bt::Run run;
+    std::string pidfile = run.cwd() + "/propedit.pid";
+    run.program("propedit", "#!/bin/sh\necho $$ > '" + pidfile + "'\nexec sleep 300\n");
+    run.start();
+    ASSERT_NE(run.dm_window(), 0u) << run.output();
+    long pid = 0;
+    ASSERT_TRUE(kt::wait_for([&] { return (pid = atol(kt::read_file(pidfile).c_str())) > 0; },
+                             10000));
+    run.quit();
+    EXPECT_EQ(run.wait_exit(), 0) << run.output();
+    EXPECT_TRUE(kt::wait_for([&] { return !bt::zombie_or_alive(pid); }, 10000))
+        << bt::process_state(pid);
+    run.expect_nothing_left();
+}
+
 TEST(Process, WithoutBrevixhomeEndsWithStatusOne)
 {
     kt::TempDir dir;
