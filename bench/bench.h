@@ -15,6 +15,8 @@
 #include <initializer_list>
 #include <vector>
 
+#include <poll.h>
+
 namespace bench {
 
 inline double now()
@@ -64,6 +66,25 @@ inline double timed_idle(std::initializer_list<Display *> dpys, const std::funct
     for (Display *d : dpys)
         XSync(d, False);
     return now() - t0;
+}
+
+/* Wait until cond holds the way an application's event loop waits:
+   blocked on the display's connection until the server sends something
+   (at most 1 ms at a time, as FLTK's Fl::wait(0.001) does), so a timed
+   section pays no polling sleep that its rival does not.  False when
+   timeout_ms passes first. */
+inline bool wait_events(Display *d, const std::function<bool()> &cond, int timeout_ms = 2000)
+{
+    double t0 = now();
+    for (;;) {
+        if (cond())
+            return true;
+        if ((now() - t0) * 1000 > timeout_ms)
+            return cond();
+        struct pollfd p = {ConnectionNumber(d), POLLIN, 0};
+        if (XEventsQueued(d, QueuedAfterFlush) == 0)
+            poll(&p, 1, 1);
+    }
 }
 
 /* A digest of the pixel values of a rectangle of a drawable (FNV-1a over

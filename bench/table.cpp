@@ -285,7 +285,7 @@ int main()
             }
             kit_launch.push_back(bench::timed_idle({dis}, [&] {
                 TKentry(core, 0, &g->t);
-                kt::wait_for([&] { return table_painted(root, g->t); });
+                bench::wait_events(dis, [&] { return table_painted(root, g->t); });
             }));
             raw_launch.push_back(bench::timed_idle({dis}, [&] { raw.page(0); }));
 #ifdef BENCH_FLTK
@@ -316,7 +316,7 @@ int main()
                 int y = ev->y + ev->p0 + ev->pl / 2;
                 kit_step.push_back(bench::timed_idle({dis}, [&] {
                     press_at(dis, core->kit, ev->x + ev->w / 2, y, 3);
-                    if (!kt::wait_for([&] {
+                    if (!bench::wait_events(dis, [&] {
                             pump(root);
                             return inf_of(g->t)->lpt != before;
                         }, 2000)) {
