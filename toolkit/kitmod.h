@@ -305,6 +305,7 @@ inline size_t ascii_span(const char *p, size_t n, bool nl)
    a group.  Point lists may then skip the call per point. */
 namespace kit {
 bool geometry_identity(Ktcore *core, Ktobj *obj);
+bool geometry_shift(Ktcore *core, Ktobj *obj, int *dx, int *dy);
 }  // namespace kit
 
 /* kitmod027: the redraw of a data field that typed characters put off
@@ -313,6 +314,13 @@ bool geometry_identity(Ktcore *core, Ktobj *obj);
 namespace kit {
 void typed_before(Ktroot *root, const XEvent *event);
 void typed_after();
+}  // namespace kit
+
+/* kitmod027: TKidata for a group member that is neither scaled by the
+   design screen nor by its panel's size, its group at (gx, gy) in the
+   panel; a group's draw works the position out once for all members. */
+namespace kit {
+void idata_member(Ktcore *core, int mode, Ktidata *idata, int gx, int gy);
 }  // namespace kit
 
 /* kitmod027 and kitmod037: the scroll arrows of the data fields. */

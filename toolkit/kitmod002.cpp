@@ -302,11 +302,21 @@ bool expose_redraw_type(int code)
 
 }  // namespace
 
+namespace {
+bool design_scaled(Ktcore *core, Ktobj *obj);
+}  // namespace
+
 /*
  * TKcomb --
  *      Draw function of a group: stores the panel, and for each member in
  *      array order records the membership (unless erasing) and draws the
  *      member with the same mode.
+ *
+ *      A data field member that neither the design screen nor the panel
+ *      size scales lies at its record's position moved by the group's:
+ *      the group's position is worked out once and such members are drawn
+ *      at it, so a table's body of thousands of cells, most of them out
+ *      of view, costs no geometry walk per cell.
  */
 void TKcomb(Ktcore *core, int mode, Ktcomb *comb)
 {
@@ -315,10 +325,28 @@ void TKcomb(Ktcore *core, int mode, Ktcomb *comb)
     comb->core = core;
     if (!comb->obj)
         return;
+    bool placed = false;
+    int gx = 0, gy = 0;
     for (Ktobj **m = comb->obj; *m; m++) {
+        Ktobj *obj = *m;
         if (mode != 1)
-            kit::comb_join(comb, *m);
-        TKdisp(core, mode, *m);
+            kit::comb_join(comb, obj);
+        if (code_of(obj) != -8 || !core || kit::comb_of(obj) != comb || (obj->flag & 0xf0) ||
+            design_scaled(core, obj)) {
+            TKdisp(core, mode, obj);
+            placed = false;     /* whatever it drew, the position is read again */
+            continue;
+        }
+        /* TKdisp with the position known */
+        if (!(obj->flag & 0x1) || (core->stat != 1 && core->draw == 0))
+            continue;
+        if (!placed) {
+            TKoffset(obj, &gx, &gy);
+            placed = true;
+        }
+        kit::idata_member(core, mode, (Ktidata *)obj, gx, gy);
+        TKflush(core, 1);
+        offscreen_copy(core);
     }
 }
 
@@ -1499,6 +1527,25 @@ bool kit::geometry_identity(Ktcore *core, Ktobj *obj)
         return false;
     return describe(core, obj, false).kind == GEO_CALLER && !(obj->flag & 0xf2) &&
            !design_scaled(core, obj);
+}
+
+/*
+ * kit::geometry_shift --
+ *      Whether TKgeometry only moves the caller values of obj in core (a
+ *      caller-value type scaled neither by the design screen nor by the
+ *      panel size), and by how much: the position of its group, or 0, 0.
+ *      A point list then works the move out once instead of per point.
+ */
+bool kit::geometry_shift(Ktcore *core, Ktobj *obj, int *dx, int *dy)
+{
+    if (!core || !obj || describe(core, obj, false).kind != GEO_CALLER || (obj->flag & 0xf0) ||
+        design_scaled(core, obj))
+        return false;
+    *dx = 0;
+    *dy = 0;
+    if (obj->flag & 0x2)
+        TKoffset(obj, dx, dy);
+    return true;
 }
 
 /*

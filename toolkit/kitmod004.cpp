@@ -93,7 +93,9 @@ Ktptdt *TKptoffset(Ktcore *core, Ktobj *line, int mode, Ktptdt *pts, int n)
     Ktptdt *out = (Ktptdt *)TKmalloc((int)sizeof(Ktptdt) * (n > 0 ? n : 1));
     if (!core || !line || !pts)
         return out;
-    bool same = n > 0 && kit::geometry_identity(core, line);
+    /* a line of a group that nothing scales only moves with the group */
+    int dx = 0, dy = 0;
+    bool same = n > 0 && kit::geometry_shift(core, line, &dx, &dy);
     int sx = 0, sy = 0;
     for (int i = 0; i < n; i++) {
         if (mode == 1 && i > 0) {
@@ -104,8 +106,8 @@ Ktptdt *TKptoffset(Ktcore *core, Ktobj *line, int mode, Ktptdt *pts, int n)
             sy = pts[i].y;
         }
         if (same) {
-            out[i].x = clamp16(sx);
-            out[i].y = clamp16(sy);
+            out[i].x = clamp16(sx + dx);
+            out[i].y = clamp16(sy + dy);
         } else {
             map_point(core, line, sx, sy, &out[i].x, &out[i].y);
         }

@@ -99,6 +99,7 @@ struct FormStamp {
     int type, prec;
     unsigned char value[4];
     int len;            /* bytes of the formatted text */
+    int cols;           /* its display columns */
     int backup;         /* bytes of the backup buffer allocated with it */
 };
 
@@ -257,18 +258,15 @@ void TKspcn(char *text)
     *d = '\0';
 }
 
-/*
- * TKidform --
- *      Format the variable into the edit buffer: integers with "%-Nd",
- *      "%-NX" or "%-No", reals with "%-N.Pf", "%-N.Pe" or "%-N.Pg" (N the
- *      capacity, at most 16, P the precision), blanks removed and cut to
- *      the capacity; strings copied, cut to the capacity in columns.
- */
-void TKidform(Ktidata *idata)
+namespace {
+
+/* TKidform's work; true when the text was already what formatting writes
+   (it is then the stamp's copy, of the stamp's columns). */
+bool form_text(Ktidata *idata)
 {
     Ktidinf *inf = idata ? idata->inf : NULL;
     if (!inf || !inf->text || !idata->data)
-        return;
+        return false;
     int c = inf->tl;
     int type = idata->type;
     FormStamp *st = stamp_of(inf);
@@ -277,7 +275,7 @@ void TKidform(Ktidata *idata)
         memcmp(inf->text, stamp_copy(inf), (size_t)st->len + 1) == 0) {
         /* the text is what formatting would write: clear only the rest */
         memset(inf->text + st->len, 0, (size_t)(text_size(c, type) - st->len));
-        return;
+        return true;
     }
     memset(inf->text, 0, (size_t)text_size(c, idata->type));
     if (type >= 0 && type <= 5) {
@@ -308,12 +306,28 @@ void TKidform(Ktidata *idata)
         st->prec = idata->prec;
         memcpy(st->value, idata->data, 4);
         st->len = (int)n;
+        st->cols = cols(inf->text);
         memcpy(stamp_copy(inf), inf->text, n + 1);
-        return;
+        return false;
     }
     char *s = (char *)idata->data;
     int n = TKctext(s, c);
     memcpy(inf->text, s, (size_t)n);
+    return false;
+}
+
+}  // namespace
+
+/*
+ * TKidform --
+ *      Format the variable into the edit buffer: integers with "%-Nd",
+ *      "%-NX" or "%-No", reals with "%-N.Pf", "%-N.Pe" or "%-N.Pg" (N the
+ *      capacity, at most 16, P the precision), blanks removed and cut to
+ *      the capacity; strings copied, cut to the capacity in columns.
+ */
+void TKidform(Ktidata *idata)
+{
+    form_text(idata);
 }
 
 /*
@@ -555,6 +569,30 @@ void TKidchg(Ktcore *core, Ktidata *idata)
     if (!inf || idata->flg == 1 || idata->c <= 0)
         return;
     (void)core;
+    int type = idata->type;
+    if (type >= 0 && type <= 5 && inf->tl == idata->c && inf->text && inf->tmp && idata->data) {
+        /* a number whose text is still the one formatted from this value,
+           as in a table page step: what the general path below does to
+           it, without the calls */
+        FormStamp *st = stamp_of(inf);
+        const char *t = inf->text, *k = stamp_copy(inf);
+        bool same = st->backup == 4 && st->valid && st->type == type &&
+                    (type <= 2 || st->prec == idata->prec) &&
+                    memcmp(st->value, idata->data, 4) == 0;
+        for (int i = 0; same && i <= st->len; i++)
+            same = t[i] == k[i];
+        if (same) {
+            memset(inf->tmp, 0, 4);
+            clear_selection(inf);
+            for (int i = st->len, n = text_size(inf->tl, type); i < n; i++)
+                inf->text[i] = 0;
+            if (inf->cp > st->cols)
+                inf->cp = st->cols;
+            if (inf->cp < 0)
+                inf->cp = 0;
+            return;
+        }
+    }
     int b = backup_size(idata->c, idata->type);
     if (inf->tl != idata->c) {
         free(inf->text);
@@ -570,8 +608,16 @@ void TKidchg(Ktcore *core, Ktidata *idata)
         memset(inf->tmp, 0, (size_t)b);
     }
     clear_selection(inf);
-    TKidform(idata);
-    clamp_caret(idata);
+    if (!form_text(idata)) {
+        clamp_caret(idata);
+        return;
+    }
+    /* clamp_caret with the columns of the text kept */
+    int n = stamp_of(inf)->cols;
+    if (inf->cp > n)
+        inf->cp = n;
+    if (inf->cp < 0)
+        inf->cp = 0;
 }
 
 /*
@@ -1149,21 +1195,9 @@ int TKid_rbt(Ktcore *core, Ktbutn *butn, int type, int mask, int x, int y)
     return 0;
 }
 
-}  // namespace
-
-/*
- * TKidata --
- *      Draw (0: brought up to date from the variable, 2: redrawn) or erase
- *      (1) a data field.  Out of the panel's visible part only the runtime
- *      record is made or refreshed.  An entered field's area and arrows
- *      follow its geometry.
- */
-void TKidata(Ktcore *core, int mode, Ktidata *idata)
+/* TKidata's work with the field's geometry g already worked out. */
+void draw_field(Ktcore *core, int mode, Ktidata *idata, const Geo &g)
 {
-    settle_field(idata);
-    if (!core || !usable(idata))
-        return;
-    Geo g = geo(core, idata);
     bool visible = TKcripchk(core, g.x, g.y, g.w, g.h) != 0;
     if (mode == 1) {
         if (visible)
@@ -1182,6 +1216,39 @@ void TKidata(Ktcore *core, int mode, Ktidata *idata)
         kit::field::hit_to(idata, g);
         TKidloc(core, idata);
     }
+}
+
+}  // namespace
+
+/*
+ * TKidata --
+ *      Draw (0: brought up to date from the variable, 2: redrawn) or erase
+ *      (1) a data field.  Out of the panel's visible part only the runtime
+ *      record is made or refreshed.  An entered field's area and arrows
+ *      follow its geometry.
+ */
+void TKidata(Ktcore *core, int mode, Ktidata *idata)
+{
+    settle_field(idata);
+    if (!core || !usable(idata))
+        return;
+    draw_field(core, mode, idata, geo(core, idata));
+}
+
+/*
+ * kit::idata_member --
+ *      TKidata for a member of a group whose geometry is its record's
+ *      moved by the group's position (gx, gy), neither scaled by the
+ *      design screen nor by the panel size: the caller has checked that
+ *      and worked out the position once for all the group's members.
+ */
+void kit::idata_member(Ktcore *core, int mode, Ktidata *idata, int gx, int gy)
+{
+    settle_field(idata);
+    if (!core || !usable(idata))
+        return;
+    Geo g = {idata->x + gx, idata->y + gy, idata->w, idata->h};
+    draw_field(core, mode, idata, g);
 }
 
 /*
