@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 /* XESetCloseDisplay; its min and max macros are not wanted here */
@@ -1379,6 +1380,171 @@ std::vector<Ktcore *> child_panels(Ktcore *core)
     return out;
 }
 
+/* What one round trip tells about a panel window: its map state and its
+   parent.  Errors of the requests for the panel a walk starts from go to
+   the error handler, as those of XGetWindowAttributes and XQueryTree do;
+   those for the other panels' windows are dropped (a window that is gone
+   is no panel's child, and the walks never ask about it themselves). */
+struct WinFacts {
+    Window win;
+    unsigned long attr_seq = 0, tree_seq = 0;
+    bool report_attr = false, report_tree = false;
+    bool have_attr = false, have_tree = false;
+    bool failed = false;        /* a request failed: the window is gone */
+    int map_state = IsUnmapped;
+    Window parent = 0;
+};
+
+struct FactsBatch {
+    std::vector<WinFacts> w;
+    unsigned long first = 0, last = 0;
+    _XAsyncHandler handler;
+};
+
+/* Xlib's handler of the batch's replies, read while the closing round
+   trip waits for its own. */
+Bool facts_reply(Display *dpy, xReply *rep, char *buf, int len, XPointer data)
+{
+    FactsBatch *b = (FactsBatch *)data;
+    unsigned long seq = dpy->last_request_read;
+    if (seq < b->first || seq > b->last)
+        return False;
+    WinFacts &f = b->w[(seq - b->first) / 2];
+    bool attr = seq == f.attr_seq;
+    if (rep->generic.type == X_Error) {
+        f.failed = true;
+        return (attr ? f.report_attr : f.report_tree) ? False : True;
+    }
+    if (attr) {
+        xGetWindowAttributesReply space;
+        xGetWindowAttributesReply *r = (xGetWindowAttributesReply *)_XGetAsyncReply(
+            dpy, (char *)&space, rep, buf, len,
+            (SIZEOF(xGetWindowAttributesReply) - SIZEOF(xReply)) >> 2, True);
+        f.map_state = r->mapState;
+        f.have_attr = true;
+    } else {
+        xQueryTreeReply space;
+        xQueryTreeReply *r = (xQueryTreeReply *)_XGetAsyncReply(dpy, (char *)&space, rep, buf,
+                                                                len, 0, True);
+        f.parent = r->parent;
+        f.have_tree = true;
+    }
+    return True;
+}
+
+/*
+ * PanelTree --
+ *      The panel windows of a display as the cursor walks see them: for
+ *      every panel window, whether it is viewable and which panels' windows
+ *      are its children, learnt in one round trip (the map state and the
+ *      parent of each window) when the walk first needs them, instead of
+ *      a query per panel and per question.  Windows the batch could not
+ *      tell about are asked the usual way.
+ */
+class PanelTree {
+public:
+    explicit PanelTree(Ktcore *start) : top(start) {}
+
+    /* TKviewable(core->dis, core->kit) */
+    bool viewable(Ktcore *core)
+    {
+        const WinFacts *f = facts(core, true);
+        if (f && f->failed)
+            return false;
+        if (!f || !f->have_attr)
+            return TKviewable(core->dis, core->kit) != 0;
+        return f->map_state == IsViewable;
+    }
+
+    /* child_panels(core) */
+    std::vector<Ktcore *> children(Ktcore *core)
+    {
+        const WinFacts *f = facts(core, false);
+        if (f && f->failed)
+            return {};
+        if (!f || !f->have_tree)
+            return child_panels(core);
+        std::vector<Ktcore *> out;
+        for (QID q = core->root->panel.top; q; q = q->fore) {
+            Ktcore *c = ((KtpanQ *)q)->core;
+            if (!c || c == core || !c->kit)
+                continue;
+            auto it = at.find(c->kit);
+            if (it != at.end() && batch.w[it->second].have_tree &&
+                batch.w[it->second].parent == core->kit)
+                out.push_back(c);
+        }
+        return out;
+    }
+
+private:
+    Ktcore *top;
+    bool asked = false;
+    FactsBatch batch;
+    std::unordered_map<Window, size_t> at;
+
+    const WinFacts *facts(Ktcore *core, bool for_attr)
+    {
+        if (!core->kit || !core->root || core->dis != top->dis)
+            return NULL;
+        if (!asked)
+            ask(for_attr);
+        auto it = at.find(core->kit);
+        return it == at.end() ? NULL : &batch.w[it->second];
+    }
+
+    /* The batch: the start panel's window first (its errors reported
+       for the question being asked first, and for the tree, which every
+       walk asks), then every other panel window of the display. */
+    void ask(bool for_attr)
+    {
+        asked = true;
+        Display *dpy = top->dis;
+        if (!top->kit)
+            return;
+        WinFacts first;
+        first.win = top->kit;
+        first.report_attr = for_attr;
+        first.report_tree = true;
+        batch.w.push_back(first);
+        for (QID q = top->root->panel.top; q; q = q->fore) {
+            Ktcore *c = ((KtpanQ *)q)->core;
+            if (!c || c == top || !c->kit || c->dis != dpy || c->type % 100 == 5 ||
+                at.count(c->kit))
+                continue;
+            at[c->kit] = 0;
+            WinFacts f;
+            f.win = c->kit;
+            batch.w.push_back(f);
+        }
+        at.clear();
+        for (size_t i = 0; i < batch.w.size(); i++)
+            at.emplace(batch.w[i].win, i);
+        LockDisplay(dpy);
+        for (WinFacts &f : batch.w) {
+            xResourceReq *req;
+            GetResReq(GetWindowAttributes, f.win, req);
+            f.attr_seq = dpy->request;
+            GetResReq(QueryTree, f.win, req);
+            f.tree_seq = dpy->request;
+        }
+        batch.first = batch.w.front().attr_seq;
+        batch.last = batch.w.back().tree_seq;
+        batch.handler.next = dpy->async_handlers;
+        batch.handler.handler = facts_reply;
+        batch.handler.data = (XPointer)&batch;
+        dpy->async_handlers = &batch.handler;
+        xGetInputFocusReply rep;
+        xReq *sync;
+        GetEmptyReq(GetInputFocus, sync);
+        (void)sync;
+        (void)_XReply(dpy, (xReply *)&rep, 0, xTrue);
+        DeqAsyncHandler(dpy, &batch.handler);
+        UnlockDisplay(dpy);
+        SyncHandle();
+    }
+};
+
 /* Colours of a cursor: the given string or the default pixel, with the
    RGB values read back from the colormap. */
 void cursor_colours(Ktcore *core, const char *fore, const char *back, XColor *f, XColor *b)
@@ -1464,14 +1630,39 @@ Cursor make_bitmap_cursor(Ktcore *core, Ktbitmap *fb, Ktbitmap *mb, const char *
 
 /* Define c on the panel (when viewable) and make it the current cursor,
    freeing the previous one unless it is the user cursor. */
-void install_cursor(Ktcore *core, Cursor c)
+void install_cursor(Ktcore *core, Cursor c, PanelTree *tree = NULL)
 {
-    if (core->kit && TKviewable(core->dis, core->kit))
+    if (core->kit && (tree ? tree->viewable(core) : TKviewable(core->dis, core->kit)))
         XDefineCursor(core->dis, core->kit, c);
     Cursor user = core->inf ? core->inf->ucursor : 0;
     if (core->cur && core->cur != c && core->cur != user)
         TKFreeCursor(core->root, core->cur);
     core->cur = c;
+}
+
+/* TKcursorset and TKbcursorset, seeing the windows through tree when
+   one is given. */
+Cursor cursor_set(Ktcore *core, int id, char *fore, char *back, PanelTree *tree)
+{
+    if (!panel_open(core))
+        return 0;
+    Cursor c = make_font_cursor(core, id, fore, back);
+    if (!c)
+        return 0;
+    install_cursor(core, c, tree);
+    return c;
+}
+
+Cursor bcursor_set(Ktcore *core, Ktbitmap *fb, Ktbitmap *mb, char *fc, char *bc,
+                   PanelTree *tree)
+{
+    if (!panel_open(core))
+        return 0;
+    Cursor c = make_bitmap_cursor(core, fb, mb, fc, bc);
+    if (!c)
+        return 0;
+    install_cursor(core, c, tree);
+    return c;
 }
 
 /* Make c the user cursor, freeing the previous user cursor. */
@@ -1497,13 +1688,7 @@ void install_user_cursor(Ktcore *core, Cursor c)
  */
 Cursor TKcursorset(Ktcore *core, int id, char *fore, char *back)
 {
-    if (!panel_open(core))
-        return 0;
-    Cursor c = make_font_cursor(core, id, fore, back);
-    if (!c)
-        return 0;
-    install_cursor(core, c);
-    return c;
+    return cursor_set(core, id, fore, back, NULL);
 }
 
 /*
@@ -1514,14 +1699,31 @@ Cursor TKcursorset(Ktcore *core, int id, char *fore, char *back)
  */
 Cursor TKbcursorset(Ktcore *core, Ktbitmap *fb, Ktbitmap *mb, char *fc, char *bc)
 {
-    if (!panel_open(core))
-        return 0;
-    Cursor c = make_bitmap_cursor(core, fb, mb, fc, bc);
-    if (!c)
-        return 0;
-    install_cursor(core, c);
+    return bcursor_set(core, fb, mb, fc, bc, NULL);
+}
+
+namespace {
+
+Cursor cursor_walk(Ktcore *core, int id, PanelTree &tree)
+{
+    Cursor c = cursor_set(core, id, NULL, NULL, &tree);
+    if (panel_open(core))
+        for (Ktcore *k : tree.children(core))
+            cursor_walk(k, id, tree);
     return c;
 }
+
+Cursor bcursor_walk(Ktcore *core, Ktbitmap *fb, Ktbitmap *mb, char *fc, char *bc,
+                    PanelTree &tree)
+{
+    Cursor c = bcursor_set(core, fb, mb, fc, bc, &tree);
+    if (panel_open(core))
+        for (Ktcore *k : tree.children(core))
+            bcursor_walk(k, fb, mb, fc, bc, tree);
+    return c;
+}
+
+}  // namespace
 
 /*
  * TKcursor --
@@ -1531,11 +1733,8 @@ Cursor TKbcursorset(Ktcore *core, Ktbitmap *fb, Ktbitmap *mb, char *fc, char *bc
  */
 Cursor TKcursor(Ktcore *core, int id)
 {
-    Cursor c = TKcursorset(core, id, NULL, NULL);
-    if (panel_open(core))
-        for (Ktcore *k : child_panels(core))
-            TKcursor(k, id);
-    return c;
+    PanelTree tree(core);
+    return cursor_walk(core, id, tree);
 }
 
 /*
@@ -1544,11 +1743,8 @@ Cursor TKcursor(Ktcore *core, int id)
  */
 Cursor TKbcursor(Ktcore *core, Ktbitmap *fb, Ktbitmap *mb, char *fc, char *bc)
 {
-    Cursor c = TKbcursorset(core, fb, mb, fc, bc);
-    if (panel_open(core))
-        for (Ktcore *k : child_panels(core))
-            TKbcursor(k, fb, mb, fc, bc);
-    return c;
+    PanelTree tree(core);
+    return bcursor_walk(core, fb, mb, fc, bc, tree);
 }
 
 /*
@@ -1621,18 +1817,28 @@ void TKchgbcursor(Ktcore *core, Ktbitmap *fb, Ktbitmap *mb, char *fc, char *bc)
  *      its child panels.  A closed panel and a panel locked by a modal
  *      dialog (mflg not 0) are left alone.
  */
-void TKusrcursor(Ktcore *core)
+namespace {
+
+void usrcursor_walk(Ktcore *core, PanelTree &tree)
 {
     if (!panel_open(core) || core->mflg != 0 || !core->inf)
         return;
     Cursor u = core->inf->ucursor;
-    if (core->kit && TKviewable(core->dis, core->kit))
+    if (core->kit && tree.viewable(core))
         XDefineCursor(core->dis, core->kit, u);
     if (core->cur && core->cur != u)
         TKFreeCursor(core->root, core->cur);
     core->cur = u;
-    for (Ktcore *k : child_panels(core))
-        TKusrcursor(k);
+    for (Ktcore *k : tree.children(core))
+        usrcursor_walk(k, tree);
+}
+
+}  // namespace
+
+void TKusrcursor(Ktcore *core)
+{
+    PanelTree tree(core);
+    usrcursor_walk(core, tree);
 }
 
 /*

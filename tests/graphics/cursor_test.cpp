@@ -105,6 +105,70 @@ TEST(Cursors, TemporaryCursorsAndTheUserCursor)
     f.child->stat = stat;
 }
 
+// A temporary cursor and its restore walk the windows: grandchildren, an
+// unmapped child (its record follows, its window is not viewable), never
+// another top-level panel; a panel whose window vanished behind the
+// toolkit's back gives no X error, and a locked child keeps its subtree.
+TEST(Cursors, TemporaryCursorsFollowTheWindowTree)
+{
+    Family f;
+    ASSERT_TRUE(f.core);
+    ASSERT_TRUE(f.child);
+    Ktroot *root = f.root;
+    Ktpanel p = f.sub;
+    p.wx = 5;
+    p.wy = 5;
+    p.ww = 20;
+    p.wh = 20;
+    Ktcore *grand = TKopen(root, f.child->kit, &p);
+    p.wx = 100;
+    Ktcore *hidden = TKopen(root, f.core->kit, &p);
+    Ktpanel top = f.panel;
+    top.wx = 300;
+    Ktcore *other = TKopen(root, 0, &top);
+    Ktcore *gone = TKopen(root, 0, &top);
+    ASSERT_TRUE(grand && hidden && other && gone);
+    ASSERT_TRUE(kt::wait_viewable(f.dis(), grand->kit));
+    ASSERT_TRUE(kt::wait_viewable(f.dis(), other->kit));
+    XUnmapWindow(f.dis(), hidden->kit);
+    XSync(f.dis(), False);
+    TKchgcursor(f.core, 68);
+    TKchgcursor(other, 34);
+    Cursor user = root->id->fcur[68];
+
+    TKsetxerrorhandler(count_errors);
+    x_errors = 0;
+    Window vanished = gone->kit;
+    XDestroyWindow(f.dis(), vanished);
+    XSync(f.dis(), False);
+    ASSERT_EQ(x_errors, 0);
+
+    Cursor busy = TKcursor(f.core, 150);
+    for (Ktcore *c : {f.core, f.child, grand, hidden})
+        EXPECT_EQ(c->cur, busy);
+    EXPECT_EQ(other->cur, root->id->fcur[34]) << "another top-level panel";
+    TKusrcursor(f.core);
+    for (Ktcore *c : {f.core, f.child, grand, hidden})
+        EXPECT_EQ(c->cur, user);
+
+    // a locked child keeps its cursor and so does what lies below it
+    TKcursor(f.core, 150);
+    f.child->mflg = 1;
+    TKusrcursor(f.core);
+    EXPECT_EQ(f.core->cur, user);
+    EXPECT_EQ(hidden->cur, user);
+    EXPECT_EQ(f.child->cur, busy);
+    EXPECT_EQ(grand->cur, busy);
+    f.child->mflg = 0;
+    TKusrcursor(f.core);
+    EXPECT_EQ(grand->cur, user);
+    XSync(f.dis(), False);
+    EXPECT_EQ(x_errors, 0) << "error " << last_error;
+    TKclose(gone);      // its windows are gone: the errors of closing it are expected
+    XSync(f.dis(), False);
+    TKsetxerrorhandler(NULL);
+}
+
 TEST(Cursors, ColouredAndBitmapUserCursors)
 {
     Family f;
