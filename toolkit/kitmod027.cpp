@@ -260,6 +260,33 @@ void TKspcn(char *text)
 
 namespace {
 
+/* The text printf's %d (type 0), %X (1) or %o (2) writes for v, into
+   buf (at least 12 bytes). */
+void int_text(char *buf, int v, int type)
+{
+    char tmp[12];
+    int n = 0;
+    if (type == 0) {
+        bool neg = v < 0;
+        unsigned int u = neg ? 0u - (unsigned int)v : (unsigned int)v;
+        do {
+            tmp[n++] = (char)('0' + u % 10);
+            u /= 10;
+        } while (u);
+        if (neg)
+            tmp[n++] = '-';
+    } else {
+        unsigned int u = (unsigned int)v, base = type == 1 ? 16 : 8;
+        do {
+            tmp[n++] = "0123456789ABCDEF"[u % base];
+            u /= base;
+        } while (u);
+    }
+    for (int i = 0; i < n; i++)
+        buf[i] = tmp[n - 1 - i];
+    buf[n] = '\0';
+}
+
 /* TKidform's work; true when the text was already what formatting writes
    (it is then the stamp's copy, of the stamp's columns). */
 bool form_text(Ktidata *idata)
@@ -283,24 +310,29 @@ bool form_text(Ktidata *idata)
         char fmt[32];
         int width = c < 16 ? c : 16;
         int prec = idata->prec < 0 ? 0 : (idata->prec > 99 ? 99 : idata->prec);
-        std::vector<char> out;
+        char small[256];
+        std::vector<char> big;
+        char *out = small;
         if (type <= 2) {
-            snprintf(fmt, sizeof fmt, "%s-%d%c", "%", width, letters[type]);
-            int n = snprintf(NULL, 0, fmt, *idata->data);
-            out.resize((size_t)n + 1);
-            snprintf(out.data(), out.size(), fmt, *idata->data);
+            /* "%-Nd", "%-NX", "%-No" without their padding blanks: the
+               digits alone */
+            (void)width;
+            int_text(small, *idata->data, type);
         } else {
             snprintf(fmt, sizeof fmt, "%s-%d.%d%c", "%", width, prec, letters[type]);
             double v = *(float *)idata->data;
-            int n = snprintf(NULL, 0, fmt, v);
-            out.resize((size_t)n + 1);
-            snprintf(out.data(), out.size(), fmt, v);
+            int n = snprintf(small, sizeof small, fmt, v);
+            if (n >= (int)sizeof small) {
+                big.resize((size_t)n + 1);
+                snprintf(big.data(), big.size(), fmt, v);
+                out = big.data();
+            }
+            TKspcn(out);
         }
-        TKspcn(out.data());
-        size_t n = strlen(out.data());
+        size_t n = strlen(out);
         if (n > (size_t)c)
             n = (size_t)c;
-        memcpy(inf->text, out.data(), n);
+        memcpy(inf->text, out, n);
         st->valid = 1;
         st->type = type;
         st->prec = idata->prec;

@@ -10,6 +10,8 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -330,6 +332,43 @@ TEST_F(IdataTest, FormattingAndItsPixels)
     EXPECT_EQ(text(h), "1000");
     for (Ktidata *x : {&h, &r, &e})
         TKdelete(core, 0, x);
+}
+
+// Integers show what printf's %-Nd, %-NX and %-No write for them with the
+// blanks taken out, cut to the capacity: the extremes, signs, zero, and
+// a value wider than the field; reformatted when the variable changes.
+TEST_F(IdataTest, IntegerTextsAreWhatPrintfWrites)
+{
+    struct Case {
+        int type, c;
+        std::vector<int> values;
+    } cases[] = {
+        {0, 12, {0, 7, -1, 10, -10, 123456789, INT_MAX, INT_MIN, INT_MIN + 1}},
+        {1, 12, {0, 10, 255, -1, INT_MAX, INT_MIN, 0x7fffabcd}},
+        {2, 12, {0, 8, 511, -1, INT_MAX, INT_MIN}},
+        {0, 3, {12345, -12345, 99, -9}},   // cut to the capacity
+        {1, 2, {0x1234, -1}},
+        {2, 4, {01234567, -8}},
+    };
+    for (const Case &k : cases) {
+        int var = k.values[0];
+        Ktidata &f = keep(field(k.type, &var, 20, 20, 200, k.c), "f");
+        TKentry(core, 0, &f);
+        for (int v : k.values) {
+            var = v;
+            TKchidata(core, &f);
+            char fmt[16], ref[64];
+            snprintf(fmt, sizeof fmt, "%%-%d%c", k.c < 16 ? k.c : 16, "dXo"[k.type]);
+            snprintf(ref, sizeof ref, fmt, v);
+            std::string want;
+            for (const char *p = ref; *p; p++)
+                if (*p != ' ')
+                    want += *p;
+            want.resize(std::min<size_t>(want.size(), (size_t)k.c));
+            EXPECT_EQ(text(f), want) << "type " << k.type << " capacity " << k.c << " value " << v;
+        }
+        TKdelete(core, 0, &f);
+    }
 }
 
 // The end callback's results: -1 restores the variable and keeps the
