@@ -12,6 +12,9 @@
 # Each installs the Debian packages it needs first: run and demo only
 # what building and running needs, test and package everything.
 
+# make bench - build and run the benchmarks the README's speed table
+#              quotes (installs FLTK, their second baseline, first)
+
 # make docs  - the HTML reference made from the headers' comments, in
 #              build/docs/html (installs doxygen first)
 
@@ -27,7 +30,7 @@ DATA := -DKIT_TABLE_DIR=$(CURDIR)/data
 # is installed, unless KIT_TESTS says otherwise)
 NATIVE := cmake -S . -B $(B) -DKIT_VARIANT=native -DCMAKE_BUILD_TYPE=RelWithDebInfo $(DATA)
 
-.PHONY: run demo test package deps deps-run build clean docs
+.PHONY: run demo test bench package deps deps-run build clean docs
 
 deps:
 	@tools/install-deps.sh
@@ -61,6 +64,16 @@ test: deps
 	$(NATIVE) -DKIT_TESTS=ON "-DKIT_OTHER_BUILDS=$(B)/asan;$(B)/m32;$(B)/fuzz" >/dev/null
 	cmake --build $(B) -j $(JOBS)
 	tools/with-services.sh tools/run-suite.sh $(B) $(JOBS)
+
+BENCHES := bench_launch bench_redraw bench_messages bench_kanji bench_table bench_typing bench_charts
+
+bench:
+	@tools/install-deps.sh bench
+	$(NATIVE) -DKIT_TESTS=ON >/dev/null
+	cmake --build $(B) -j $(JOBS) --target $(BENCHES)
+	$(B)/bench/bench_launch; $(B)/bench/bench_redraw BUTN
+	$(B)/bench/bench_messages; $(B)/bench/bench_kanji
+	$(B)/bench/bench_table; $(B)/bench/bench_typing; $(B)/bench/bench_charts
 
 package: deps
 	cmake -S . -B $(B)/pkg -DKIT_VARIANT=native -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -1,5 +1,5 @@
 #!/bin/sh
-# install-deps.sh [run|all]
+# install-deps.sh [run|all|bench]
 # Installs the Debian packages the kit needs, when they are missing.  Runs
 # apt-get as root, or through sudo otherwise.
 #   run  what building and running the programs needs: the compilers, the
@@ -10,6 +10,8 @@
 #        i386 libraries, the Wnn and input method servers, the Japanese
 #        locale ("file" is what CPack uses to find the library's package
 #        dependencies)
+#   bench all that and FLTK, the second baseline of the table and typing
+#        benchmarks (nothing else needs it)
 set -e
 
 RUN_PKGS="build-essential cmake libx11-dev libxext-dev libxtst-dev libwnn-dev \
@@ -21,7 +23,8 @@ TEST_PKGS="pkg-config g++-multilib qemu-user libgtest-dev googletest file \
 case ${1:-all} in
 run) PKGS=$RUN_PKGS ;;
 all) PKGS="$RUN_PKGS $TEST_PKGS" ;;
-*) echo "usage: $0 [run|all]" >&2; exit 2 ;;
+bench) PKGS="$RUN_PKGS $TEST_PKGS libfltk1.3-dev" ;;
+*) echo "usage: $0 [run|all|bench]" >&2; exit 2 ;;
 esac
 
 if [ "$(id -u)" = 0 ]; then SUDO=; else SUDO=sudo; fi
