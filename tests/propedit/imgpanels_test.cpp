@@ -1,0 +1,179 @@
+// The image, raster and box-cursor panels: round trips with every field,
+// choice and a colour target, the raster sample's scroll bars, the box
+// cursor's sample on its background, and their labels checked when
+// registering.
+#include "shapes_rig.h"
+
+namespace {
+
+using pp::Panels;
+using pt::str;
+using sr::read_record;
+using sr::set_colour;
+
+class Images : public Panels {};
+
+TEST_F(Images, ImageRoundTrip)
+{
+    Ktimag i = tb_imag_def[0];
+    i.mode = 0;
+    i.x = 1;
+    i.y = 2;
+    i.w = 30;
+    i.h = 40;
+    i.fc = str("#000000000");
+    i.bc = str("#255255255");
+    std::string path = load("I", [&](FILE *fp) {
+        return pr_imag_write(fp, &i, str("I"), str("a.xbm"));
+    });
+    ASSERT_EQ(fl_edit_mode, KOIMAG);
+    EXPECT_EQ(text(0), "a.xbm");
+    EXPECT_EQ(button(0)->font, 0) << "small-font buttons";
+    type_into(0, "pics/b.xbm");
+    choose(1, 1);                 // メモリー・データ
+    type_into(2, "11");
+    type_into(3, "-12");
+    type_into(4, "13");
+    type_into(5, "14");
+    press(6);
+    set_colour(this, 1, "#255000000");   // 背景色
+    clear();
+    do_register();
+    ASSERT_EQ(ce.of(BM_RECORD_CHANGED).size(), 1u);
+    auto r = read_record<ST_FIL_IMAG>(path, pr_imag_read);
+    EXPECT_STREQ(r.str, "pics/b.xbm");
+    EXPECT_EQ(r.imag.mode, 1);
+    EXPECT_EQ(r.imag.x, 11);
+    EXPECT_EQ(r.imag.y, -12);
+    EXPECT_EQ(r.imag.w, 13);
+    EXPECT_EQ(r.imag.h, 14);
+    EXPECT_STREQ(r.fc, "#000000000");
+    EXPECT_STREQ(r.bc, "#255000000");
+    // an empty name is registered empty
+    choose(1, 0, true);
+    type_into(0, "");
+    type_into(7, "I2");
+    clear();
+    do_register();
+    ASSERT_EQ(ce.of(BM_RECORD_CHANGED).size(), 1u);
+    r = read_record<ST_FIL_IMAG>(path, pr_imag_read);
+    EXPECT_STREQ(r.hed.label, "I2");
+    EXPECT_STREQ(r.str, "");
+    EXPECT_EQ(r.imag.mode, 0);
+}
+
+TEST_F(Images, RasterRoundTripAndItsSampleBars)
+{
+    Ktrast a = tb_rast_def[0];
+    a.mode = 0;
+    a.x = 1;
+    a.y = 2;
+    a.w = 30;
+    a.h = 40;
+    a.name = str("a.ras");
+    std::string path = load("A", [&](FILE *fp) { return pr_rast_write(fp, &a, str("A")); });
+    ASSERT_EQ(fl_edit_mode, KORAST);
+    EXPECT_FALSE(tb_rast_vbar.hed.id);
+    choose(1, 1);                 // スクロールバーあり
+    EXPECT_TRUE(tb_rast_vbar.hed.id && tb_rast_hbar.hed.id && tb_rast_corner.hed.id);
+    int objects = core->data.count;
+    choose(1, 1, true);           // again: the bars are there once
+    EXPECT_EQ(core->data.count, objects);
+    choose(1, 0);
+    EXPECT_FALSE(tb_rast_vbar.hed.id || tb_rast_hbar.hed.id || tb_rast_corner.hed.id);
+    EXPECT_EQ(core->data.count, objects - 3);
+    choose(1, 1);
+    type_into(0, "b.ras");
+    type_into(2, "21");
+    type_into(3, "22");
+    type_into(4, "23");
+    type_into(5, "24");
+    clear();
+    do_register();
+    ASSERT_EQ(ce.of(BM_RECORD_CHANGED).size(), 1u);
+    auto r = read_record<ST_FIL_RAST>(path, pr_rast_read);
+    EXPECT_STREQ(r.str, "b.ras");
+    EXPECT_EQ(r.rast.mode, 1);
+    EXPECT_EQ(r.rast.x, 21);
+    EXPECT_EQ(r.rast.y, 22);
+    EXPECT_EQ(r.rast.w, 23);
+    EXPECT_EQ(r.rast.h, 24);
+    type_into(0, "");
+    type_into(6, "A2");
+    clear();
+    do_register();
+    ASSERT_EQ(ce.of(BM_RECORD_CHANGED).size(), 1u);
+    r = read_record<ST_FIL_RAST>(path, pr_rast_read);
+    EXPECT_STREQ(r.hed.label, "A2");
+    EXPECT_STREQ(r.str, "") << "an empty name is registered empty";
+}
+
+TEST_F(Images, BoxCursorRoundTrip)
+{
+    Ktboxc b = tb_boxc_def[0];
+    b.mode = 0;
+    b.x = 1;
+    b.y = 2;
+    b.w = 30;
+    b.h = 40;
+    b.col = str("#000000000");
+    b.bak = str("#255255255");
+    std::string path = load("B", [&](FILE *fp) { return pr_boxc_write(fp, &b, str("B")); });
+    ASSERT_EQ(fl_edit_mode, KOBOXC);
+    // the sample lies on its background square in the background colour
+    EXPECT_EQ(pixel(205, 126), colour("#255255255"));
+    choose(0, 2, true);           // 円
+    EXPECT_EQ(tb_boxc_sample.mode, 2);
+    choose(0, 1);                 // 塗りつぶし
+    type_into(1, "31");
+    type_into(2, "32");
+    type_into(3, "33");
+    type_into(4, "34");
+    press(5);
+    set_colour(this, 0, "#000000255");   // 表示色
+    type_into(6, "B2");
+    clear();
+    do_register();
+    ASSERT_EQ(ce.of(BM_RECORD_CHANGED).size(), 1u);
+    auto r = read_record<ST_FIL_BOXC>(path, pr_boxc_read);
+    EXPECT_STREQ(r.hed.label, "B2");
+    EXPECT_EQ(r.boxc.mode, 1);
+    EXPECT_EQ(r.boxc.x, 31);
+    EXPECT_EQ(r.boxc.y, 32);
+    EXPECT_EQ(r.boxc.w, 33);
+    EXPECT_EQ(r.boxc.h, 34);
+    EXPECT_STREQ(r.col, "#000000255");
+    EXPECT_STREQ(r.bak, "#255255255");
+}
+
+// The own-buffer labels are checked when registering; a default box
+// cursor refuses its type.
+TEST_F(Images, ImagePanelsCheckTheirLabelsAtRegister)
+{
+    Ktboxc b = tb_boxc_def[0];
+    b.w = b.h = 10;
+    load("Taken", [&](FILE *fp) { return pr_boxc_write(fp, &b, str("Taken")); });
+    std::string path = load("B", [&](FILE *fp) { return pr_boxc_write(fp, &b, str("B")); });
+    std::string before = kt::read_file(path);
+    int panels = root->panel.count;
+    type_into(6, "Taken");
+    EXPECT_FALSE(error_shown()) << "the label field ends with its ordinary check";
+    clear();
+    do_register();
+    EXPECT_EQ(error_text(), kMsgTaken);
+    dismiss_error();
+    EXPECT_TRUE(ce.of(BM_RECORD_CHANGED).empty());
+    EXPECT_EQ(kt::read_file(path), before);
+    pr_keyin_off();
+    set(6, "B");
+    fl_default = 1;
+    press(0);
+    EXPECT_EQ(error_text(), kMsgDefault);
+    dismiss_error();
+    settle();
+    EXPECT_EQ(root->panel.count, panels) << "no menu";
+    fl_default = 0;
+}
+
+
+}  // namespace
