@@ -47,6 +47,28 @@ int pr_ntext_inf_disp(char *label);
 int pr_ntext_inf_clear(Ktcore *core);
 int pr_ntext_reentry(char *label, FILE *fp);
 
+/* List and its item sub-panel. */
+#define PE_LIST_ITEMS 512
+#define PE_LIST_SLOTS (PE_LIST_ITEMS + 1)
+extern Ktlist bf_list;
+extern ST_DEFINE tb_list_mode_str[], tb_list_item_type_str[], tb_list_item_posi_str[];
+extern char bf_item_sym[PE_LIST_SLOTS][200], bf_item_id[PE_LIST_SLOTS][200];
+extern char bf_item_sym_bak[PE_LIST_SLOTS][200], bf_item_id_bak[PE_LIST_SLOTS][200];
+extern char bf_item_sym_bak2[PE_LIST_SLOTS][200], bf_item_id_bak2[PE_LIST_SLOTS][200];
+extern int now_list_item_cnt, tb_list_item_cnt, before_list_item_cnt, tb_list_item_suu;
+extern char tb_list_item_suu_in_dat[16];
+extern PE_LIST tb_list_item_list;
+extern Ktbutn tb_list_mode_array[3], tb_list_item_count_button;
+extern Ktitext tb_list_item_count;
+extern int pe_list_item_open;       /* 1 while the item sub-panel is shown */
+extern PE_PANEL pe_list_panel;
+int pr_list_inf_disp(char *label);
+int pr_list_inf_clear(Ktcore *core);
+int pr_list_reentry(char *label, FILE *fp);
+int pr_list_item_on(Ktcore *core, Ktbutn *button, int type, int mask, int x, int y);
+int pr_list_item_torikeshi_on(Ktcore *core, Ktbutn *button, int type, int mask, int x, int y);
+int pr_list_item_kakutei_on(Ktcore *core, Ktbutn *button, int type, int mask, int x, int y);
+
 /* Field positions shared by the data-field panels' rows. */
 enum { ID_INMODE, ID_CONTENT, ID_DSPMODE, ID_FONT, ID_POSI, ID_X, ID_Y, ID_W, ID_H, ID_COLOUR,
        ID_TYPE, ID_PREC, ID_CNT, ID_ID, ID_CALLB, ID_CALLE, ID_LABEL };

@@ -89,6 +89,49 @@ int write_ntext(FILE *fp, const char *label, Ktntext n)
 enum { NT_CONTENT, NT_INMODE, NT_DSPMODE, NT_FONT, NT_X, NT_Y, NT_C, NT_L, NT_MC, NT_ML,
        NT_COLOUR, NT_SIZE, NT_ID, NT_CALLB, NT_CALLE, NT_LABEL };
 
+// A list of n items "a1", "a2" ... with ids 1, 2 ...
+struct ListFixture {
+    std::vector<std::string> syms;
+    std::vector<Ktlitem> items;
+    Ktlist list;
+    explicit ListFixture(int n)
+    {
+        list = tb_list_def[0];
+        list.mode = 0;
+        list.x = 7;
+        list.y = 8;
+        list.w = 100;
+        list.h = 16;
+        list.hl = 3;
+        list.wh = 1;
+        list.th = 20;
+        list.ds = 2;
+        list.title = str("T");
+        for (int i = 0; i < n; i++)
+            syms.push_back("a" + std::to_string(i + 1));
+        items.resize((size_t)n + 1);
+        for (int i = 0; i < n; i++) {
+            memset(&items[(size_t)i], 0, sizeof(Ktlitem));
+            items[(size_t)i].sym = str(syms[(size_t)i].c_str());
+            items[(size_t)i].fc = kRed;
+            items[(size_t)i].bc = kBlue;
+            items[(size_t)i].sfc = kGreen;
+            items[(size_t)i].sbc = kRed;
+            items[(size_t)i].id = (XID)(i + 1);
+        }
+        memset(&items[(size_t)n], 0, sizeof(Ktlitem));
+        list.item = items.data();
+    }
+};
+
+int write_list_record(FILE *fp, const char *label, ListFixture &f)
+{
+    return pr_list_write(fp, &f.list, str(label), str("L0"), str("on_list"));
+}
+
+enum { L_MODE, L_X, L_Y, L_W, L_H, L_HL, L_WH, L_TH, L_COLOUR, L_ITEMS, L_TITLE, L_TFONT,
+       L_IFONT, L_DS, L_POSI, L_STL, L_ID, L_CALL, L_LABEL };
+
 class DPanels : public Panels {
 public:
     // Give the content field the keys through "表示内容", clear it and type.
@@ -142,6 +185,29 @@ public:
         XSync(root->dis, False);
         settle();
     }
+    // The list's item sub-panel: the count typed.
+    void list_count(const std::string &n)
+    {
+        click(60 + 65, 146 + 10);
+        ASSERT_EQ(pt_keyin, &tb_list_item_count.hed);
+        for (int i = 0; i < 4; i++)
+            kt::tap(root->dis, XK_Delete);
+        kt::tap(root->dis, XK_BackSpace);
+        keys(n);
+    }
+    // A row field of the sub-panel clicked, emptied and typed.
+    void list_cell(int row, int col, const std::string &text, bool enter = true)
+    {
+        PE_LIST *l = &tb_list_item_list;
+        click(l->col[col].x + 20, l->row_y[row] + 8);
+        ASSERT_EQ(l->field[row][col].flg, 1) << "the field has the keys";
+        for (int i = 0; i < 8; i++)
+            kt::tap(root->dis, XK_Delete);
+        for (int i = 0; i < 8; i++)
+            kt::tap(root->dis, XK_BackSpace);
+        keys(text, enter);
+    }
+    void list_commit() { click(730 + 25, 50); }
     ST_FIL_IDATA idata_back(const std::string &path)
     {
         return read_back<ST_FIL_IDATA>(path, pr_idata_read);
@@ -353,6 +419,51 @@ TEST_F(DPanels, Refusals)
              fl_default = 0;
          },
          kMsgDefault, -2},
+        {"list count 513",
+         [](Panels *t) {
+             ListFixture f(3);
+             return t->load("R7", [&](FILE *fp) { return write_list_record(fp, "R7", f); });
+         },
+         [](DPanels *t) {
+             t->press(L_ITEMS);
+             t->list_count("513");
+         },
+         kErr1d00, -3},
+        {"item id -",
+         [](Panels *t) {
+             ListFixture f(3);
+             return t->load("R8", [&](FILE *fp) { return write_list_record(fp, "R8", f); });
+         },
+         [](DPanels *t) {
+             t->press(L_ITEMS);
+             t->list_cell(0, 1, "-");
+         },
+         bf_error_msg1, -4},
+        {"item id +",
+         [](Panels *t) {
+             ListFixture f(3);
+             return t->load("R9", [&](FILE *fp) { return write_list_record(fp, "R9", f); });
+         },
+         [](DPanels *t) {
+             t->press(L_ITEMS);
+             t->list_cell(1, 1, "", false);
+             Display *d = root->dis;
+             XTestFakeKeyEvent(d, XKeysymToKeycode(d, XK_Shift_L), True, 0);
+             kt::tap(d, XK_plus);
+             XTestFakeKeyEvent(d, XKeysymToKeycode(d, XK_Shift_L), False, 0);
+             t->keys("");
+         },
+         bf_error_msg1, -4},
+        {"item id -3",
+         [](Panels *t) {
+             ListFixture f(3);
+             return t->load("RA", [&](FILE *fp) { return write_list_record(fp, "RA", f); });
+         },
+         [](DPanels *t) {
+             t->press(L_ITEMS);
+             t->list_cell(2, 1, "-3");
+         },
+         kErr0004, -4},
     };
     for (auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -366,6 +477,13 @@ TEST_F(DPanels, Refusals)
         EXPECT_TRUE(error_seen(seen)) << "31 then 32 to designmain";
         if (c.keeps >= 0) {
             EXPECT_EQ(pt_keyin, field(c.keeps)) << "the field keeps the keys";
+        } else if (c.keeps == -3) {
+            EXPECT_EQ(pt_keyin, &tb_list_item_count.hed) << "the count keeps the keys";
+        } else if (c.keeps == -4) {
+            bool held = false;
+            for (int r = 0; r < PE_LIST_ROWS; r++)
+                held = held || tb_list_item_list.field[r][1].flg == 1;
+            EXPECT_TRUE(held) << "the id field keeps the keys";
         }
         dismiss_error();
         settle();
@@ -379,6 +497,11 @@ TEST_F(DPanels, Refusals)
         dismiss_error();
         EXPECT_TRUE(ce.of(BM_RECORD_CHANGED).empty()) << "no 13 after the refusal";
         EXPECT_EQ(kt::read_file(path), before) << "the record file is as it was";
+        if (pe_list_item_open) {
+            EXPECT_EQ(pe_list_item_open, 1) << "confirm refused: the sub-panel stays";
+            pr_list_item_torikeshi_on(core, nullptr, 5, 256, 0, 0);
+            pr_list_item_kakutei_on(core, nullptr, 5, 256, 0, 0);
+        }
         pr_keyin_off();
         settle();
     }
@@ -556,9 +679,150 @@ TEST_F(DPanels, MultiLineTextLongerThanItsSize)
     EXPECT_EQ(tb_ntext_text_disp.c, 32) << "the content display is at most 32 wide";
 }
 
+TEST_F(DPanels, ListRoundTrip)
+{
+    ListFixture f(3);
+    std::string path = load("LI", [&](FILE *fp) { return write_list_record(fp, "LI", f); });
+    ASSERT_EQ(fl_edit_mode, KOLIST);
+    EXPECT_EQ(now_list_item_cnt, 3);
+    for (int k : {1, 2}) {        // frame and scroll bar on
+        Ktbutn *t = &tb_list_mode_array[k];
+        click(t->x + t->w / 2, t->y + 10);
+    }
+    EXPECT_EQ(bf_list.mode, 6);
+    type_into(L_X, "41");
+    type_into(L_Y, "42");
+    type_into(L_W, "120");
+    type_into(L_H, "30");
+    type_into(L_HL, "5");
+    type_into(L_WH, "2");
+    type_into(L_TH, "22");
+    type_into(L_TITLE, "Names");
+    choose(L_TFONT, 1);
+    choose(L_IFONT, 2, true);
+    choose(L_DS, 1);
+    choose(L_POSI, 2, true);
+    type_into(L_STL, "1");
+    type_into(L_ID, "list9");
+    type_into(L_CALL, "picked");
+    type_into(L_LABEL, "LI2");
+    press(L_ITEMS);
+    ASSERT_EQ(pe_list_item_open, 1);
+    list_count("5");
+    EXPECT_EQ(now_list_item_cnt, 5);
+    EXPECT_STREQ(bf_item_sym[3], "ITEM");
+    EXPECT_STREQ(bf_item_id[4], "0");
+    list_cell(0, 0, "uno");
+    EXPECT_EQ(tb_list_item_list.field[0][1].flg, 1) << "Return moves to the item's id";
+    for (int i = 0; i < 8; i++)
+        kt::tap(root->dis, XK_Delete);
+    for (int i = 0; i < 8; i++)
+        kt::tap(root->dis, XK_BackSpace);
+    keys("70");
+    EXPECT_EQ(tb_list_item_list.field[1][0].flg, 1) << "and on to the next item's text";
+    list_commit();
+    EXPECT_EQ(pe_list_item_open, 0);
+    EXPECT_EQ(tb_list_item_suu, 5);
+    clear();
+    do_register();
+    ASSERT_EQ(ce.of(BM_RECORD_CHANGED).size(), 1u);
+    auto r = read_back<ST_FIL_LIST>(path, pr_list_read);
+    EXPECT_STREQ(r.hed.label, "LI2");
+    EXPECT_EQ(r.list.mode, 6);
+    EXPECT_EQ(r.list.x, 41);
+    EXPECT_EQ(r.list.y, 42);
+    EXPECT_EQ(r.list.w, 120);
+    EXPECT_EQ(r.list.h, 30);
+    EXPECT_EQ(r.list.hl, 5);
+    EXPECT_EQ(r.list.wh, 2);
+    EXPECT_EQ(r.list.th, 22);
+    EXPECT_EQ(r.list.arow, 1);
+    EXPECT_STREQ(r.title, "Names");
+    EXPECT_EQ(r.list.tfont, 2);
+    EXPECT_EQ(r.list.ifont, 4);
+    EXPECT_EQ(r.list.ds, 1);
+    EXPECT_EQ(r.list.posi, 1);
+    EXPECT_EQ(r.list.stl, 1);
+    EXPECT_STREQ(r.id, "list9");
+    EXPECT_STREQ(r.call, "picked");
+    ASSERT_EQ(r.cnt, 5);
+    const char *syms[] = {"uno", "a2", "a3", "ITEM", "ITEM"};
+    const long ids[] = {70, 2, 3, 0, 0};
+    for (int i = 0; i < 5; i++) {
+        EXPECT_STREQ(r.list.item[i].sym, syms[i]) << i;
+        EXPECT_EQ((long)r.list.item[i].id, ids[i]) << i;
+        EXPECT_STREQ(r.list.item[i].fc, kRed) << "the first item's colours";
+    }
+    EXPECT_STREQ(r.list.item[0].sfc, kRed) << "with reverse display the selected colours follow the ordinary ones";
+}
+
+// Counts and ids in the item sub-panel: 5 -> 3 -> 5 within one opening
+// brings the items back; "取消" restores the opening's items; Return in
+// the last row's id with 20 items edits the 16th item's text.
+TEST_F(DPanels, ListItemCounts)
+{
+    ListFixture f(5);
+    load("LC", [&](FILE *fp) { return write_list_record(fp, "LC", f); });
+    press(L_ITEMS);
+    ASSERT_EQ(pe_list_item_open, 1);
+    list_count("3");
+    EXPECT_STREQ(bf_item_sym[3], "") << "rows past the count are emptied";
+    list_count("5");
+    EXPECT_STREQ(bf_item_sym[3], "a4") << "the former items come back";
+    EXPECT_STREQ(bf_item_id[4], "5");
+    list_count("8");
+    EXPECT_STREQ(bf_item_sym[7], "ITEM");
+    click(680 + 25, 50);              // 取消
+    EXPECT_EQ(pe_list_item_open, 1) << "the sub-panel stays";
+    EXPECT_EQ(now_list_item_cnt, 5);
+    EXPECT_STREQ(tb_list_item_suu_in_dat, "5");
+    list_count("20");
+    EXPECT_GT(tb_list_item_list.sbar.bl, 0);
+    EXPECT_LT(tb_list_item_list.sbar.bl, 100) << "the thumb shrinks past 15 items";
+    list_cell(14, 1, "15");
+    EXPECT_EQ(tb_list_item_list.first, 1) << "the rows moved up by one";
+    EXPECT_EQ(tb_list_item_list.editing, 15);
+    EXPECT_EQ(tb_list_item_list.field[14][0].flg, 1) << "the 16th item's text has the keys";
+    list_count("0");
+    list_commit();
+    EXPECT_EQ(tb_list_item_suu, 0);
+    clear();
+    do_register();
+    ASSERT_EQ(ce.of(BM_RECORD_CHANGED).size(), 1u);
+    auto r = read_back<ST_FIL_LIST>(pt::text_of(ce.of(BM_RECORD_CHANGED)[0]), pr_list_read);
+    EXPECT_EQ(r.cnt, 0) << "count 0 writes no item rows";
+}
+
 // ---------------------------------------------------------------------
 // In process (the sanitizer build runs these too)
 // ---------------------------------------------------------------------
+
+// A stored list of 600 items: 512 load, the count shows 600 and a
+// register is refused until it is lowered.
+TEST_F(DPanels, ListOfSixHundredItems)
+{
+    ListFixture f(600);
+    std::string path = load("L6", [&](FILE *fp) { return write_list_record(fp, "L6", f); });
+    EXPECT_EQ(now_list_item_cnt, 512);
+    EXPECT_STREQ(tb_list_item_suu_in_dat, "600");
+    EXPECT_STREQ(bf_item_sym[511], "a512");
+    std::string before = kt::read_file(path);
+    FILE *fp = fopen(path.c_str(), "r+");
+    ASSERT_TRUE(fp);
+    EXPECT_NE(pr_list_reentry(str("L6"), fp), 0);
+    fclose(fp);
+    EXPECT_EQ(error_text(), kErr1d00);
+    dismiss_error();
+    EXPECT_EQ(kt::read_file(path), before);
+    tb_list_item_suu = 512;   // as a confirmed count of 512 leaves it
+    fp = fopen(path.c_str(), "r+");
+    ASSERT_TRUE(fp);
+    EXPECT_EQ(pr_list_reentry(str("L6"), fp), 0);
+    fclose(fp);
+    auto r = read_back<ST_FIL_LIST>(path, pr_list_read);
+    ASSERT_EQ(r.cnt, 512);
+    EXPECT_STREQ(r.list.item[511].sym, "a512");
+}
 
 // Register without a record of the label writes nothing and says so.
 TEST_F(DPanels, RegisterWithoutARecord)
