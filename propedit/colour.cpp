@@ -143,6 +143,11 @@ int pe_colour_build(const PE_PANEL *p)
     if (!p->colors || p->ncolours <= 0 ||
         (!diagram && (!p->colour_fields || !p->extra || !p->extra[0])))
         return -1;
+    /* samples drawing with the masters start with the defaults */
+    if (p->colour_masters && p->colour_fields)
+        for (int k = 0; k < p->ncolours; k++)
+            snprintf(p->colour_masters[k], 32, "%s",
+                     p->colour_defaults ? p->colour_defaults[k] : kBlack);
     Variants v;
     for (const ST_COLOR_INF *ci = p->colors; ci->cnt; ci++) {
         ST_TOOL_COLOR_INF t;
@@ -175,7 +180,7 @@ int pe_colour_build(const PE_PANEL *p)
         }
         /* the preview objects: the sample's copy, or the panel's diagram */
         Ktobj *single[2] = {(Ktobj *)preview, NULL};
-        Ktobj **objects = diagram ? p->colour_preview(p, work) : single;
+        Ktobj **objects = diagram ? p->colour_preview(p, (int)(ci - p->colors), work) : single;
         if (!objects)
             return -1;
         int nobj = 0;
@@ -189,7 +194,11 @@ int pe_colour_build(const PE_PANEL *p)
             return -1;
         int n = 0;
         for (int j = 0; j < ci->cnt; j++) {
-            init_button(&buttons[j], (char *)ci->name[j], 20, 40 + 30 * j, 150, 24, 1);
+            if (ci->at[j][0] > 0)
+                init_button(&buttons[j], (char *)ci->name[j], ci->at[j][0], ci->at[j][1],
+                            ci->at[j][2] > 0 ? ci->at[j][2] : 120, 20, 1);
+            else
+                init_button(&buttons[j], (char *)ci->name[j], 20, 40 + 30 * j, 150, 24, 1);
             buttons[j].bid = (XID)(j + 1);
             buttons[j].subon = select_cb;
             buttons[j].suboff = deselect_cb;
@@ -205,6 +214,39 @@ int pe_colour_build(const PE_PANEL *p)
     }
     built_lists[p] = v;
     return 0;
+}
+
+/*
+ * pe_colour_master_set --
+ *      A panel whose samples draw with its colour masters (32-byte
+ *      buffers) takes slot's colour text.  Results: 0, or 999 for a text
+ *      the record's 32-byte colour field could not hold (never cut).
+ */
+int pe_colour_master_set(const PE_PANEL *p, int slot, const char *text)
+{
+    if (!p->colour_masters || slot < 0 || slot >= p->ncolours || !text || strlen(text) >= 32)
+        return 999;
+    snprintf(p->colour_masters[slot], 32, "%s", text);
+    return 0;
+}
+
+/*
+ * pe_colour_show --
+ *      Show of a panel whose samples draw with its colour masters: each
+ *      master takes the colour of the record's object, or the panel's
+ *      default where the object has none.
+ */
+void pe_colour_show(const PE_PANEL *p, ST_FIL *rec)
+{
+    if (!p->colour_masters || !p->colour_fields)
+        return;
+    const char *obj = (const char *)rec + p->obj_offset;
+    for (int k = 0; k < p->ncolours; k++) {
+        const char *text = *(char *const *)(obj + p->colour_fields[k]);
+        if (!text || !*text || strlen(text) >= 32)
+            text = p->colour_defaults ? p->colour_defaults[k] : kBlack;
+        snprintf(p->colour_masters[k], 32, "%s", text);
+    }
 }
 
 /* ------------------------------------------------------------------ */
@@ -554,6 +596,8 @@ int pr_color_end(Ktcore *c)
             snprintf(text, sizeof text, "%s", bare(*k->change));
             if (ep && ep->colour_setter)
                 r = ep->colour_setter(ep, (int)(k - pt_color_copy), text) == 0 ? 0 : 999;
+            else if (ep && ep->colour_masters)
+                r = pe_colour_master_set(ep, (int)(k - pt_color_copy), text);
             else
                 r = pr_color_alloc(k->master, text);
         }

@@ -69,7 +69,7 @@ const PE_ROW button_rows[] = {
     PE_INT(kWidth, 20, 100, 75, 285, 183, PE_CHK_MIN1, 1, Ktbutn, w),
     PE_INT(kHeight, 95, 100, 75, 413, 119, PE_CHK_MIN1, 1, Ktbutn, h),
     PE_INT(kFrameWidth, 20, 120, 150, 420, 162, PE_CHK_MIN0, 0, Ktbutn, wh),
-    PE_BTN(kColourSet, 20, 140, 150),
+    PE_COL(kColourSet, 140),
     PE_CHO(kFontKind, 200, 202, 0, 0),
     PE_CHO(kButtonMode, 220, 222, 1, 0),
     PE_TXT(kButtonId, 240, 200, 242, 32, -1, PE_CHK_ANY, ST_FIL_BUTN, bid, Ktbutn, bid),
@@ -83,9 +83,66 @@ const PE_MENU button_menus[] = {
     {tb_button_mode_str, (int)offsetof(Ktbutn, mode), 20, 220, 380, 20},
 };
 
+/* The six colours (panel off and on, light and dark highlight, symbol
+   off and on) the sample draws with and colour editing sets. */
+char button_colour[6][32];
+char *button_masters[6] = {button_colour[0], button_colour[1], button_colour[2],
+                           button_colour[3], button_colour[4], button_colour[5]};
+const char *const button_defaults[6] = {kGray, kGray, kWhite, kBlack, kBlack, kBlack};
+const int button_colour_fields[6] = {(int)offsetof(Ktbutn, pc1), (int)offsetof(Ktbutn, pc2),
+                                     (int)offsetof(Ktbutn, hc1), (int)offsetof(Ktbutn, hc2),
+                                     (int)offsetof(Ktbutn, sc1), (int)offsetof(Ktbutn, sc2)};
+
 Ktbutn button_sample = {{KOBUTN, 0, 1}, 0, 200, 100, 200, 50, 2, 0, kSymbolSample,
-                        kGray, kGray, kWhite, kBlack, kBlack, kBlack, 0, NULL, NULL, 0, NULL, NULL};
+                        button_colour[0], button_colour[1], button_colour[2], button_colour[3],
+                        button_colour[4], button_colour[5], 0, NULL, NULL, 0, NULL, NULL};
 Ktobj *button_extra[] = {&button_sample.hed, NULL};
+
+/* Colour editing's preview: the button off (raised) and on (sunken),
+   each labelled, with the targets beside the part they colour (all left
+   of the chooser, which opens over the panel's right half). */
+const ST_COLOR_INF button_colours[] = {
+    {0, 6, {kPanelColour, kPanelColour, kLightEdge, kDarkEdge, kColSymbol, kColSymbol},
+     {0, 1, 2, 3, 4, 5},
+     {{200, 90, 130}, {200, 220, 130}, {200, 150, 130}, {200, 175, 130}, {200, 115, 130},
+      {200, 245, 130}}},
+    {0, 0, {NULL}, {0}},
+};
+Kttext button_off_caption = {{KOTEXT, 0, 1}, 0, 40, 70, 14, 1, kBlack, kGray, 0, kColButtonOff};
+Kttext button_on_caption = {{KOTEXT, 0, 1}, 0, 40, 200, 14, 1, kBlack, kGray, 0, kColButtonOn};
+Ktbutn button_off_preview, button_on_preview;
+Ktobj *button_preview_list[5];
+
+Ktobj **button_preview(const PE_PANEL *p, int v, char **work)
+{
+    (void)p;
+    (void)v;
+    int y = 90;
+    for (Ktbutn *b : {&button_off_preview, &button_on_preview}) {
+        *b = button_sample;
+        b->hed.id = 0;
+        b->x = 40;
+        b->y = y;
+        b->w = 120;
+        b->h = 50;
+        b->mode = 1;
+        b->flg = b == &button_on_preview;   /* the on sample drawn pressed */
+        b->subon = b->suboff = NULL;
+        b->pc1 = work[0];
+        b->pc2 = work[1];
+        b->hc1 = work[2];
+        b->hc2 = work[3];
+        b->sc1 = work[4];
+        b->sc2 = work[5];
+        y += 130;
+    }
+    int n = 0;
+    for (Ktobj *o : {&button_off_caption.hed, &button_off_preview.hed, &button_on_caption.hed,
+                     &button_on_preview.hed})
+        button_preview_list[n++] = o;
+    button_preview_list[n] = NULL;
+    return button_preview_list;
+}
 
 /* The release callback cannot change while the button is momentary. */
 int momentary_refusal(const PE_PANEL *p)
@@ -117,20 +174,6 @@ int button_call2_in1(Ktcore *c, Ktitext *field)
         return r;
     momentary_refusal(&pe_button_panel);
     return -1;
-}
-
-int button_show(const PE_PANEL *p, ST_FIL *rec)
-{
-    (void)p;
-    ST_FIL_BUTN *r = (ST_FIL_BUTN *)rec;
-    button_sample.pc1 = r->butn.pc1 ? r->butn.pc1 : kGray;
-    button_sample.pc2 = r->butn.pc2 ? r->butn.pc2 : kGray;
-    button_sample.hc1 = r->butn.hc1 ? r->butn.hc1 : kWhite;
-    button_sample.hc2 = r->butn.hc2 ? r->butn.hc2 : kBlack;
-    button_sample.sc1 = r->butn.sc1 ? r->butn.sc1 : kBlack;
-    button_sample.sc2 = r->butn.sc2 ? r->butn.sc2 : kBlack;
-    redraw(&button_sample);
-    return 0;
 }
 
 /* A release callback typed in while momentary is refused at register too. */
@@ -193,7 +236,7 @@ const int sbar_colour_fields[] = {(int)offsetof(Ktsbar, pc), (int)offsetof(Ktsba
                                   (int)offsetof(Ktsbar, hc1), (int)offsetof(Ktsbar, hc2)};
 
 /* One colour setting, whatever the mode. */
-int sbar_colour_variant(const PE_PANEL *p)
+int one_variant(const PE_PANEL *p)
 {
     (void)p;
     return 0;
@@ -268,7 +311,7 @@ const PE_ROW input_rows[] = {
     PE_INT(kPosY, 95, 120, 75, 256, 102, PE_CHK_INT, 1, Ktinput, y),
     PE_INT(kInputLen, 20, 100, 150, 260, 142, CHK_COLUMNS, 1, Ktinput, len),
     PE_CHO(kFontKind, 80, 82, 1, 0),
-    PE_BTN(kColourSel, 20, 140, 150),
+    PE_COL(kColourSel, 140),
     PE_TXT(kInputId, 160, 200, 160, 32, -1, PE_CHK_ANY, ST_FIL_INPUT, id, Ktinput, id),
     PE_TXT(kCallStart, 180, 200, 182, 32, 5, PE_CHK_CALL, ST_FIL_INPUT, callb, Ktinput, subb),
     PE_TXT(kCallEnd, 200, 200, 202, 32, 5, PE_CHK_CALL, ST_FIL_INPUT, calle, Ktinput, sube),
@@ -280,13 +323,56 @@ const PE_MENU input_menus[] = {
     {tb_text_font_menu_str, (int)offsetof(Ktinput, font), 20, 80, 380, 20},
 };
 
-Ktrect input_box = {{KORECT, 0, 1}, 0, 200, 120, 130, 18, 1, kWhite, kBlack, kBlack};
-Kttext input_text = {{KOTEXT, 0, 1}, 1, 201, 121, 8, 1, kBlack, kWhite, 0, kInputSample};
+/* The text and background colours the sample draws with. */
+char input_colour[2][32];
+char *input_masters[2] = {input_colour[0], input_colour[1]};
+const char *const input_defaults[2] = {kBlack, kWhite};
+const int input_colour_fields[2] = {(int)offsetof(Ktinput, fc), (int)offsetof(Ktinput, bc)};
+
+Ktrect input_box = {{KORECT, 0, 1}, 0, 200, 120, 130, 18, 1, input_colour[1], input_colour[1],
+                    kBlack};
+Kttext input_text = {{KOTEXT, 0, 1}, 1, 201, 121, 8, 1, input_colour[0], input_colour[1], 0,
+                     kInputSample};
 Ktobj *input_extra[] = {&input_box.hed, &input_text.hed, NULL};
+
+/* Colour targets by mode: without a frame the background colour fills
+   the box and draws its frame, with a frame the text colour draws it. */
+const ST_COLOR_INF input_colours[] = {
+    {0, 2, {kColShow, kBackColour}, {0, 1}, {{270, 100, 120}, {270, 160, 120}}},
+    {1, 2, {kColShow, kBackColour}, {0, 1}, {{270, 100, 120}, {270, 160, 120}}},
+    {0, 0, {NULL}, {0}},
+};
+Ktrect input_box_preview[2];
+Kttext input_text_preview[2];
+Ktobj *input_preview_list[2][3];
+
+Ktobj **input_preview(const PE_PANEL *p, int v, char **work)
+{
+    (void)p;
+    Ktrect *box = &input_box_preview[v];
+    Kttext *text = &input_text_preview[v];
+    *box = input_box;
+    *text = input_text;
+    box->hed.id = text->hed.id = 0;
+    box->mode = v == 0 ? 0 : 2;
+    box->x = 80;
+    box->y = 130;
+    text->x = 81;
+    text->y = 131;
+    box->c1 = work[1];
+    box->c2 = v == 0 ? work[1] : work[0];
+    text->fc = work[0];
+    text->bc = work[1];
+    input_preview_list[v][0] = &box->hed;
+    input_preview_list[v][1] = &text->hed;
+    input_preview_list[v][2] = NULL;
+    return input_preview_list[v];
+}
 
 void input_look(int mode)
 {
     input_box.mode = mode == 0 ? 0 : 2;
+    input_box.c2 = mode == 0 ? input_colour[1] : input_colour[0];
     redraw(&input_box);
     redraw(&input_text);
 }
@@ -294,12 +380,7 @@ void input_look(int mode)
 int input_show(const PE_PANEL *p, ST_FIL *rec)
 {
     (void)p;
-    ST_FIL_INPUT *r = (ST_FIL_INPUT *)rec;
-    input_text.fc = r->input.fc ? r->input.fc : kBlack;
-    input_text.bc = r->input.bc ? r->input.bc : kWhite;
-    input_box.c1 = input_text.bc;
-    input_box.c2 = input_text.fc;
-    input_look(r->input.mode);
+    input_look(((ST_FIL_INPUT *)rec)->input.mode);
     return 0;
 }
 
@@ -423,7 +504,7 @@ const PE_ROW canv_rows[] = {
     PE_INT(kWidth, 20, 150, 75, 337, 128, PE_CHK_MIN1, 1, Ktcanv, w),
     PE_INT(kHeight, 95, 150, 75, 242, 180, PE_CHK_MIN1, 1, Ktcanv, h),
     PE_INT(kFrameWidth, 20, 170, 150, 265, 255, PE_CHK_MIN0, 0, Ktcanv, wh),
-    PE_BTN(kColourSet, 20, 240, 150),
+    PE_COL(kColourSet, 240),
     PE_BTN(kScrollBar, 20, 320, 150),
     PE_LBL66(360, 202, 363),
 };
@@ -432,7 +513,24 @@ Ktbutn canv_head1 = {{KOBUTN, 0, 1}, 0, 20, 40, 150, 20, 2, 0, kCanvasHead, kGra
                      kWhite, kBlack, kBlack, kBlack, 0, NULL, NULL, 0, NULL, NULL};
 Ktbutn canv_head2 = {{KOBUTN, 0, 1}, 0, 20, 110, 150, 20, 2, 0, kFrameHead, kGray, kGray,
                      kWhite, kBlack, kBlack, kBlack, 0, NULL, NULL, 0, NULL, NULL};
-Ktrect canv_frame = {{KORECT, 0, 1}, 5, 290, 150, 120, 80, 8, kWhite, kBlack, kWhite};
+/* The canvas background, panel colour and the light and dark highlight
+   the sample frame and its scroll bars draw with. */
+char canv_colour[4][32];
+char *canv_masters[4] = {canv_colour[0], canv_colour[1], canv_colour[2], canv_colour[3]};
+const char *const canv_defaults[4] = {kWhite, kGray, kWhite, kBlack};
+const int canv_colour_fields[4] = {(int)offsetof(Ktcanv, cc), (int)offsetof(Ktcanv, pc),
+                                   (int)offsetof(Ktcanv, hc), (int)offsetof(Ktcanv, bc)};
+Ktrect canv_frame = {{KORECT, 0, 1}, 5, 290, 150, 120, 80, 8, canv_colour[0], canv_colour[3],
+                     canv_colour[2]};
+
+const ST_COLOR_INF canv_colours[] = {
+    {0, 4, {kColCanvas, kPanelColour, kLightEdge, kDarkEdge}, {0, 1, 2, 3},
+     {{230, 90, 150}, {230, 130, 150}, {230, 170, 150}, {230, 210, 150}}},
+    {0, 0, {NULL}, {0}},
+};
+Ktrect canv_frame_preview;
+Ktsbar canv_vbar_preview, canv_hbar_preview;
+Ktobj *canv_preview_list[4];
 
 int canv_toggle(Ktcore *c, Ktbutn *button, int type, int mask, int x, int y);
 
@@ -466,17 +564,40 @@ int canv_show(const PE_PANEL *p, ST_FIL *rec)
 {
     (void)p;
     ST_FIL_CANV *r = (ST_FIL_CANV *)rec;
-    canv_frame.c1 = r->canv.cc ? r->canv.cc : kWhite;
-    canv_frame.c2 = r->canv.bc ? r->canv.bc : kBlack;
-    canv_frame.c3 = r->canv.hc ? r->canv.hc : kWhite;
-    for (Ktsbar *s : {&tb_canv_vbar, &tb_canv_hbar}) {
-        s->pc = s->bc = r->canv.pc ? r->canv.pc : kGray;
-        s->hc1 = r->canv.hc ? r->canv.hc : kWhite;
-        s->hc2 = r->canv.bc ? r->canv.bc : kBlack;
-    }
     redraw(&canv_frame);
     pr_canv_scroll_set(r->canv.mode & 1);
     return 0;
+}
+
+/* Colour editing's preview: the frame with both scroll bars. */
+Ktobj **canv_preview(const PE_PANEL *p, int v, char **work)
+{
+    (void)p;
+    (void)v;
+    canv_frame_preview = canv_frame;
+    canv_frame_preview.x = 60;
+    canv_frame_preview.y = 100;
+    canv_frame_preview.c1 = work[0];
+    canv_frame_preview.c2 = work[3];
+    canv_frame_preview.c3 = work[2];
+    canv_vbar_preview = tb_canv_vbar;
+    canv_vbar_preview.x = 180;
+    canv_vbar_preview.y = 100;
+    canv_hbar_preview = tb_canv_hbar;
+    canv_hbar_preview.x = 60;
+    canv_hbar_preview.y = 180;
+    for (Ktsbar *s : {&canv_vbar_preview, &canv_hbar_preview}) {
+        s->pc = s->bc = work[1];
+        s->hc1 = work[2];
+        s->hc2 = work[3];
+    }
+    int n = 0;
+    for (Ktobj *o : {&canv_frame_preview.hed, &canv_vbar_preview.hed, &canv_hbar_preview.hed}) {
+        o->id = 0;
+        canv_preview_list[n++] = o;
+    }
+    canv_preview_list[n] = NULL;
+    return canv_preview_list;
 }
 
 int canv_press(const PE_PANEL *p, int row)
@@ -504,10 +625,10 @@ Ktbutn tb_canv_on = {{KOBUTN, 0, 1}, 1, 200, 320, 50, 20, 2, 0, kValid, kGray, k
                      kBlack, kBlack, kBlack, 0, canv_toggle, canv_toggle, 0, NULL, NULL};
 Ktbutn tb_canv_off = {{KOBUTN, 0, 1}, 1, 250, 320, 50, 20, 2, 0, kInvalid, kGray, kGray, kWhite,
                       kBlack, kBlack, kBlack, 0, canv_toggle, canv_toggle, 0, NULL, NULL};
-Ktsbar tb_canv_vbar = {{KOSBAR, 0, 1}, 0, 410, 150, 15, 80, 30, kGray, kGray, kWhite, kBlack,
-                       NULL, 0, NULL};
-Ktsbar tb_canv_hbar = {{KOSBAR, 0, 1}, 1, 290, 230, 120, 15, 30, kGray, kGray, kWhite, kBlack,
-                       NULL, 0, NULL};
+Ktsbar tb_canv_vbar = {{KOSBAR, 0, 1}, 0, 410, 150, 15, 80, 30, canv_colour[1], canv_colour[1],
+                       canv_colour[2], canv_colour[3], NULL, 0, NULL};
+Ktsbar tb_canv_hbar = {{KOSBAR, 0, 1}, 1, 290, 230, 120, 15, 30, canv_colour[1], canv_colour[1],
+                       canv_colour[2], canv_colour[3], NULL, 0, NULL};
 
 namespace {
 Ktobj *sbar_extra[] = {&tb_sbar_sbar.hed, NULL};
@@ -622,26 +743,40 @@ int pe_ppanels_ready(const PE_PANEL *p)
      (int)sizeof(work), (int)offsetof(R, member), 0, 0, &work, extra, write, show, press,        \
      choice, check, NULL, NULL, ready, NULL, NULL}
 
-PE_PANEL pe_button_panel = PANEL(KOBUTN, "button", button_rows, button_menus, 2, ST_FIL_BUTN,
-                                 butn, bf_button, button_extra, button_write, button_show,
-                                 button_press, NULL, button_check, button_ready);
+/* A panel whose samples draw with colour masters: its colour targets,
+   the record's first colour field and the count, then the object's
+   colour pointers, the preview, the masters and their defaults. */
+#define PANEL_COLOURED(T, stem, rows, menus, nmenus, R, member, work, extra, write, show, press,   \
+                       choice, check, ready, colours, first, n, fields, variant, preview, masters, \
+                       defaults)                                                                   \
+    {T,      stem,  rows,     (int)(sizeof rows / sizeof rows[0]), menus, nmenus, colours,        \
+     (int)sizeof(work), (int)offsetof(R, member), (int)offsetof(R, first), n, &work, extra, write, \
+     show,   press, choice,   check, NULL, NULL, ready, fields, variant, preview, masters, NULL,   \
+     defaults}
+
+PE_PANEL pe_button_panel = PANEL_COLOURED(
+    KOBUTN, "button", button_rows, button_menus, 2, ST_FIL_BUTN, butn, bf_button, button_extra,
+    button_write, NULL, button_press, NULL, button_check, button_ready, button_colours, pc1, 6,
+    button_colour_fields, one_variant, button_preview, button_masters, button_defaults);
 PE_PANEL pe_sbar_panel = {KOSBAR, "sbar", sbar_rows, (int)(sizeof sbar_rows / sizeof sbar_rows[0]),
                           sbar_menus, 3, sbar_colours, (int)sizeof(Ktsbar),
                           (int)offsetof(ST_FIL_SBAR, sbar), (int)offsetof(ST_FIL_SBAR, pc), 4,
                           &bf_sbar, sbar_extra, sbar_write, sbar_show, NULL, sbar_choice, NULL,
-                          NULL, NULL, pe_ppanels_ready, sbar_colour_fields, sbar_colour_variant};
-PE_PANEL pe_input_panel = PANEL(KOINPUT, "input", input_rows, input_menus, 2, ST_FIL_INPUT,
-                                input, bf_input, input_extra, input_write, input_show, NULL,
-                                input_choice, NULL, pe_ppanels_ready);
+                          NULL, NULL, pe_ppanels_ready, sbar_colour_fields, one_variant};
+PE_PANEL pe_input_panel = PANEL_COLOURED(
+    KOINPUT, "input", input_rows, input_menus, 2, ST_FIL_INPUT, input, bf_input, input_extra,
+    input_write, input_show, NULL, input_choice, NULL, pe_ppanels_ready, input_colours, fc, 2,
+    input_colour_fields, NULL, input_preview, input_masters, input_defaults);
 PE_PANEL pe_poit_panel = PANEL(KOPOIT, "poit", poit_rows, poit_menus, 1, ST_FIL_POIT, poit,
                                bf_poit, poit_extra, poit_write, poit_show, NULL, poit_choice,
                                NULL, pe_ppanels_ready);
 PE_PANEL pe_move_panel = PANEL(KOMOVE, "move", move_rows, move_menus, 1, ST_FIL_MOVE, move,
                                bf_move, move_extra, move_write, move_show, NULL, move_choice,
                                NULL, pe_ppanels_ready);
-PE_PANEL pe_canv_panel = PANEL(KOCANV, "canv", canv_rows, NULL, 0, ST_FIL_CANV, canv, bf_canv,
-                               canv_extra, canv_write, canv_show, canv_press, NULL, NULL,
-                               pe_ppanels_ready);
+PE_PANEL pe_canv_panel = PANEL_COLOURED(
+    KOCANV, "canv", canv_rows, NULL, 0, ST_FIL_CANV, canv, bf_canv, canv_extra, canv_write,
+    canv_show, canv_press, NULL, NULL, pe_ppanels_ready, canv_colours, cc, 4, canv_colour_fields,
+    one_variant, canv_preview, canv_masters, canv_defaults);
 
 /* The mask menus' tables are filled before the engine builds them. */
 static struct MaskInit {

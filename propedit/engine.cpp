@@ -691,6 +691,7 @@ int pe_inf_disp(const PE_PANEL *p, char *label)
         }
         b->kind[i] = r->kind;
     }
+    pe_colour_show(p, rec);
     if (p->show)
         p->show(p, rec);
     if (core) {
@@ -766,11 +767,14 @@ int pe_reentry(const PE_PANEL *p, char *label, FILE *fp)
             snprintf(rec->label, sizeof rec->label, "%.119s", bf_label_name);
         }
     }
-    /* the colours are the sample's (colour editing puts them there); the
-       record keeps its own copies of the texts */
-    if (p->colour_fields && p->extra && p->extra[0])
+    /* the colours are the sample's, or the masters the samples draw with
+       (colour editing puts them there); the record keeps its own copies
+       of the texts */
+    if (p->colour_fields && (p->colour_masters || (p->extra && p->extra[0])))
         for (int k = 0; k < p->ncolours; k++) {
-            char *text = *(char **)((char *)p->extra[0] + p->colour_fields[k]);
+            char *text = p->colour_masters
+                             ? p->colour_masters[k]
+                             : *(char **)((char *)p->extra[0] + p->colour_fields[k]);
             char *field = (char *)rec + p->colour_offset + 32 * k;
             if (text && text != field)
                 snprintf(field, 32, "%s", text);

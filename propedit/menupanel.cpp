@@ -44,7 +44,7 @@ const PE_ROW menu_rows[] = {
     PE_INT(kAreaH, 95, 100, 75, 384, 152, PE_CHK_MIN1, 1, Ktmenu, h),
     {kMenuW, 20, 140, 75, PE_F_KEYIN, 263, 200, 3, 0, PE_CHK_MIN1, 0, (int)offsetof(Ktmenu, mw), -1},
     {kMenuH, 95, 140, 75, PE_F_KEYIN, 317, 137, 3, 0, PE_CHK_MIN1, 0, (int)offsetof(Ktmenu, mh), -1},
-    PE_BTN(kColourSet, 20, 160, 150),
+    PE_COL(kColourSet, 160),
     {kTitleFont, 20, 260, 150, PE_F_CHOICE, 202, 261, 24, -1, PE_CHK_NONE, 0, -1, 1},
     {kTitleText, 20, 280, 150, PE_F_TEXT, 202, 282, 32, -1, PE_CHK_ANY, 0, -1, -1,
      (int)offsetof(ST_FIL_MENU, title), (int)sizeof(((ST_FIL_MENU *)0)->title),
@@ -61,15 +61,65 @@ PE_MENU menu_menus[] = {
     {tb_text_font_menu_str, (int)offsetof(Ktmenu, tfont), 20, 260, 435, 20},
 };
 
+/* The menu, title and item colours the schematic (and the item list's
+   sample image) draw with. */
+char menu_colour[3][32];
+char *menu_masters[3] = {menu_colour[0], menu_colour[1], menu_colour[2]};
+const char *const menu_defaults[3] = {kWhite, kWhite, kBlue};
+const int menu_colour_fields[3] = {(int)offsetof(Ktmenu, mc), (int)offsetof(Ktmenu, tc),
+                                   (int)offsetof(Ktmenu, ic)};
+char *const kMc = menu_colour[0], *const kTc = menu_colour[1], *const kIc = menu_colour[2];
+
 /* The schematic. */
 Ktrect menu_area = {{KORECT, 0, 1}, 1, 202, 101, 172, 124, 1, kWhite, kBlack, kBlack};
-Ktrect menu_body = {{KORECT, 0, 1}, 3, 242, 105, 60, 82, 1, kWhite, kBlack, kBlack};
+Ktrect menu_body = {{KORECT, 0, 1}, 3, 242, 105, 60, 82, 1, kMc, kBlack, kBlack};
 Ktrect menu_rule = {{KORECT, 0, 1}, 0, 243, 127, 58, 1, 0, kBlack, kBlack, kBlack};
-Kttext menu_title_word = {{KOTEXT, 0, 1}, 0, 251, 110, 5, 1, kWhite, kGray, 0, kTitleWord};
-Kttext menu_item1 = {{KOTEXT, 0, 1}, 0, 257, 131, 4, 1, kBlue, kGray, 0, kItem};
-Kttext menu_colon = {{KOTEXT, 0, 1}, 0, 268, 148, 1, 1, kBlue, kGray, 0, kColon};
-Kttext menu_item2 = {{KOTEXT, 0, 1}, 0, 256, 167, 4, 1, kBlue, kGray, 0, kItem};
-Kttext menu_untitled = {{KOTEXT, 0, 1}, 0, 257, 110, 4, 5, kBlue, kGray, 0, kUntitled};
+Kttext menu_title_word = {{KOTEXT, 0, 1}, 0, 251, 110, 5, 1, kTc, kGray, 0, kTitleWord};
+Kttext menu_item1 = {{KOTEXT, 0, 1}, 0, 257, 131, 4, 1, kIc, kGray, 0, kItem};
+Kttext menu_colon = {{KOTEXT, 0, 1}, 0, 268, 148, 1, 1, kIc, kGray, 0, kColon};
+Kttext menu_item2 = {{KOTEXT, 0, 1}, 0, 256, 167, 4, 1, kIc, kGray, 0, kItem};
+Kttext menu_untitled = {{KOTEXT, 0, 1}, 0, 257, 110, 4, 5, kIc, kGray, 0, kUntitled};
+
+/* Colour editing: the titled menu (title, background and item colours)
+   or the untitled one (background and items), chosen by the title. */
+const ST_COLOR_INF menu_colours[] = {
+    {0, 2, {kBackColour, kColItem}, {0, 2}, {{270, 160, 100}, {270, 290, 100}}},
+    {1, 3, {kColTitle, kBackColour, kColItem}, {1, 0, 2},
+     {{270, 80, 100}, {270, 160, 100}, {270, 290, 100}}},
+    {0, 0, {NULL}, {0}},
+};
+Ktrect menu_preview_body[2];
+Ktrect menu_preview_rule = {{KORECT, 0, 1}, 0, 121, 148, 98, 1, 0, kBlack, kBlack, kBlack};
+Kttext menu_preview_title = {{KOTEXT, 0, 1}, 0, 142, 126, 8, 1, kBlack, kGray, 0, kColTitleSample};
+Kttext menu_preview_items[2];
+Ktobj *menu_preview_list[2][5];
+
+int menu_colour_variant(const PE_PANEL *p)
+{
+    (void)p;
+    return tb_menu_title_flg;
+}
+
+Ktobj **menu_preview(const PE_PANEL *p, int v, char **work)
+{
+    (void)p;
+    Ktrect *body = &menu_preview_body[v];
+    Kttext *items = &menu_preview_items[v];
+    *body = {{KORECT, 0, 1}, 2, 120, v ? 120 : 140, 100, v ? 150 : 130, 1, work[0], kBlack,
+             kBlack};
+    *items = {{KOTEXT, 0, 1}, 0, 142, v ? 156 : 150, 8, 7, work[2], work[0], 0, kColItemSample};
+    int n = 0;
+    menu_preview_list[v][n++] = &body->hed;
+    if (v) {
+        menu_preview_title.fc = work[1];
+        menu_preview_title.bc = work[0];
+        menu_preview_list[v][n++] = &menu_preview_rule.hed;
+        menu_preview_list[v][n++] = &menu_preview_title.hed;
+    }
+    menu_preview_list[v][n++] = &items->hed;
+    menu_preview_list[v][n] = NULL;
+    return menu_preview_list[v];
+}
 Ktobj *menu_extra[] = {&menu_area.hed, NULL};
 Ktobj *titled_form[] = {&menu_body.hed, &menu_rule.hed, &menu_title_word.hed, &menu_item1.hed,
                         &menu_colon.hed, &menu_item2.hed, NULL};
@@ -182,7 +232,7 @@ Ktitext bmw_field = {{KOITEXT, 0, 1}, 1, 277, 346, 3, 1, kBlack, kWhite, 0,
                      tb_menu_item_bmw_in_dat, K_BMW, count_begin, count_end, 0, NULL};
 Ktitext bmh_field = {{KOITEXT, 0, 1}, 1, 376, 257, 3, 1, kBlack, kWhite, 0,
                      tb_menu_item_bmh_in_dat, K_BMH, count_begin, count_end, 0, NULL};
-Ktrect sample_image = {{KORECT, 0, 1}, 2, 208, 191, 161, 145, 4, kWhite, kBlue, kBlue};
+Ktrect sample_image = {{KORECT, 0, 1}, 2, 208, 191, 161, 145, 4, kMc, kIc, kIc};
 Ktrect list_frame = {{KORECT, 0, 1}, 1, 418, 99, 357, 260, 1, kGray, kBlack, kBlack};
 Ktbutn list_header = {{KOBUTN, 0, 1}, 0, 418, 77, 376, 21, 2, 0, kItemHeader, kLight, kLight,
                       kWhite, kBlack, kBlack, kBlack, 0, NULL, NULL, 0, NULL, NULL};
@@ -418,12 +468,6 @@ int menu_show(const PE_PANEL *p, ST_FIL *rec)
         memcpy(tb_item_work[i], tb_item[i], sizeof tb_item[i]);
     }
     tb_item_cnt = now_item_cnt = n;
-    menu_body.c1 = r->menu.mc ? r->menu.mc : kWhite;
-    menu_title_word.fc = r->menu.tc ? r->menu.tc : kWhite;
-    for (Kttext *t : {&menu_item1, &menu_colon, &menu_item2, &menu_untitled})
-        t->fc = r->menu.ic ? r->menu.ic : kBlue;
-    sample_image.c1 = menu_body.c1;
-    sample_image.c2 = sample_image.c3 = menu_untitled.fc;
     form_enter();
     return 0;
 }
@@ -470,9 +514,6 @@ int menu_store(const PE_PANEL *p, ST_FIL *rec, FILE *fp)
     items[cnt] = NULL;
     char **old = r->menu.itext;
     int old_cnt = r->cnt;
-    bf_menu.mc = r->menu.mc;
-    bf_menu.tc = r->menu.tc;
-    bf_menu.ic = r->menu.ic;
     bf_menu.iw = tb_menu_item_bmw;
     bf_menu.ih = tb_menu_item_bmh;
     Ktobj hed = r->menu.hed;
@@ -710,10 +751,11 @@ int pr_menu_item_kakutei_on(Ktcore *c, Ktbutn *button, int type, int mask, int x
 }
 
 PE_PANEL pe_menu_panel = {KOMENU, "menu", menu_rows, (int)(sizeof menu_rows / sizeof menu_rows[0]),
-                          menu_menus, 2, NULL, (int)sizeof(Ktmenu),
-                          (int)offsetof(ST_FIL_MENU, menu), 0, 0, &bf_menu, menu_extra,
-                          menu_write, menu_show, menu_press, menu_choice, menu_check, NULL,
-                          menu_store, menu_ready, NULL, NULL};
+                          menu_menus, 2, menu_colours, (int)sizeof(Ktmenu),
+                          (int)offsetof(ST_FIL_MENU, menu), (int)offsetof(ST_FIL_MENU, mc), 3,
+                          &bf_menu, menu_extra, menu_write, menu_show, menu_press, menu_choice,
+                          menu_check, NULL, menu_store, menu_ready, menu_colour_fields,
+                          menu_colour_variant, menu_preview, menu_masters, NULL, menu_defaults};
 
 static struct MenuInit {
     MenuInit()

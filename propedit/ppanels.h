@@ -37,6 +37,7 @@ constexpr ST_KEYIN_CHK PE_CHK_NONE = {-1, 0, NULL, 0, 0, 0};
      (int)sizeof(((R *)0)->field), (int)offsetof(T, ptr), dw, dtype}
 #define PE_CHO(text, by, fy, menu, def) {text, 20, by, 150, PE_F_CHOICE, 200, fy, 24, -1, PE_CHK_NONE, def, -1, menu}
 #define PE_BTN(text, bx, by, bw) {text, bx, by, bw, PE_F_NONE, 0, 0, 0, -1, PE_CHK_NONE, 0, -1, -1}
+#define PE_COL(text, by) {text, 20, by, 150, PE_F_COLOR, 0, 0, 0, -1, PE_CHK_NONE, 0, -1, -1}
 #define PE_LBL(by, fy) {kLabelName, 20, by, 150, PE_F_LABEL, 200, fy, 32, 4, PE_CHK_LABEL, 0, -1, -1}
 #define PE_LBL66(by, fx, fy)                                                                       \
     {kLabelName, 20, by, 150, PE_F_LABEL, fx, fy, 32, 4, PE_CHK_LABEL, 0, -1, -1, 0, 66, 0}

@@ -210,6 +210,9 @@ typedef struct ST_COLOR_INF {
     int cnt;
     const char *name[PE_COLOUR_TARGETS];
     int slot[PE_COLOUR_TARGETS];
+    /* where each target's toggle sits on the overlay (x, y, width; x 0:
+       in a column at the left) */
+    int at[PE_COLOUR_TARGETS][3] = {};
 } ST_COLOR_INF;
 
 struct PE_BUILT;
@@ -249,14 +252,19 @@ struct PE_PANEL {
     const int *colour_fields;
     int (*colour_variant)(const PE_PANEL *p);
     /* colour editing of a diagram of several objects rather than one
-       sample: colour_preview builds a variant's preview objects (called
-       once per variant, NULL-ended list) with the colour pointers of slot
-       k aimed at work[k]; colour_masters holds the panel's colour text of
-       each slot; colour_setter takes slot k's colour when editing ends
-       (0, or 999 when it was not taken) */
-    Ktobj **(*colour_preview)(const PE_PANEL *p, char **work) = nullptr;
+       sample: colour_preview builds the preview objects of variant v (the
+       index in colors; called once per variant, NULL-ended list) with the
+       colour pointers of slot k aimed at work[k]; colour_masters holds the
+       panel's colour text of each slot; colour_setter takes slot k's
+       colour when editing ends (0, or 999 when it was not taken).  With
+       colour_fields as well, the masters are 32-byte buffers that the
+       panel's samples draw with: show fills them from the record's object
+       (colour_defaults where it has none), editing's end writes them, and
+       register copies them into the record's colour fields */
+    Ktobj **(*colour_preview)(const PE_PANEL *p, int v, char **work) = nullptr;
     char **colour_masters = nullptr;
     int (*colour_setter)(const PE_PANEL *p, int slot, const char *text) = nullptr;
+    const char *const *colour_defaults = nullptr;
 };
 
 /* What the engine builds for a descriptor. */
@@ -431,6 +439,10 @@ int pe_chooser_colour(Ktcore *core, char *data, int len);
 Window pe_chooser_window(void);
 /* Builds a descriptor's variant lists (engine start-up); 0 or -1. */
 int pe_colour_build(const PE_PANEL *p);
+/* Panels drawing with colour masters: show fills them from the record,
+   editing's end sets one (0, or 999 when the text does not fit). */
+void pe_colour_show(const PE_PANEL *p, ST_FIL *rec);
+int pe_colour_master_set(const PE_PANEL *p, int slot, const char *text);
 
 /* ------------------------------------------------------------------ */
 /* Colour chooser (chooser.cpp) and the user colour file (rgbfile.cpp) */

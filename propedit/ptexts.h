@@ -111,4 +111,15 @@ extern char kBackplate[];
 extern char kSliderColour[];
 extern char kTextColour[];
 extern char kBackColour[];
+extern char kColSymbol[];
+extern char kColButtonOff[];
+extern char kColButtonOn[];
+extern char kColShow[];
+extern char kColCanvas[];
+extern char kColTitleBar[];
+extern char kColPanelFrame[];
+extern char kColTitle[];
+extern char kColItem[];
+extern char kColTitleSample[];
+extern char kColItemSample[];
 #endif

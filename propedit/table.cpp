@@ -181,9 +181,10 @@ const ST_COLOR_INF table_colours[] = {
  *      with every colour pointer aimed at its target's working colour.
  *      Results: the NULL-ended object list.
  */
-Ktobj **colour_preview(const PE_PANEL *p, char **work)
+Ktobj **colour_preview(const PE_PANEL *p, int v, char **work)
 {
     (void)p;
+    (void)v;
     int n = 0;
     for (Ktrect *r : {&c_corner, &c_colhead, &c_rowhead, &c_data}) {
         r->c1 = work[TB_C_PANEL];

@@ -12,6 +12,7 @@
 
 Ktpanel bf_window;
 int tb_window_title_no, tb_window_paneltype;
+static char window_colour[3][32];
 char bf_kvabl[64], bf_kmesg[64], bf_kkey[64], bf_kevnt[64], bf_kxev[64], bf_kexit[64];
 Ktcore *pe_notify_core;
 
@@ -122,7 +123,7 @@ const PE_ROW window_rows[] = {
     PE_INT(kWidth, 20, 140, 75, 264, 252, PE_CHK_MIN1, 0, Ktpanel, ww),
     PE_INT(kHeight, 95, 140, 75, 360, 179, PE_CHK_MIN1, 0, Ktpanel, wh),
     PE_INT(kFrameWidth, 20, 160, 150, 365, 233, PE_CHK_MIN0, 0, Ktpanel, bw),
-    PE_BTN(kColourSet, 20, 200, 150),
+    PE_COL(kColourSet, 200),
     PE_DTXT(kTitleName, 280, 200, 280, 255, -1, PE_CHK_ANY, ST_FIL_WINDOW, title, Ktpanel, title,
             230, 8),
     PE_DTXT(kIconFile, 300, 200, 300, 127, 10, CHK_ANK, ST_FIL_WINDOW, bitmap, Ktpanel, isym,
@@ -194,6 +195,12 @@ int resize_cb(Ktcore *c, Ktbutn *button, int type, int mask, int x, int y)
    a sub-panel. */
 int mode_def;
 
+int window_colour_variant(const PE_PANEL *p)
+{
+    (void)p;
+    return mode_def;
+}
+
 void parts_taken(int parts)
 {
     tb_window_title_no = parts;
@@ -252,12 +259,6 @@ int window_show(const PE_PANEL *p, ST_FIL *rec)
     snprintf(bf_kxev, 64, "%s", r->kxev);
     snprintf(bf_kexit, 64, "%s", r->kexit);
     tb_window_paneltype = r->win.type;
-    tb_window_rect.c1 = r->win.bg ? r->win.bg : kGray;
-    tb_window_rect.c2 = r->win.bd ? r->win.bd : kBlack;
-    char *bar = r->win.tl ? r->win.tl : kBlue;
-    tb_window_close.c1 = tb_window_icon.c1 = bar;
-    for (Ktrect &t : tb_window_title)
-        t.c1 = bar;
     int parts = (r->win.type % 100) == 3 ? 0 : pr_window_title_no_get(&r->win);
     pe_choice_show(core, &b->choices[W_PARTS], parts);
     tb_window_title_no = parts;
@@ -328,6 +329,44 @@ int window_ready(const PE_PANEL *p)
     b->fields[W_CURSOR].sube = pr_window_cur_check;
     b->choices[W_PARTS].before = parts_before;
     return pe_ppanels_ready(p);
+}
+
+/* Colour editing's preview: the window with a close box, a title of 100
+   and the icon box (variant 1), or the bare window (variant 0). */
+const ST_COLOR_INF window_colours[] = {
+    {0, 2, {kPanelColour, kColPanelFrame}, {0, 1}, {{270, 177, 120}, {270, 300, 120}}},
+    {1, 3, {kColTitleBar, kPanelColour, kColPanelFrame}, {2, 0, 1},
+     {{270, 100, 120}, {270, 177, 120}, {270, 300, 120}}},
+    {0, 0, {NULL}, {0}},
+};
+Ktrect window_preview_rect[2], window_preview_parts[3];
+Ktobj *window_preview_list[2][5];
+
+Ktobj **window_preview(const PE_PANEL *p, int v, char **work)
+{
+    (void)p;
+    const int dx = 59 - tb_window_rect.x, dy = 135 - tb_window_rect.y;
+    auto place = [&](Ktrect *r, const Ktrect &from) {
+        *r = from;
+        r->hed.id = 0;
+        r->x += dx;
+        r->y += dy;
+    };
+    int n = 0;
+    place(&window_preview_rect[v], tb_window_rect);
+    window_preview_rect[v].c1 = work[0];
+    window_preview_rect[v].c2 = work[1];
+    window_preview_list[v][n++] = &window_preview_rect[v].hed;
+    if (v == 1) {
+        const Ktrect *from[3] = {&tb_window_close, &tb_window_title[0], &tb_window_icon};
+        for (int k = 0; k < 3; k++) {
+            place(&window_preview_parts[k], *from[k]);
+            window_preview_parts[k].c1 = work[2];
+            window_preview_list[v][n++] = &window_preview_parts[k].hed;
+        }
+    }
+    window_preview_list[v][n] = NULL;
+    return window_preview_list[v];
 }
 
 int window_write(FILE *fp, void *obj, char *label)
@@ -416,14 +455,17 @@ Ktbutn tb_window_resize_on = {{KOBUTN, 0, 1}, 1, 200, 80, 80, 20, 2, 0, kValid, 
 Ktbutn tb_window_resize_off = {{KOBUTN, 0, 1}, 1, 280, 80, 80, 20, 2, 0, kInvalid, kGray, kGray,
                                kWhite, kBlack, kBlack, kBlack, 0, resize_cb, resize_cb, -1,
                                NULL, NULL};
-Ktrect tb_window_rect = {{KORECT, 0, 1}, 2, 200, 140, 150, 90, 1, kGray, kBlack, kBlue};
-Ktrect tb_window_close = {{KORECT, 0, 1}, 0, 205, 145, 20, 20, 0, kBlue, kBlack, kBlack};
-Ktrect tb_window_icon = {{KORECT, 0, 1}, 0, 325, 145, 20, 20, 0, kBlue, kBlack, kBlack};
+Ktrect tb_window_rect = {{KORECT, 0, 1}, 2, 200, 140, 150, 90, 1, window_colour[0],
+                         window_colour[1], kBlue};
+Ktrect tb_window_close = {{KORECT, 0, 1}, 0, 205, 145, 20, 20, 0, window_colour[2], kBlack,
+                          kBlack};
+Ktrect tb_window_icon = {{KORECT, 0, 1}, 0, 325, 145, 20, 20, 0, window_colour[2], kBlack,
+                         kBlack};
 Ktrect tb_window_title[4] = {
-    {{KORECT, 0, 1}, 0, 225, 145, 100, 20, 0, kBlue, kBlack, kBlack},
-    {{KORECT, 0, 1}, 0, 205, 145, 120, 20, 0, kBlue, kBlack, kBlack},
-    {{KORECT, 0, 1}, 0, 225, 145, 120, 20, 0, kBlue, kBlack, kBlack},
-    {{KORECT, 0, 1}, 0, 205, 145, 140, 20, 0, kBlue, kBlack, kBlack},
+    {{KORECT, 0, 1}, 0, 225, 145, 100, 20, 0, window_colour[2], kBlack, kBlack},
+    {{KORECT, 0, 1}, 0, 205, 145, 120, 20, 0, window_colour[2], kBlack, kBlack},
+    {{KORECT, 0, 1}, 0, 225, 145, 120, 20, 0, window_colour[2], kBlack, kBlack},
+    {{KORECT, 0, 1}, 0, 205, 145, 140, 20, 0, window_colour[2], kBlack, kBlack},
 };
 Ktidata tb_notify_field[6];
 Ktbutn tb_notify_back = {{KOBUTN, 0, 1}, 0, 680, 20, 80, 40, 2, 0, kBack, kGray, kGray, kWhite,
@@ -569,12 +611,22 @@ int pr_notify_back(void)
     return 0;
 }
 
+namespace {
+/* The panel, frame and title-bar colours the preview draws with. */
+char *window_masters[3] = {window_colour[0], window_colour[1], window_colour[2]};
+const char *const window_defaults[3] = {kGray, kBlack, kBlue};
+const int window_colour_fields[3] = {(int)offsetof(Ktpanel, bg), (int)offsetof(Ktpanel, bd),
+                                     (int)offsetof(Ktpanel, tl)};
+}  // namespace
+
 PE_PANEL pe_window_panel = {0, "window", window_rows,
                             (int)(sizeof window_rows / sizeof window_rows[0]), window_menus, 2,
-                            NULL, (int)sizeof(Ktpanel), (int)offsetof(ST_FIL_WINDOW, win), 0, 0,
-                            &bf_window, window_extra, window_write, window_show, window_press,
-                            window_choice, window_check, NULL, window_store, window_ready, NULL,
-                            NULL};
+                            window_colours, (int)sizeof(Ktpanel),
+                            (int)offsetof(ST_FIL_WINDOW, win), (int)offsetof(ST_FIL_WINDOW, panel),
+                            3, &bf_window, window_extra, window_write, window_show, window_press,
+                            window_choice, window_check, NULL, window_store, window_ready,
+                            window_colour_fields, window_colour_variant, window_preview,
+                            window_masters, NULL, window_defaults};
 
 int pr_window_inf_disp(char *label) { return pe_inf_disp(&pe_window_panel, label); }
 int pr_window_inf_clear(Ktcore *c)

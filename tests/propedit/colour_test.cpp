@@ -303,6 +303,191 @@ TEST_P(ColourEdit, TableTargetsPreviewOnItsDiagramAndReachTheRecord)
     pr_fil_free(&back.hed, 1);
 }
 
+// The colour button of the window, button, input, canvas and pop-up menu
+// panels, one case each: the record's colour shows on the overlay's
+// preview, a target picked in the chooser previews red, cancel brings the
+// record's colour back, blue confirmed lands on the panel's own sample,
+// and register writes it into the record's colour field, the others
+// unchanged.
+TEST_P(ColourEdit, PanelTargetsThroughTheChooserReachTheRecord)
+{
+    using Colours = std::vector<std::string>;
+    // every colour field of a record, in record order
+    auto colours_of = [](const std::string &path, int type) {
+        Colours out;
+        FILE *fp = fopen(path.c_str(), "r");
+        if (!fp)
+            return out;
+        auto take = [&](auto &r, std::initializer_list<const char *> fields) {
+            for (const char *f : fields)
+                out.push_back(f);
+            pr_fil_free(&r.hed, 1);
+        };
+        if (type == 0) {
+            ST_FIL_WINDOW r{};
+            if (pr_window_read(fp, &r) == 0)
+                take(r, {r.panel, r.frame, r.bar});
+        } else if (type == KOBUTN) {
+            ST_FIL_BUTN r{};
+            if (pr_button_read(fp, &r) == 0)
+                take(r, {r.pc1, r.pc2, r.hc1, r.hc2, r.sc1, r.sc2});
+        } else if (type == KOINPUT) {
+            ST_FIL_INPUT r{};
+            if (pr_input_read(fp, &r) == 0)
+                take(r, {r.fc, r.bc});
+        } else if (type == KOCANV) {
+            ST_FIL_CANV r{};
+            if (pr_canv_read(fp, &r) == 0)
+                take(r, {r.cc, r.pc, r.hc, r.bc});
+        } else if (type == KOMENU) {
+            ST_FIL_MENU r{};
+            if (pr_menu_read(fp, &r) == 0)
+                take(r, {r.mc, r.tc, r.ic});
+        }
+        fclose(fp);
+        return out;
+    };
+    char *items[] = {str("one"), str("two"), nullptr};
+    const struct Case {
+        const char *what;
+        int type, colour_row, target;
+        int px, py;     // a pixel of the target on the overlay's preview
+        int mx, my;     // and on the panel's sample
+        int r, g, b;    // the record's colour there
+        int slot;       // the target's colour field
+        std::function<int(FILE *, const char *)> write;
+        Colours stored;
+    } cases[] = {
+        {"window title bar", 0, 7, 0, 74, 150, 207, 160, 50, 150, 50, 2,
+         [](FILE *fp, const char *l) {
+             Ktpanel w{};
+             w.ww = 300;
+             w.wh = 200;
+             w.bw = 1;
+             w.fle = w.flt = w.fli = 1;
+             w.bg = str("#100100100");
+             w.bd = str("#000000000");
+             w.tl = str("#050150050");
+             return pr_window_write(fp, &w, str(l), 0, str(""), str(""), str(""), str(""),
+                                    str(""), str(""));
+         },
+         {"#100100100", "#000000000", "#050150050"}},
+        {"window panel", 0, 7, 1, 134, 200, 275, 200, 100, 100, 100, 0,
+         [](FILE *fp, const char *l) {
+             Ktpanel w{};
+             w.ww = 300;
+             w.wh = 200;
+             w.fle = w.flt = w.fli = 1;
+             w.bg = str("#100100100");
+             w.bd = str("#000000000");
+             w.tl = str("#050150050");
+             return pr_window_write(fp, &w, str(l), 0, str(""), str(""), str(""), str(""),
+                                    str(""), str(""));
+         },
+         {"#100100100", "#000000000", "#050150050"}},
+        {"button panel off", KOBUTN, 6, 0, 48, 130, 208, 140, 100, 100, 100, 0,
+         [](FILE *fp, const char *l) {
+             Ktbutn b{};
+             b.hed.type = KOBUTN;
+             b.mode = 1;
+             b.w = 70;
+             b.h = 30;
+             b.wh = 2;
+             b.sym = str("OK");
+             b.pc1 = str("#100100100");
+             b.pc2 = str("#200200200");
+             b.hc1 = str("#255255255");
+             b.hc2 = str("#000000000");
+             b.sc1 = str("#000000000");
+             b.sc2 = str("#255255000");
+             return pr_button_write(fp, &b, str(l), str("OK"), str(""), str(""), str(""));
+         },
+         {"#100100100", "#200200200", "#255255255", "#000000000", "#000000000", "#255255000"}},
+        {"framed input background", KOINPUT, 5, 1, 180, 139, 300, 128, 0, 255, 255, 1,
+         [](FILE *fp, const char *l) {
+             Ktinput i{};
+             i.hed.type = KOINPUT;
+             i.mode = 1;
+             i.len = 10;
+             i.fc = str("#000000000");
+             i.bc = str("#000255255");
+             return pr_input_write(fp, &i, str(l), str(""), str(""), str(""));
+         },
+         {"#000000000", "#000255255"}},
+        {"canvas background", KOCANV, 9, 0, 120, 140, 350, 190, 0, 100, 0, 0,
+         [](FILE *fp, const char *l) {
+             Ktcanv c{};
+             c.hed.type = KOCANV;
+             c.mode = 1;
+             c.w = 200;
+             c.h = 100;
+             c.wh = 2;
+             c.cw = 400;
+             c.ch = 300;
+             c.cc = str("#000100000");
+             c.pc = str("#192192192");
+             c.hc = str("#255255255");
+             c.bc = str("#000000000");
+             return pr_canv_write(fp, &c, str(l));
+         },
+         {"#000100000", "#192192192", "#255255255", "#000000000"}},
+        {"titled menu background", KOMENU, 7, 1, 125, 260, 246, 180, 255, 255, 0, 0,
+         [&](FILE *fp, const char *l) {
+             Ktmenu m{};
+             m.hed.type = KOMENU;
+             m.mask = 256;
+             m.w = 50;
+             m.h = 40;
+             m.mw = 100;
+             m.mh = 80;
+             m.ttext = str("Title");
+             m.itext = items;
+             m.mc = str("#255255000");
+             m.tc = str("#000000000");
+             m.ic = str("#000000255");
+             return pr_menu_write(fp, &m, str(l), str(""));
+         },
+         {"#255255000", "#000000000", "#000000255"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string label = std::string("P") + std::to_string(&c - cases);
+        std::string path = write_record(label, [&](FILE *fp) { return c.write(fp, label.c_str()); });
+        send(ce, BM_RECORD, pt::text_payload(path));
+        send(ce, BM_SELECT, pt::text_payload(label));
+        ASSERT_EQ(fl_edit_mode, c.type);
+        EXPECT_TRUE(until([&] { return is_rgb(colour_at(core, c.mx, c.my), c.r, c.g, c.b); }))
+            << "the panel's sample in the record's colour";
+        open_editing(c.type, c.colour_row);
+        EXPECT_TRUE(until([&] { return overlay_is(c.px, c.py, c.r, c.g, c.b); }))
+            << "the preview in the record's colour";
+
+        // red previews, cancel restores, editing goes on
+        press_target(c.target);
+        ASSERT_EQ(fl_color_mode, c.target + 1);
+        press_row(6);
+        EXPECT_TRUE(until([&] { return overlay_is(c.px, c.py, 255, 0, 0); })) << "red";
+        click_on(*this, core2, 220 + 40, 20 + 20);  // 取消
+        EXPECT_EQ(fl_color, 1);
+        EXPECT_EQ(std::string(*pt_color_set[c.target].color), c.stored[(size_t)c.slot]);
+        EXPECT_TRUE(until([&] { return overlay_is(c.px, c.py, c.r, c.g, c.b); })) << "restored";
+
+        // blue confirmed: the panel's sample, then the record
+        press_target(c.target);
+        press_row(8);
+        click_on(*this, core2, 300 + 40, 20 + 20);  // 確定
+        ASSERT_EQ(fl_color, 0);
+        EXPECT_TRUE(until([&] { return is_rgb(colour_at(core, c.mx, c.my), 0, 0, 255); }))
+            << "the panel's sample took it";
+        clear();
+        click_on(*this, core, 732 + 25, 50);
+        ASSERT_EQ(ce.of(BM_RECORD_CHANGED).size(), 1u);
+        Colours want = c.stored;
+        want[(size_t)c.slot] = "#000000255";
+        EXPECT_EQ(colours_of(pt::text_of(ce.of(BM_RECORD_CHANGED)[0]), c.type), want);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Depth, ColourEdit, ::testing::Values(24, 8));
 
 class Colour8 : public ::testing::Test, public pt::Rig {
