@@ -340,6 +340,40 @@ int pr_fil_copy(ST_FIL *src, ST_FIL *dst)
 }
 
 /*
+ * detach_colours --
+ *      A record is about to be freed.  A panel's show aims the colour
+ *      pointers of its working object and of its sample at the record's
+ *      colour texts, and they stay so until the next show, while the
+ *      sample is drawn again whenever its panel is entered.  Every such
+ *      pointer takes a shared copy of its text instead (pr_color_alloc),
+ *      so that nothing reads the freed record.  (Colour masters are the
+ *      panel's own buffers.)
+ */
+static void detach_colours(ST_FIL *dat)
+{
+    for (int k = 0; tb_panels[k]; k++) {
+        const PE_PANEL *p = tb_panels[k];
+        if (p->type != dat->type || !p->colour_fields || p->ncolours <= 0)
+            continue;
+        uintptr_t lo = (uintptr_t)dat, hi = lo + (uintptr_t)(p->colour_offset + 32 * p->ncolours);
+        auto detach = [&](char **slot) {
+            uintptr_t v = (uintptr_t)*slot;
+            if (v < lo || v >= hi)
+                return;
+            char text[32];
+            snprintf(text, sizeof text, "%.31s", *slot);
+            pr_color_alloc(slot, text);
+        };
+        for (int c = 0; c < p->ncolours; c++) {
+            if (p->work)
+                detach((char **)((char *)p->work + p->colour_fields[c]));
+            if (!p->colour_masters && p->extra && p->extra[0])
+                detach((char **)((char *)p->extra[0] + p->colour_fields[c]));
+        }
+    }
+}
+
+/*
  * pr_fil_free --
  *      Release what the record owns; then, with mode 0, the record
  *      itself (mode 1 keeps it for a following copy).  Results: 0.
@@ -450,8 +484,10 @@ int pr_fil_free(ST_FIL *dat, int mode)
     default:
         break;
     }
-    if (mode == 0)
+    if (mode == 0) {
+        detach_colours(dat);
         pr_free((char *)dat, kTag);
+    }
     return 0;
 }
 

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -653,6 +654,20 @@ char *pr_get_text(Ktobj *obj, int line, int clum)
     }
 }
 
+/* Redraw the objects of a list that are on the panel.  A field the show
+   hook took away (TKdelete has erased it) stays away: drawn only, an
+   item text would be shown without taking input and keep a runtime
+   record of the panel that nothing removes when the panel closes. */
+static void redraw_entered(Ktobj **list)
+{
+    std::vector<Ktobj *> on;
+    for (int i = 0; list && list[i]; i++)
+        if (list[i]->id)
+            on.push_back(list[i]);
+    on.push_back(NULL);
+    TKdisplay(core, 1, on.data());
+}
+
 /*
  * pe_inf_disp --
  *      Fill the panel from the stored record of label: the working
@@ -695,8 +710,8 @@ int pe_inf_disp(const PE_PANEL *p, char *label)
     if (p->show)
         p->show(p, rec);
     if (core) {
-        TKdisplay(core, 1, b->tree1);
-        TKdisplay(core, 1, b->tree2);
+        redraw_entered(b->tree1);
+        redraw_entered(b->tree2);
     }
     return 0;
 }

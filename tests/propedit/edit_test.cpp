@@ -13,6 +13,11 @@ protected:
     void SetUp() override
     {
         Pe::SetUp();
+        show();
+    }
+    // designmain shows the panel; it is on the screen.
+    void show()
+    {
         send(dm, BM_SHOW, std::string(1, '\1'));
         ASSERT_TRUE(until([] {
             XWindowAttributes a;
@@ -52,6 +57,14 @@ protected:
         Ktbutn *b = button(row);
         click(b->x + b->w / 2, b->y + 10);
     }
+    // The pixel of the panel at a design point.
+    unsigned long pixel_at(int ox, int oy)
+    {
+        int rx = 0, ry = 0;
+        TKorgtoreal(core, ox, oy, &rx, &ry);
+        XSync(root->dis, False);
+        return kt::pixel(root->dis, core->kit, rx, ry);
+    }
     bool error_seen(size_t before)
     {
         auto ids = dm.ids();
@@ -90,6 +103,10 @@ TEST_F(Edit, FrameWidthIsRefusedInModeZero)
     send(ce, BM_RECORD, pt::text_payload(write_rect("Z", 1, 2, 3, 4, 0, 7)));
     select("Z");
     EXPECT_FALSE(field(R_WH)->id) << "no frame-width field in mode 0";
+    // nor drawn: no white box beside the others, and no runtime record of
+    // this panel left in the field
+    EXPECT_EQ(((Ktitext *)field(R_WH))->event, nullptr);
+    EXPECT_NE(pixel_at(440, 172), pixel_at(234, 92)) << "the frame-width box is not drawn";
     press(R_WH);
     EXPECT_TRUE(error_shown());
     EXPECT_EQ(button(R_WH)->flg, 0);
@@ -238,6 +255,59 @@ TEST_F(Edit, KeyEntryChecks)
         EXPECT_EQ(pr_entry_moji_chk(list, kinds), k.want) << k.name << " / " << k.ank;
         dismiss_error();
     }
+}
+
+// The sample is drawn again whenever its panel is entered, before the
+// next show gives it new colours: a record released meanwhile (deleted,
+// then purged when the next record arrives) leaves it its own copies.
+TEST_F(Edit, TheSampleOutlivesTheRecordItShowed)
+{
+    Ktrect a = tb_rect_def[0];
+    a.w = 30;
+    a.h = 40;
+    a.c1 = pt::str("#001002003");
+    send(ce, BM_RECORD, pt::text_payload(write_record("A", [&](FILE *fp) {
+             return pr_rect_write(fp, &a, pt::str("A"));
+         })));
+    select("A");
+    clear();
+    click(732 + 25, 50);  // 登録: the record's object points at its own colour texts
+    ASSERT_EQ(ce.of(BM_RECORD_CHANGED).size(), 1u);
+    select("A");          // and the sample shows them
+    Ktrect *sample = (Ktrect *)pe_panel(KORECT)->extra[0];
+    ASSERT_STREQ(sample->c1, "#001002003");
+    uintptr_t lo = (uintptr_t)stored(KORECT, "A"), hi = lo + sizeof(ST_FIL_RECT);
+    clear();
+    click(632 + 25, 50);  // 削除: the only rectangle, the panel's objects go
+    ASSERT_EQ(stored(KORECT, "A")->flag, 0);
+    send(ce, BM_RECORD, pt::text_payload(write_rect("C")));
+    ASSERT_EQ(stored(KORECT, "A"), nullptr) << "A's record is released";
+    for (char *c : {sample->c1, sample->c2, sample->c3})
+        ASSERT_FALSE((uintptr_t)c >= lo && (uintptr_t)c < hi) << "the sample points into A's record";
+    EXPECT_STREQ(sample->c1, "#001002003");
+    select("C");  // enters the panel again, the sample drawn first
+    EXPECT_STREQ(sample->c1, tb_rect_def[0].c1);
+}
+
+// propedit's display ends and a new one starts in the same process: the
+// panels are shown and edited on the new display, a field that a mode
+// took away on the old one included.
+TEST_F(Edit, ANewDisplayTakesThePanelsAgain)
+{
+    send(ce, BM_RECORD, pt::text_payload(write_rect("Z", 1, 2, 3, 4, 0, 7)));
+    select("Z");
+    stop();
+    start();
+    show();
+    send(ce, BM_RECORD, pt::text_payload(write_rect("Y", 1, 2, 3, 4, 2, 7)));
+    select("Y");
+    ASSERT_TRUE(field(R_WH)->id) << "mode 2 has the frame-width field";
+    press(R_WH);
+    ASSERT_EQ(pt_keyin, field(R_WH));
+    set(R_WH, "");
+    type("9");
+    EXPECT_EQ(text(R_WH), "9");
+    EXPECT_EQ(pt_keyin, nullptr);
 }
 
 TEST_F(Edit, SwitchingToTheShownTypeKeepsTheSelection)
