@@ -7,6 +7,7 @@
  */
 #include "propedit.h"
 #include "choice.h"
+#include "panelkit.h"
 #include "ppanels.h"
 #include "texts.h"
 
@@ -197,19 +198,8 @@ int build(const PE_PANEL *p)
                 break;
             }
             Ktitext *f = &b->fields[i];
-            f->hed.type = KOITEXT;
-            f->hed.flag = 1;
-            f->mode = 1;
-            f->x = r->fx;
-            f->y = r->fy;
-            f->c = r->cols;
-            f->l = 1;
-            f->fc = kBlack;
-            f->bc = kWhite;
-            f->text = shared_label ? bf_label_name : b->texts[i];
-            f->id = (XID)i;
-            f->subb = item_begin;
-            f->sube = shared_label ? pr_label_in : item_end;
+            pe_field_init(f, shared_label ? bf_label_name : b->texts[i], r->fx, r->fy, r->cols,
+                          (XID)i, item_begin, shared_label ? pr_label_in : item_end);
             b->keyin_list[i] = &f->hed;
             b->tree2[t2++] = &f->hed;
             break;

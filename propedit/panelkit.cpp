@@ -28,6 +28,26 @@ void pe_button_init(Ktbutn *b, char *text, int x, int y, int w, int mode)
     b->sc1 = b->sc2 = black;
 }
 
+void pe_field_init(Ktitext *f, char *text, int x, int y, int cols, XID id,
+                   int (*begin)(Ktcore *, Ktitext *), int (*end)(Ktcore *, Ktitext *, int))
+{
+    static char black[] = "#000000000", white[] = "#255255255";
+    memset(f, 0, sizeof *f);
+    f->hed.type = KOITEXT;
+    f->hed.flag = 1;
+    f->mode = 1;
+    f->x = x;
+    f->y = y;
+    f->c = cols;
+    f->l = 1;
+    f->fc = black;
+    f->bc = white;
+    f->text = text;
+    f->id = id;
+    f->subb = begin;
+    f->sube = end;
+}
+
 int pr_other_keyin_off(Ktcore *c, Ktitext *field)
 {
     if (!field || field->flg == 1)

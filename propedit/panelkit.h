@@ -27,4 +27,10 @@ int pr_table_in_check(Ktcore *core, Ktobj *field);
    push, 1 toggle; no callbacks. */
 void pe_button_init(Ktbutn *b, char *text, int x, int y, int w, int mode);
 
+/* A property-panel key-in field: a one-line item text of cols columns
+   in a sunken frame, black on white, over the buffer text, with its id
+   and its begin and end callbacks. */
+void pe_field_init(Ktitext *f, char *text, int x, int y, int cols, XID id,
+                   int (*begin)(Ktcore *, Ktitext *), int (*end)(Ktcore *, Ktitext *, int));
+
 #endif

@@ -247,20 +247,8 @@ void build_sub(int kind)
             b->subon = pr_keyin_button_on_tbl;
             b->suboff = pr_keyin_button_off_tbl;
             Ktitext *f = &s->fields[i];
-            memset(f, 0, sizeof *f);
-            f->hed.type = KOITEXT;
-            f->hed.flag = 1;
-            f->mode = 1;
-            f->x = r->fx;
-            f->y = r->fy;
-            f->c = r->cols;
-            f->l = 1;
-            f->fc = kBlack;
-            f->bc = kWhite;
-            f->text = s->texts[i];
-            f->id = (XID)i;
-            f->subb = pr_keyin_start_tbl;
-            f->sube = pr_keyin_end_tbl;
+            pe_field_init(f, s->texts[i], r->fx, r->fy, r->cols, (XID)i, pr_keyin_start_tbl,
+                          pr_keyin_end_tbl);
             s->fields_list[nf++] = &f->hed;
             if (!(kind == 3 && i == C_PREC))
                 s->objs[no++] = &f->hed;
