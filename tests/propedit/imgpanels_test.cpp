@@ -177,3 +177,65 @@ TEST_F(Images, ImagePanelsCheckTheirLabelsAtRegister)
 
 
 }  // namespace
+
+namespace {
+
+using pp::Panels;
+using pt::str;
+
+class NoRecord : public Panels {};
+
+// Register of a record that no longer carries the label: 999, no 13,
+// the record file as it was.
+TEST_F(NoRecord, ImageRasterBoxCursorAndRuledLineWriteNothing)
+{
+    struct Case {
+        const char *what;
+        int type;
+        std::function<int(FILE *, const char *)> writer;
+    } cases[] = {
+        {"image", KOIMAG,
+         [](FILE *fp, const char *l) {
+             Ktimag o = tb_imag_def[0];
+             o.w = o.h = 10;
+             return pr_imag_write(fp, &o, str(l), str("a"));
+         }},
+        {"raster", KORAST,
+         [](FILE *fp, const char *l) {
+             Ktrast o = tb_rast_def[0];
+             o.w = o.h = 10;
+             return pr_rast_write(fp, &o, str(l));
+         }},
+        {"box cursor", KOBOXC,
+         [](FILE *fp, const char *l) {
+             Ktboxc o = tb_boxc_def[0];
+             o.w = o.h = 10;
+             return pr_boxc_write(fp, &o, str(l));
+         }},
+        {"ruled line", KOKEI,
+         [](FILE *fp, const char *l) {
+             Ktkei o = tb_kei_def[0];
+             o.len = 10;
+             o.lc = 2;
+             return pr_kei_write(fp, &o, str(l));
+         }},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string label = std::string("W") + std::to_string(c.type);
+        std::string path = load(label, [&](FILE *fp) { return c.writer(fp, label.c_str()); });
+        ASSERT_EQ(fl_edit_mode, c.type);
+        std::string before = kt::read_file(path);
+        ST_FIL *rec = stored(c.type, label);
+        ASSERT_TRUE(rec);
+        snprintf(rec->label, sizeof rec->label, "Gone");
+        EXPECT_EQ(pe_reentry(pe_panel(c.type), str(label.c_str()), stdout), 999);
+        clear();
+        do_register();
+        EXPECT_TRUE(ce.of(BM_RECORD_CHANGED).empty());
+        EXPECT_EQ(kt::read_file(path), before);
+        snprintf(rec->label, sizeof rec->label, "%s", label.c_str());
+    }
+}
+
+}  // namespace
