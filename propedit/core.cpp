@@ -19,6 +19,7 @@
  * message, as no table will ever come.
  */
 #include "propedit.h"
+#include "nmenu.h"
 
 #include <cctype>
 #include <csignal>
@@ -236,6 +237,8 @@ int pr_show(Ktcore *c)
 int pr_hide(Ktcore *c)
 {
     pr_keyin_off();
+    /* an open pane editor is left first, without registering */
+    pr_sub_panel_close(fl_edit_mode);
     /* colours chosen and text typed so far are kept */
     if (fl_color)
         pr_color_end(c);

@@ -387,6 +387,7 @@ Ktbutn tb_entry_delete, tb_entry_cancel, tb_entry_register;
 Ktobj *tb_entry_contrl[4];
 
 extern PE_PANEL pe_table_panel;
+extern PE_PANEL pe_nmenu_panel, pe_mpane_panel;
 extern PE_PANEL pe_line_panel, pe_poly_panel, pe_kei_panel, pe_imag_panel, pe_rast_panel,
     pe_boxc_panel, pe_nrect_panel, pe_narc_panel, pe_npoly_panel;
 extern PE_PANEL pe_itext_panel, pe_idata_panel, pe_ntext_panel, pe_list_panel;
@@ -397,7 +398,8 @@ const PE_PANEL *tb_panels[] = {&pe_window_panel, &pe_text_panel,  &pe_rect_panel
                                &pe_itext_panel,  &pe_idata_panel, &pe_ntext_panel, &pe_list_panel,
                                &pe_line_panel, &pe_poly_panel, &pe_kei_panel,
                                &pe_imag_panel, &pe_rast_panel, &pe_boxc_panel,
-                               &pe_nrect_panel, &pe_narc_panel, &pe_npoly_panel, NULL};
+                               &pe_nrect_panel, &pe_narc_panel, &pe_npoly_panel, &pe_nmenu_panel,
+                               &pe_mpane_panel, NULL};
 
 const PE_PANEL *pe_panel(int type)
 {
