@@ -28,6 +28,10 @@ public:
     Panel()
     {
         kt::display24();
+        // a panel starts a designfile run of its own: no design an
+        // earlier panel of this process loaded is still in the list
+        while (df_ld_first())
+            df_ld_drop_first();
         static char name[] = "designfile";
         static char *argv[] = {name, nullptr};
         ok_ = df_startup(1, argv) == 0 && core_file;
