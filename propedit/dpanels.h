@@ -69,6 +69,28 @@ int pr_list_item_on(Ktcore *core, Ktbutn *button, int type, int mask, int x, int
 int pr_list_item_torikeshi_on(Ktcore *core, Ktbutn *button, int type, int mask, int x, int y);
 int pr_list_item_kakutei_on(Ktcore *core, Ktbutn *button, int type, int mask, int x, int y);
 
+/* Third-form data field and its attribute sub-panel. */
+extern Ktdata3 bf_data3, tmp_data3, tb_data3_data_in, tb_data3_data3;
+extern PE_TYPED bf_data3_buf;
+extern ST_DEFINE tb_data3_inmode_str[], tb_data3_posi_str[], tb_data3_sp_str[];
+extern char tb_data3_keta_in_dat[8];
+extern Ktcore *data3_attr_core;     /* the open attribute sub-panel, NULL */
+extern PE_PANEL pe_data3_panel;
+int pr_data3_inf_disp(char *label);
+int pr_data3_inf_clear(Ktcore *core);
+int pr_data3_reentry(char *label, FILE *fp);
+int pr_data3_type_button(Ktcore *core, Ktbutn *button, int type, int mask, int x, int y);
+int pr_data3_attrib_kakutei(void);
+/* The sub-panel's toggles by group (0 format, 1 integer storage, 2 real
+   storage, 3 limits, 4 insert mode, 5 input start, 6 decoration, 7 key-in
+   buttons, 8 cancel/back) and its key-in fields (0 decimals, 1 row, 2
+   column, 3 width, 4 upper, 5 lower). */
+Ktbutn *pe_data3_attr_button(int group, int index);
+Ktitext *pe_data3_attr_field(int k);
+PE_CHOICE *pe_data3_sp_choice(void);
+enum { D3_CONTENT, D3_X, D3_Y, D3_W, D3_H, D3_C, D3_LINE, D3_ID, D3_CALLB, D3_CALLE, D3_LABEL,
+       D3_IDEC, D3_CHK, D3_INMODE, D3_DSPMODE, D3_FONT, D3_POSI, D3_COLOUR, D3_ATTR, D3_AUTO };
+
 /* Field positions shared by the data-field panels' rows. */
 enum { ID_INMODE, ID_CONTENT, ID_DSPMODE, ID_FONT, ID_POSI, ID_X, ID_Y, ID_W, ID_H, ID_COLOUR,
        ID_TYPE, ID_PREC, ID_CNT, ID_ID, ID_CALLB, ID_CALLE, ID_LABEL };

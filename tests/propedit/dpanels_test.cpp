@@ -132,6 +132,42 @@ int write_list_record(FILE *fp, const char *label, ListFixture &f)
 enum { L_MODE, L_X, L_Y, L_W, L_H, L_HL, L_WH, L_TH, L_COLOUR, L_ITEMS, L_TITLE, L_TFONT,
        L_IFONT, L_DS, L_POSI, L_STL, L_ID, L_CALL, L_LABEL };
 
+Ktdata3 data3_fixture(int type = 0, int c = 10, int line = 1, int *data = nullptr)
+{
+    Ktdata3 d = tb_data3_def[0];
+    d.mode = 0;
+    d.x = 1;
+    d.y = 2;
+    d.w = 150;
+    d.h = 22;
+    d.c = c;
+    d.line = line;
+    d.font = 0;
+    d.type = type;
+    d.prec = 0;
+    d.limit = 0;
+    d.idec = -1;
+    d.hmd = 0;
+    d.sp = 0;
+    d.imod = 0;
+    d.cx = -1;
+    d.cy = 0;
+    d.chk = nullptr;
+    d.fmt = nullptr;
+    d.data = data;
+    d.fc = kRed;
+    d.bc = kBlue;
+    d.hc = kGreen;
+    d.sc = kRed;
+    d.hmdc = kBlue;
+    return d;
+}
+
+int write_data3(FILE *fp, const char *label, Ktdata3 d, const char *chk = "")
+{
+    return pr_data3_write(fp, &d, str(label), str("d3"), str(""), str(""), str(chk));
+}
+
 class DPanels : public Panels {
 public:
     // Give the content field the keys through "表示内容", clear it and type.
@@ -208,6 +244,69 @@ public:
         keys(text, enter);
     }
     void list_commit() { click(730 + 25, 50); }
+    char *attr_text(int k) { return pe_data3_attr_field(k)->text; }
+    // The third form's content field given the keys and typed.
+    void type_content3(const std::string &value)
+    {
+        press(D3_CONTENT);
+        ASSERT_EQ(pt_keyin, &tb_data3_data_in.hed) << "the content field has the keys";
+        for (int i = 0; i < 12; i++)
+            kt::tap(root->dis, XK_Delete);
+        keys(value);
+    }
+    // A click on the attribute sub-panel.
+    void click_attr(int ox, int oy)
+    {
+        ASSERT_TRUE(data3_attr_core);
+        int rx = 0, ry = 0, px = 0, py = 0;
+        TKorgtoreal(data3_attr_core, ox, oy, &rx, &ry);
+        kt::root_position(root->dis, data3_attr_core->kit, &px, &py);
+        kt::move_to(root->dis, px + rx + 1, py + ry + 1);
+        settle();
+        kt::click(root->dis, px + rx, py + ry);
+        XSync(root->dis, False);
+        settle();
+    }
+    void attr_press(int group, int index)
+    {
+        Ktbutn *b = pe_data3_attr_button(group, index);
+        click_attr(b->x + b->w / 2, b->y + 10);
+    }
+    void attr_type(int k, const std::string &value)
+    {
+        Ktitext *f = pe_data3_attr_field(k);
+        click_attr(f->x + 4 * f->c, f->y + 6);
+        ASSERT_EQ(pt_keyin, &f->hed) << "field " << k << " has the keys";
+        for (int i = 0; i < 8; i++)
+            kt::tap(root->dis, XK_BackSpace);
+        for (int i = 0; i < 8; i++)
+            kt::tap(root->dis, XK_Delete);
+        keys(value);
+    }
+    // The line-type menu of the sub-panel, through its button.
+    void attr_choose(int item)
+    {
+        PE_CHOICE *c = pe_data3_sp_choice();
+        int rx = 0, ry = 0, px = 0, py = 0;
+        TKorgtoreal(data3_attr_core, c->button->x + c->button->w / 2, c->button->y + 10, &rx, &ry);
+        kt::root_position(root->dis, data3_attr_core->kit, &px, &py);
+        int x = px + rx, y = py + ry;
+        int before = root->panel.count;
+        XTestFakeMotionEvent(root->dis, -1, x, y, 0);
+        XTestFakeButtonEvent(root->dis, 1, True, 0);
+        XSync(root->dis, False);
+        ASSERT_TRUE(until([&] { return root->panel.count > before; })) << "the menu opened";
+        int n = 6, fh = 14, mh = c->menu->mh;
+        int gap = (mh - n * fh) / (n + 1), yi = gap + fh;
+        int iy = (yi - fh) / 2 + yi * item + yi / 2;
+        XTestFakeMotionEvent(root->dis, -1, x, y + 1 + iy, 0);
+        XSync(root->dis, False);
+        settle();
+        XTestFakeButtonEvent(root->dis, 1, False, 0);
+        XSync(root->dis, False);
+        ASSERT_TRUE(until([&] { return root->panel.count == before; })) << "the menu closed";
+        settle();
+    }
     ST_FIL_IDATA idata_back(const std::string &path)
     {
         return read_back<ST_FIL_IDATA>(path, pr_idata_read);
@@ -464,6 +563,48 @@ TEST_F(DPanels, Refusals)
              t->list_cell(2, 1, "-3");
          },
          kErr0004, -4},
+        {"formula of 200 bytes",
+         [](Panels *t) {
+             Ktdata3 d = data3_fixture();
+             d.mode = 256;
+             return t->load("RB", [&](FILE *fp) { return write_data3(fp, "RB", d, "A1"); });
+         },
+         [](DPanels *t) {
+             t->set(D3_CHK, std::string(200, 'x'));
+             t->do_register();
+         },
+         bf_error_msg1, D3_CHK},
+        {"64-character callback name",
+         [](Panels *t) {
+             return t->load("RC", [](FILE *fp) { return write_data3(fp, "RC", data3_fixture()); });
+         },
+         [](DPanels *t) {
+             t->set(D3_CALLB, std::string(64, 'c'));
+             t->do_register();
+         },
+         kMsgCall, D3_CALLB},
+        {"negative row in the attribute sub-panel",
+         [](Panels *t) {
+             return t->load("RD", [](FILE *fp) { return write_data3(fp, "RD", data3_fixture()); });
+         },
+         [](DPanels *t) {
+             t->press(D3_ATTR);
+             ASSERT_TRUE(kt::wait_viewable(root->dis, data3_attr_core->kit));
+             t->attr_press(5, 2);
+             t->attr_type(1, "-1");
+         },
+         kErr0004, -5},
+        {"negative width at 戻る",
+         [](Panels *t) {
+             return t->load("RE", [](FILE *fp) { return write_data3(fp, "RE", data3_fixture()); });
+         },
+         [](DPanels *t) {
+             t->press(D3_ATTR);
+             ASSERT_TRUE(kt::wait_viewable(root->dis, data3_attr_core->kit));
+             snprintf(t->attr_text(3), 32, "-1");
+             t->attr_press(8, 1);
+         },
+         kErr0004, -6},
     };
     for (auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -479,6 +620,19 @@ TEST_F(DPanels, Refusals)
             EXPECT_EQ(pt_keyin, field(c.keeps)) << "the field keeps the keys";
         } else if (c.keeps == -3) {
             EXPECT_EQ(pt_keyin, &tb_list_item_count.hed) << "the count keeps the keys";
+        } else if (c.keeps == -5 || c.keeps == -6) {
+            EXPECT_EQ(pt_keyin, &pe_data3_attr_field(c.keeps == -5 ? 1 : 3)->hed);
+            EXPECT_TRUE(data3_attr_core) << "the sub-panel stays open";
+            dismiss_error();
+            settle();
+            snprintf(attr_text(1), 32, "0");
+            snprintf(attr_text(3), 32, "0");
+            pr_keyin_off();
+            pr_data3_attrib_kakutei();
+            EXPECT_FALSE(data3_attr_core);
+            EXPECT_EQ(kt::read_file(path), before) << "nothing was written";
+            settle();
+            continue;
         } else if (c.keeps == -4) {
             bool held = false;
             for (int r = 0; r < PE_LIST_ROWS; r++)
@@ -791,6 +945,145 @@ TEST_F(DPanels, ListItemCounts)
     ASSERT_EQ(ce.of(BM_RECORD_CHANGED).size(), 1u);
     auto r = read_back<ST_FIL_LIST>(pt::text_of(ce.of(BM_RECORD_CHANGED)[0]), pr_list_read);
     EXPECT_EQ(r.cnt, 0) << "count 0 writes no item rows";
+}
+
+// The third form: fields, menus, the auto-confirm count, a decoration
+// colour and, in the attribute sub-panel, "１６進" with "unsigned short"
+// (type 19), width 2 and "点線"; the content typed is stored as a short.
+TEST_F(DPanels, ThirdFormRoundTrip)
+{
+    std::string path = load("D3", [](FILE *fp) { return write_data3(fp, "D3", data3_fixture()); });
+    ASSERT_EQ(fl_edit_mode, KODATA3);
+    EXPECT_EQ(pe_idata_content_shown(), 0);
+    EXPECT_TRUE(tb_data3_data_in.hed.id != nullptr) << "display-only: the content field";
+    choose(D3_DSPMODE, 3);            // UP panel
+    choose(D3_FONT, 1, true);
+    // the position menu opens past the panel's bottom edge, where the
+    // rig's item arithmetic does not reach: picked in process
+    pe_choice_pick(core, &built()->choices[D3_POSI], 2);   // top right
+    EXPECT_EQ(bf_data3.posi, 2);
+    EXPECT_EQ(bf_data3.posi2, 1);
+    type_into(D3_X, "51");
+    type_into(D3_Y, "52");
+    type_into(D3_W, "160");
+    type_into(D3_H, "30");
+    type_into(D3_C, "6");
+    type_into(D3_LINE, "2");
+    EXPECT_EQ(text(D3_LINE), "2");
+    EXPECT_EQ(tb_data3_data_in.c, 6);
+    press(D3_IDEC);                   // "指定文字数": the count field, 1
+    EXPECT_EQ(pt_keyin, field(D3_IDEC));
+    EXPECT_EQ(text(D3_IDEC), "1");
+    for (int i = 0; i < 4; i++)
+        kt::tap(root->dis, XK_Delete);
+    keys("5");
+    colour_target(D3_COLOUR, 4, kGreen);   // the decoration colour
+    type_into(D3_ID, "d3id");
+    type_into(D3_LABEL, "D3B");
+    press(D3_ATTR);
+    ASSERT_TRUE(data3_attr_core) << "the attribute sub-panel opened";
+    ASSERT_TRUE(kt::wait_viewable(root->dis, data3_attr_core->kit));
+    attr_press(0, 1);                 // "１６進"
+    attr_press(1, 3);                 // "unsigned short"
+    EXPECT_EQ(tmp_data3.type, 19);
+    attr_press(0, 4);                 // "指数表示": the real group, float
+    EXPECT_EQ(tmp_data3.type, 4);
+    EXPECT_TRUE(pe_data3_attr_button(2, 0)->hed.id && !pe_data3_attr_button(1, 0)->hed.id);
+    attr_press(2, 1);                 // double
+    EXPECT_EQ(tmp_data3.type, 13);
+    attr_press(0, 1);
+    attr_press(1, 3);
+    EXPECT_EQ(tmp_data3.type, 19);
+    attr_press(3, 0);                 // upper limit, then lower
+    attr_press(3, 1);
+    EXPECT_EQ(tmp_data3.limit, 3);
+    attr_press(3, 0);
+    EXPECT_EQ(tmp_data3.limit, 2);
+    attr_press(4, 1);                 // overwrite
+    attr_press(5, 2);                 // at a position: row 0, column 1
+    EXPECT_EQ(tmp_data3.cx, 1);
+    attr_type(1, "3");
+    attr_type(2, "5");
+    attr_press(6, 1);                 // reverse
+    attr_choose(0);                   // the menu opens (it lies past the bottom edge)
+    pe_choice_pick(data3_attr_core, pe_data3_sp_choice(), 2);   // dotted
+    attr_type(3, "2");
+    attr_press(8, 1);                 // 戻る
+    EXPECT_FALSE(data3_attr_core) << "all checks passed: closed";
+    EXPECT_EQ(bf_data3.type, 19);
+    EXPECT_EQ(tb_data3_data_in.type, 19);
+    type_content3("7");
+    clear();
+    do_register();
+    ASSERT_EQ(ce.of(BM_RECORD_CHANGED).size(), 1u);
+    auto r = read_back<ST_FIL_DATA3>(path, pr_data3_read);
+    EXPECT_STREQ(r.hed.label, "D3B");
+    EXPECT_EQ(r.data3.mode, 8);
+    EXPECT_EQ(r.data3.font, 2);
+    EXPECT_EQ(r.data3.posi, 2);
+    EXPECT_EQ(r.data3.posi2, 1);
+    EXPECT_EQ(r.data3.x, 51);
+    EXPECT_EQ(r.data3.y, 52);
+    EXPECT_EQ(r.data3.w, 160);
+    EXPECT_EQ(r.data3.h, 30);
+    EXPECT_EQ(r.data3.c, 6);
+    EXPECT_EQ(r.data3.line, 2);
+    EXPECT_EQ(r.data3.idec, 5);
+    EXPECT_EQ(r.data3.type, 19);
+    EXPECT_EQ(r.data3.limit, 2);
+    EXPECT_EQ(r.data3.imod, 1);
+    EXPECT_EQ(r.data3.cy, 3);
+    EXPECT_EQ(r.data3.cx, 5);
+    EXPECT_EQ(r.data3.hmd, 0x10000);
+    EXPECT_EQ(r.data3.sp, 0x20002) << "width 2, dotted";
+    EXPECT_STREQ(r.hmdc, kGreen);
+    EXPECT_STREQ(r.id, "d3id");
+    ASSERT_EQ(r.size, 2);
+    short v;
+    memcpy(&v, r.data3.data, 2);
+    EXPECT_EQ(v, 7);
+}
+
+// The third form's input modes: "表計算" then "入力あり" keep the text of
+// the field under button 12; register stores it in chk.  Text data of
+// 10 digits x 3 lines is 62 bytes; a double is 8.
+TEST_F(DPanels, ThirdFormModesAndSizes)
+{
+    std::string path = load("D4", [](FILE *fp) { return write_data3(fp, "D4", data3_fixture(8, 10, 3)); });
+    type_content3("AB");
+    // "右下" stores both alignments
+    pe_choice_pick(core, &built()->choices[D3_POSI], 8);
+    EXPECT_EQ(bf_data3.posi, 2);
+    EXPECT_EQ(bf_data3.posi2, 2);
+    choose(D3_INMODE, 2);             // spreadsheet
+    EXPECT_STREQ(button(D3_CHK)->sym, kdFormula);
+    EXPECT_TRUE(tb_data3_data_in.hed.id == nullptr) << "the content field left";
+    type_into(D3_CHK, "A1-B1");
+    choose(D3_INMODE, 1, true);       // input
+    EXPECT_STREQ(button(D3_CHK)->sym, kdAllowed);
+    EXPECT_EQ(text(D3_CHK), "A1-B1");
+    clear();
+    do_register();
+    auto r = read_back<ST_FIL_DATA3>(path, pr_data3_read);
+    EXPECT_EQ(r.data3.mode, 1);
+    EXPECT_EQ(r.data3.posi, 2);
+    EXPECT_EQ(r.data3.posi2, 2);
+    EXPECT_STREQ(r.chk, "A1-B1");
+    EXPECT_TRUE(r.data3.chk != nullptr);
+    ASSERT_EQ(r.size, 62);
+    EXPECT_EQ(std::string((char *)r.data3.data, 62), std::string("AB") + std::string(60, '\0'));
+    std::string p2 = load("D5", [](FILE *fp) {
+        double d = 1.5;
+        return write_data3(fp, "D5", data3_fixture(12, 8, 1, (int *)&d));
+    });
+    EXPECT_EQ(*(double *)tb_data3_data_in.data, 1.5) << "the stored double is loaded";
+    clear();
+    do_register();
+    auto r2 = read_back<ST_FIL_DATA3>(p2, pr_data3_read);
+    ASSERT_EQ(r2.size, 8);
+    double d;
+    memcpy(&d, r2.data3.data, 8);
+    EXPECT_EQ(d, 1.5);
 }
 
 // ---------------------------------------------------------------------
