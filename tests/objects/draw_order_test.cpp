@@ -8,6 +8,7 @@
 #include "TK.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -202,6 +203,57 @@ TEST_F(DrawTest, GroupDrawnWithoutEntering)
     TKerase(c, 0, &g);
     EXPECT_EQ(at(c, 120, 80), WHITE);
     EXPECT_EQ(at(c, 150, 80), WHITE);
+}
+
+// The points of a line in a group move with the group: absolute points,
+// a polyline of steps from the first point, and segments; drawn again
+// after the group moved, they leave the old place.
+TEST_F(DrawTest, GroupLinesMoveWithTheGroup)
+{
+    Ktcore *c = open(KWORK);
+    ASSERT_NE(c, nullptr);
+    auto line = [](int mode, int pmode, char *col, std::vector<Ktptdt> &pts) {
+        Ktline l;
+        memset(&l, 0, sizeof l);
+        l.hed.type = KOLINE;
+        l.hed.flag = 1;
+        l.mode = mode;
+        l.func = GXcopy;
+        l.pmode = pmode;
+        l.col = col;
+        l.pc = mode == 1 ? (int)pts.size() / 2 : (int)pts.size();
+        l.pt = pts.data();
+        return l;
+    };
+    std::vector<Ktptdt> pa = {{0, 0}, {30, 0}};
+    std::vector<Ktptdt> pb = {{0, 10}, {30, 0}, {0, 10}};    // steps
+    std::vector<Ktptdt> pc = {{0, 40}, {30, 40}};
+    Ktline a = line(0, 0, kRed, pa), b = line(0, 1, kBlue, pb), s = line(1, 0, kGreen, pc);
+    Ktobj *m[] = {&a.hed, &b.hed, &s.hed, NULL};
+    Ktcomb g;
+    memset(&g, 0, sizeof g);
+    g.hed.type = KOCOMB;
+    g.hed.flag = 1;
+    g.x = 100;
+    g.y = 60;
+    g.obj = m;
+    TKentry(c, 0, &g);
+    struct Spot {
+        int x, y;
+        unsigned long want;
+    } at_first[] = {{115, 60, RED}, {115, 70, BLUE}, {130, 75, BLUE}, {115, 100, GREEN},
+                    {15, 10, WHITE}, {115, 80, WHITE}};
+    for (const Spot &p : at_first)
+        EXPECT_EQ(at(c, p.x, p.y), p.want) << p.x << ", " << p.y;
+    TKerase(c, 0, &g);
+    g.x = 40;
+    g.y = 20;
+    TKdisplay(c, 0, &g);
+    Spot moved[] = {{55, 20, RED}, {55, 30, BLUE}, {70, 35, BLUE}, {55, 60, GREEN},
+                    {115, 60, WHITE}, {115, 70, WHITE}, {115, 100, WHITE}};
+    for (const Spot &p : moved)
+        EXPECT_EQ(at(c, p.x, p.y), p.want) << p.x << ", " << p.y;
+    TKclose(c);   // the records end with this test
 }
 
 // A panel with a back buffer receives drawing while unmapped; clearing
