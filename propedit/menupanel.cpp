@@ -629,8 +629,7 @@ int pr_menu_item_on(Ktcore *c, Ktbutn *button, int type, int mask, int x, int y)
     const PE_PANEL *p = &pe_menu_panel;
     pr_other_button_off(c, p->built->button_list, NULL);
     pr_keyin_off();
-    fl_change++;
-    pe_send_slot_main(BM_SUB_OPENED);
+    pr_crt_change_on(c, kGray);
     pe_menu_item_open = 1;
     PE_LIST *l = &tb_menu_item_list;
     before_item_cnt = tb_item_cnt = now_item_cnt;
@@ -745,8 +744,7 @@ int pr_menu_item_kakutei_on(Ktcore *c, Ktbutn *button, int type, int mask, int x
         form_enter();
         TKdisplay(c, 2, NULL);
     }
-    if (fl_change > 0 && --fl_change == 0)
-        pe_send_slot_main(BM_SUB_CLOSED);
+    pr_crt_change_off(c);
     return 0;
 }
 

@@ -526,8 +526,9 @@ void pr_window_titlebar_disp(int parts, int kind)
 /*
  * pr_notify_open --
  *      "Notify登録": the sub-panel over the property panel with the six
- *      callback names, only while no other sub-window is open; designmain
- *      is told 29.  Results: 0, or -1 when it is not opened.
+ *      callback names, only while no other sub-window is open, during a
+ *      screen change (designmain is told 29).  Results: 0, or -1 when it
+ *      is not opened.
  */
 int pr_notify_open(void)
 {
@@ -578,11 +579,12 @@ int pr_notify_open(void)
         notify_tree[t++] = &f->hed;
     }
     notify_tree[t] = NULL;
+    pr_crt_change_on(core, kGray);
     pe_notify_core = TKopen(root, core->kit, &notify_panel);
-    if (!pe_notify_core)
+    if (!pe_notify_core) {
+        pr_crt_change_off(core);
         return -1;
-    fl_change++;
-    pe_send_slot_main(BM_SUB_OPENED);
+    }
     TKentry(pe_notify_core, 1, notify_tree);
     TKdisplay(pe_notify_core, 2, NULL);
     return 0;
@@ -591,7 +593,8 @@ int pr_notify_open(void)
 /*
  * pr_notify_back --
  *      "戻  る": when all six names pass they become the window's, the
- *      sub-panel closes and designmain is told 28; otherwise it stays.
+ *      sub-panel closes and the screen change ends (designmain is told
+ *      28); otherwise it stays.
  *      Results: 0 closed, -1 kept open.
  */
 int pr_notify_back(void)
@@ -606,8 +609,7 @@ int pr_notify_back(void)
     Ktcore *c = pe_notify_core;
     pe_notify_core = NULL;
     TKclose(c);
-    if (fl_change > 0 && --fl_change == 0)
-        pe_send_slot_main(BM_SUB_CLOSED);
+    pr_crt_change_off(core);
     return 0;
 }
 

@@ -418,6 +418,7 @@ TEST_F(Panels, WindowRoundTrip)
     settle();
     EXPECT_FALSE(pe_notify_core);
     EXPECT_EQ(dm.of(BM_SUB_CLOSED).size(), 1u);
+    EXPECT_EQ(fl_change, 0) << "the screen change ended";
     clear();
     do_register();
     ASSERT_EQ(ce.of(BM_RECORD_CHANGED).size(), 1u);
@@ -474,6 +475,8 @@ TEST_F(Panels, PopupMenuRoundTrip)
     click(730 + 25, 50);          // "確定"
     EXPECT_EQ(pe_menu_item_open, 0);
     EXPECT_EQ(tb_menu_item_suu, 4);
+    EXPECT_EQ(dm.of(BM_SUB_CLOSED).size(), 1u) << "the screen change ended";
+    EXPECT_EQ(fl_change, 0);
     clear();
     do_register();
     ASSERT_EQ(ce.of(BM_RECORD_CHANGED).size(), 1u);
