@@ -379,6 +379,10 @@ int pr_designfile_load2(Ktcore *core);
    wrote for it are removed from the work directory; 0, or -1 when no
    load waits. */
 int pr_designfile_load_cancel(void);
+/* df_canvas_start_failed: canvasedit could not be started for the load
+   that step 1 prepared; that load ends as after canvasedit's death
+   before it registers, and designmain gets 100. */
+void df_canvas_start_failed(void);
 void pr_load_end(void);
 int pr_deffile_load(Ktcore *core, char *filename);
 int pr_tnpfile_load(Ktcore *core, char *filename);

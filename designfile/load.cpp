@@ -382,7 +382,9 @@ const char *df_window_record(void) { return window_path.c_str(); }
  *      Step 1: read gui_filename whole into records of the work directory
  *      (a file that does not open is a new design), then start canvasedit
  *      with the window type.  0; -1 when the file failed (error panel,
- *      no record left, no canvasedit) or a load runs already.
+ *      no record left, no canvasedit) or a load runs already.  When
+ *      canvasedit cannot be started the load has ended on return, as
+ *      after canvasedit's death (df_canvas_start_failed), with result 0.
  */
 int pr_designfile_load1(Ktcore *core)
 {
@@ -419,6 +421,11 @@ int pr_designfile_load1(Ktcore *core)
         snprintf(prog, sizeof prog, "%s/bin/%s", home ? home : "", "canvasedit");
         int pid = CWexec(prog, main_wid, wtype, bf_clear_wx, bf_clear_wy, menu_ww, menu_wh);
         bf_base_pid = pid > 0 ? pid : 0;
+        if (pid < 0) {
+            waiting = true;
+            df_canvas_start_failed();
+            return 0;
+        }
     }
     waiting = true;
     return 0;

@@ -266,6 +266,14 @@ const struct {
     {BM_SHOW, on_show},
 };
 
+/* The load that waits for canvasedit ends without it. */
+void end_waiting_load()
+{
+    pr_designfile_load_cancel();
+    fl_mode = 0;
+    df_ld_drop_last();
+}
+
 /* A reaped child: canvasedit's death goes to designmain once. */
 void child_gone(int pid)
 {
@@ -279,15 +287,29 @@ void child_gone(int pid)
     if (fl_mode == 1) {
         /* it died before it registered: the load it was to take ends,
            and the records it wrote go */
-        pr_designfile_load_cancel();
-        fl_mode = 0;
-        df_ld_drop_last();
+        end_waiting_load();
         pr_bchg(core_file, &tb_load_button, 4);
     }
     df_send_dm_int(BM_CHILD_DEAD, pid);
 }
 
 }  // namespace
+
+/*
+ * df_canvas_start_failed --
+ *      canvasedit could not be started (its fork failed) for the load
+ *      that step 1 has prepared: that load ends as when canvasedit dies
+ *      before it registers (its records go, the design leaves the loaded
+ *      list) and designmain gets 100, which reports the loss to the user,
+ *      so that nothing is left waiting for a canvasedit that never comes.
+ */
+void df_canvas_start_failed(void)
+{
+    bf_base_pid = 0;
+    if (fl_mode == 1)
+        end_waiting_load();
+    df_send_dm_int(BM_CHILD_DEAD, -1);
+}
 
 Ktpanel kinf = {0, 0, 0, 800, 400, 3, 1, 1, 0, kApl, kTitle, NULL, kGray, kBlack, kGray, 60};
 

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -410,6 +412,97 @@ TEST(BadInput, EachRefusalHasItsMessageAndChangesNothing)
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(kt::run("cd '" + d + "' && find . -printf '%p %y %m %s %T@\\n' | sort"), before)
         << "no file changed";
+}
+
+// designmain's stand-in for the load tests: a panel of designfile's
+// display whose messages are kept.
+std::vector<int> dm_got;
+int dm_received(Ktcore *, int id, Window, char *)
+{
+    dm_got.push_back(id);
+    return 0;
+}
+
+// canvasedit cannot be started (no process may be made: user nobody with
+// no process allowed): the load that step 1 prepared ends as when
+// canvasedit dies before it registers.  Nothing is left waiting for it,
+// the design leaves the loaded list, its records leave the work
+// directory, and designmain hears of the loss once (100) and tells the
+// user; designfile takes a load again.
+TEST(LoadStart, AFailedForkEndsTheLoadAsCanvaseditsDeath)
+{
+    kt::display24();
+    kt::TempDir base;
+    chmod(base.path().c_str(), 0777);
+    std::string d = base.path();
+    dp::AsUser r = dp::as_nobody([&]() -> std::string {
+        if (chdir(d.c_str()) != 0)
+            return "chdir\n";
+        struct rlimit none = {0, 0};
+        if (setrlimit(RLIMIT_NPROC, &none) != 0)
+            return "setrlimit\n";
+        pid_t t = fork();
+        if (t == 0)
+            _exit(0);
+        if (t > 0) {
+            waitpid(t, nullptr, 0);
+            return "fork works\n";
+        }
+        dp::Panel p;
+        if (!p.ok())
+            return "panel\n";
+        Ktpanel desc;
+        memset(&desc, 0, sizeof desc);
+        desc.type = KWORK;
+        desc.ww = 40;
+        desc.wh = 30;
+        desc.bg = (char *)"#255255255";
+        desc.bd = desc.tl = (char *)"#000000000";
+        Ktcore *dm = TKopen(root, 0, &desc);
+        if (!dm)
+            return "stand-in\n";
+        TKnotify(dm, KMESG, (KTfunc)dm_received);
+        main_wid = dm->kit;
+        if (pr_work_dir_make(main_wid) != 0)
+            return "work directory\n";
+        std::string obj = std::string(pr_work_dir()) + "/OBJ";
+        auto records = [&] {
+            int n = 0;
+            if (DIR *dir = opendir(obj.c_str())) {
+                while (struct dirent *e = readdir(dir))
+                    n += e->d_name[0] != '.';
+                closedir(dir);
+            }
+            return n;
+        };
+        auto deaths = [] { return std::count(dm_got.begin(), dm_got.end(), BM_CHILD_DEAD); };
+        std::string out;
+        for (int round : {1, 2}) {
+            list_dir(d);
+            bf_in[0] = '\0';
+            p.type("new.inf");
+            if (!p.pump_until([&] { return deaths() == round; }, 5000))
+                out += "round " + std::to_string(round) + ": designmain got " +
+                       std::to_string(deaths()) + " deaths\n";
+            if (fl_mode != 0)
+                out += "round " + std::to_string(round) + ": the load waits\n";
+            if (df_ld_first())
+                out += "round " + std::to_string(round) + ": still in the loaded list\n";
+            if (records() != 0)
+                out += "round " + std::to_string(round) + ": records left in OBJ\n";
+            // designfile is shown again as designmain shows it for a load
+            df_panel_show(1);
+            pr_bchg(core_file, &tb_load_button, 4);
+            p.settle();
+        }
+        return out;
+    });
+    if (!r.available)
+        GTEST_SKIP() << "cannot switch to user nobody here";
+    if (r.out == "fork works\n")
+        GTEST_SKIP() << "a process limit of 0 does not stop fork here";
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "");
 }
 
 // The write check asks the system: a table of directories and files as
