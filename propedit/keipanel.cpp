@@ -123,18 +123,7 @@ int count_refused(long long lc)
     return -1;
 }
 
-void count_keep(const PE_PANEL *p)
-{
-    PE_BUILT *b = p->built;
-    Ktbutn *button = &b->buttons[K_COUNT];
-    pr_other_button_off(core, b->button_list, button);
-    button->flg = 1;
-    redraw(&button->hed);
-    pt_keyin_button = button;
-    pt_keyin = b->keyin_list[K_COUNT];
-    if (core && pt_keyin->id)
-        TKkeysw(core, pt_keyin, 1, 0, 0);
-}
+void count_keep(const PE_PANEL *p) { pe_shape_keys(p, K_COUNT); }
 
 /* Enter in the line count: its check row, then the 2001 lines of the
    variable-spacing modes. */

@@ -98,6 +98,26 @@ Ktptdt poly_sample_pts[4] = {{230, 140}, {290, 120}, {300, 180}, {220, 170}};
 
 }  // namespace
 
+/*
+ * pe_shape_keys --
+ *      A refused row keeps its property: its button shown on (the others
+ *      off) and the keys in its field.
+ */
+void pe_shape_keys(const PE_PANEL *p, int row)
+{
+    PE_BUILT *b = p->built;
+    Ktbutn *button = &b->buttons[row];
+    pr_other_button_off(core, b->button_list, button);
+    button->flg = 1;
+    if (core && button->hed.id)
+        TKdisplay(core, 0, button);
+    pt_keyin_button = button;
+    pt_keyin = b->keyin_list[row];
+    fl_keyin = 1;
+    if (core && pt_keyin->id)
+        TKkeysw(core, pt_keyin, 1, 0, 0);
+}
+
 Ktline tb_line_sample = {{KOLINE, 0, 1}, 1, 3, 0, 0, kBlack, 1, line_sample_pts};
 Ktpoly tb_poly_sample = {{KOPOLY, 0, 1}, 2, 3, 0, 0, 4, poly_sample_pts, kPolyFill, kBack};
 
@@ -128,18 +148,7 @@ void redraw(Ktobj *obj)
 }
 
 /* The count button shown on with the keys in its field. */
-void count_keep(const PointPanel *pp)
-{
-    PE_BUILT *b = pp->p->built;
-    Ktbutn *button = &b->buttons[pp->count_row];
-    pr_other_button_off(core, b->button_list, button);
-    button->flg = 1;
-    redraw(&button->hed);
-    pt_keyin_button = button;
-    pt_keyin = b->keyin_list[pp->count_row];
-    if (core && pt_keyin->id)
-        TKkeysw(core, pt_keyin, 1, 0, 0);
-}
+void count_keep(const PointPanel *pp) { pe_shape_keys(pp->p, pp->count_row); }
 
 /* The count's own rule after its check row: an even count in mode 1.
    Results: 0, or -1 after the error panel. */

@@ -324,19 +324,7 @@ void tile_show(const Shape *s)
 }
 
 /* Key entry in the user-tile field with its button on. */
-void user_tile_keys(const Shape *s)
-{
-    PE_BUILT *b = s->p->built;
-    Ktbutn *button = &b->buttons[s->tile_row];
-    pr_other_button_off(core, b->button_list, button);
-    button->flg = 1;
-    redraw(&button->hed);
-    pt_keyin_button = button;
-    pt_keyin = b->keyin_list[s->tile_row];
-    fl_keyin = 1;
-    if (core && pt_keyin->id)
-        TKkeysw(core, pt_keyin, 1, 0, 0);
-}
+void user_tile_keys(const Shape *s) { pe_shape_keys(s->p, s->tile_row); }
 
 /* To the user tile: tile buttons off, tile 2. */
 void user_tile_on(const Shape *s)
@@ -564,15 +552,7 @@ int shape_check(const PE_PANEL *p)
         long long n = strtoll(pe_text(p, s->count_row), NULL, 10);
         if (n < 0 || n > PE_PT_MAX) {
             pr_err_message(core, NULL, kErr0300);
-            PE_BUILT *b = p->built;
-            Ktbutn *button = &b->buttons[s->count_row];
-            pr_other_button_off(core, b->button_list, button);
-            button->flg = 1;
-            redraw(&button->hed);
-            pt_keyin_button = button;
-            pt_keyin = b->keyin_list[s->count_row];
-            if (core && pt_keyin->id)
-                TKkeysw(core, pt_keyin, 1, 0, 0);
+            pe_shape_keys(p, s->count_row);
             return -1;
         }
     }
@@ -656,14 +636,7 @@ int npoly_count_check(Ktcore *c, Ktobj *fieldp)
     if (!why)
         return pe_field_end(c, fieldp);
     pr_err_message(core, NULL, (char *)why);
-    PE_BUILT *b = p->built;
-    Ktbutn *button = &b->buttons[4];
-    button->flg = 1;
-    redraw(&button->hed);
-    pt_keyin_button = button;
-    pt_keyin = fieldp;
-    if (core && fieldp->id)
-        TKkeysw(core, fieldp, 1, 0, 0);
+    pe_shape_keys(p, NP_COUNT);
     return -1;
 }
 

@@ -94,6 +94,10 @@ int pr_npoly_inf_disp(char *label);
 int pr_npoly_inf_clear(Ktcore *core);
 int pr_npoly_reentry(char *label, FILE *fp);
 
+/* A refused row keeps its property: its button on, the keys in its
+   field (linepanel.cpp). */
+void pe_shape_keys(const PE_PANEL *p, int row);
+
 /* Test hook: the next point array a register allocates fails. */
 extern int pe_shape_fail_alloc;
 
