@@ -15,7 +15,7 @@
 extern Ktitext bf_itext;
 extern ST_DEFINE tb_itext_mode_str[];
 extern Ktrect tb_itext_rect;
-extern Kttext tb_itext_input;
+extern Kttext &tb_itext_input;
 extern Ktline tb_itext_under;
 extern PE_PANEL pe_itext_panel;
 int pr_itext_inf_disp(char *label);

@@ -112,7 +112,14 @@ int itext_write(FILE *fp, void *obj, char *label)
 }  // namespace
 
 Ktrect tb_itext_rect = {{KORECT, 0, 1}, 2, 200, 120, 190, 60, 1, kWhite, kWhite, kWhite};
-Kttext tb_itext_input = {{KOTEXT, 0, 1}, 0, 231, 142, 8, 1, kBlack, kWhite, 1, kInputSample};
+/* The caption is the colour sample, which colour editing copies at the
+   size of the panel's object: its storage has room for an item text. */
+union Caption {
+    Kttext text;
+    Ktitext room;
+};
+Caption caption = {{{KOTEXT, 0, 1}, 0, 231, 142, 8, 1, kBlack, kWhite, 1, kInputSample}};
+Kttext &tb_itext_input = caption.text;
 Ktline tb_itext_under = {{KOLINE, 0, 1}, 0, GXcopy, 0, 0, kWhite, 2, under_pts};
 
 PE_PANEL pe_itext_panel = {KOITEXT, "itext", itext_rows,
