@@ -103,6 +103,28 @@ Ktbutn select_end = {{KOBUTN, 0, 1}, 0, 200, 120, 140, 40, 2, 0, kEndEdit, kGray
 Ktobj *panel_save_select_tree[] = {(Ktobj *)&select_frame, (Ktobj *)&select_text,
                                    (Ktobj *)&select_temp, (Ktobj *)&select_end, NULL};
 
+/*
+ * select_xevent --
+ *      Every event of the save-choice dialog before the toolkit's own
+ *      handling.  The dialog's window announces WM_DELETE_WINDOW, but the
+ *      toolkit takes that request only from panels a window manager
+ *      manages, which the dialog is not: a WM_DELETE_WINDOW sent to it is
+ *      taken as its close box (pr_select_exit), and the dialog closes once
+ *      the event is handled.  Results: -1 for that request (handled), else
+ *      0.
+ */
+int select_xevent(Ktcore *core, XEvent *ev)
+{
+    if (ev->type != ClientMessage || ev->xclient.format != 32 || core != core_select ||
+        ev->xclient.message_type != XInternAtom(core->dis, "WM_PROTOCOLS", False) ||
+        (Atom)ev->xclient.data.l[0] != XInternAtom(core->dis, "WM_DELETE_WINDOW", False))
+        return 0;
+    pr_select_exit(core);
+    core_select = core;
+    select_closing = true;
+    return -1;
+}
+
 void select_open()
 {
     if (core_select)
@@ -113,6 +135,7 @@ void select_open()
         return;
     TKentry(core_select, KARRAY, panel_save_select_tree);
     TKnotify(core_select, KEXIT, (KTfunc)pr_select_exit);
+    TKnotify(core_select, KXEV, (KTfunc)select_xevent);
 }
 
 /* ---- messages ---- */

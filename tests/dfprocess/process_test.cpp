@@ -381,21 +381,43 @@ TEST(Process, ClosingTheSaveQuestionHidesThePanel)
     Builder b;
     ASSERT_TRUE(b.start()) << b.run.output();
     ASSERT_TRUE(b.load()) << b.run.output();
-    b.menu_button();
-    Window d = 0;
-    ASSERT_TRUE(kt::wait_for([&] { return (d = b.dialog()) != 0; }, 10000));
-    ASSERT_TRUE(kt::wait_viewable(b.dis(), d));
-    EXPECT_FALSE(b.panel_shown()) << "hidden until a way is chosen";
-    size_t closed = b.count(b.sent_to_dm(BM_DF_CLOSED));
-    // the close request: the toolkit takes a window manager's
-    // WM_DELETE_WINDOW only for panels the manager decorates, so the
-    // dialog is closed by the close box of its own title bar
-    b.run.click(d, 8, 8);
-    EXPECT_TRUE(kt::wait_for([&] { return b.dialog() == 0; }, 10000));
-    EXPECT_TRUE(kt::wait_for([&] { return b.count(b.sent_to_dm(BM_DF_CLOSED)) == closed + 1; },
-                             10000))
-        << b.run.output();
-    EXPECT_FALSE(b.panel_shown());
+    // the close request: the close box of the dialog's own title bar, or
+    // the WM_DELETE_WINDOW its window announces (sent by a client, as no
+    // window manager manages the dialog)
+    const struct {
+        const char *how;
+        std::function<void(Window)> close;
+    } ways[] = {
+        {"close box", [&](Window d) { b.run.click(d, 8, 8); }},
+        {"WM_DELETE_WINDOW",
+         [&](Window d) {
+             XEvent e;
+             memset(&e, 0, sizeof e);
+             e.xclient.type = ClientMessage;
+             e.xclient.window = d;
+             e.xclient.message_type = XInternAtom(b.dis(), "WM_PROTOCOLS", False);
+             e.xclient.format = 32;
+             e.xclient.data.l[0] = (long)XInternAtom(b.dis(), "WM_DELETE_WINDOW", False);
+             e.xclient.data.l[1] = CurrentTime;
+             XSendEvent(b.dis(), d, False, NoEventMask, &e);
+             XFlush(b.dis());
+         }},
+    };
+    for (auto &w : ways) {
+        SCOPED_TRACE(w.how);
+        b.menu_button();
+        Window d = 0;
+        ASSERT_TRUE(kt::wait_for([&] { return (d = b.dialog()) != 0; }, 10000));
+        ASSERT_TRUE(kt::wait_viewable(b.dis(), d));
+        EXPECT_FALSE(b.panel_shown()) << "hidden until a way is chosen";
+        size_t closed = b.count(b.sent_to_dm(BM_DF_CLOSED));
+        w.close(d);
+        EXPECT_TRUE(kt::wait_for([&] { return b.dialog() == 0; }, 10000));
+        EXPECT_TRUE(kt::wait_for(
+            [&] { return b.count(b.sent_to_dm(BM_DF_CLOSED)) == closed + 1; }, 10000))
+            << b.run.output();
+        EXPECT_FALSE(b.panel_shown());
+    }
     // the question comes again at the next request
     b.menu_button();
     EXPECT_TRUE(kt::wait_for([&] { return b.dialog() != 0; }, 10000));
