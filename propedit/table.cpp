@@ -30,7 +30,6 @@ ST_KEYIN_CHK *tb_table_check;
 
 ST_DEFINE tb_sensyu_str_def[] = {{kTbSolid, 0}, {kTbDashed, 1}, {kTbDotted, 2},
                                  {kTbDashDot, 3}, {kTbDashDotDot, 4}, {NULL, 0}};
-ST_DEFINE tb_font_str[] = {{kTbSmall, 0}, {kTbMiddle, 2}, {kTbLarge, 4}, {NULL, 0}};
 ST_DEFINE tb_ichi_mode_str_def[] = {{kTbLeft, 1}, {kTbCentre, 0}, {kTbRight, 2}, {NULL, 0}};
 ST_DEFINE tb_data_mode_str_def[] = {{kTbShowOnly, 0}, {kTbInput, 1}, {NULL, 0}};
 

@@ -39,8 +39,10 @@ extern TB_WORK tb_table_work;
 extern Kttable &bf_table;
 extern PE_PANEL pe_table_panel;
 extern char tb_table_colour[TB_C_COUNT][32];
-extern ST_DEFINE tb_sensyu_str_def[], tb_font_str[], tb_ichi_mode_str_def[],
-    tb_data_mode_str_def[];
+extern ST_DEFINE tb_sensyu_str_def[], tb_ichi_mode_str_def[], tb_data_mode_str_def[];
+/* The table's font menu is the text font menu of the other panels. */
+extern ST_DEFINE tb_text_font_menu_str[];
+#define tb_font_str tb_text_font_menu_str
 extern Ktbutn **tb_table_button;
 extern Ktobj **tb_table_keyin;
 extern int *tb_table_flg, *tb_table_default;

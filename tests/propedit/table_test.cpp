@@ -5,6 +5,7 @@
 // and the register decisions under allocation failures and huge counts.
 #include "petest.h"
 #include "table.h"
+#include "ptexts.h"
 #include "tabtexts.h"
 
 #include <X11/Xutil.h>
@@ -872,11 +873,11 @@ TEST_F(Tab, SubPanelCommits)
     // column heading: span 0 becomes 1, font and position from the choices
     pick(col_x(1) + 2, 12);
     ASSERT_EQ(fl_set_type_new, 1);
-    EXPECT_STREQ(pe_table_sub_text(1, H_FONT), kTbMiddle);
+    EXPECT_STREQ(pe_table_sub_text(1, H_FONT), kMiddle);
     EXPECT_STREQ(pe_table_sub_text(1, H_POSI), kTbLeft);
     set_sub(1, H_SPAN, "0");
     set_sub(1, H_POSI, kTbRight);
-    set_sub(1, H_FONT, kTbLarge);
+    set_sub(1, H_FONT, kLarge);
     set_sub(1, H_TITL, "Head");
     press(core_tbl, sub_button(1, H_COMMIT));
     EXPECT_EQ(tb_table_sub2_table.cset[1].clum, 1);
@@ -973,7 +974,7 @@ TEST_F(Tab, UnknownChoiceValuesAreKept)
     show("T");
     open_window();
     pick(col_x(0) + 2, 12);
-    EXPECT_STREQ(pe_table_sub_text(1, H_FONT), kTbMiddle);
+    EXPECT_STREQ(pe_table_sub_text(1, H_FONT), kMiddle);
     tb_table_sub2_table.cset[1].font = 3;
     tb_table_sub2_table.cset[1].posi = 9;
     pick(col_x(1) + 2, 12);
