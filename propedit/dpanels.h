@@ -91,6 +91,24 @@ PE_CHOICE *pe_data3_sp_choice(void);
 enum { D3_CONTENT, D3_X, D3_Y, D3_W, D3_H, D3_C, D3_LINE, D3_ID, D3_CALLB, D3_CALLE, D3_LABEL,
        D3_IDEC, D3_CHK, D3_INMODE, D3_DSPMODE, D3_FONT, D3_POSI, D3_COLOUR, D3_ATTR, D3_AUTO };
 
+/* Second-form data field and its two dialogs. */
+extern Ktdata2 bf_data2, tmp_data2, tb_data2_data_in, tb_data2_data2;
+extern PE_TYPED bf_data2_buf;
+extern ST_DEFINE tb_data2_data_mode_str[];
+extern char tb_data2_keta_in_dat[8], tb_data2_cposi_in_dat[16];
+extern Ktcore *data2_type_core, *data2_disp_core;   /* the open dialogs, NULL */
+extern PE_PANEL pe_data2_panel;
+int pr_data2_inf_disp(char *label);
+int pr_data2_inf_clear(Ktcore *core);
+int pr_data2_reentry(char *label, FILE *fp);
+int pr_data2_type_button(Ktcore *core, Ktbutn *button, int type, int mask, int x, int y);
+int pr_data2_disp_button(Ktcore *core, Ktbutn *button, int type, int mask, int x, int y);
+/* The dialogs' toggles: 0 modes, 1 numeric types, 2 classes, 3 the type
+   dialog's cancel/confirm, 4 attribute rows (row x 16 + toggle), 5 the
+   attribute dialog's cancel/confirm; and the cursor-position field. */
+Ktbutn *pe_data2_dialog_button(int group, int index);
+Ktidata *pe_data2_cposi_field(void);
+
 /* Field positions shared by the data-field panels' rows. */
 enum { ID_INMODE, ID_CONTENT, ID_DSPMODE, ID_FONT, ID_POSI, ID_X, ID_Y, ID_W, ID_H, ID_COLOUR,
        ID_TYPE, ID_PREC, ID_CNT, ID_ID, ID_CALLB, ID_CALLE, ID_LABEL };

@@ -168,6 +168,37 @@ int write_data3(FILE *fp, const char *label, Ktdata3 d, const char *chk = "")
     return pr_data3_write(fp, &d, str(label), str("d3"), str(""), str(""), str(chk));
 }
 
+Ktdata2 data2_fixture(int type = 0, int c = 8, int *data = nullptr)
+{
+    Ktdata2 d = tb_data2_def[0];
+    d.mode = 0;
+    d.x = 1;
+    d.y = 2;
+    d.w = 100;
+    d.h = 20;
+    d.c = c;
+    d.font = 0;
+    d.type = type;
+    d.prec = 0;
+    d.posi = 1;
+    d.iposi = 1;
+    d.cposi = -1;
+    d.data = data;
+    d.fc = kRed;
+    d.bc = kBlue;
+    d.hc = kGreen;
+    d.sc = kRed;
+    return d;
+}
+
+int write_data2(FILE *fp, const char *label, Ktdata2 d)
+{
+    return pr_data2_write(fp, &d, str(label), str("d2"), str(""), str(""));
+}
+
+enum { E_INMODE, E_CONTENT, E_DSPMODE, E_FONT, E_ATTR, E_X, E_Y, E_W, E_H, E_COLOUR, E_TYPE,
+       E_CNT, E_ID, E_CALLB, E_CALLE, E_LABEL };
+
 class DPanels : public Panels {
 public:
     // Give the content field the keys through "表示内容", clear it and type.
@@ -306,6 +337,30 @@ public:
         XSync(root->dis, False);
         ASSERT_TRUE(until([&] { return root->panel.count == before; })) << "the menu closed";
         settle();
+    }
+    // A click on another panel of this program.
+    void click_in(Ktcore *k, int ox, int oy)
+    {
+        ASSERT_TRUE(k);
+        int rx = 0, ry = 0, px = 0, py = 0;
+        TKorgtoreal(k, ox, oy, &rx, &ry);
+        kt::root_position(root->dis, k->kit, &px, &py);
+        kt::move_to(root->dis, px + rx + 1, py + ry + 1);
+        settle();
+        kt::click(root->dis, px + rx, py + ry);
+        XSync(root->dis, False);
+        settle();
+    }
+    void d2_press(Ktcore *k, int group, int index)
+    {
+        Ktbutn *b = pe_data2_dialog_button(group, index);
+        click_in(k, b->x + b->w / 2, b->y + 10);
+    }
+    void open_type_dialog()
+    {
+        press(E_TYPE);
+        ASSERT_TRUE(data2_type_core);
+        ASSERT_TRUE(kt::wait_viewable(root->dis, data2_type_core->kit));
     }
     ST_FIL_IDATA idata_back(const std::string &path)
     {
@@ -1084,6 +1139,128 @@ TEST_F(DPanels, ThirdFormModesAndSizes)
     double d;
     memcpy(&d, r2.data3.data, 8);
     EXPECT_EQ(d, 1.5);
+}
+
+// The second form in its numeric, character and special modes, chosen
+// in the type dialog; the content (which the toolkit neither draws nor
+// enters) is put in the content field's buffer, and the record's data is
+// the value at its width or the text at 2 x length + 2 bytes.
+TEST_F(DPanels, SecondFormByMode)
+{
+    struct Case {
+        int mode_toggle, num_toggle;
+        std::vector<int> classes;
+        const char *content;
+        int type, size;
+    } cases[] = {
+        {0, 4, {}, nullptr, 4, 4},
+        {1, -1, {0, 12}, "AB", 0x10000000 | 0x10 | 0x400, 34},
+        {2, -1, {}, "sp", 0x30000000, 34},
+    };
+    int n = 0;
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.type);
+        std::string label = "E" + std::to_string(n++);
+        std::string path = load(label, [&](FILE *fp) {
+            return write_data2(fp, label.c_str(), data2_fixture(0, 16));
+        });
+        ASSERT_EQ(fl_edit_mode, KODATA2);
+        open_type_dialog();
+        d2_press(data2_type_core, 0, c.mode_toggle);
+        if (c.num_toggle >= 0)
+            d2_press(data2_type_core, 1, c.num_toggle);
+        for (int k : c.classes)
+            d2_press(data2_type_core, 2, k);
+        EXPECT_EQ(tmp_data2.type, c.type);
+        d2_press(data2_type_core, 3, 1);      // 確定
+        EXPECT_FALSE(data2_type_core);
+        EXPECT_EQ(bf_data2.type, c.type);
+        EXPECT_EQ(tb_data2_data_in.type, c.type) << "the content field follows";
+        if (c.content)
+            strcpy((char *)tb_data2_data_in.data, c.content);
+        else
+            *(float *)tb_data2_data_in.data = 2.5f;
+        clear();
+        do_register();
+        ASSERT_EQ(ce.of(BM_RECORD_CHANGED).size(), 1u);
+        auto r = read_back<ST_FIL_DATA2>(path, pr_data2_read);
+        EXPECT_EQ(r.data2.type, c.type);
+        ASSERT_EQ(r.size, c.size);
+        if (c.content) {
+            EXPECT_EQ(std::string((char *)r.data2.data, 34),
+                      std::string(c.content) + std::string(32, '\0'));
+        } else {
+            float f;
+            memcpy(&f, r.data2.data, 4);
+            EXPECT_EQ(f, 2.5f);
+        }
+    }
+}
+
+// The rest of the second form: fields, menus, the attribute dialog's
+// rows and cursor position, the type dialog opened once, and a numeric
+// type registered without the class bits it carried.
+TEST_F(DPanels, SecondFormFieldsAndDialogs)
+{
+    std::string path = load("F2", [](FILE *fp) {
+        return write_data2(fp, "F2", data2_fixture(0x10000000 | 0x50, 8));
+    });
+    choose(E_DSPMODE, 2);
+    choose(E_FONT, 1, true);
+    type_into(E_X, "61");
+    type_into(E_Y, "62");
+    type_into(E_W, "170");
+    type_into(E_H, "26");
+    type_into(E_CNT, "12");
+    type_into(E_ID, "two");
+    type_into(E_LABEL, "F3");
+    choose(E_INMODE, 1);
+    open_type_dialog();
+    int panels = root->panel.count;
+    press(E_TYPE);
+    EXPECT_EQ(root->panel.count, panels) << "one type dialog at a time";
+    d2_press(data2_type_core, 0, 0);          // numeric: the classes stay in the copy
+    EXPECT_EQ(tmp_data2.type & 0x0ffffff0, 0x50);
+    d2_press(data2_type_core, 1, 2);          // octal
+    d2_press(data2_type_core, 3, 1);
+    press(E_ATTR);
+    ASSERT_TRUE(data2_disp_core);
+    ASSERT_TRUE(kt::wait_viewable(root->dis, data2_disp_core->kit));
+    d2_press(data2_disp_core, 4, 0 * 16 + 2);  // right when not editing
+    d2_press(data2_disp_core, 4, 3 * 16 + 1);  // reverse while editing
+    d2_press(data2_disp_core, 4, 4 * 16 + 3);  // zero padding
+    d2_press(data2_disp_core, 4, 6 * 16 + 2);  // overwrite
+    d2_press(data2_disp_core, 4, 5 * 16 + 2);  // other: the number field
+    Ktidata *f = pe_data2_cposi_field();
+    for (int i = 0; i < 6; i++)
+        kt::tap(root->dis, XK_BackSpace);
+    for (int i = 0; i < 6; i++)
+        kt::tap(root->dis, XK_Delete);
+    keys("-5");
+    EXPECT_EQ(*f->data, 0) << "below -2 becomes 0";
+    EXPECT_EQ(pe_data2_dialog_button(4, 5 * 16 + 2)->flg, 1);
+    d2_press(data2_disp_core, 5, 1);          // 確定
+    EXPECT_FALSE(data2_disp_core);
+    clear();
+    do_register();
+    ASSERT_EQ(ce.of(BM_RECORD_CHANGED).size(), 1u);
+    auto r = read_back<ST_FIL_DATA2>(path, pr_data2_read);
+    EXPECT_STREQ(r.hed.label, "F3");
+    EXPECT_EQ(r.data2.type, 2) << "a numeric type keeps no class bits";
+    EXPECT_EQ(r.data2.mode, 1 | 4);
+    EXPECT_EQ(r.data2.font, 2);
+    EXPECT_EQ(r.data2.x, 61);
+    EXPECT_EQ(r.data2.y, 62);
+    EXPECT_EQ(r.data2.w, 170);
+    EXPECT_EQ(r.data2.h, 26);
+    EXPECT_EQ(r.data2.c, 12);
+    EXPECT_EQ(r.data2.posi, 2);
+    EXPECT_EQ(r.data2.iattr, 1);
+    EXPECT_EQ(r.data2.zero, 3);
+    EXPECT_EQ(r.data2.ctype, 1);
+    EXPECT_EQ(r.data2.cposi, 0);
+    EXPECT_STREQ(r.id, "two");
+    ASSERT_EQ(r.size, 4);
 }
 
 // ---------------------------------------------------------------------
