@@ -391,6 +391,7 @@ extern PE_PANEL pe_line_panel, pe_poly_panel, pe_kei_panel, pe_imag_panel, pe_ra
     pe_boxc_panel, pe_nrect_panel, pe_narc_panel, pe_npoly_panel;
 extern PE_PANEL pe_nmenu_panel, pe_mpane_panel;
 extern PE_PANEL pe_itext_panel, pe_idata_panel, pe_ntext_panel, pe_list_panel, pe_data3_panel, pe_data2_panel;
+extern PE_PANEL pe_table2_panel;
 const PE_PANEL *tb_panels[] = {&pe_window_panel, &pe_text_panel,  &pe_rect_panel,
                                &pe_arc_panel,    &pe_button_panel, &pe_input_panel,
                                &pe_sbar_panel,   &pe_poit_panel,  &pe_move_panel,
@@ -400,7 +401,8 @@ const PE_PANEL *tb_panels[] = {&pe_window_panel, &pe_text_panel,  &pe_rect_panel
                                &pe_mpane_panel,
                                &pe_line_panel, &pe_poly_panel, &pe_kei_panel,
                                &pe_imag_panel, &pe_rast_panel, &pe_boxc_panel,
-                               &pe_nrect_panel, &pe_narc_panel, &pe_npoly_panel, NULL};
+                               &pe_nrect_panel, &pe_narc_panel, &pe_npoly_panel,
+                               &pe_table2_panel, NULL};
 
 const PE_PANEL *pe_panel(int type)
 {
