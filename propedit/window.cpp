@@ -144,10 +144,28 @@ int resize_cb(Ktcore *c, Ktbutn *button, int type, int mask, int x, int y);
 Kttext resize_label = {{KOTEXT, 0, 1}, 0, 20, 82, 12, 1, kBlack, kGray, 0, kResize};
 Kttext parens = {{KOTEXT, 0, 1}, 0, 203, 120, 13, 1, kBlack, kGray, 0, kParens};
 
+char kDark[] = "#084084084";
+
+/* The close box's cross: a dark shadow one pixel down and right of a
+   white cross, each one polyline over both strokes. */
+Ktptdt cross_white_pts[5] = {{209, 149}, {221, 161}, {215, 155}, {221, 149}, {209, 161}};
+Ktptdt cross_dark_pts[5] = {{210, 150}, {222, 162}, {216, 156}, {222, 150}, {210, 162}};
+Ktline cross_dark = {{KOLINE, 0, 1}, 0, GXcopy, 0, 0, kDark, 5, cross_dark_pts};
+Ktline cross_white = {{KOLINE, 0, 1}, 0, GXcopy, 0, 0, kWhite, 5, cross_white_pts};
+
+/* Dimension lines around the preview: the width under it (carrying the
+   width field), the height at its right (the height field) with their
+   end marks, and a leader from its corner to the frame-width field. */
+Ktptdt dimension_pts[] = {{200, 245}, {350, 245}, {200, 240}, {200, 250}, {350, 240}, {350, 250},
+                          {356, 140}, {356, 230}, {351, 140}, {361, 140}, {351, 230}, {361, 230},
+                          {350, 230}, {363, 237}};
+Ktline dimensions = {{KOLINE, 0, 1}, 1, GXcopy, 0, 0, kBlack,
+                     (int)(sizeof dimension_pts / sizeof dimension_pts[0] / 2), dimension_pts};
+
 /* the preview's rectangle and parts are entered by the show (after the
    base list, so that the parts lie over the rectangle) */
 Ktobj *window_extra[] = {&resize_label.hed, &parens.hed, &tb_window_resize_on.hed,
-                         &tb_window_resize_off.hed, NULL};
+                         &tb_window_resize_off.hed, &dimensions.hed, NULL};
 
 void redraw(void *obj)
 {
@@ -488,13 +506,15 @@ int pr_window_title_no_get(const Ktpanel *w)
 /*
  * pr_window_titlebar_disp --
  *      The preview: the window rectangle, and inside its top edge the
- *      close box, a title bar and the icon box by parts; a sub-panel
- *      shows none, a dialog no icon (its title widens instead).
+ *      close box with its cross, a title bar and the icon box by parts;
+ *      a sub-panel shows none, a dialog no icon (its title widens
+ *      instead).
  */
 void pr_window_titlebar_disp(int parts, int kind)
 {
-    Ktobj *all[] = {&tb_window_close.hed, &tb_window_icon.hed, &tb_window_title[0].hed,
-                    &tb_window_title[1].hed, &tb_window_title[2].hed, &tb_window_title[3].hed};
+    Ktobj *all[] = {&cross_white.hed,        &cross_dark.hed,         &tb_window_close.hed,
+                    &tb_window_icon.hed,     &tb_window_title[0].hed, &tb_window_title[1].hed,
+                    &tb_window_title[2].hed, &tb_window_title[3].hed};
     bool shown = core && fl_edit_mode == 0;
     for (Ktobj *o : all)
         if (shown && o->id)
@@ -515,8 +535,11 @@ void pr_window_titlebar_disp(int parts, int kind)
         else
             title = icon ? 1 : 3;        /* 120 at 205, or 140 at 205 */
     }
-    if (close)
+    if (close) {
         TKentry(core, 0, &tb_window_close);
+        TKentry(core, 0, &cross_dark);
+        TKentry(core, 0, &cross_white);
+    }
     if (title >= 0)
         TKentry(core, 0, &tb_window_title[title]);
     if (icon)

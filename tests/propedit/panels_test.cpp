@@ -654,7 +654,7 @@ TEST_F(Panels, WindowPreviewByKindAndParts)
                 n += pixel(x, y) == bar;
         return n;
     };
-    ASSERT_TRUE(until([&] { return pixel(215, 155) == bar; }));
+    ASSERT_TRUE(until([&] { return pixel(207, 160) == bar; })) << "close box";
     EXPECT_EQ(pixel(335, 155), bar) << "icon box";
     EXPECT_EQ(pixel(275, 155), bar) << "title";
     choose(0, 1);                 // sub-panel
@@ -672,8 +672,39 @@ TEST_F(Panels, WindowPreviewByKindAndParts)
     EXPECT_TRUE(tb_window_close.hed.id);
     EXPECT_TRUE(tb_window_title[2].hed.id) << "120 pixels at 225";
     EXPECT_FALSE(tb_window_icon.hed.id);
-    EXPECT_EQ(pixel(215, 155), bar);
+    EXPECT_EQ(pixel(207, 160), bar);
     EXPECT_EQ(pixel(340, 155), bar) << "the title reaches 344";
+}
+
+// The close box's cross (a white cross over its dark shadow) comes and
+// goes with the close box; the dimension lines stay around the preview.
+TEST_F(Panels, WindowPreviewCrossAndDimensionLines)
+{
+    load("W", [](FILE *fp) { return write_window(fp, "W"); });
+    unsigned long bar = colour("#000000255"), white = colour("#255255255"),
+                  dark = colour("#084084084"), black = colour("#000000000"),
+                  gray = colour("#192192192");
+    const struct {
+        const char *what;
+        int x, y;
+        unsigned long with_close, without;
+    } points[] = {
+        {"the cross's centre", 215, 155, white, bar},
+        {"a white stroke", 211, 151, white, bar},
+        {"the shadow of the other stroke", 220, 152, dark, bar},
+        {"the box beside the cross", 207, 160, bar, bar},
+        {"the width line under the window", 275, 245, black, black},
+        {"its end mark", 200, 248, black, black},
+        {"the height line at the right", 356, 185, black, black},
+        {"beside the width line", 275, 242, gray, gray},
+    };
+    ASSERT_TRUE(until([&] { return pixel(215, 155) == white; })) << "the cross is drawn";
+    for (auto &p : points)
+        EXPECT_EQ(pixel(p.x, p.y), p.with_close) << p.what;
+    choose(1, 5);                 // title only: a title of 140 at 205, no close box
+    ASSERT_FALSE(tb_window_close.hed.id);
+    for (auto &p : points)
+        EXPECT_EQ(pixel(p.x, p.y), p.without) << p.what << ", without the close box";
 }
 
 TEST_F(Panels, MaskMenuTexts)
