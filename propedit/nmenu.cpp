@@ -60,9 +60,13 @@ PE_MENU nmenu_menus[] = {
     {tb_text_font_menu_str, (int)offsetof(Ktnmenu, font), 20, 200, 406, 20},
 };
 
-/* The sample's colours by slot: light and dark highlight, panel, display. */
-enum { C_HC, C_BC, C_PC, C_SC, C_COUNT };
+/* The menu's colours by slot, in the record's order (panel, display,
+   light and dark highlight): the sample button draws with them and
+   colour editing sets them. */
+enum { C_PC, C_SC, C_HC, C_BC, C_COUNT };
 char sample_colour[C_COUNT][32];
+char *sample_master[C_COUNT] = {sample_colour[C_PC], sample_colour[C_SC], sample_colour[C_HC],
+                                sample_colour[C_BC]};
 
 /* Layout of the pull-down outline and the dimension marks. */
 XPoint outline_pts[] = {{200, 100}, {350, 100}, {350, 140}, {200, 140}, {200, 100}};
@@ -157,14 +161,6 @@ void mask_show(int mask)
     pe_choice_text(shown() ? core : NULL, c, text);
 }
 
-void sample_colours(void)
-{
-    bf_nmenu_nmenu_button.pc1 = bf_nmenu_nmenu_button.pc2 = sample_colour[C_PC];
-    bf_nmenu_nmenu_button.sc1 = bf_nmenu_nmenu_button.sc2 = sample_colour[C_SC];
-    bf_nmenu_nmenu_button.hc1 = sample_colour[C_HC];
-    bf_nmenu_nmenu_button.hc2 = sample_colour[C_BC];
-}
-
 int nmenu_choice(const PE_PANEL *p, int menu, int value)
 {
     (void)p;
@@ -193,11 +189,7 @@ int nmenu_show(const PE_PANEL *p, ST_FIL *rec)
         tb_nmenu_flg_button[k].flg = 0;
     if (r->nmenu.flg == 0 || r->nmenu.flg == 1)
         tb_nmenu_flg_button[r->nmenu.flg].flg = 1;
-    const char *src[C_COUNT] = {r->nmenu.hc, r->nmenu.bc, r->nmenu.pc, r->nmenu.sc};
-    const char *def[C_COUNT] = {kWhite, kBlack, kGray, kBlack};
-    for (int k = 0; k < C_COUNT; k++)
-        snprintf(sample_colour[k], sizeof sample_colour[k], "%s", src[k] ? src[k] : def[k]);
-    sample_colours();
+    redraw(&bf_nmenu_nmenu_button);
     for (int m = 0; m < 3; m++)
         pr_nmenu_mode_ent_del(m, 1);
     entered_mode = -1;
@@ -210,11 +202,11 @@ int nmenu_show(const PE_PANEL *p, ST_FIL *rec)
 
 /*
  * nmenu_store --
- *      Register, once the fields are checked and read: the colours from
- *      the sample, the pane label from the selected-pane display, the
- *      symbol and id as copies of their own in the stored object; then
- *      the record is written.  An allocation failure leaves the stored
- *      object as it was (999).
+ *      Register, once the fields are checked and read (the engine has
+ *      put the sample's colours into the record): the pane label the
+ *      menu refers to, the symbol and id as copies of their own in the
+ *      stored object; then the record is written.  An allocation failure
+ *      leaves the stored object as it was (999).
  */
 int nmenu_store(const PE_PANEL *p, ST_FIL *rec, FILE *fp)
 {
@@ -225,13 +217,6 @@ int nmenu_store(const PE_PANEL *p, ST_FIL *rec, FILE *fp)
         pr_free(sym, kTagSym);
         return 999;
     }
-    char *old_colour[C_COUNT] = {r->hc, r->bc, r->pc, r->sc};
-    for (int k = 0; k < C_COUNT; k++)
-        memcpy(old_colour[k], sample_colour[k], 32);
-    bf_nmenu.pc = r->pc;
-    bf_nmenu.sc = r->sc;
-    bf_nmenu.hc = r->hc;
-    bf_nmenu.bc = r->bc;
     snprintf(r->pane, sizeof r->pane, "%s", tb_nmenu_pane_label);
     bf_nmenu.pane = r->pane[0] ? (Ktmpane *)r->pane : NULL;
     Ktnmenu *o = &r->nmenu;
@@ -281,13 +266,71 @@ int nmenu_write(FILE *fp, void *obj, char *label)
     return 999;  /* the store hook writes the menu */
 }
 
+/* Colour editing: the menu-button mode previews the sample and sets its
+   four colours; the pull-down and pop-up modes preview a pane whose
+   title takes the display colour, the only colour they use. */
+const ST_COLOR_INF nmenu_colours[] = {
+    {0, 1, {kNmTitleCol}, {C_SC}, {{250, 175, 120}}},
+    {1, 4, {kNmHiLight, kNmHiDark, kNmPanelCol, kNmShowCol}, {C_HC, C_BC, C_PC, C_SC},
+     {{250, 139, 120}, {250, 176, 120}, {250, 216, 120}, {250, 259, 120}}},
+    {2, 1, {kNmTitleCol}, {C_SC}, {{250, 175, 120}}},
+    {0, 0, {NULL}, {0}},
+};
+const int nmenu_colour_fields[C_COUNT] = {(int)offsetof(Ktnmenu, pc), (int)offsetof(Ktnmenu, sc),
+                                          (int)offsetof(Ktnmenu, hc), (int)offsetof(Ktnmenu, bc)};
+const char *const nmenu_colour_defaults[C_COUNT] = {kGray, kBlack, kWhite, kBlack};
+
+char kItemWord[] = "Item", kTitleWord[] = "Title";
+Ktbutn c_button;
+Ktrect c_pane[2];
+Ktbutn c_title[2];
+Kttext c_item[2];
+Ktobj *c_lists[3][4];
+
+Ktobj **colour_preview(const PE_PANEL *p, int v, char **work)
+{
+    (void)p;
+    if (v == 1) {
+        c_button = bf_nmenu_nmenu_button;
+        c_button.hed.id = 0;
+        c_button.x = 20;
+        c_button.y = 170;
+        c_button.w = 200;
+        c_button.h = 80;
+        c_button.pc1 = c_button.pc2 = work[C_PC];
+        c_button.sc1 = c_button.sc2 = work[C_SC];
+        c_button.hc1 = work[C_HC];
+        c_button.hc2 = work[C_BC];
+        c_lists[v][0] = &c_button.hed;
+        c_lists[v][1] = NULL;
+        return c_lists[v];
+    }
+    int k = v == 0 ? 0 : 1;
+    c_pane[k] = {{KORECT, 0, 1}, 3, 68, 168, 154, 100, 1, kGray, kWhite, kBlack};
+    c_title[k] = {{KOBUTN, 0, 1}, 0, 70, 170, 150, 30, 5, 0, kTitleWord, kGray, kGray, kWhite,
+                  kBlack, work[C_SC], work[C_SC], 0, NULL, NULL, 0, NULL, NULL};
+    c_item[k] = {{KOTEXT, 0, 1}, 0, 129, 222, 4, 1, kBlack, kGray, 0, kItemWord};
+    c_lists[v][0] = &c_pane[k].hed;
+    c_lists[v][1] = &c_title[k].hed;
+    c_lists[v][2] = &c_item[k].hed;
+    c_lists[v][3] = NULL;
+    return c_lists[v];
+}
+
+int colour_variant(const PE_PANEL *p)
+{
+    (void)p;
+    return bf_nmenu.mode;
+}
+
 }  // namespace
 
 Kttext tb_nmenu_menu_select_txt = {{KOTEXT, 0, 1}, 0, 200, 292, 32, 1, kBlack, kGray, 0,
                                    tb_nmenu_menu_select_txt_dat};
 Ktbutn bf_nmenu_nmenu_button = {{KOBUTN, 0, 1}, 0, 200, 100, 150, 40, 5, 0, kNmSample,
-                                kGray, kGray, kWhite, kBlack, kBlack, kBlack, 0, NULL, NULL,
-                                0, NULL, NULL};
+                                sample_colour[C_PC], sample_colour[C_PC], sample_colour[C_HC],
+                                sample_colour[C_BC], sample_colour[C_SC], sample_colour[C_SC], 0,
+                                NULL, NULL, 0, NULL, NULL};
 Ktbutn tb_nmenu_flg_button[2] = {
     {{KOBUTN, 0, 1}, 1, 200, 240, 90, 20, 2, 0, kNmHide, kLight, kLight, kWhite, kBlack, kBlack,
      kBlack, 0, pr_nmenu_flg_select_button_on, pr_nmenu_not_button_off, 0, NULL, NULL},
@@ -295,10 +338,12 @@ Ktbutn tb_nmenu_flg_button[2] = {
      kBlack, 1, pr_nmenu_flg_select_button_on, pr_nmenu_not_button_off, 0, NULL, NULL},
 };
 
-PE_PANEL pe_nmenu_panel = {KONMENU, "nmenu", nmenu_rows, NM_ROWS, nmenu_menus, 3, NULL,
-                           (int)sizeof(Ktnmenu), (int)offsetof(ST_FIL_NMENU, nmenu), 0, 0,
-                           &bf_nmenu, nmenu_extra, nmenu_write, nmenu_show, NULL, nmenu_choice,
-                           NULL, NULL, nmenu_store, nmenu_ready, NULL, NULL};
+PE_PANEL pe_nmenu_panel = {KONMENU, "nmenu", nmenu_rows, NM_ROWS, nmenu_menus, 3, nmenu_colours,
+                           (int)sizeof(Ktnmenu), (int)offsetof(ST_FIL_NMENU, nmenu),
+                           (int)offsetof(ST_FIL_NMENU, pc), C_COUNT, &bf_nmenu, nmenu_extra,
+                           nmenu_write, nmenu_show, NULL, nmenu_choice, NULL, NULL, nmenu_store,
+                           nmenu_ready, nmenu_colour_fields, colour_variant, colour_preview,
+                           sample_master, NULL, nmenu_colour_defaults};
 
 static struct NmenuInit {
     NmenuInit() { nmenu_menus[1].table = pe_mask_table(&tb_nmenu_mask); }

@@ -358,6 +358,42 @@ TEST_F(Nmenu, StoredFlagOutsideTheTogglesShowsNeither)
     EXPECT_EQ(r.nmenu.flg, 7) << "nothing pressed, nothing changed";
 }
 
+TEST_F(Nmenu, ColoursByMode)
+{
+    struct Case {
+        int mode, targets, target;
+        const char *label;
+        int field;      // 0 pc, 1 sc, 2 hc, 3 bc
+    } cases[] = {{1, 4, 3, "CB", 1}, {1, 4, 2, "CP", 0}, {1, 4, 0, "CH", 2},
+                 {2, 1, 0, "CU", 1}, {0, 1, 0, "CD", 1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        std::string path = load_nmenu(c.label, nmenu_fixture(c.mode));
+        press(NM_COLOUR);
+        ASSERT_EQ(fl_color, 1) << "colour editing runs";
+        int n = 0;
+        while (pt_color_entry[n] && pt_color_entry[n]->type == KOBUTN &&
+               ((Ktbutn *)pt_color_entry[n])->bid == (XID)(n + 1))
+            n++;
+        EXPECT_EQ(n, c.targets);
+        Ktbutn *target = (Ktbutn *)pt_color_entry[c.target];
+        click_in(core2, target->x + target->w / 2, target->y + 10);
+        ASSERT_EQ(fl_color_mode, c.target + 1) << "the target is selected";
+        pr_color_set(core, str("#255000000"));
+        pr_color_end(core);
+        settle();
+        EXPECT_EQ(fl_color, 0);
+        clear();
+        do_register();
+        ASSERT_EQ(ce.of(BM_RECORD_CHANGED).size(), 1u);
+        auto r = read_back<ST_FIL_NMENU>(path, pr_nmenu_read);
+        const char *got[4] = {r.pc, r.sc, r.hc, r.bc};
+        const char *was[4] = {"#192192192", "#000000000", "#255255255", "#000000000"};
+        for (int k = 0; k < 4; k++)
+            EXPECT_STREQ(got[k], k == c.field ? "#255000000" : was[k]) << k;
+    }
+}
+
 // ---------------------------------------------------------------------
 // The menu-pane editor.
 // ---------------------------------------------------------------------
@@ -786,11 +822,12 @@ TEST_F(Nmenu, TextsAreFittedToTheirColumns)
     struct Case {
         int type;
         std::string text, want;
+        int capacity;   // columns the field is given
     } cases[] = {
-        {1, longtext, std::string((size_t)cols, 'x')},
-        {3, longtext, std::string((size_t)cols - 2, 'x') + "  "},
-        {1, kana, kana},
-        {1, "ab", "ab"},
+        {1, longtext, std::string((size_t)cols, 'x'), cols},
+        {3, longtext, std::string((size_t)cols - 2, 'x') + "  ", cols},
+        {1, kana, kana, cols},      // fits whole: its width, not its bytes
+        {1, "ab", "ab", 2},
     };
     for (const Case &c : cases) {
         Ktmitem it = tb_item_base_copy(c.type, c.text);
@@ -799,6 +836,7 @@ TEST_F(Nmenu, TextsAreFittedToTheirColumns)
         tb_item_w = 80;
         pr_nmenu_item_image_sym_make(&it, &im, 21, 41, 80, 26);
         EXPECT_EQ(std::string(im.data), c.want) << c.type << " " << c.text.size();
+        EXPECT_EQ(im.sym.c, c.capacity) << c.type << " " << c.text.size();
     }
     // a cell of 4 pixels or less shows nothing
     tb_item_w = 4;
