@@ -641,6 +641,10 @@ int pr_menu_item_on(Ktcore *c, Ktbutn *button, int type, int mask, int x, int y)
     snprintf(w_bitmap_h, sizeof w_bitmap_h, "%s", tb_menu_item_bmh_in_dat);
     w_item_font_mode = bf_menu.ifont;
     before_keyin_id = old_keyin_id = -1;
+    /* the sub-panel's buttons start released: one left pressed when the
+       last list was committed (its count refused at the field) would
+       take the next press as its release and give no keys */
+    pr_other_button_off(NULL, set2_buttons, NULL);
     font_display_set(bf_menu.ifont);
     if (c) {
         TKdeleteAll(c);

@@ -1,0 +1,50 @@
+// The pop-up menu panel's item list opened a second time starts as the
+// first did, whatever the last one was left with.
+#include "panels_rig.h"
+
+namespace {
+
+using pt::str;
+
+class MenuItemList : public pp::Panels {};
+
+// A count refused at its field leaves the count button pressed; the list
+// committed so and opened again has it released, and a press on it gives
+// the field the keys.  Then a count typed is taken.
+TEST_F(MenuItemList, OpensAgainWithItsButtonsReleased)
+{
+    char *items[] = {str("a"), str("b"), str("c"), str("d"), str("e"), nullptr};
+    Ktmenu m = tb_menu_def[0];
+    m.mask = 256;
+    m.w = 50;
+    m.h = 40;
+    m.mw = 100;
+    m.mh = 80;
+    m.ttext = str("Title");
+    m.itext = items;
+    load("N", [&](FILE *fp) { return pr_menu_write(fp, &m, str("N"), str("")); });
+    auto count = [&](const std::string &n) {
+        click(60 + 65, 160);
+        kt::tap(root->dis, XK_Delete);
+        kt::tap(root->dis, XK_Delete);
+        keys(n);
+    };
+    for (int round : {1, 2}) {
+        SCOPED_TRACE(round);
+        press(10);
+        ASSERT_EQ(pe_menu_item_open, 1);
+        EXPECT_EQ(tb_menu_item_count_button.flg, 0) << "the count button starts released";
+        count("51");
+        EXPECT_EQ(pt_keyin, &tb_menu_item_count.hed) << "the count field had the keys";
+        EXPECT_TRUE(error_shown()) << "51 is refused";
+        dismiss_error();
+        settle();
+        click(730 + 25, 50);  // 確定
+        ASSERT_EQ(pe_menu_item_open, 0);
+    }
+    press(10);
+    count("2");
+    EXPECT_EQ(now_item_cnt, 2);
+}
+
+}  // namespace
