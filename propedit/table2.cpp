@@ -90,9 +90,10 @@ Ktptdt d_vpts[2] = {{360, 108}, {360, 127}};
 Ktptdt d_h1pts[2] = {{241, 188}, {279, 188}};
 Ktptdt d_h2pts[2] = {{281, 188}, {319, 188}};
 Ktptdt d_h3pts[2] = {{321, 188}, {419, 188}};
-/* leaders from the size fields to the parts they size */
-Ktptdt d_lead1[3] = {{290, 236}, {300, 229}, {320, 229}};
-Ktptdt d_lead2[3] = {{366, 57}, {380, 100}, {380, 108}};
+/* leaders from the size fields to the areas they size (segments: point
+   pairs) */
+Ktptdt d_lead1[4] = {{290, 236}, {300, 229}, {300, 229}, {320, 229}};
+Ktptdt d_lead2[4] = {{366, 57}, {380, 100}, {380, 100}, {380, 108}};
 Ktline d_vrule = {{KOLINE, 0, 1}, 1, GXcopy, 0, 0, NULL, 1, d_vpts};
 Ktline d_hrule[3] = {{{KOLINE, 0, 1}, 1, GXcopy, 0, 2, NULL, 1, d_h1pts},
                      {{KOLINE, 0, 1}, 1, GXcopy, 0, 2, NULL, 1, d_h2pts},
