@@ -452,6 +452,24 @@ TEST_F(Nmenu, NewPaneIsSetAndRegistered)
     EXPECT_TRUE(row_shown(NM_EDIT));
 }
 
+TEST_F(Nmenu, HidingLeavesTheEditorsWithoutRegistering)
+{
+    std::string pane = add_pane("P1", {""});
+    load_nmenu("NM", nmenu_fixture(), "P1");
+    open_editor();
+    open_items();
+    set_count("2");
+    std::string before = kt::read_file(pane);
+    clear();
+    send(dm, BM_SHOW, std::string(1, '\0'));
+    EXPECT_EQ(fl_nmenu_gamen, 0);
+    EXPECT_EQ(fl_change, 0);
+    EXPECT_EQ(dm.of(BM_SUB_CLOSED).size(), 1u) << "28 once";
+    EXPECT_TRUE(ce.of(BM_RECORD_CHANGED).empty());
+    EXPECT_EQ(kt::read_file(pane), before);
+    EXPECT_EQ(nmenu_canv_core, nullptr);
+}
+
 TEST_F(Nmenu, RenamedPaneIsRewrittenIntoItsReferrers)
 {
     add_pane("P1", {"", "P1", "P3"});
