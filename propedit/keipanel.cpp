@@ -199,6 +199,10 @@ int row_end(PE_LIST *l, int row, int col, int key)
 void open_list(const PE_PANEL *p)
 {
     PE_BUILT *b = p->built;
+    if (pe_kei_list_open && fl_change <= 0)
+        pe_kei_list_open = 0;  /* ended from outside: the panel was hidden */
+    if (pe_kei_list_open)
+        return;
     long long lc = strtoll(b->texts[K_COUNT], NULL, 10);
     if (lc < 1)
         lc = bf_kei.lc;
@@ -445,6 +449,8 @@ const PE_PANEL *kei_panel(void) { return &pe_kei_panel; }
 int pr_kei_list_confirm(void) { return list_confirm(core, &list_ok, 5, 256, 0, 0); }
 int pr_kei_inf_disp(char *label)
 {
+    if (pe_kei_list_open && fl_change <= 0)
+        pe_kei_list_open = 0;
     if (pe_kei_list_open)
         return 0;
     return pe_inf_disp(&pe_kei_panel, label);

@@ -432,7 +432,10 @@ int pr_line_data_on(Ktcore *c, Ktbutn *button, int type, int mask, int x, int y)
     (void)x;
     (void)y;
     const PointPanel *pp = point_panel(pe_panel(fl_edit_mode));
-    if (!pp || pp->ed->open)
+    if (!pp)
+        return 0;
+    pe_pted_settle(pp->ed);
+    if (pp->ed->open)
         return 0;
     PE_BUILT *b = pp->p->built;
     if (type == 4) {

@@ -366,6 +366,22 @@ void close_editor(PE_PTED *e)
 
 }  // namespace
 
+void pe_pted_settle(PE_PTED *e)
+{
+    if (!e->open || fl_change > 0)
+        return;
+    /* the screen change was ended from outside (the panel was hidden) */
+    e->open = 0;
+    e->point = e->col = e->last_entry = e->last_col = -1;
+    e->point_open = e->begun = e->failed = 0;
+    if (e->cur) {
+        e->cur->first = 0;
+        e->cur->editing = -1;
+        e->cur->sbar.bp = 0;
+        e->cur->sbar.bl = 100;
+    }
+}
+
 void pe_pted_message(int id, int no)
 {
     ST_MSG_POINT pt;

@@ -77,6 +77,9 @@ int pe_pted_cancel(Ktcore *core, Ktbutn *button, int type, int mask, int x, int 
 /* The count text of a count field: a well-formed number clamped to
    0..2000, anything else 0; written back.  Results: the number. */
 int pe_pted_take_count(char *text, int size);
+/* An editor left open when its screen change was ended from outside
+   (the panel hidden) counts as closed from then on. */
+void pe_pted_settle(PE_PTED *e);
 /* Sends the canvas editor 26 or 27 for entry no with the selected label. */
 void pe_pted_message(int id, int no);
 

@@ -669,6 +669,7 @@ int npoly_data_on(Ktcore *c, Ktbutn *button, int type, int mask, int x, int y)
     (void)y;
     const PE_PANEL *p = &pe_npoly_panel;
     PE_BUILT *b = p->built;
+    pe_pted_settle(&tb_npoly_ed);
     if (type == 4) {
         pr_keyin_chg(b->button_list, NULL);
         return 0;
@@ -824,6 +825,7 @@ int pr_narc_inf_clear(Ktcore *c)
 int pr_narc_reentry(char *label, FILE *fp) { return pe_reentry(&pe_narc_panel, label, fp); }
 int pr_npoly_inf_disp(char *label)
 {
+    pe_pted_settle(&tb_npoly_ed);
     if (tb_npoly_ed.open)
         return 0;
     return pe_inf_disp(&pe_npoly_panel, label);

@@ -565,6 +565,30 @@ TEST_F(Shapes, LongStoredLinesLoadTwoThousandEntries)
     }
 }
 
+// An editor left open when propedit is hidden (its screen change ends
+// there) opens again once propedit is shown again.
+TEST_F(Shapes, EditorLeftOpenByAHideOpensAgain)
+{
+    ed = &tb_line_ed;
+    load("H", [](FILE *fp) { return write_line(fp, "H", 0, {1, 2, 3, 4}, 2); });
+    open_editor(LN_DATA);
+    send(dm, BM_SHOW, std::string(1, '\0'));
+    EXPECT_EQ(fl_change, 0);
+    send(dm, BM_SHOW, std::string(1, '\1'));
+    ASSERT_TRUE(until([] {
+        XWindowAttributes a;
+        return XGetWindowAttributes(root->dis, core->kit, &a) && a.map_state == IsViewable;
+    }));
+    load("H2", [](FILE *fp) { return write_line(fp, "H2", 0, {5, 6, 7, 8, 9, 10}, 3); });
+    ASSERT_EQ(fl_edit_mode, KOLINE);
+    open_editor(LN_DATA);
+    EXPECT_EQ(fl_change, 1);
+    EXPECT_EQ(list()->count, 3);
+    confirm();
+    EXPECT_FALSE(ed->open);
+    EXPECT_EQ(fl_change, 0);
+}
+
 // A failed allocation on register stores the line without points.
 TEST_F(Shapes, FailedPointAllocationStoresNoPoints)
 {
