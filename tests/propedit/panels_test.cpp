@@ -707,6 +707,45 @@ TEST_F(Panels, WindowPreviewCrossAndDimensionLines)
         EXPECT_EQ(pixel(p.x, p.y), p.without) << p.what << ", without the close box";
 }
 
+// The live sample's slider dragged with the pointer: register stores the
+// position the bar shows, not the record's.
+TEST_F(Panels, ScrollBarDraggedPositionIsRegistered)
+{
+    Ktsbar s = sbar_fixture(1);   // horizontal, no buttons: 200 x 25 at 200,120
+    s.bl = 30;
+    s.bp = 10;
+    std::string path = load("S", [&](FILE *fp) { return pr_sbar_write(fp, &s, str("S"), str("")); });
+    ASSERT_EQ(fl_edit_mode, KOSBAR);
+    ASSERT_TRUE(tb_sbar_sbar.hed.id);
+    ASSERT_EQ(tb_sbar_sbar.bp, 10);
+    // the classic bar drags with the middle button: the press takes the
+    // thumb to the pointer, the motion carries it 80 pixels of 200 on
+    int x, y;
+    at(250, 132, &x, &y);
+    kt::move_to(root->dis, x, y);
+    settle();
+    XTestFakeButtonEvent(root->dis, 2, True, 0);
+    XSync(root->dis, False);
+    settle();
+    for (int dx = 10; dx <= 80; dx += 10) {
+        XTestFakeMotionEvent(root->dis, -1, x + dx, y, 0);
+        XSync(root->dis, False);
+        settle();
+    }
+    XTestFakeButtonEvent(root->dis, 2, False, 0);
+    XSync(root->dis, False);
+    settle();
+    int dragged = tb_sbar_sbar.bp;
+    EXPECT_GE(dragged, 40) << "the thumb followed the pointer";
+    EXPECT_LE(dragged, 70);
+    clear();
+    do_register();
+    ASSERT_EQ(ce.of(BM_RECORD_CHANGED).size(), 1u);
+    auto r = read_back<ST_FIL_SBAR>(path, pr_sbar_read);
+    EXPECT_EQ(r.sbar.bp, dragged) << "the dragged position";
+    EXPECT_EQ(r.sbar.bl, 30);
+}
+
 TEST_F(Panels, MaskMenuTexts)
 {
     Ktpoit p = poit_fixture();
