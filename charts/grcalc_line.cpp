@@ -15,6 +15,9 @@ namespace {
 
 enum Side { kInside = 0, kAbove = 1, kBelow = -1 };
 
+/* Most rows a line chart keeps in its table of rows by value. */
+const long long kRowTable = 4096;
+
 /* clamp_int, inlined into the walk over long series */
 inline int clamp32(long long v)
 {
@@ -75,11 +78,56 @@ int line_points(const Ktgrline *d, Ktptgr *out)
         return trunc_int((long double)top + h1 * ((long double)fmax - v) / frange);
     };
 
+    /* A short value range against a long series: the rows of the values
+       inside it are looked up in a table made once by the same mapping,
+       and a run of such values after an inside one is written in a tight
+       loop (columns then need no limiting: they stay within int while the
+       step is not negative). */
+    short rows[kRowTable];
+    const unsigned urange = (unsigned)range;
+    const bool table = range < kRowTable && range < n && d->step >= 0 &&
+                       d->x > -INT_MAX;
+    const long long lim = right < INT_MAX ? right : INT_MAX;
+    if (table)
+        for (unsigned j = 0; j <= urange; j++)
+            rows[j] = (short)clamp32(row((int)((long long)d->max - j)));
+
     int k = 0;
     int side = kInside;
     long long pc = 0, pr = 0;   /* the previous value's own point */
     for (int i = 0; i < n; i++) {
         long long c = (long long)d->x + (long long)i * d->step;
+        if (table && side == kInside) {
+            const int *data = d->data;
+            const unsigned umax = (unsigned)d->max;
+            const int step = d->step;
+            /* the values whose columns stay within lim; a column's low 16
+               bits, all a point keeps, are carried from one to the next */
+            int end = n;
+            if (c > lim)
+                end = i;
+            else if (step > 0 && (lim - c) / step < n - i)
+                end = i + (int)((lim - c) / step) + 1;
+            unsigned short col = (unsigned short)(int)c;
+            const unsigned short ustep = (unsigned short)step;
+            int j = i;
+            Ktptgr *o = out + k;
+            for (; j < end; j++, o++, col = (unsigned short)(col + ustep)) {
+                unsigned off = umax - (unsigned)data[j];
+                if (off > urange)
+                    break;
+                o->x = (short)col;
+                o->y = rows[off];
+                o->flg = 1;
+            }
+            k += j - i;
+            if (j > i) {
+                pc = c + (long long)(j - 1 - i) * step;
+                pr = row(d->data[j - 1]);
+                i = j - 1;
+                continue;
+            }
+        }
         if (c > right)
             break;
         int v = d->data[i];

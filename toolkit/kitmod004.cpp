@@ -163,8 +163,10 @@ int line_piece(Display *dis, GC gc, int n)
     }
     if (v.line_width != 0 || v.line_style != LineSolid)
         return kLinePiece;
-    /* a PolyLine request is 3 words and a word per point */
-    long most = XMaxRequestSize(dis) - 3;
+    /* a PolyLine request is 3 words and a word per point, and one word
+       more when it is sent as a big request (0: the server has none) */
+    long big = XExtendedMaxRequestSize(dis);
+    long most = big > 0 ? big - 4 : XMaxRequestSize(dis) - 3;
     return most > kLinePiece ? (int)std::min<long>(most, INT_MAX) : kLinePiece;
 }
 
@@ -175,9 +177,9 @@ int line_piece(Display *dis, GC gc, int n)
  *      A polyline of any length, in requests of at most 256 points that
  *      overlap by one point so that the line stays continuous, or of as
  *      many points as a request takes where that leaves the same pixels
- *      (line_piece); a single point is drawn as a point.  Points given
- *      relative to the previous one are made absolute first, since every
- *      piece starts afresh.
+ *      (line_piece, big requests included); a single point is drawn as a
+ *      point.  Points given relative to the previous one are made
+ *      absolute first, since every piece starts afresh.
  */
 void TXDrawLines(Display *dis, Drawable d, GC gc, XPoint *pts, int n, int coordmode)
 {

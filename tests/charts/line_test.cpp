@@ -4,6 +4,7 @@
 // same records in place, growing them when the count grows.
 #include "charts.h"
 
+#include <cmath>
 #include <vector>
 
 using ch::Chart;
@@ -58,6 +59,14 @@ const std::vector<Case> kCases = {
     {"one column", 1, 10, 110, 1, 101, 100, 0, 20, {5, 5}, {}},
     {"one row", 1, 10, 110, 100, 1, 100, 0, 20, {5, 5}, {}},
     {"no values", 1, 10, 110, 100, 101, 100, 0, 20, {}, {}},
+    // a range shorter than the series (rows 10 + 25 * (4 - v)): the
+    // crossings after runs of values inside start from the run's last point
+    {"short range, in and out", 1, 10, 110, 100, 101, 4, 0, 10, {2, 3, 6, 1, 4, 0, -2, -3, 2},
+     {{10, 60, 1}, {20, 35, 1}, {23, 10, 2}, {30, -40, 0}, {34, 10, 1}, {40, 85, 1},
+      {50, 10, 1}, {60, 110, 1}, {60, 110, 2}, {70, 160, 0}, {80, 185, 0}, {86, 110, 1},
+      {90, 60, 1}}},
+    {"short range, ends at the last column", 1, 10, 110, 50, 101, 1, 0, 20, {0, 1, 0, 1, 0},
+     {{10, 110, 1}, {30, 10, 1}, {50, 110, 1}}},
 
     {"runs and steps", 10, 10, 110, 100, 100, 100, 0, 20, {0, 50, 50, 100},
      {{10, 110, 1}, {30, 110, 1}, {30, 60, 1}, {50, 60, 1}, {70, 60, 1}, {70, 10, 1},
@@ -190,6 +199,63 @@ TEST(LineKinds, LongSeriesRowsAndPixels)
         XFreeGC(c.dis(), gc);
         EXPECT_TRUE(c.grab() == drawn);
         EXPECT_GT(drawn.count(R), 600);
+    }
+}
+
+// A line of 10,000 values, entered on a short range and displayed again
+// on a wide one, leaves the pixels of the same line drawn by the test
+// segment by segment, one XDrawLine per pair of neighbouring values, from
+// rows the mapping gives in the stated precision.
+TEST(LineKinds, LongLineMatchesItsSegments)
+{
+    const int n = 10000;
+    Chart c(n, 160);
+    ASSERT_TRUE(c.ok());
+    Ktgrline *d = ch::line_desc(1, 0, 150, n, 141, 700, 0, 1, kRed, {});
+    d->n = n;
+    d->data = (int *)ch::keep_block(sizeof(int) * n);
+    struct Series {
+        const char *name;
+        int max, min;
+    } series[] = {{"short range", 700, 0}, {"wide range", 2000000000, -1000000000}};
+    bool entered = false;
+    for (const Series &sr : series) {
+        SCOPED_TRACE(sr.name);
+        d->max = sr.max;
+        d->min = sr.min;
+        long long span = (long long)sr.max - sr.min;
+        for (int i = 0; i < n; i++)
+            d->data[i] = (int)(sr.min + span / 2 +
+                               (long long)((double)span / 2 * std::sin(i / 23.0) *
+                                           std::cos(i / 997.0)));
+        d->data[0] = sr.max;
+        d->data[n - 1] = sr.min;
+        c.clear();
+        if (!entered)
+            TKgrentry(c.cnt, 0, d, 0);
+        else
+            TKgrdisplay(c.cnt, 0, d, 0);
+        entered = true;
+        auto drawn = c.grab();
+
+        const float fmax = (float)sr.max, frange = (float)span;
+        const long long top = 150 - 141 + 1;
+        std::vector<XPoint> xp;
+        for (int i = 0; i < n; i++) {
+            long double r = (long double)top + 140.0L * ((long double)fmax - d->data[i]) / frange;
+            xp.push_back(XPoint{(short)i, (short)(int)r});
+        }
+        c.clear();
+        GC gc = XCreateGC(c.dis(), c.buf(), 0, nullptr);
+        XSetForeground(c.dis(), gc, TKgetcolor(c.core, ch::S(kRed)));
+        for (int i = 0; i + 1 < n; i++)
+            XDrawLine(c.dis(), c.buf(), gc, xp[(size_t)i].x, xp[(size_t)i].y,
+                      xp[(size_t)i + 1].x, xp[(size_t)i + 1].y);
+        XFreeGC(c.dis(), gc);
+        auto segments = c.grab();
+        EXPECT_TRUE(drawn == segments);
+        EXPECT_GT(drawn.count(R), n);
+        EXPECT_EQ(drawn.count(R), segments.count(R));
     }
 }
 
