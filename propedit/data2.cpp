@@ -159,27 +159,13 @@ int data2_press(const PE_PANEL *p, int row)
     return 0;
 }
 
-int refuse_on(PE_BUILT *b, int row, char *text)
-{
-    pr_err_message(core, NULL, text);
-    Ktbutn *button = &b->buttons[row];
-    pr_other_button_off(core, b->button_list, button);
-    button->flg = 1;
-    redraw(button);
-    pt_keyin_button = button;
-    pt_keyin = b->keyin_list[row];
-    if (core && pt_keyin->id)
-        TKkeysw(core, pt_keyin, 1, 0, 0);
-    return -1;
-}
-
 int data2_check(const PE_PANEL *p)
 {
     PE_BUILT *b = p->built;
     long long c = strtoll(b->texts[E_CNT], NULL, 10);
     int t = char_mode(bf_data2.type) ? bf_data2.type : (bf_data2.type & 0xf);
     if (pe_typed_need(t, c, 1) > BRVX_AREA_MAX)
-        return refuse_on(b, E_CNT, bf_error_msg1);
+        return pe_row_refuse(b, E_CNT, bf_error_msg1);
     return 0;
 }
 

@@ -356,27 +356,13 @@ int content_end(Ktcore *c, Ktdata3 *field, int key, char *text)
     return 0;
 }
 
-int refuse_on(PE_BUILT *b, int row, char *text)
-{
-    pr_err_message(core, NULL, text);
-    Ktbutn *button = &b->buttons[row];
-    pr_other_button_off(core, b->button_list, button);
-    button->flg = 1;
-    redraw(button);
-    pt_keyin_button = button;
-    pt_keyin = b->keyin_list[row];
-    if (core && pt_keyin->id)
-        TKkeysw(core, pt_keyin, 1, 0, 0);
-    return -1;
-}
-
 /* Digits x lines within the record library's area. */
 int data3_check(const PE_PANEL *p)
 {
     PE_BUILT *b = p->built;
     long long c = strtoll(b->texts[D3_C], NULL, 10), l = strtoll(b->texts[D3_LINE], NULL, 10);
     if (pe_typed_need(bf_data3.type, c, l) > BRVX_AREA_MAX)
-        return refuse_on(b, D3_C, bf_error_msg1);
+        return pe_row_refuse(b, D3_C, bf_error_msg1);
     return 0;
 }
 

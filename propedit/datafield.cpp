@@ -246,26 +246,12 @@ int idata_press(const PE_PANEL *p, int row)
 }
 
 /* A size past the record library's area is refused on its field. */
-int refuse_on(PE_BUILT *b, int row, char *text)
-{
-    pr_err_message(core, NULL, text);
-    Ktbutn *button = &b->buttons[row];
-    pr_other_button_off(core, b->button_list, button);
-    button->flg = 1;
-    redraw(button);
-    pt_keyin_button = button;
-    pt_keyin = b->keyin_list[row];
-    if (core && pt_keyin->id)
-        TKkeysw(core, pt_keyin, 1, 0, 0);
-    return -1;
-}
-
 int idata_check(const PE_PANEL *p)
 {
     PE_BUILT *b = p->built;
     long long c = strtoll(b->texts[ID_CNT], NULL, 10);
     if (pe_typed_need(bf_idata.type, c, 1) > BRVX_AREA_MAX)
-        return refuse_on(b, ID_CNT, bf_error_msg1);
+        return pe_row_refuse(b, ID_CNT, bf_error_msg1);
     return 0;
 }
 

@@ -404,6 +404,26 @@ const PE_PANEL *tb_panels[] = {&pe_window_panel, &pe_text_panel,  &pe_rect_panel
                                &pe_nrect_panel, &pe_narc_panel, &pe_npoly_panel,
                                &pe_table2_panel, NULL};
 
+void pe_row_keep(PE_BUILT *b, int row)
+{
+    Ktbutn *button = &b->buttons[row];
+    pr_other_button_off(core, b->button_list, button);
+    button->flg = 1;
+    if (core && button->hed.id)
+        TKdisplay(core, 0, button);
+    pt_keyin_button = button;
+    pt_keyin = b->keyin_list[row];
+    if (core && pt_keyin->id)
+        TKkeysw(core, pt_keyin, 1, 0, 0);
+}
+
+int pe_row_refuse(PE_BUILT *b, int row, char *text)
+{
+    pr_err_message(core, NULL, text);
+    pe_row_keep(b, row);
+    return -1;
+}
+
 const PE_PANEL *pe_panel(int type)
 {
     for (int k = 0; tb_panels[k]; k++)
@@ -736,17 +756,7 @@ int pe_reentry(const PE_PANEL *p, char *label, FILE *fp)
         char *why = pe_row_refusal(p, i);
         if (!why)
             continue;
-        pr_err_message(core, NULL, why);
-        Ktbutn *button = b->button_list[i];
-        pr_other_button_off(core, b->button_list, button);
-        button->flg = 1;
-        if (core && button->hed.id)
-            TKdisplay(core, 0, button);
-        pt_keyin_button = button;
-        pt_keyin = b->keyin_list[i];
-        if (core && pt_keyin->id)
-            TKkeysw(core, pt_keyin, 1, 0, 0);
-        return -1;
+        return pe_row_refuse(b, i, why);
     }
     int checked = p->check ? p->check(p) : 0;
     if (checked != 0)

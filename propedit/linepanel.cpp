@@ -105,17 +105,8 @@ Ktptdt poly_sample_pts[4] = {{230, 140}, {290, 120}, {300, 180}, {220, 170}};
  */
 void pe_shape_keys(const PE_PANEL *p, int row)
 {
-    PE_BUILT *b = p->built;
-    Ktbutn *button = &b->buttons[row];
-    pr_other_button_off(core, b->button_list, button);
-    button->flg = 1;
-    if (core && button->hed.id)
-        TKdisplay(core, 0, button);
-    pt_keyin_button = button;
-    pt_keyin = b->keyin_list[row];
     fl_keyin = 1;
-    if (core && pt_keyin->id)
-        TKkeysw(core, pt_keyin, 1, 0, 0);
+    pe_row_keep(p->built, row);
 }
 
 Ktline tb_line_sample = {{KOLINE, 0, 1}, 1, 3, 0, 0, kBlack, 1, line_sample_pts};

@@ -229,20 +229,6 @@ int toggle_off(Ktcore *c, Ktbutn *b, int type, int mask, int x, int y)
 }
 
 /* A field refused: its text shown, it takes the keys. */
-int refuse_on(PE_BUILT *b, int row, char *text)
-{
-    pr_err_message(core, NULL, text);
-    Ktbutn *button = &b->buttons[row];
-    pr_other_button_off(core, b->button_list, button);
-    button->flg = 1;
-    redraw(button);
-    pt_keyin_button = button;
-    pt_keyin = b->keyin_list[row];
-    if (core && pt_keyin->id)
-        TKkeysw(core, pt_keyin, 1, 0, 0);
-    return -1;
-}
-
 /*
  * open_content --
  *      "表示内容": the columns, lines and maxima pass their checks (the
@@ -261,7 +247,7 @@ int open_content(void)
         int code = pe_check_text(buf, &b->check[row]);
         if (code != 0) {
             char *why = code == 2 ? bf_error_msg2 : code == 3 ? bf_error_msg1 : pe_error_text(code);
-            return refuse_on(b, row, why ? why : bf_error_msg1);
+            return pe_row_refuse(b, row, why ? why : bf_error_msg1);
         }
     }
     long long v[4];
@@ -270,7 +256,7 @@ int open_content(void)
         v[k] = strtoll(b->texts[rows[k]], NULL, 10);
     long long c = v[2] > v[0] ? v[2] : v[0], l = v[3] > v[1] ? v[3] : v[1];
     if (c > BRVX_AREA_MAX || l > BRVX_AREA_MAX || (c * l + 1) * 2 > BRVX_AREA_MAX)
-        return refuse_on(b, v[2] > v[0] ? NT_MC : NT_C, bf_error_msg1);
+        return pe_row_refuse(b, v[2] > v[0] ? NT_MC : NT_C, bf_error_msg1);
     b->buttons[NT_CONTENT].flg = 0;
     redraw(&b->buttons[NT_CONTENT]);
     display_width(v[0], v[1]);
@@ -314,7 +300,7 @@ int ntext_check(const PE_PANEL *p)
     PE_BUILT *b = p->built;
     long long n = strtoll(b->texts[NT_SIZE], NULL, 10);
     if (n + 1 > BRVX_AREA_MAX)
-        return refuse_on(b, NT_SIZE, bf_error_msg1);
+        return pe_row_refuse(b, NT_SIZE, bf_error_msg1);
     return 0;
 }
 

@@ -324,6 +324,11 @@ int pe_field_end(Ktcore *core, Ktobj *field);
    kind and check row (bounds included) and, for record texts, the
    record field's length. */
 char *pe_row_refusal(const PE_PANEL *p, int row);
+/* A refused row keeps its property: its button on (the others off) and
+   the keys in its field. */
+void pe_row_keep(PE_BUILT *b, int row);
+/* The refusal's text in the error panel, then pe_row_keep.  Always -1. */
+int pe_row_refuse(PE_BUILT *b, int row, char *text);
 /* src into dst, at most max bytes, cut at a character boundary. */
 void pe_cut_text(char *dst, const char *src, int max);
 /* Checks every descriptor; 0, or -1 with what is wrong in *why. */

@@ -277,15 +277,7 @@ void limits(PE_BUILT *b)
 /* A refused field of the panel: its button on, the keys in the field. */
 void focus(int row)
 {
-    PE_BUILT *b = pe_table_panel.built;
-    Ktbutn *button = &b->buttons[row];
-    pr_other_button_off(core, b->button_list, button);
-    button->flg = 1;
-    redraw(&button->hed);
-    pt_keyin_button = button;
-    pt_keyin = b->keyin_list[row];
-    if (core && pt_keyin->id)
-        TKkeysw(core, pt_keyin, 1, 0, 0);
+    pe_row_keep(pe_table_panel.built, row);
 }
 
 char *text(int row) { return pe_table_panel.built->texts[row]; }

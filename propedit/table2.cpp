@@ -269,15 +269,7 @@ Ktsbar *pe_table2_sbar_preview(int which) { return which == 0 ? &tb_table2_sbar1
 
 void pe_table2_focus(int row)
 {
-    PE_BUILT *b = built();
-    Ktbutn *button = &b->buttons[row];
-    pr_other_button_off(core, b->button_list, button);
-    button->flg = 1;
-    redraw(&button->hed);
-    pt_keyin_button = button;
-    pt_keyin = b->keyin_list[row];
-    if (core && pt_keyin->id)
-        TKkeysw(core, pt_keyin, 1, 0, 0);
+    pe_row_keep(built(), row);
 }
 
 int pe_table2_colour(int which, const char *text)

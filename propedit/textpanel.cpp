@@ -133,16 +133,7 @@ int size_check(const PE_PANEL *p)
         return 0;
     if (c < 1 || l < 1)
         return 0;  /* the check rows refuse these */
-    pr_err_message(core, NULL, bf_error_msg1);
-    Ktbutn *button = &b->buttons[T_C];
-    pr_other_button_off(core, b->button_list, button);
-    button->flg = 1;
-    redraw(button);
-    pt_keyin_button = button;
-    pt_keyin = b->keyin_list[T_C];
-    if (core && pt_keyin->id)
-        TKkeysw(core, pt_keyin, 1, 0, 0);
-    return -1;
+    return pe_row_refuse(b, T_C, bf_error_msg1);
 }
 
 /* Register: a new copy of the buffer replaces the stored text, made

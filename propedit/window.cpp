@@ -242,17 +242,7 @@ int cursor_value(const char *name)
    keys. */
 int cursor_refused(const PE_PANEL *p)
 {
-    PE_BUILT *b = p->built;
-    pr_err_message(core, NULL, kNoCursor);
-    Ktbutn *button = &b->buttons[W_CURSOR];
-    pr_other_button_off(core, b->button_list, button);
-    button->flg = 1;
-    redraw(button);
-    pt_keyin_button = button;
-    pt_keyin = b->keyin_list[W_CURSOR];
-    if (core && pt_keyin->id)
-        TKkeysw(core, pt_keyin, 1, 0, 0);
-    return -1;
+    return pe_row_refuse(p->built, W_CURSOR, kNoCursor);
 }
 
 int pr_window_cur_check(Ktcore *c, Ktitext *field, int key)
