@@ -533,10 +533,46 @@ void pending_free(void)
 }
 
 /*
+ * cells_check --
+ *      Refuse a table whose cells' data areas (a text cell takes two
+ *      bytes a character) the record cannot hold as the reader makes
+ *      them: the count text naming the most columns that fit with these
+ *      cells, or the form error when not one does; the keys go to the
+ *      column count.  Results: 0 or -1.
+ */
+int cells_check(void)
+{
+    long long cc = tb_table_ccnt_new, lc = tb_table_lcnt_new;
+    const Ktdset *d = tb_table_sub2_table.dset;
+    /* the arrays with their ends, then column by column */
+    long long n = (lc + 1) * (long long)sizeof(Ktlset) + (long long)sizeof(Ktcset) +
+                  (long long)sizeof(Ktdset);
+    long long fit = 0;
+    for (; d && fit < cc; fit++) {
+        n += (long long)sizeof(Ktcset) + lc * (long long)sizeof(Ktdset);
+        for (long long r = 0; r < lc; r++)
+            n += pr_idata_size(d[r * cc + fit].type, d[r * cc + fit].clum, 1, NULL);
+        if (n > BRVX_AREA_MAX)
+            break;
+    }
+    if (fit == cc)
+        return 0;
+    char msg[128];
+    if (fit > 0)
+        snprintf(msg, sizeof msg, kErr1500, (int)fit);
+    else
+        snprintf(msg, sizeof msg, "%s", bf_error_msg1);
+    pr_err_message(core, NULL, msg);
+    focus(TB_CCNT);
+    return -1;
+}
+
+/*
  * table_check --
  *      Before register touches the record: the counts and the preview
- *      (pr_table_set), then every new array and colour.  Results: 0, -1
- *      after a refused field, 999 when memory ran out (nothing kept).
+ *      (pr_table_set), the cells' data areas, then every new array and
+ *      colour.  Results: 0, -1 after a refused field, 999 when memory
+ *      ran out (nothing kept).
  */
 int table_check(const PE_PANEL *p)
 {
@@ -545,6 +581,8 @@ int table_check(const PE_PANEL *p)
     int r = pr_table_set();
     if (r != 0)
         return r;
+    if (cells_check() != 0)
+        return -1;
     if (build_record_arrays(&pending.cs, &pending.ls, &pending.ds) != 0)
         return 999;
     const int slots[5] = {TB_C_PANEL, TB_C_LIGHT, TB_C_DARK, TB_C_VRULE, TB_C_HRULE};

@@ -447,6 +447,79 @@ TEST_F(Trip, EverythingThroughThePointerAndKeys)
     pr_fil_free(&t.hed, 1);
 }
 
+// Text cells whose data areas a record cannot hold are refused at
+// register as counts past the record are: the count text naming the
+// columns that fit with these cells (the form error when not one column
+// fits), the keys in the column count, the file untouched; the count
+// named is taken and its cells read back.
+TEST_F(Trip, TextCellsPastTheRecordAreRefused)
+{
+    std::string path = show("T");
+    set(TB_CCNT, "30");
+    set(TB_LCNT, "30");
+    open_window();
+    pick(col_x(0) + 2, row_y(0) + 2);
+    ASSERT_EQ(fl_set_type_new, 3);
+    press(core_tbl, pe_table_type_button(8));
+    set_sub(3, C_CHARS, "9999");
+    bulk(3, C_ALLBULK, 2, {4, 5});  // データタイプ, 表示文字数
+    ASSERT_EQ(tb_table_sub2_table.dset[899].type, 8);
+    ASSERT_EQ(tb_table_sub2_table.dset[899].clum, 9999);
+    close_window();
+
+    // what reading back 30 rows of f such columns takes
+    auto bytes = [](long long f) {
+        return 31 * (long long)sizeof(Ktlset) + (f + 1) * (long long)sizeof(Ktcset) +
+               (30 * f + 1) * (long long)sizeof(Ktdset) + 30 * f * (9999 + 1) * 2;
+    };
+    long long fit = 0;
+    while (bytes(fit + 1) <= BRVX_AREA_MAX)
+        fit++;
+    ASSERT_GT(fit, 1);
+    ASSERT_LT(fit, 30);
+    std::string before = kt::read_file(path);
+    for (long long cols : {30LL, fit + 1}) {
+        SCOPED_TRACE(cols);
+        set(TB_CCNT, std::to_string(cols));
+        size_t n = dm.got.size();
+        register_click();
+        EXPECT_TRUE(refused_with("\xb9\xe0\xcc\xdc\xbf\xf4\xa4\xcf 1 \xa1\xc1 " + std::to_string(fit) +
+                                     " \xb8\xc4\xa4\xde\xa4\xc7\xa4\xc7\xa4\xb9\xa1\xa3",
+                                 n));
+        EXPECT_EQ(pt_keyin, pe_table_panel.built->keyin_list[TB_CCNT]);
+        EXPECT_TRUE(ce.of(BM_RECORD_CHANGED).empty());
+        EXPECT_TRUE(kt::read_file(path) == before) << "the file is untouched";
+        pr_keyin_off();
+    }
+    set(TB_CCNT, std::to_string(fit));
+    register_click();
+    ASSERT_EQ(ce.of(BM_RECORD_CHANGED).size(), 1u);
+    ST_FIL_TABLE t = read_back(path);
+    EXPECT_EQ(t.ccnt, fit);
+    EXPECT_EQ(t.lcnt, 30);
+    EXPECT_EQ(t.table.dset[30 * fit - 1].type, 8);
+    EXPECT_EQ(t.table.dset[30 * fit - 1].clum, 9999);
+    pr_fil_free(&t.hed, 1);
+
+    // one cell alone past the record: no count helps
+    set(TB_CCNT, "1");
+    set(TB_LCNT, "1");
+    open_window();
+    pick(col_x(0) + 2, row_y(0) + 2);
+    ASSERT_EQ(fl_set_type_new, 3);
+    set_sub(3, C_CHARS, "9999999");
+    press(core_tbl, sub_button(3, C_COMMIT));
+    ASSERT_EQ(tb_table_sub2_table.dset[0].clum, 9999999);
+    close_window();
+    before = kt::read_file(path);
+    size_t n = dm.got.size();
+    register_click();
+    EXPECT_TRUE(refused_with(kBadForm, n));
+    EXPECT_EQ(pt_keyin, pe_table_panel.built->keyin_list[TB_CCNT]);
+    EXPECT_TRUE(ce.of(BM_RECORD_CHANGED).empty());
+    EXPECT_TRUE(kt::read_file(path) == before) << "the file is untouched";
+}
+
 // Show fills the panel from the record; register without the window
 // rewrites the same headings and cells, coloured from the diagram, and
 // the 13 and 25 follow.
