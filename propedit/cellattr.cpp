@@ -597,6 +597,7 @@ void edit_obj_set(void)
         g[2] = (int)(a > 32767 ? 32767 : a);
         g[3] = (int)(b > 32767 ? 32767 : b);
     }
+    pe_table2_strip_regions_set();
 }
 
 void frame_park(int at)
@@ -628,6 +629,7 @@ void preview_out(void)
                      &tb_table2_sub2_line_title.hed})
         if (o->id)
             TKdelete(core_table2_prev, 0, o);
+    pe_table2_strip_regions(0);
 }
 
 void preview_in(bool with_move)
@@ -644,6 +646,7 @@ void preview_in(bool with_move)
     if (with_move)
         TKentry(core_table2_prev, 0, &cell_move);
     TKentry(core_table2_prev, 0, &tb_table2_sub2_boxc);
+    pe_table2_strip_regions(1);
 }
 
 /* The view of both tables from the widths and heights, and the
@@ -959,6 +962,7 @@ void attr_mode(void)
     fl_table2_ketugou_on = 0;
     fl_table2_clic = fl_table2_seru_moni == 2 ? 0 : 1;
     mode_buttons(T2B_ATTR);
+    pe_table2_edit_mode(0);
     if (core_table2_prev && cell_move.hed.id)
         TKdelete(core_table2_prev, 0, &cell_move);
     frame_park(2000);
@@ -970,6 +974,7 @@ void join_mode(void)
     fl_table2_ketugou_on = 1;
     fl_table2_hensyu_on = 0;
     mode_buttons(T2B_JOIN);
+    pe_table2_edit_mode(0);
     full_out();
     if (core_table2_prev) {
         if (!cell_move.hed.id)
@@ -985,7 +990,10 @@ void edit_mode(void)
     fl_table2_hensyu_on = 0;
     mode_buttons(T2B_EDIT);
     full_out();
+    if (core_table2_prev && !cell_move.hed.id)
+        TKentry(core_table2_prev, 0, &cell_move);
     frame_place(-1000, -1000, 0, 0);
+    pe_table2_edit_mode(1);
 }
 
 void head_fill(void)
@@ -1004,6 +1012,7 @@ int head_open(void)
     if (fl_set_type_new != 1 || core_head)
         return 0;
     keys_off();
+    pe_table2_edit_mode(0);
     full_out();
     fl_table2_ketugou_on = 1;
     fl_table2_hensyu_on = 0;
@@ -1147,6 +1156,8 @@ int seru_clic(Ktcore *c, int x, int y, int type, Ktpoit *p)
     (void)p;
     if (!fl_table2_clic_ok)
         return 0;
+    if (!fl_table2_ketugou_on && !fl_table2_hensyu_on)
+        return pr_table2_select_cell_clic(c, x, y, type, p);
     if (type == 5 && fl_table2_ketugou_on) {
         int ex = x < bf_table2_x_limit ? x : bf_table2_x_limit;
         int ey = y < bf_table2_y_limit ? y : bf_table2_y_limit;
@@ -1214,8 +1225,8 @@ int seru_clic(Ktcore *c, int x, int y, int type, Ktpoit *p)
  */
 int seru_move(Ktcore *c, int x, int y, Ktmove *m)
 {
-    (void)c;
-    (void)m;
+    if (!fl_table2_ketugou_on && !fl_table2_hensyu_on)
+        return pr_table2_select_cell_move(c, x, y, m);
     if (!fl_table2_ketugou_on || !fl_table2_clic_ok)
         return 0;
     long long k = (long long)start_line * tb_table2_ccnt_new + start_clum;
@@ -1478,6 +1489,7 @@ int window_open(void)
     frame_park(2000);
     tb_table2_sub2_boxc = {{KOBOXC, 0, 1}, 0, 2000, 2000, 0, 0, kBlack, kWhite, 0, 0, 0, 0, 0};
     preview_in(true);
+    pe_table2_edit_open();
     return 0;
 }
 
@@ -1547,6 +1559,7 @@ int pr_table2_close(void)
     if (fl_color)
         r = pr_color_end(core);
     head_close();
+    pe_table2_edit_close();
     preview_out();
     frame_park(-1000);
     fl_table2_hensyu_on = fl_table2_ketugou_on = 0;
@@ -1596,3 +1609,14 @@ void pe_table2_preview_size(int *w, int *h, int *x, int *y)
     *y = prev_inf.wy;
 }
 Ktsbar *pe_table2_bar(int which) { return which == 0 ? &vbar : &hbar; }
+
+/* The preview after an edit operation changed its counts. */
+void pe_table2_preview_out(void) { preview_out(); }
+int pe_table2_preview_renew(void)
+{
+    int r = strips_make();
+    relayout();
+    preview_in(true);
+    clic_ok_set();
+    return r;
+}

@@ -214,4 +214,98 @@ Ktobj *pe_table2_keyin_now(void);
 void pe_table2_preview_size(int *w, int *h, int *x, int *y);
 Ktsbar *pe_table2_bar(int which);
 
+/* ------------------------------------------------------------------ */
+/* Edit operations (t2edit.cpp)                                        */
+/* ------------------------------------------------------------------ */
+
+/* A selected area: ct_line rows and ct_clum columns from (top_line,
+   top_clum); ct_line -1 whole columns, ct_clum -1 whole rows. */
+typedef struct ST_TABLE2_PAST {
+    struct ST_TABLE2_PAST *next, *back;
+    int top_clum, top_line, ct_clum, ct_line;
+} ST_TABLE2_PAST;
+typedef struct ST_TABLE2_PAST_HEAD {
+    ST_TABLE2_PAST *top, *end;
+} ST_TABLE2_PAST_HEAD;
+/* One cell of the copy buffer: its offset in the copied block, its copy. */
+typedef struct ST_TABLE2_COPY {
+    int x, y;
+    Ktdtset cell;
+} ST_TABLE2_COPY;
+
+extern ST_TABLE2_PAST_HEAD tb_table2_past;
+extern ST_Q_HEAD tb_table2_copy_head;
+extern int fl_select_title, fl_select_cell;
+extern Ktcore *core_table2_add_select;
+extern int id_select_clum, id_select_line, tb_table2_edit_add_count_in_dat;
+
+/* Pure operations on one table of lc rows and cc columns.  Each builds
+   dst as a new owned table (the other fields copied from src) and
+   returns 0, or 999 with dst empty and src untouched. */
+/* Rows (columns) whose mark is non-zero leave; heading counts follow;
+   the new last column loses rjoin, the new last row djoin. */
+int pe_table2_table_delete(const Kttable2 *src, int lc, int cc, const char *drow,
+                           const char *dcol, Kttable2 *dst);
+/* count rows (rows 1) or columns inserted before (after 0) or after the
+   item id, from its sizes and cells (inherit 1) or from the built-in
+   default table's; join flags and heading counts as the insert rules. */
+int pe_table2_table_insert(const Kttable2 *src, int lc, int cc, int rows, int id, int after,
+                           int count, int inherit, Kttable2 *dst);
+/* Every cell (line, clum) of t (cc columns) with sel[line * cc + clum]
+   non-zero becomes a copy of from, keeping its own rjoin and djoin. */
+int pe_table2_cells_paste(Kttable2 *t, long long cells, const char *sel, const Ktdtset *from);
+/* Symbol lists of n entries: marked entries removed (the rest moved
+   down, "" after them); count "" entries made at b (the last count
+   dropped).  0, or 999 with the list as it was. */
+int pe_table2_symbols_delete(char **list, int n, const char *marks, int cnt);
+int pe_table2_symbols_insert(char **list, int n, int b, int count);
+/* Whether count more rows (rows 1) or columns fit the limit and the
+   record beside the other count: 0, 1 for a count below 1, 2 for too
+   many. */
+int pe_table2_insert_check(long long count, int rows);
+
+/* The window's edit mode: selection through the preview and the strips,
+   the four edit buttons and the insert dialog. */
+int pr_table2_select_cell_disp(Ktcore *c, Kttable2 *table, int sx, int sy, int ex, int ey);
+int pr_table2_past_clear(Ktcore *c);
+int pr_table2_clum_get(Kttable2 *strip, int x);
+int pr_table2_line_get(Kttable2 *strip, int y);
+int pr_table2_cell_point(Kttable2 *table, int clum, int line, int *x, int *y, int *w, int *h);
+int pr_table2_select_cell_clic(Ktcore *c, int x, int y, int type, Ktpoit *p);
+int pr_table2_select_cell_move(Ktcore *c, int x, int y, Ktmove *m);
+int pr_table2_joint_cell_check(Kttable2 *table, int *sx, int *sy, int *ex, int *ey);
+int pr_table2_edit_table_add(Ktcore *c, int rows, int id, int after, int count, int inherit);
+int pr_table2_edit_add(Ktcore *c, Ktbutn *b, int type, int mask, int x, int y);
+int pr_table2_edit_delete(Ktcore *c, Ktbutn *b, int type, int mask, int x, int y);
+int pr_table2_edit_copy(Ktcore *c, Ktbutn *b, int type, int mask, int x, int y);
+int pr_table2_edit_paste(Ktcore *c, Ktbutn *b, int type, int mask, int x, int y);
+int pr_table2_edit_buttn_chg(Ktcore *c, int mode);
+int pr_table2_cell_free(Ktdtset *cell);
+/* The window opens (edit buttons, strip regions) and closes (selection,
+   regions, dialog gone); a mode change clears the selection (edit 1
+   enables the edit buttons, 0 disables them). */
+void pe_table2_edit_open(void);
+void pe_table2_edit_close(void);
+void pe_table2_edit_mode(int edit);
+/* The strips' regions sized from the preview, and taken out of / put
+   back into the preview area with the preview's objects. */
+void pe_table2_strip_regions_set(void);
+void pe_table2_strip_regions(int enter);
+/* What tests reach: an edit button (0 add, 1 delete, 2 copy, 3 paste),
+   the insert dialog's toggles (0 before, 1 after, 2 inherit), its count
+   text, 実行 and 取消 (3, 4 as buttons), the selection box of a cell. */
+Ktbutn *pe_table2_edit_button(int i);
+Ktbutn *pe_table2_add_button(int i);
+char *pe_table2_add_count_text(void);
+Ktobj *pe_table2_add_count_field(void);
+Ktboxc *pe_table2_select_box(int line, int clum);
+extern char kT2eNoCopySel[], kT2eNoCopied[], kT2eNoPasteSel[], kT2eDelAll[], kT2eDelNone[],
+    kT2eAddOne[], kT2eAddMin[], kT2eAddMax[];
+
+/* The window's preview after its table changed size (cellattr.cpp):
+   objects out; then the strips made again, the layout redone, the
+   objects entered again. */
+void pe_table2_preview_out(void);
+int pe_table2_preview_renew(void);
+
 #endif
