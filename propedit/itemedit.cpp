@@ -119,6 +119,9 @@ Ktcanv canvas = {{KOCANV, 0, 1}, 1, 500, 70, 270, 280, 2, 0, 0, 0, 0, kBack, kGr
 #define KEYBTN(text, y, id)                                                                        \
     {{KOBUTN, 0, 1}, 1, 20, y, 150, 20, 2, 0, text, kLight, kLight, kWhite, kBlack, kBlack,       \
      kBlack, id, keyin_on, keyin_off, 0, NULL, NULL}
+int colour_on(Ktcore *c, Ktbutn *b, int type, int mask, int x, int y);
+Ktbutn colour_button = {{KOBUTN, 0, 1}, 0, 20, 140, 150, 20, 2, 0, kMiColour, kLight, kLight,
+                        kWhite, kBlack, kBlack, kBlack, 0, colour_on, NULL, 0, NULL, NULL};
 Ktbutn count_button = KEYBTN(kMiCount, 40, K_COUNT);
 Ktbutn sym_button = KEYBTN(kMiSym, 100, K_SYM);
 Ktbutn id_button = KEYBTN(kNmId, 240, K_ID);
@@ -160,7 +163,7 @@ Ktobj *group_base[] = {&controls[0].hed, &controls[1].hed, &controls[2].hed, &co
 Ktobj *group_toggles[] = {&type_label.hed,      &type_toggles[0].hed, &type_toggles[1].hed,
                           &type_toggles[2].hed, &type_toggles[3].hed, &type_toggles[4].hed,
                           &type_toggles[5].hed, &type_toggles[6].hed, NULL};
-Ktobj *group_symbol[] = {&sym_button.hed, &sym_field.hed, NULL};
+Ktobj *group_symbol[] = {&sym_button.hed, &sym_field.hed, &colour_button.hed, NULL};
 Ktobj *group_state[] = {&state_label.hed, &flg_toggles[0].hed, &flg_toggles[1].hed, NULL};
 Ktobj *group_id[] = {&id_button.hed, &id_field.hed, NULL};
 Ktobj *group_sub[] = {&sub_button.hed, &sub_display.hed, &sub_point.hed, NULL};
@@ -253,6 +256,17 @@ int keyin_off(Ktcore *c, Ktbutn *b, int type, int mask, int x, int y)
             TKkeysw(c, key_fields[id], 1, 0, 0);
     }
     return 0;
+}
+
+/* "項目表示色設定": a press ends key entry, the release opens colour
+   editing of the selected item. */
+int colour_on(Ktcore *c, Ktbutn *b, int type, int mask, int x, int y)
+{
+    if (type == 4) {
+        key_end();
+        return 0;
+    }
+    return pr_nmenu_color_button_on(c, b, type, mask, x, y);
 }
 
 void field_begin(int id)
@@ -921,6 +935,31 @@ static void show_selected(void)
     pr_nmenu_item_disp_set(sel);
     Ktmitem *it = tb_nmenu_w_item ? &tb_nmenu_w_item[sel] : NULL;
     pr_nmenu_item_disp_type_change(it ? it->type : 0, it ? it->flg : 0);
+}
+
+/*
+ * pr_nmenu_item_color_set --
+ *      The end of colour editing in the pane editors: on the item screen
+ *      the selected item's colour becomes the registry's copy of the
+ *      colour chosen for it and the image is built with it; then key
+ *      entry ends on the current screen.  Results: 0, or 999 when the
+ *      colour could not be kept (the item keeps its own).
+ */
+int pr_nmenu_item_color_set(void)
+{
+    int r = 0;
+    if (fl_nmenu_gamen == 2 && bf_nmenu_item) {
+        char *sc = NULL;
+        if (pr_color_alloc(&sc, (char *)pe_mpane_item_colour()) == 0 && sc)
+            bf_nmenu_item->sc = sc;
+        else
+            r = 999;
+        image_rebuild();
+        key_end();
+    } else {
+        pr_keyin_off();
+    }
+    return r;
 }
 
 /*

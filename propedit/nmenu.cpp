@@ -281,15 +281,20 @@ const int nmenu_colour_fields[C_COUNT] = {(int)offsetof(Ktnmenu, pc), (int)offse
 const char *const nmenu_colour_defaults[C_COUNT] = {kGray, kBlack, kWhite, kBlack};
 
 char kItemWord[] = "Item", kTitleWord[] = "Title";
+char kBlue[] = "#000000255";
+Kttext c_heading[3];
 Ktbutn c_button;
 Ktrect c_pane[2];
 Ktbutn c_title[2];
 Kttext c_item[2];
-Ktobj *c_lists[3][4];
+Ktobj *c_lists[3][5];
 
 Ktobj **colour_preview(const PE_PANEL *p, int v, char **work)
 {
     (void)p;
+    /* each overlay is headed by its name, white on blue */
+    char *heading = v == 1 ? kNmColButton : kNmColTitle;
+    c_heading[v] = {{KOTEXT, 0, 1}, 1, 20, 70, (int)strlen(heading), 1, kWhite, kBlue, 0, heading};
     if (v == 1) {
         c_button = bf_nmenu_nmenu_button;
         c_button.hed.id = 0;
@@ -301,8 +306,9 @@ Ktobj **colour_preview(const PE_PANEL *p, int v, char **work)
         c_button.sc1 = c_button.sc2 = work[C_SC];
         c_button.hc1 = work[C_HC];
         c_button.hc2 = work[C_BC];
-        c_lists[v][0] = &c_button.hed;
-        c_lists[v][1] = NULL;
+        c_lists[v][0] = &c_heading[v].hed;
+        c_lists[v][1] = &c_button.hed;
+        c_lists[v][2] = NULL;
         return c_lists[v];
     }
     int k = v == 0 ? 0 : 1;
@@ -310,10 +316,11 @@ Ktobj **colour_preview(const PE_PANEL *p, int v, char **work)
     c_title[k] = {{KOBUTN, 0, 1}, 0, 70, 170, 150, 30, 5, 0, kTitleWord, kGray, kGray, kWhite,
                   kBlack, work[C_SC], work[C_SC], 0, NULL, NULL, 0, NULL, NULL};
     c_item[k] = {{KOTEXT, 0, 1}, 0, 129, 222, 4, 1, kBlack, kGray, 0, kItemWord};
-    c_lists[v][0] = &c_pane[k].hed;
-    c_lists[v][1] = &c_title[k].hed;
-    c_lists[v][2] = &c_item[k].hed;
-    c_lists[v][3] = NULL;
+    c_lists[v][0] = &c_heading[v].hed;
+    c_lists[v][1] = &c_pane[k].hed;
+    c_lists[v][2] = &c_title[k].hed;
+    c_lists[v][3] = &c_item[k].hed;
+    c_lists[v][4] = NULL;
     return c_lists[v];
 }
 

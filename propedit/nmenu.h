@@ -106,6 +106,10 @@ int pr_mpane_sbar_length_set(Ktsbar *bar);
 int pr_mpane_sbar_on(Ktcore *core, int position, Ktsbar *bar);
 int pr_mpane_list_on(Ktcore *core, Ktlist *list, int row, int item_id, int event);
 int pr_sub_panel_close(int edit_mode);
+/* The colour button of the three screens (release). */
+int pr_nmenu_color_button_on(Ktcore *core, Ktbutn *button, int type, int mask, int x, int y);
+/* The item colour colour editing ended with (the item screen's slot). */
+const char *pe_mpane_item_colour(void);
 
 /* ------------------------------------------------------------------ */
 /* Pane selection list and new-pane dialog (panelist.cpp)              */
@@ -209,6 +213,9 @@ int pr_nmenu_item_image_bit_make(Ktmitem *item, NMENU_IMAGE_ITEM *im, int x, int
                                  int h);
 int pr_nmenu_item_cursor_make(int x, int y, int w, int h);
 int pr_nmenu_item_font_size_get(int font);
+/* The end of colour editing on the item screen: the selected item takes
+   the chosen colour and the image follows; key entry ends. */
+int pr_nmenu_item_color_set(void);
 /* The sub-pane picked on the item screen becomes the selected item's. */
 void pe_item_subpane_set(const char *label);
 Ktbutn *pe_item_sub_button(void);

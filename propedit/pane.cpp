@@ -65,10 +65,19 @@ char list_rows[PE_LABEL_ROWS][128], select_rows[PE_LABEL_ROWS][128];
 int list_cb(Ktcore *c, Ktlist *list, int row, XID id, int kind);
 int sbar_cb(Ktcore *c, int bp, Ktsbar *bar);
 
+/* The pane's colours and the selected item's, by colour slot: the
+   preview and the image draw with them, colour editing sets them and
+   register writes the pane's three into the record. */
+enum { PC_HC, PC_BC, PC_PC, PC_ITEM, PC_COUNT };
+char pane_colour[PC_COUNT][32] = {"#255255255", "#000000000", "#192192192", "#000000000"};
+char *pane_master[PC_COUNT] = {pane_colour[PC_HC], pane_colour[PC_BC], pane_colour[PC_PC],
+                               pane_colour[PC_ITEM]};
+
 /* The preview. */
-Ktrect preview_rect = {{KORECT, 0, 1}, 3, 199, 99, 90, 140, 1, kGray, kWhite, kBlack};
-Ktbutn preview_title = {{KOBUTN, 0, 1}, 0, 200, 100, 88, 18, 2, 0, kTitleWord, kGray, kGray,
-                        kWhite, kBlack, kBlack, kBlack, 0, NULL, NULL, 0, NULL, NULL};
+Ktrect preview_rect = {{KORECT, 0, 1}, 3, 199, 99, 90, 140, 1, pane_colour[PC_PC], kWhite, kBlack};
+Ktbutn preview_title = {{KOBUTN, 0, 1}, 0, 200, 100, 88, 18, 2, 0, kTitleWord,
+                        pane_colour[PC_PC], pane_colour[PC_PC], pane_colour[PC_HC],
+                        pane_colour[PC_BC], kBlack, kBlack, 0, NULL, NULL, 0, NULL, NULL};
 Kttext preview_text = {{KOTEXT, 0, 1}, 0, 229, 110, 5, 9, kBlue, kGray, 0, kPreviewTitled};
 XPoint dim_pts[] = {{199, 259}, {225, 259}, {265, 259}, {289, 259},
                     {309, 99},  {309, 160}, {309, 180}, {309, 239}};
@@ -359,9 +368,14 @@ int mpane_show(const PE_PANEL *p, ST_FIL *rec)
     title_set(title);
     fl_nmenu_panel_title = title;
     pe_choice_show(NULL, &b->choices[MP_TITLE_FLAG], title);
-    preview_rect.c1 = preview_title.pc1 = preview_title.pc2 = r->mpane.pc ? r->mpane.pc : kGray;
-    preview_title.hc1 = r->mpane.hc ? r->mpane.hc : kWhite;
-    preview_title.hc2 = r->mpane.bc ? r->mpane.bc : kBlack;
+    const char *stored[3] = {r->mpane.hc, r->mpane.bc, r->mpane.pc};
+    const char *fallback[3] = {kWhite, kBlack, kGray};
+    for (int k = PC_HC; k <= PC_PC; k++)
+        snprintf(pane_colour[k], sizeof pane_colour[k], "%s",
+                 stored[k] && *stored[k] && strlen(stored[k]) < 32 ? stored[k] : fallback[k]);
+    bf_nmenu_panel.hc = pane_colour[PC_HC];
+    bf_nmenu_panel.bc = pane_colour[PC_BC];
+    bf_nmenu_panel.pc = pane_colour[PC_PC];
     preview_title.sc1 = preview_title.sc2 = bf_nmenu_nmenu_button.sc1;
     items_from(r->mpane.item);
     fl_nmenu_gamen = 1;
@@ -409,6 +423,13 @@ int mpane_store(const PE_PANEL *p, ST_FIL *rec, FILE *fp)
     Ktmpane *o = &r->mpane;
     pr_nmenu_item_free(o->item);
     pr_free(o->titl, kTagRec);
+    /* the colours the preview shows, in the record's own fields */
+    snprintf(r->pc, sizeof r->pc, "%s", preview_rect.c1);
+    snprintf(r->hc, sizeof r->hc, "%s", preview_title.hc1);
+    snprintf(r->bc, sizeof r->bc, "%s", preview_title.hc2);
+    o->pc = r->pc;
+    o->hc = r->hc;
+    o->bc = r->bc;
     o->w = bf_nmenu_panel.w;
     o->h = bf_nmenu_panel.h;
     o->font = bf_nmenu_panel.font;
@@ -443,8 +464,20 @@ int items_cb(Ktcore *c, Ktbutn *button, int type, int mask, int x, int y)
     return pr_mpane_item_button_on(c, button, type, mask, x, y);
 }
 
+/* "メニュー色設定": a press ends key entry, the release opens colour
+   editing. */
+int colour_cb(Ktcore *c, Ktbutn *button, int type, int mask, int x, int y)
+{
+    if (type == 4) {
+        pr_keyin_chg(pe_mpane_panel.built->button_list, button);
+        return 0;
+    }
+    return pr_nmenu_color_button_on(c, button, type, mask, x, y);
+}
+
 int mpane_ready(const PE_PANEL *p)
 {
+    p->built->buttons[MP_COLOUR].subon = colour_cb;
     p->built->buttons[MP_ITEMS].subon = items_cb;
     return 0;
 }
@@ -456,6 +489,83 @@ int list_cb(Ktcore *c, Ktlist *list, int row, XID id, int kind)
 }
 
 int sbar_cb(Ktcore *c, int bp, Ktsbar *bar) { return pr_mpane_sbar_on(c, bp, bar); }
+
+/* ---------------------------------------------------------------- */
+/* Colour editing of the pane and of the selected item               */
+/* ---------------------------------------------------------------- */
+
+/* The first two targets of the pane screen are named after what they
+   colour: the title's highlights, or without a title the cursor's. */
+char target_light[32], target_dark[32];
+char kItemWord[] = "Item", kItemLines[] = "Item\n\nItem\n\nItem\n\nItem\n\nItem";
+
+/* Variants by screen: 1 the pane, 2 the selected item. */
+const ST_COLOR_INF mpane_colours[] = {
+    {1, 3, {target_light, target_dark, kNmPanelCol}, {PC_HC, PC_BC, PC_PC},
+     {{250, 139, 120}, {250, 176, 120}, {250, 216, 120}}},
+    {2, 1, {kMpItemCol}, {PC_ITEM}, {{250, 219, 120}}},
+    {0, 0, {NULL}, {0}},
+};
+
+/* The overlays' previews: a white-on-blue heading, the pane rectangle,
+   its title button (the cursor's bevel without a title on the pane
+   screen) and item texts. */
+Kttext c_heading[2];
+Ktrect c_rect[2];
+Ktbutn c_title[2];
+Kttext c_items[2];
+Ktobj *c_lists[2][5];
+
+Ktobj **mpane_colour_preview(const PE_PANEL *p, int v, char **work)
+{
+    (void)p;
+    if (v < 0 || v > 1)
+        return NULL;
+    char *heading = v == 0 ? kMpColPanel : kMpColItem;
+    c_heading[v] = {{KOTEXT, 0, 1}, 1, 20, 70, (int)strlen(heading), 1, kWhite, kBlue, 0, heading};
+    c_rect[v] = {{KORECT, 0, 1}, 3, 68, 168, 154, v == 0 ? 194 : 100, 1, work[PC_PC], kWhite, kBlack};
+    c_title[v] = {{KOBUTN, 0, 1}, 0, 70, 170, 150, 30, 5, 0, kTitleWord, work[PC_PC], work[PC_PC],
+                  work[PC_HC], work[PC_BC], kBlack, kBlack, 0, NULL, NULL, 0, NULL, NULL};
+    if (v == 0)
+        c_items[v] = {{KOTEXT, 0, 1}, 0, 131, 211, 4, 9, kBlack, work[PC_PC], 0, kItemLines};
+    else
+        c_items[v] = {{KOTEXT, 0, 1}, 0, 129, 222, 4, 1, work[PC_ITEM], work[PC_PC], 0, kItemWord};
+    Ktobj *l[] = {&c_heading[v].hed, &c_rect[v].hed, &c_title[v].hed, &c_items[v].hed, NULL};
+    memcpy(c_lists[v], l, sizeof l);
+    return c_lists[v];
+}
+
+int mpane_colour_variant(const PE_PANEL *p)
+{
+    (void)p;
+    return fl_nmenu_gamen;
+}
+
+/*
+ * mpane_colour_set --
+ *      The end of colour editing hands each slot's colour over: the
+ *      pane's three to the preview (and the image), the item's to the
+ *      selected item on the item screen.  The editor's screen change
+ *      stays open: the one colour editing opened is kept, so its end
+ *      leaves the count at one and designmain hears no 28.  Results: 0,
+ *      or 999 for a text no record field could hold.
+ */
+int mpane_colour_set(const PE_PANEL *p, int slot, const char *text)
+{
+    (void)p;
+    int r = 0;
+    if (!text || strlen(text) >= sizeof pane_colour[0])
+        r = 999;
+    else if (slot != PC_ITEM)
+        snprintf(pane_colour[slot], sizeof pane_colour[slot], "%s", text);
+    else if (fl_nmenu_gamen == 2) {
+        snprintf(pane_colour[slot], sizeof pane_colour[slot], "%s", text);
+        pr_nmenu_item_color_set();
+    }
+    if (slot == PC_COUNT - 1 && fl_nmenu_gamen >= 1)
+        fl_change++;
+    return r;
+}
 
 /* Shows a pane while the screen change is open (the engine's show keeps
    its hands off objects during screen changes). */
@@ -520,10 +630,12 @@ Ktbutn tb_mpane_register = {{KOBUTN, 0, 1}, 0, 730, 40, 50, 20, 2, 0, kMpRegiste
 Ktbutn tb_mpane_new = {{KOBUTN, 0, 1}, 0, 20, 20, 150, 20, 2, 0, kMpNew, kLight, kLight, kWhite,
                        kBlack, kBlack, kBlack, 0, new_cb, NULL, 0, NULL, NULL};
 
-PE_PANEL pe_mpane_panel = {49, "mpane", mpane_rows, MP_ROWS, mpane_menus, 2, NULL,
-                           (int)sizeof(PE_MPANE_WORK), (int)offsetof(ST_FIL_MPANE, mpane), 0, 0,
-                           &bf_nmenu_panel_work, NULL, mpane_write, mpane_show, NULL,
-                           mpane_choice, mpane_check, NULL, mpane_store, mpane_ready, NULL, NULL};
+PE_PANEL pe_mpane_panel = {49, "mpane", mpane_rows, MP_ROWS, mpane_menus, 2, mpane_colours,
+                           (int)sizeof(PE_MPANE_WORK), (int)offsetof(ST_FIL_MPANE, mpane), 0,
+                           PC_COUNT, &bf_nmenu_panel_work, NULL, mpane_write, mpane_show, NULL,
+                           mpane_choice, mpane_check, NULL, mpane_store, mpane_ready, NULL,
+                           mpane_colour_variant, mpane_colour_preview, pane_master,
+                           mpane_colour_set};
 
 /* ------------------------------------------------------------------ */
 /* Item tables                                                         */
@@ -817,6 +929,59 @@ int pr_nmenu_menu_make_button_on(Ktcore *c, Ktbutn *button, int type, int mask, 
     pe_send_slot_main(BM_SUB_OPENED);
     return 0;
 }
+
+/*
+ * pr_nmenu_color_button_on --
+ *      The colour button of the new-menu family, on release.  On the
+ *      pane and item screens the editor's screen change is closed
+ *      (designmain 28) for the one colour editing opens, which stays for
+ *      the editor when editing ends; the pane screen's first two targets
+ *      and its sample button follow the title (its highlights, or the
+ *      cursor's without one), the item screen's preview shows the
+ *      selected item's colour over the pane.  Results: 0.
+ */
+int pr_nmenu_color_button_on(Ktcore *c, Ktbutn *button, int type, int mask, int x, int y)
+{
+    (void)mask;
+    (void)x;
+    (void)y;
+    if (type != 5 || fl_color)
+        return 0;
+    if (button && button->flg) {
+        button->flg = 0;
+        redraw(button);
+    }
+    pr_keyin_off();
+    if (fl_nmenu_gamen == 0)
+        return pr_color_start(c, button, type);
+    bool titled = fl_nmenu_panel_title != 0;
+    snprintf(target_light, sizeof target_light, "%s", titled ? kNmHiLight : kMpCurLight);
+    snprintf(target_dark, sizeof target_dark, "%s", titled ? kNmHiDark : kMpCurDark);
+    char *title_text = bf_nmenu_nmenu_button.sc1 ? bf_nmenu_nmenu_button.sc1 : kBlack;
+    c_title[0].sym = titled ? kTitleWord : kItemWord;
+    c_title[0].wh = titled ? 5 : 1;
+    c_title[0].sc1 = c_title[0].sc2 = titled ? title_text : kBlack;
+    c_title[1].sc1 = c_title[1].sc2 = title_text;
+    if (titled)
+        c_title[1].hed.flag |= 1;
+    else
+        c_title[1].hed.flag &= ~1L;
+    c_rect[1].y = titled ? 168 : 178;
+    const char *item = bf_nmenu_item && bf_nmenu_item->sc ? bf_nmenu_item->sc : kBlack;
+    snprintf(pane_colour[PC_ITEM], sizeof pane_colour[PC_ITEM], "%s", item);
+    pr_window_mask_reset(c);
+    fl_change = 0;
+    pe_send_slot_main(BM_SUB_CLOSED);
+    pr_color_start(c, button, 5);
+    if (!fl_color && fl_change == 0) {
+        /* colour editing did not start: the editor's screen change again */
+        fl_change = 1;
+        pe_send_slot_main(BM_SUB_OPENED);
+    }
+    return 0;
+}
+
+const char *pe_mpane_item_colour(void) { return pane_colour[PC_ITEM]; }
 
 /* The pane editor's objects on the property panel again. */
 void pe_mpane_reenter(Ktcore *c)

@@ -235,6 +235,44 @@ public:
         XSync(root->dis, False);
         settle();
     }
+    // A pixel of one of propedit's panels at a point of its window.
+    static unsigned long pixel_in(Ktcore *c, int x, int y)
+    {
+        XSync(root->dis, False);
+        XImage *img = XGetImage(root->dis, c->kit, x, y, 1, 1, AllPlanes, ZPixmap);
+        unsigned long v = img ? XGetPixel(img, 0, 0) : 0;
+        if (img)
+            XDestroyImage(img);
+        return v;
+    }
+    // Pixels of a colour in a box of a panel's window.
+    static int count_in(Ktcore *c, int x, int y, int w, int h, unsigned long want)
+    {
+        XSync(root->dis, False);
+        XImage *img = XGetImage(root->dis, c->kit, x, y, (unsigned)w, (unsigned)h, AllPlanes,
+                                ZPixmap);
+        int n = 0;
+        for (int j = 0; img && j < h; j++)
+            for (int i = 0; i < w; i++)
+                n += XGetPixel(img, i, j) == want;
+        if (img)
+            XDestroyImage(img);
+        return n;
+    }
+    // The colour overlay's target k picked, a colour chosen for it.
+    void pick_target(int k, const char *colour_text)
+    {
+        Ktbutn *target = (Ktbutn *)pt_color_entry[k];
+        click_in(core2, target->x + target->w / 2, target->y + 10);
+        ASSERT_EQ(fl_color_mode, k + 1) << "the target is selected";
+        pr_color_set(core, str(colour_text));
+    }
+    void confirm_colours()
+    {
+        click_in(core2, 300 + 40, 20 + 20);  // 確定
+        ASSERT_TRUE(until([] { return fl_color == 0; }));
+        settle();
+    }
     std::vector<int> types()
     {
         std::vector<int> t;
@@ -376,6 +414,8 @@ TEST_F(Nmenu, ColoursByMode)
                ((Ktbutn *)pt_color_entry[n])->bid == (XID)(n + 1))
             n++;
         EXPECT_EQ(n, c.targets);
+        // headed by the overlay's name, white on blue
+        EXPECT_GT(count_in(core2, 20, 70, 140, 14, colour("#000000255")), 140 * 14 / 2);
         Ktbutn *target = (Ktbutn *)pt_color_entry[c.target];
         click_in(core2, target->x + target->w / 2, target->y + 10);
         ASSERT_EQ(fl_color_mode, c.target + 1) << "the target is selected";
@@ -754,6 +794,233 @@ TEST_F(Nmenu, SelectionListIsRefusedInDefaultEditing)
     EXPECT_EQ(error_text(), kMsgDefault);
     EXPECT_EQ(nmenu_panel_list_core, nullptr);
     EXPECT_EQ(pe_nmenu_panel.built->buttons[NM_SELECT].flg, 0);
+}
+
+TEST_F(Nmenu, PaneColoursAreEditedOnTheirOverlay)
+{
+    // the targets are named after what they colour: the title's
+    // highlights, or the cursor's when the pane has no title
+    struct Case {
+        const char *label;
+        bool titled;
+        int target;
+        const char *light, *dark;
+        int field;  // 0 pc, 1 hc, 2 bc
+    } cases[] = {{"PA", true, 2, kNmHiLight, kNmHiDark, 0},
+                 {"PB", true, 0, kNmHiLight, kNmHiDark, 1},
+                 {"PC", false, 1, kMpCurLight, kMpCurDark, 2}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        add_pane(c.label, {"", ""});
+        load_nmenu("NM", nmenu_fixture(), c.label);
+        open_editor();
+        if (!c.titled)
+            choose(MP_TITLE_FLAG, 1);
+        ASSERT_EQ(fl_nmenu_panel_title, c.titled ? 1 : 0);
+        clear();
+        press(MP_COLOUR);
+        ASSERT_EQ(fl_color, 1) << "colour editing runs";
+        ASSERT_TRUE(core2);
+        const char *names[3] = {c.light, c.dark, kNmPanelCol};
+        for (int k = 0; k < 3; k++) {
+            ASSERT_EQ(pt_color_entry[k]->type, KOBUTN);
+            EXPECT_STREQ(((Ktbutn *)pt_color_entry[k])->sym, names[k]) << k;
+        }
+        EXPECT_NE(pt_color_entry[3]->type, KOBUTN) << "three targets";
+        // the overlay's heading: white text on blue at 20,70
+        int blue = count_in(core2, 20, 70, 140, 14, colour("#000000255"));
+        int white = count_in(core2, 20, 70, 140, 14, colour("#255255255"));
+        EXPECT_GT(blue, 140 * 14 / 2) << "a blue band";
+        EXPECT_GT(white, 20) << "white text on it";
+        EXPECT_EQ(count_in(core2, 20, 50, 140, 14, colour("#000000255")), 0) << "only there";
+
+        pick_target(c.target, "#255000000");
+        confirm_colours();
+        EXPECT_EQ(fl_nmenu_gamen, 1) << "the pane editor stays";
+        EXPECT_EQ(fl_change, 1) << "its screen change stays open";
+        EXPECT_EQ(dm.ids(), (std::vector<int>{BM_SUB_CLOSED, BM_SUB_OPENED}))
+            << "28 before colour editing opens its own, none when it ends";
+        if (c.field == 0) {
+            EXPECT_EQ(pixel(205, 200), colour("#255000000")) << "the preview takes the colour";
+        }
+        // the editor answers the pointer again: register writes the colours
+        clear();
+        pane_register();
+        ASSERT_EQ(ce.of(BM_RECORD_CHANGED).size(), 1u);
+        auto r = read_back<ST_FIL_MPANE>(path_of(c.label), pr_mpane_read);
+        const char *got[3] = {r.pc, r.hc, r.bc};
+        const char *was[3] = {"#192192192", "#255255255", "#000000000"};
+        for (int k = 0; k < 3; k++)
+            EXPECT_STREQ(got[k], k == c.field ? "#255000000" : was[k]) << k;
+        pr_sub_panel_close(49);
+        ASSERT_EQ(fl_nmenu_gamen, 0);
+    }
+}
+
+TEST_F(Nmenu, ItemColourIsEditedOnTheItemScreen)
+{
+    add_pane("P1", {"", "", ""});
+    load_nmenu("NM", nmenu_fixture(), "P1");
+    open_editor();
+    open_items();
+    select_item(1);
+    clear();
+    click(20 + 75, 140 + 10);  // 項目表示色設定
+    ASSERT_EQ(fl_color, 1);
+    ASSERT_EQ(pt_color_entry[0]->type, KOBUTN);
+    EXPECT_STREQ(((Ktbutn *)pt_color_entry[0])->sym, kMpItemCol);
+    EXPECT_NE(pt_color_entry[1]->type, KOBUTN) << "one target";
+    EXPECT_GT(count_in(core2, 20, 70, 120, 14, colour("#000000255")), 120 * 14 / 2);
+
+    // cancel gives the preview the item's colour back and editing goes on
+    pick_target(0, "#000200000");
+    click_in(core2, 220 + 40, 20 + 20);  // 取消
+    EXPECT_EQ(fl_color, 1);
+    EXPECT_EQ(fl_color_mode, 0);
+    EXPECT_STREQ(*pt_color_set[0].color, "#000000000");
+
+    pick_target(0, "#255000000");
+    confirm_colours();
+    EXPECT_EQ(fl_nmenu_gamen, 2) << "the item editor stays";
+    EXPECT_EQ(fl_change, 1);
+    EXPECT_EQ(dm.ids(), (std::vector<int>{BM_SUB_CLOSED, BM_SUB_OPENED}));
+    ASSERT_TRUE(tb_nmenu_w_item[1].sc);
+    EXPECT_STREQ(tb_nmenu_w_item[1].sc, "#255000000");
+    EXPECT_STREQ(tb_nmenu_w_item[0].sc, "#000000000");
+    EXPECT_STREQ(tb_nmenu_w_item[2].sc, "#000000000");
+    // the image draws item 1's text in red, the others' in black
+    Ktpoit *cell = &tb_image_data.item[1].point;
+    EXPECT_GT(count_in(nmenu_canv_core, cell->x, cell->y, cell->w, cell->h, colour("#255000000")),
+              10);
+    Ktpoit *cell0 = &tb_image_data.item[0].point;
+    EXPECT_EQ(count_in(nmenu_canv_core, cell0->x, cell0->y, cell0->w, cell0->h,
+                       colour("#255000000")),
+              0);
+
+    item_button(0);  // 戻る
+    ASSERT_EQ(fl_nmenu_gamen, 1);
+    pane_register();
+    auto r = read_back<ST_FIL_MPANE>(path_of("P1"), pr_mpane_read);
+    ASSERT_EQ(r.count, 3);
+    EXPECT_STREQ(r.mpane.item[0].sc, "#000000000");
+    EXPECT_STREQ(r.mpane.item[1].sc, "#255000000");
+    EXPECT_STREQ(r.mpane.item[2].sc, "#000000000");
+}
+
+TEST_F(Nmenu, DefaultPaneIsEditedThroughMenuEditing)
+{
+    default_edit(KONMENU);
+    ASSERT_EQ(fl_default, 1);
+    clear();
+    press(NM_EDIT);
+    ASSERT_EQ(fl_nmenu_gamen, 1);
+    ASSERT_EQ(fl_edit_mode, 49);
+    EXPECT_EQ(dm.of(BM_SUB_OPENED).size(), 1u);
+    // no list, no 新規 and 削除; the default pane's properties shown
+    EXPECT_FALSE(entered(&tb_nmenu_panel_list1.hed));
+    EXPECT_FALSE(entered(&tb_mpane_new.hed));
+    EXPECT_FALSE(entered(&tb_mpane_delete.hed));
+    EXPECT_TRUE(entered(&tb_mpane_register.hed));
+    ASSERT_TRUE(entered(&pe_mpane_panel.built->buttons[MP_W].hed));
+    EXPECT_EQ(text(MP_W), "80");
+    EXPECT_EQ(text(MP_H), "150");
+    EXPECT_EQ(tb_nmenu_item_cnt, 5);
+
+    type_into(MP_W, "130");
+    type_into(MP_LABEL, "DefPane");
+    clear();
+    pane_register();
+    ASSERT_EQ(ce.of(BM_DEF_RECORD).size(), 1u);
+    EXPECT_TRUE(ce.of(BM_RECORD_CHANGED).empty()) << "no object record";
+    std::string def = pt::text_of(ce.of(BM_DEF_RECORD)[0]);
+    auto d = read_back<ST_FIL_MPANE>(def, pr_mpane_read);
+    EXPECT_EQ(d.mpane.w, 130);
+    EXPECT_STREQ(d.hed.label, "DefPane");
+    EXPECT_EQ(d.count, 5);
+    EXPECT_STREQ(tb_object_name[49].name, "DefPane") << "new panes' label";
+
+    // leaving and opening again shows the stored default pane
+    pane_back();
+    ASSERT_EQ(fl_nmenu_gamen, 0);
+    EXPECT_EQ(fl_edit_mode, KONMENU);
+    EXPECT_EQ(fl_default, 1);
+    press(NM_EDIT);
+    ASSERT_EQ(fl_nmenu_gamen, 1);
+    EXPECT_EQ(text(MP_W), "130");
+    // a change dropped by 取消 comes back from the stored default
+    type_into(MP_W, "99");
+    pane_cancel();
+    EXPECT_EQ(text(MP_W), "130");
+    // hiding ends default editing (and leaves the editor)
+    send(dm, BM_SHOW, std::string(1, '\0'));
+    EXPECT_EQ(fl_nmenu_gamen, 0);
+    send(dm, BM_SHOW, std::string(1, '\1'));
+
+    // a pane made in ordinary editing takes the stored default as template
+    load_nmenu("NM");
+    ASSERT_EQ(fl_default, 0);
+    open_editor();
+    answer_labels({"P1"});
+    new_pane();
+    ST_FIL_MPANE *p = (ST_FIL_MPANE *)stored(49, "P1");
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->mpane.w, 130);
+}
+
+TEST_F(Nmenu, DraggingOverTheImageSelectsTheItemUnderThePointer)
+{
+    add_pane("P1", {"", "", "", ""});
+    load_nmenu("NM", nmenu_fixture(), "P1");
+    open_editor();
+    open_items();
+    ASSERT_EQ(tb_nmenu_item_list_select_id, 0);
+    auto root_of = [&](int i, int *x, int *y) {
+        Ktpoit *p = &tb_image_data.item[i].point;
+        int rx = 0, ry = 0, px = 0, py = 0;
+        TKorgtoreal(nmenu_canv_core, p->x + p->w / 2, p->y + p->h / 2, &rx, &ry);
+        kt::root_position(root->dis, nmenu_canv_core->kit, &px, &py);
+        *x = px + rx;
+        *y = py + ry;
+    };
+    int x, y;
+    root_of(0, &x, &y);
+    XTestFakeMotionEvent(root->dis, -1, x, y, 0);
+    XTestFakeButtonEvent(root->dis, 1, True, 0);
+    XSync(root->dis, False);
+    settle();
+    // the pointer is dragged down over items 1, 2 and 3, then back up to 2
+    for (int i : {1, 2, 3, 2}) {
+        int tx, ty;
+        root_of(i, &tx, &ty);
+        for (int step = 1; step <= 4; step++)
+            XTestFakeMotionEvent(root->dis, -1, x + (tx - x) * step / 4, y + (ty - y) * step / 4,
+                                 0);
+        XSync(root->dis, False);
+        settle();
+        x = tx;
+        y = ty;
+        EXPECT_EQ(tb_nmenu_item_list_select_id, i) << "while dragging over " << i;
+        EXPECT_EQ(std::string(tb_nmenu_item_sym_in_dat), "A" + std::to_string(i));
+    }
+    XTestFakeButtonEvent(root->dis, 1, False, 0);
+    XSync(root->dis, False);
+    settle();
+    EXPECT_EQ(tb_nmenu_item_list_select_id, 2);
+    // the cursor's raised frame around item 2's cell, not item 0's
+    Ktpoit *c2 = &tb_image_data.item[2].point, *c0 = &tb_image_data.item[0].point;
+    unsigned long light = colour("#255255255");
+    EXPECT_EQ(pixel_in(nmenu_canv_core, c2->x + c2->w / 2, c2->y), light) << "top edge";
+    EXPECT_NE(pixel_in(nmenu_canv_core, c0->x + c0->w / 2, c0->y), light) << "left item 0";
+    // a drag outside the image changes nothing
+    int ox = 0, oy = 0;
+    root_of(3, &ox, &oy);
+    XTestFakeMotionEvent(root->dis, -1, ox, oy, 0);
+    XTestFakeButtonEvent(root->dis, 1, True, 0);
+    XTestFakeMotionEvent(root->dis, -1, ox + 200, oy + 200, 0);
+    XTestFakeButtonEvent(root->dis, 1, False, 0);
+    XSync(root->dis, False);
+    settle();
+    EXPECT_EQ(tb_nmenu_item_list_select_id, 3);
 }
 
 // ---------------------------------------------------------------------
