@@ -77,11 +77,29 @@ TEST_F(Images, RasterRoundTripAndItsSampleBars)
     choose(1, 1);                 // スクロールバーあり
     EXPECT_TRUE(tb_rast_vbar.hed.id && tb_rast_hbar.hed.id && tb_rast_corner.hed.id);
     int objects = core->data.count;
-    choose(1, 1, true);           // again: the bars are there once
+    // a mark painted over the sample tells whether a pick draws it again
+    auto mark = [&] {
+        int rx = 0, ry = 0;
+        TKorgtoreal(core, 300, 250, &rx, &ry);
+        XGCValues v;
+        v.foreground = colour("#255000255");
+        GC gc = XCreateGC(root->dis, core->kit, GCForeground, &v);
+        XFillRectangle(root->dis, core->kit, gc, rx, ry, 4, 4);
+        XFreeGC(root->dis, gc);
+        XSync(root->dis, False);
+        return pixel(301, 251) == colour("#255000255");
+    };
+    ASSERT_TRUE(mark());
+    choose(1, 1, true);           // again: a choice that changes nothing does nothing
     EXPECT_EQ(core->data.count, objects);
+    EXPECT_EQ(pixel(301, 251), colour("#255000255")) << "the sample is not drawn again";
     choose(1, 0);
     EXPECT_FALSE(tb_rast_vbar.hed.id || tb_rast_hbar.hed.id || tb_rast_corner.hed.id);
     EXPECT_EQ(core->data.count, objects - 3);
+    EXPECT_NE(pixel(301, 251), colour("#255000255")) << "a change draws the sample again";
+    ASSERT_TRUE(mark());
+    choose(1, 0, true);
+    EXPECT_EQ(pixel(301, 251), colour("#255000255")) << "nor without its bars";
     choose(1, 1);
     type_into(0, "b.ras");
     type_into(2, "21");
