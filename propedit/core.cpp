@@ -20,6 +20,7 @@
  */
 #include "propedit.h"
 #include "nmenu.h"
+#include "table.h"
 
 #include <cctype>
 #include <csignal>
@@ -239,6 +240,7 @@ int pr_hide(Ktcore *c)
     pr_keyin_off();
     /* an open pane editor is left first, without registering */
     pr_sub_panel_close(fl_edit_mode);
+    pe_table_attr_hide();
     /* colours chosen and text typed so far are kept */
     if (fl_color)
         pr_color_end(c);

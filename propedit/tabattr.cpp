@@ -657,11 +657,15 @@ int pr_table_ichiran_exit(Ktcore *c)
 
 /*
  * pr_table_close --
- *      The window closes: the work copy takes the preview, the preview's
- *      objects leave, the sub-panel goes and the screen change ends.
+ *      The window closes: its bulk dialog closes as by 中止, the work copy
+ *      takes the preview, the preview's objects leave, the sub-panel goes
+ *      and the screen change ends.
  */
 int pr_table_close(void)
 {
+    /* the bulk dialog never outlives the window (nor keeps its grab) */
+    if (core_tbl3)
+        pr_table_diag_btn_no_on(core_tbl3, NULL, 5, 256, 0, 0);
     pr_table_work_cpy(&tb_table_sub2_table, &tb_table_w_table);
     tb_table_ccnt_w = tb_table_ccnt_new;
     tb_table_lcnt_w = tb_table_lcnt_new;
@@ -685,6 +689,21 @@ int pr_table_close(void)
         TKclose(core_tbl1);
     core_tbl2 = core_tbl1 = NULL;
     core_tbl = NULL;
+    return 0;
+}
+
+/*
+ * pe_table_attr_hide --
+ *      propedit is hidden: an open data-attribute window closes as on its
+ *      close request, with its bulk dialog.
+ */
+int pe_table_attr_hide(void)
+{
+    Ktcore *outer = core_tbl;
+    if (!outer)
+        return 0;
+    pr_table_close();
+    TKclose(outer);
     return 0;
 }
 

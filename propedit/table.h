@@ -92,6 +92,8 @@ extern Ktdset tb_table_wdset;
 int pr_table_ichiran_on(Ktcore *core, Ktbutn *button, int type, int mask, int x, int y);
 int pr_table_ichiran_exit(Ktcore *core);
 int pr_table_close(void);
+/* Closes an open window with its dialog when propedit is hidden. */
+int pe_table_attr_hide(void);
 int pr_table_sub2_point(Ktcore *core, int x, int y, int event, Ktpoit *area);
 int pr_table_dataset_sbar1(Ktcore *core, int bp, Ktsbar *sbar);
 int pr_table_dataset_sbar2(Ktcore *core, int bp, Ktsbar *sbar);

@@ -520,6 +520,74 @@ TEST_F(Trip, TextCellsPastTheRecordAreRefused)
     EXPECT_TRUE(kt::read_file(path) == before) << "the file is untouched";
 }
 
+// Whether a window is still there and viewable (a window gone is not).
+int ignore_error(Display *, XErrorEvent *) { return 0; }
+bool viewable(Display *d, Window w)
+{
+    XSync(d, False);
+    auto old = XSetErrorHandler(ignore_error);
+    XWindowAttributes a;
+    bool v = XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable;
+    XSync(d, False);
+    XSetErrorHandler(old);
+    return v;
+}
+
+// Whether another client can take the pointer (no grab is held).
+bool pointer_free()
+{
+    Display *d = XOpenDisplay(kt::display24());
+    if (!d)
+        return false;
+    int g = XGrabPointer(d, DefaultRootWindow(d), False, ButtonPressMask, GrabModeAsync,
+                         GrabModeAsync, None, None, CurrentTime);
+    XUngrabPointer(d, CurrentTime);
+    XCloseDisplay(d);
+    return g == GrabSuccess;
+}
+
+// The data-attribute window with its bulk dialog open goes when
+// propedit is hidden, as the other sub-windows do, and when the window
+// gets its close request: the dialog never outlives it, no grab is left
+// on the display and the screen change has ended; the window opens
+// again once propedit is shown.
+TEST_F(Tab, HideAndCloseTakeTheWindowAndItsDialog)
+{
+    for (bool hide : {true, false}) {
+        SCOPED_TRACE(hide ? "hidden" : "close request");
+        show("T");
+        open_window();
+        pick(col_x(1) + 2, row_y(0) + 2);
+        ASSERT_EQ(fl_set_type_new, 3);
+        press(core_tbl, pe_table_sub_buttons(3)[C_ALLBULK]);
+        ASSERT_TRUE(until([] { return core_tbl3 != nullptr; }));
+        ASSERT_TRUE(kt::wait_viewable(root->dis, core_tbl3->kit));
+        Window outer = core_tbl->kit, dialog = core_tbl3->kit;
+        size_t n = dm.got.size();
+        if (hide) {
+            send(dm, BM_SHOW, std::string(1, '\0'));
+        } else {
+            close_window();
+        }
+        EXPECT_FALSE(core_tbl3);
+        EXPECT_FALSE(core_tbl);
+        EXPECT_EQ(fl_change, 0);
+        auto ids = dm.ids();
+        EXPECT_EQ(std::count(ids.begin() + (long)n, ids.end(), BM_SUB_CLOSED), 1)
+            << "designmain hears the screen change end once";
+        EXPECT_TRUE(until([&] { return !viewable(root->dis, outer); })) << "the window is gone";
+        EXPECT_TRUE(until([&] { return !viewable(root->dis, dialog); })) << "the dialog is gone";
+        EXPECT_TRUE(until([] { return pointer_free(); })) << "a grab was left behind";
+        if (hide) {
+            send(dm, BM_SHOW, std::string(1, '\1'));
+            settle();
+        }
+    }
+    show("T");
+    open_window();
+    EXPECT_TRUE(core_tbl);
+}
+
 // Show fills the panel from the record; register without the window
 // rewrites the same headings and cells, coloured from the diagram, and
 // the 13 and 25 follow.
