@@ -737,7 +737,36 @@ void make_tiles(void)
             if (((x / 6) + (y / 6)) % 2)
                 sample_tile[y * 25 + x / 8] |= (char)(1 << (x % 8));
     (void)kGray;
-    (void)kBlue;
+}
+
+/* The colour overlay's heading: the shape mode's name, white on blue. */
+Kttext tb_colour_heading = {{KOTEXT, 0, 1}, 1, 20, 12, 16, 1, kWhite, kBlue, 0, kFrame};
+
+/* The colour button: a press ends key entry; the release opens colour
+   editing and heads its overlay with the mode edited. */
+int colour_button_on(Ktcore *c, Ktbutn *button, int type, int mask, int x, int y)
+{
+    (void)mask;
+    (void)x;
+    (void)y;
+    const Shape *s = shown_shape();
+    if (!s)
+        return 0;
+    if (type == 4) {
+        pr_keyin_chg(s->p->built->button_list, NULL);
+        return 0;
+    }
+    pr_color_start(c, button, type);
+    if (!fl_color || !core2 || core2 == core)
+        return 0;
+    int mode = *field(work_of(s), NR(mode));
+    char *name = mode == 1 ? kFrame : mode == 2 ? kFill : kFrameFill;
+    tb_colour_heading.text = name;
+    tb_colour_heading.c = (int)strlen(name);
+    tb_colour_heading.hed.id = 0;
+    TKentry(core2, 0, &tb_colour_heading);
+    TKdisplay(core2, 0, &tb_colour_heading);
+    return 0;
 }
 
 int shape_ready(const PE_PANEL *p)
@@ -754,6 +783,9 @@ int shape_ready(const PE_PANEL *p)
     b->datas[s->tile_row].subb = user_tile_begin;
     b->datas[s->tile_row].sube = user_tile_end;
     b->fields[s->label_row].sube = label_end;
+    for (int i = 0; i < p->nrows; i++)
+        if (p->rows[i].form == PE_F_COLOR)
+            b->buttons[i].subon = colour_button_on;
     if (p->type == KONPOLY) {
         b->fields[4].sube = npoly_count_end;
         b->buttons[4].suboff = npoly_count_off;

@@ -189,6 +189,50 @@ TEST_F(NShapes, ModeSwitchesTheFrameAndFillGroups)
     }
 }
 
+// Each mode's colour overlay is headed by the mode's name, white on blue.
+TEST_F(NShapes, ColourOverlayIsHeadedByItsMode)
+{
+    struct Case {
+        int mode;
+        const char *name;
+    } cases[] = {{1, kFrame}, {2, kFill}, {3, kFrameFill}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.mode);
+        std::string label = "H" + std::to_string(c.mode);
+        load(label, [&](FILE *fp) { return write_nrect(fp, label.c_str(), c.mode); });
+        press(NR_COLOUR);
+        ASSERT_EQ(fl_color, 1);
+        ASSERT_TRUE(core2 && core2 != core);
+        XSync(root->dis, False);
+        XImage *img = XGetImage(root->dis, core2->kit, 0, 0, 200, 40, AllPlanes, ZPixmap);
+        ASSERT_TRUE(img);
+        unsigned long blue = colour("#000000255"), white = colour("#255255255");
+        int left = 1000, right = -1, top = 1000, bottom = -1, whites = 0;
+        for (int y = 0; y < 40; y++)
+            for (int x = 0; x < 200; x++) {
+                unsigned long v = XGetPixel(img, x, y);
+                if (v == blue) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        for (int y = top; y <= bottom; y++)
+            for (int x = left; x <= right && right >= 0; x++)
+                whites += XGetPixel(img, x, y) == white;
+        XDestroyImage(img);
+        int width = 7 * (int)strlen(c.name);  // a column of the 14-pixel font a byte
+        EXPECT_EQ(left, 20);
+        EXPECT_EQ(top, 12);
+        EXPECT_NEAR(right, 20 + width - 1, 1) << "as wide as the mode's name";
+        EXPECT_GT(whites, width) << "the name in white";
+        pr_color_end(core);
+        settle();
+        EXPECT_EQ(fl_color, 0);
+    }
+}
+
 // The first tile button stores tile 0 with pattern 8, the third tile 1
 // with pattern 1; the sample shows the chosen pattern.
 TEST_F(NShapes, TileButtonsAndTheSample)
