@@ -2,7 +2,8 @@
  * imgpanel.cpp - the image, raster and box-cursor panels: descriptors of
  * the own-buffer layout (labels of their own 66-byte buffers, checked
  * when registering; small-font buttons), the raster sample's scroll bars
- * that follow its mode, and the box cursor's sample on its background.
+ * that follow its mode, and the box cursor's sample on its background;
+ * each sample with its position text and dimension lines.
  */
 #include "ppanels.h"
 #include "shapes.h"
@@ -92,9 +93,30 @@ Ktboxc tb_boxc_sample = {{KOBOXC, 0, 1}, 0, 230, 141, 109, 82, kBlack, kWhite, 0
 
 namespace {
 
-Ktobj *imag_extra[] = {&tb_imag_sample.hed, NULL};
-Ktobj *rast_extra[] = {&tb_rast_sample.hed, NULL};
-Ktobj *boxc_extra[] = {&tb_boxc_sample.hed, NULL};
+/* Each sample's position text, which the x and y fields sit in, and its
+   dimension lines: the width below the sample and the height at its
+   right, each broken where its field sits and ended by ticks. */
+char kParens[] = "(     ,     )";
+Kttext imag_parens = {{KOTEXT, 0, 1}, 0, 200, 112, 13, 1, kBlack, kGray, 0, kParens};
+Kttext rast_parens = {{KOTEXT, 0, 1}, 0, 200, 120, 13, 1, kBlack, kGray, 0, kParens};
+Kttext boxc_parens = {{KOTEXT, 0, 1}, 0, 200, 100, 13, 1, kBlack, kGray, 0, kParens};
+
+/* The segments of a width line along y from x0 to x1 with a gap from g0
+   to g1, and of a height line along x from y0 to y1 with a gap. */
+#define DIMS(y, x0, g0, g1, x1, x, y0, h0, h1, y1)                                                 \
+    {{x0, y}, {g0, y}, {g1, y}, {x1, y}, {x0, y - 5}, {x0, y + 5}, {x1, y - 5}, {x1, y + 5},      \
+     {x, y0}, {x, h0}, {x, h1}, {x, y1}, {x - 5, y0}, {x + 5, y0}, {x - 5, y1}, {x + 5, y1}}
+XPoint imag_dim_pts[] = DIMS(288, 201, 264, 300, 362, 380, 132, 186, 208, 277);
+XPoint rast_dim_pts[] = DIMS(298, 199, 263, 299, 360, 378, 141, 195, 217, 286);
+XPoint boxc_dim_pts[] = DIMS(259, 230, 271, 307, 339, 390, 141, 166, 188, 223);
+#undef DIMS
+Ktline imag_dims = {{KOLINE, 0, 1}, 1, GXcopy, 0, 0, kBlack, 8, imag_dim_pts};
+Ktline rast_dims = {{KOLINE, 0, 1}, 1, GXcopy, 0, 0, kBlack, 8, rast_dim_pts};
+Ktline boxc_dims = {{KOLINE, 0, 1}, 1, GXcopy, 0, 0, kBlack, 8, boxc_dim_pts};
+
+Ktobj *imag_extra[] = {&tb_imag_sample.hed, &imag_parens.hed, &imag_dims.hed, NULL};
+Ktobj *rast_extra[] = {&tb_rast_sample.hed, &rast_parens.hed, &rast_dims.hed, NULL};
+Ktobj *boxc_extra[] = {&tb_boxc_sample.hed, &boxc_parens.hed, &boxc_dims.hed, NULL};
 Ktobj *rast_bars[] = {&tb_rast_vbar.hed, &tb_rast_hbar.hed, &tb_rast_corner.hed, NULL};
 
 void redraw(Ktobj *obj)

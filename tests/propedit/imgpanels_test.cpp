@@ -126,6 +126,60 @@ TEST_F(Images, RasterRoundTripAndItsSampleBars)
     EXPECT_STREQ(r.str, "") << "an empty name is registered empty";
 }
 
+// Each sample has its position text around the x and y fields and its
+// width and height dimension lines, broken where their fields sit.
+TEST_F(Images, SamplesHavePositionTextsAndDimensionLines)
+{
+    struct Case {
+        const char *label;
+        int type;
+        int px, py;              // the position text
+        int wy, x0, g0;          // the width line: along y from x0, its gap at g0
+        int hx, y0, h0;          // the height line: along x from y0, its gap at h0
+    } cases[] = {{"I", KOIMAG, 200, 112, 288, 201, 264, 380, 132, 186},
+                 {"R", KORAST, 200, 120, 298, 199, 263, 378, 141, 195},
+                 {"B", KOBOXC, 200, 100, 259, 230, 271, 390, 141, 166}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        load(c.label, [&](FILE *fp) {
+            if (c.type == KOIMAG) {
+                Ktimag i = tb_imag_def[0];
+                i.w = i.h = 30;
+                return pr_imag_write(fp, &i, str(c.label), str("a.xbm"));
+            }
+            if (c.type == KORAST) {
+                Ktrast r = tb_rast_def[0];
+                r.w = r.h = 30;
+                r.name = str("a.ras");
+                return pr_rast_write(fp, &r, str(c.label));
+            }
+            Ktboxc b = tb_boxc_def[0];
+            b.w = b.h = 30;
+            return pr_boxc_write(fp, &b, str(c.label));
+        });
+        ASSERT_EQ(fl_edit_mode, c.type);
+        unsigned long black = colour("#000000000");
+        auto blacks = [&](int x, int y, int w, int h) {
+            int n = 0;
+            for (int j = 0; j < h; j++)
+                for (int i = 0; i < w; i++)
+                    n += pixel(x + i, y + j) == black;
+            return n;
+        };
+        EXPECT_GT(blacks(c.px, c.py, 7, 14), 3) << "(";
+        EXPECT_GT(blacks(c.px + 42, c.py, 7, 14), 1) << ",";
+        EXPECT_GT(blacks(c.px + 84, c.py, 7, 14), 3) << ")";
+        EXPECT_EQ(blacks(c.px + 70, c.py, 7, 14), 0) << "blanks for the y field";
+        for (int x : {c.x0, c.x0 + 10, c.g0 - 1})
+            EXPECT_EQ(pixel(x, c.wy), black) << "width line at x " << x;
+        EXPECT_EQ(pixel(c.x0, c.wy - 4), black) << "its tick";
+        for (int y : {c.y0, c.y0 + 10, c.h0 - 1})
+            EXPECT_EQ(pixel(c.hx, y), black) << "height line at y " << y;
+        EXPECT_EQ(pixel(c.hx + 4, c.y0), black) << "its tick";
+        EXPECT_NE(pixel(c.hx + 3, c.y0 + 10), black) << "a line, not a band";
+    }
+}
+
 TEST_F(Images, BoxCursorRoundTrip)
 {
     Ktboxc b = tb_boxc_def[0];
