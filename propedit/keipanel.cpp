@@ -75,7 +75,21 @@ Ktkei tb_kei_sample = {{KOKEI, 0, 1}, 3, 0, 0, kBlack, 200, 120, 210, 2, 40};
 
 namespace {
 
-Ktobj *kei_extra[] = {&tb_kei_sample.hed, NULL};
+/* The position text the x and y fields sit in ("（　　、　　）"), and the
+   sample's dimension figure: the spacing between its two lines, broken
+   where the spacing field sits and ended by arrowheads, and the length
+   below them, broken for the length field and ended by ticks. */
+char kKeiParens[] = "\xa1\xca\xa1\xa1\xa1\xa1\xa1\xa2\xa1\xa1\xa1\xa1\xa1\xcb";
+Kttext kei_parens = {{KOTEXT, 0, 1}, 0, 200, 102, 14, 1, kBlack, kGray, 0, kKeiParens};
+XPoint kei_dim_pts[] = {
+    {305, 121}, {305, 129}, {305, 149}, {305, 159},     /* the spacing */
+    {305, 121}, {302, 126}, {305, 121}, {308, 126},
+    {305, 159}, {302, 154}, {305, 159}, {308, 154},
+    {200, 176}, {287, 176}, {323, 176}, {410, 176},     /* the length */
+    {200, 171}, {200, 181}, {410, 171}, {410, 181}};
+Ktline kei_dims = {{KOLINE, 0, 1}, 1, GXcopy, 0, 0, kBlack, 10, kei_dim_pts};
+
+Ktobj *kei_extra[] = {&tb_kei_sample.hed, &kei_parens.hed, &kei_dims.hed, NULL};
 
 /* The spacing list's objects. */
 Ktrect list_frame = {{KORECT, 0, 1}, 1, 400, 78, 101, 264, 1, kGray, kBlack, kBlack};
@@ -337,7 +351,6 @@ int kei_choice(const PE_PANEL *p, int menu, int value)
         /* a variable spacing becomes its first spacing */
         if (p->built->kind[K_GAP] == -1)
             gap_form(p, false, tb_kei_have > 0 ? bf_kei_lkankaku[0] : "1");
-        tb_kei_sample.mode = value;
     }
     redraw(&tb_kei_sample.hed);
     return 0;

@@ -76,6 +76,50 @@ TEST_F(Kei, FixedSpacingRoundTrip)
     EXPECT_EQ(r.kei.ptn, (3 << 16) | 4);
 }
 
+// The position text and the sample's dimension figure (spacing between
+// the two lines, length below them) stay as drawn whatever the mode and
+// line kind chosen; the sample stays a pair of horizontal lines.
+TEST_F(Kei, SampleCarriesItsPositionTextAndDimensionFigure)
+{
+    load("K", [](FILE *fp) { return write_kei(fp, "K", 0, 3, {}); });
+    ASSERT_EQ(fl_edit_mode, KOKEI);
+    unsigned long black = colour("#000000000");
+    auto blacks = [&](int x, int y, int w, int h) {
+        int n = 0;
+        for (int j = 0; j < h; j++)
+            for (int i = 0; i < w; i++)
+                n += pixel(x + i, y + j) == black;
+        return n;
+    };
+    auto figure = [&] {
+        EXPECT_GT(blacks(200, 102, 14, 14), 3) << "（";
+        EXPECT_GT(blacks(242, 102, 14, 14), 1) << "、";
+        EXPECT_GT(blacks(284, 102, 14, 14), 3) << "）";
+        for (int y : {122, 128, 150, 158})
+            EXPECT_EQ(pixel(305, y), black) << "the spacing at y " << y;
+        EXPECT_EQ(pixel(302, 126), black) << "its upper arrowhead";
+        EXPECT_EQ(pixel(308, 154), black) << "its lower arrowhead";
+        for (int x : {200, 250, 286, 324, 400})
+            EXPECT_EQ(pixel(x, 176), black) << "the length at x " << x;
+        EXPECT_EQ(pixel(200, 172), black) << "its left tick";
+        EXPECT_EQ(pixel(410, 180), black) << "its right tick";
+        EXPECT_GT(blacks(200, 160, 211, 1), 60) << "the sample's second line";
+        EXPECT_EQ(blacks(240, 125, 1, 20), 0) << "no vertical line between them";
+    };
+    {
+        SCOPED_TRACE("shown");
+        figure();
+    }
+    choose(K_MODE, 1);  // 縦線
+    choose(K_KIND, 4);  // 二点破線
+    {
+        SCOPED_TRACE("after the mode and kind");
+        EXPECT_EQ(tb_kei_sample.mode, 0);
+        EXPECT_EQ(tb_kei_sample.ptn, 4);
+        figure();
+    }
+}
+
 TEST_F(Kei, SpacingListOfAStoredVariableLine)
 {
     std::vector<int> gaps;
