@@ -207,9 +207,13 @@ namespace {
 Ktptdt guide_pts[6] = {{205, 160}, {401, 160}, {410, 100}, {410, 154}, {401, 90}, {420, 84}};
 Ktline tb_guide = {{KOLINE, 0, 1}, 1, 3, 0, 0, kBlack, 3, guide_pts};
 
-Ktobj *nrect_extra[PE_TILES + 3] = {&tb_nrect_sample.hed};
-Ktobj *narc_extra[PE_TILES + 3] = {&tb_narc_sample.hed};
-Ktobj *npoly_extra[PE_TILES + 3] = {&tb_npoly_sample.hed};
+/* The position text the rectangle's and the arc's x and y fields sit in. */
+char kParens[] = "(     ,     )";
+Kttext shape_parens = {{KOTEXT, 0, 1}, 0, 200, 77, 13, 1, kBlack, kGray, 0, kParens};
+/* sample, tile buttons, guide, position text */
+Ktobj *nrect_extra[PE_TILES + 4] = {&tb_nrect_sample.hed};
+Ktobj *narc_extra[PE_TILES + 4] = {&tb_narc_sample.hed};
+Ktobj *npoly_extra[PE_TILES + 4] = {&tb_npoly_sample.hed};
 
 void redraw(Ktobj *obj)
 {
@@ -736,7 +740,6 @@ void make_tiles(void)
         for (int x = 0; x < 196; x++)
             if (((x / 6) + (y / 6)) % 2)
                 sample_tile[y * 25 + x / 8] |= (char)(1 << (x % 8));
-    (void)kGray;
 }
 
 /* The colour overlay's heading: the shape mode's name, white on blue. */
@@ -802,6 +805,7 @@ struct ExtraInit {
             for (int i = 0; i < PE_TILES; i++)
                 e[1 + i] = &tb_tile_button[i].hed;
             e[1 + PE_TILES] = &tb_guide.hed;
+            e[2 + PE_TILES] = e == npoly_extra ? NULL : &shape_parens.hed;
         }
     }
 } extra_init;

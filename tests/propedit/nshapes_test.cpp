@@ -189,6 +189,39 @@ TEST_F(NShapes, ModeSwitchesTheFrameAndFillGroups)
     }
 }
 
+// The rectangle's and the arc's x and y fields sit in a position text;
+// the polygon, which has points instead, has none.
+TEST_F(NShapes, PositionText)
+{
+    struct Case {
+        const char *label;
+        int type;
+        bool text;
+    } cases[] = {{"R", KONRECT, true}, {"A", KONARC, true}, {"P", KONPOLY, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        load(c.label, [&](FILE *fp) {
+            if (c.type == KONRECT)
+                return write_nrect(fp, c.label, 1);
+            if (c.type == KONARC)
+                return write_narc(fp, c.label, 1);
+            return write_npoly(fp, c.label, {0, 0, 10, 0, 10, 10}, 1);
+        });
+        ASSERT_EQ(fl_edit_mode, c.type);
+        unsigned long black = colour("#000000000");
+        auto blacks = [&](int x, int y) {
+            int n = 0;
+            for (int j = 0; j < 14; j++)
+                for (int i = 0; i < 7; i++)
+                    n += pixel(x + i, y + j) == black;
+            return n;
+        };
+        EXPECT_EQ(blacks(200, 77) > 3, c.text) << "(";
+        EXPECT_EQ(blacks(242, 77) > 1, c.text) << ",";
+        EXPECT_EQ(blacks(284, 77) > 3, c.text) << ")";
+    }
+}
+
 // Each mode's colour overlay is headed by the mode's name, white on blue.
 TEST_F(NShapes, ColourOverlayIsHeadedByItsMode)
 {
