@@ -144,6 +144,7 @@ struct Heading {
     Ktbutn *list[H_COUNT + 1];
     Ktobj *keyins[5];
     Kttext title, labels[5];
+    Ktrect areas[7];
     Ktobj *objs[32];
     bool built;
 } head;
@@ -348,9 +349,23 @@ void build_head(void)
         head.list[i] = b;
         head.objs[n++] = &b->hed;
     }
+    /* the heading areas drawn as the table lays them out: the two
+       corners shaded, each labelled part in its place */
+    static char kCorner[] = "#168168168", kHeading[] = "#224224224";
+    const int at[7][4] = {{420, 60, 60, 30}, {480, 60, 180, 30}, {420, 90, 60, 90},
+                          {480, 90, 60, 30}, {540, 90, 120, 30}, {480, 120, 60, 60},
+                          {540, 120, 120, 60}};
+    for (int k = 0; k < 7; k++) {
+        char *fill = k == 0 || k == 3 ? kCorner : k == 6 ? kWhite : kHeading;
+        head.areas[k] = {{KORECT, 0, 1}, 4, at[k][0], at[k][1], at[k][2], at[k][3], 1, fill,
+                         kWhite, kBlack};
+        head.objs[n++] = &head.areas[k].hed;
+    }
     char *parts[5] = {kT2SFixCol, kT2SFixRow, kT2SMovCol, kT2SMovRow, kT2SData};
+    const int part_area[5] = {1, 2, 4, 5, 6};
     for (int k = 0; k < 5; k++) {
-        text_init(&head.labels[k], 420 + 60 * (k % 3), 60 + 30 * (k / 3), 6, parts[k], kGray);
+        const Ktrect &r = head.areas[part_area[k]];
+        text_init(&head.labels[k], r.x + 8, r.y + 8, 6, parts[k], r.c1);
         head.objs[n++] = &head.labels[k].hed;
     }
     head.list[H_COUNT] = NULL;

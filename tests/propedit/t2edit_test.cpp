@@ -412,6 +412,7 @@ protected:
     // cleared, the value and Return.
     void key_count(const std::string &v)
     {
+        ASSERT_TRUE(core_table2_add_select) << "the dialog is open";
         Ktitext *f = (Ktitext *)pe_table2_add_count_field();
         int x, y;
         at_in(core_table2_add_select, f->x + 2, f->y + 2, &x, &y);
@@ -423,13 +424,14 @@ protected:
         }
         keys(v);
     }
-    unsigned long ppixel(int ox, int oy)
+    unsigned long pixel_in(Ktcore *c, int ox, int oy)
     {
         XSync(root->dis, False);
         int rx = 0, ry = 0;
-        TKorgtoreal(core_table2_prev, ox, oy, &rx, &ry);
-        return kt::pixel(root->dis, core_table2_prev->kit, rx, ry);
+        TKorgtoreal(c, ox, oy, &rx, &ry);
+        return kt::pixel(root->dis, c->kit, rx, ry);
     }
+    unsigned long ppixel(int ox, int oy) { return pixel_in(core_table2_prev, ox, oy); }
 };
 
 // The round trip: a 2 x 2 join made in join mode; in edit mode two cells
@@ -642,8 +644,9 @@ TEST_F(T2Edit, Refusals)
     EXPECT_EQ(kt::read_file(path), bytes);
 }
 
-// Pixels: the cell frame round a clicked cell; the selection boxes; the
-// strips' numbers in each cell, reversed while their column is marked.
+// Pixels: the heading sub-panel's areas; the cell frame round a clicked
+// cell; the selection boxes; the strips' numbers in each cell, reversed
+// while their column is marked.
 TEST_F(T2Edit, FrameBoxesAndStripPixels)
 {
     T2Spec s;
@@ -653,6 +656,32 @@ TEST_F(T2Edit, FrameBoxesAndStripPixels)
     select("P");
     open_window();
     unsigned long black = colour("#000000000"), white = colour("#255255255");
+    // the heading areas: shaded corners, the headings and the data area,
+    // each part's name in black inside its own area
+    press_in(core_table2, pe_table2_area_button(T2B_HEAD));
+    Ktcore *hc = pe_table2_head_core();
+    ASSERT_TRUE(hc);
+    ASSERT_TRUE(kt::wait_viewable(root->dis, hc->kit));
+    settle();
+    struct Spot {
+        int x, y;
+        const char *colour;
+    } spots[] = {{425, 85, "#168168168"}, {485, 115, "#168168168"}, {650, 65, "#224224224"},
+                 {425, 170, "#224224224"}, {650, 115, "#224224224"}, {530, 170, "#224224224"},
+                 {650, 170, "#255255255"}};
+    for (const Spot &p : spots)
+        EXPECT_TRUE(until([&] { return pixel_in(hc, p.x, p.y) == colour(p.colour); }))
+            << p.x << "," << p.y;
+    const int labels[5][2] = {{488, 68}, {428, 98}, {548, 98}, {488, 128}, {548, 128}};
+    for (const auto &l : labels) {
+        int inked = 0;
+        for (int y = l[1]; y < l[1] + 14; y++)
+            for (int x = l[0]; x < l[0] + 40; x++)
+                inked += pixel_in(hc, x, y) == black;
+        EXPECT_GT(inked, 10) << "a name at " << l[0] << "," << l[1];
+    }
+    press_in(hc, pe_table2_head_button(T2H_BACK));
+    ASSERT_EQ(pe_table2_head_core(), nullptr);
     // the frame: the left edge of cell (1, 1) turns black when clicked
     pr_table2_seru_calc(1, 1);
     int bx = bf_table2_ato_x, by = bf_table2_ato_y + bf_table2_ato_h / 2;
