@@ -81,7 +81,11 @@ Ktline height_mark = {{KOLINE, 0, 1}, 1, GXcopy, 0, 0, kBlack, 4, height_pts};
 Ktline wh_mark = {{KOLINE, 0, 1}, 1, GXcopy, 0, 0, kBlack, 2, wh_pts};
 
 Ktpoit select_point = {{KOPOIT, 0, 1}, 256, 170, 290, 256, 20, 0, pr_mpane_list_point, NULL};
-Ktobj *nmenu_extra[] = {&tb_nmenu_menu_select_txt.hed, &select_point.hed, NULL};
+/* The position text the x and y fields sit in. */
+char kParens[] = "(     ,     )";
+Kttext position_text = {{KOTEXT, 0, 1}, 0, 200, 80, 13, 1, kBlack, kGray, 0, kParens};
+Ktobj *nmenu_extra[] = {&tb_nmenu_menu_select_txt.hed, &select_point.hed, &position_text.hed,
+                        NULL};
 
 void redraw(void *obj)
 {

@@ -383,6 +383,27 @@ TEST_F(Nmenu, AllButtonsOffWarnsByModeAndIsKept)
     }
 }
 
+// The x and y fields sit in the position text in every mode.
+TEST_F(Nmenu, PositionText)
+{
+    load_nmenu("NM", nmenu_fixture(0));
+    unsigned long black = colour("#000000000");
+    auto blacks = [&](int x, int y) {
+        int n = 0;
+        for (int j = 0; j < 14; j++)
+            for (int i = 0; i < 7; i++)
+                n += pixel(x + i, y + j) == black;
+        return n;
+    };
+    for (int mode : {0, 1, 2}) {
+        SCOPED_TRACE(mode);
+        choose(NM_MODE, mode);
+        EXPECT_GT(blacks(200, 80), 3) << "(";
+        EXPECT_GT(blacks(242, 80), 1) << ",";
+        EXPECT_GT(blacks(284, 80), 3) << ")";
+    }
+}
+
 TEST_F(Nmenu, StoredFlagOutsideTheTogglesShowsNeither)
 {
     Ktnmenu n = nmenu_fixture(2);
