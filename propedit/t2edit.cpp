@@ -463,6 +463,7 @@ Ktpoit clum_point, line_point;
 Ktmove clum_move, line_move;
 int title_clic(Ktcore *c, int x, int y, int type, Ktpoit *p);
 int title_move(Ktcore *c, int x, int y, Ktmove *m);
+void build_edit(void);
 
 long long cells_now(void) { return (long long)tb_table2_lcnt_new * tb_table2_ccnt_new; }
 
@@ -854,6 +855,7 @@ void pe_table2_strip_regions(int enter)
 {
     if (!core_table2_prev)
         return;
+    build_edit();
     for (Ktobj *o : {&clum_point.hed, &line_point.hed, &clum_move.hed, &line_move.hed}) {
         if (o->id)
             TKdelete(core_table2_prev, 0, o);

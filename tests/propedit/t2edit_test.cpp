@@ -548,6 +548,43 @@ TEST_F(T2Edit, SelectCopyPasteDeleteInsertRegister)
               (std::vector<std::string>{"", "", "", "R1", ""}));
 }
 
+// A 2 x 2 block copied and pasted over a 3 x 3 selection that holds a
+// join: all nine cells take the block's first cell, each keeping its own
+// join flags, so the join stays.
+TEST_F(T2Edit, TwoByTwoCopyIntoThreeByThree)
+{
+    T2Spec s;
+    s.rows = 4;
+    s.heights = {1, 1, 1, 1};
+    s.lsym = {"", "", "", ""};
+    std::string path = write_t2("T", s);
+    send(ce, BM_RECORD, pt::text_payload(path));
+    select("T");
+    open_window();
+    drag_cells(2, 2, 3, 3);     // a join inside the target
+    ASSERT_EQ(st(2, 2).seru_jyoutai, 2);
+    edit_mode();
+    drag_cells(0, 0, 1, 1);
+    edit_press(2);
+    ASSERT_EQ(tb_table2_copy_head.cnt, 4);
+    drag_cells(1, 1, 3, 3);
+    ASSERT_EQ(boxed().size(), 9u);
+    edit_press(3);
+    EXPECT_EQ(error_text(), "");
+    for (int l = 0; l < 4; l++)
+        for (int c = 0; c < 4; c++) {
+            int k = l * 4 + c;
+            bool in = l >= 1 && c >= 1;
+            for (const Kttable2 *t : {&bf_table2, &tb_table2_sub2_table}) {
+                EXPECT_EQ(t->dtset[k].clum, in ? 4 : 4 + k) << l << "," << c;
+                EXPECT_EQ(t->dtset[k].rjoin, k == 10 ? 1 : 0) << l << "," << c;
+                EXPECT_EQ(t->dtset[k].djoin, k == 10 ? 1 : 0) << l << "," << c;
+            }
+        }
+    EXPECT_EQ(st(2, 2).seru_jyoutai, 2) << "the join stays";
+    EXPECT_EQ(st(3, 3).seru_jyoutai, 3);
+}
+
 // The refusals, one table: the text in the error panel, 31 and 32 to
 // designmain, the tables and the record file as they were.
 TEST_F(T2Edit, Refusals)
