@@ -10,6 +10,7 @@
 #include "propedit.h"
 #include "texts.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <poll.h>
@@ -66,6 +67,17 @@ ST_SET_LABEL *name_of(const char *label, bool live_only)
     return NULL;
 }
 
+/* A name entry leaves the list: a symbol's entry (type -1, the symbols
+   of the second-form tables) takes its own copy of the text along; the
+   other entries' labels belong to their records. */
+void drop_name(char *d)
+{
+    ST_SET_LABEL *s = (ST_SET_LABEL *)d;
+    if (s && s->type == -1)
+        free(s->label);
+    pr_free(d, kTagName);
+}
+
 /* Element of the type's queue holding the label, or NULL. */
 ST_Q_RECORD *record_of(int type, const char *label)
 {
@@ -108,12 +120,22 @@ Ktobj *tb_label[PE_LABEL_ROWS + 8];
 
 /*
  * pe_store_init --
- *      Empty queues, the label-list state and its objects.
+ *      Empty queues (name entries still held are released), the
+ *      label-list state and its objects.
  */
 void pe_store_init(void)
 {
     for (auto &q : tb_obj_head)
         pr_initq(&q);
+    /* entries an earlier start left (propedit started again in one
+       process) are released, not dropped */
+    while (tb_name_head.top) {
+        char *d = NULL;
+        tb_name_head.look = tb_name_head.top;
+        if (pr_deq(&tb_name_head, &d) != 0)
+            break;
+        drop_name(d);
+    }
     pr_initq(&tb_name_head);
     pr_initq(&tb_label_head);
     memset(&bf_label, 0, sizeof bf_label);
@@ -571,7 +593,7 @@ int pr_delobj_delete(void)
             char *d;
             tb_name_head.look = q;
             pr_deq(&tb_name_head, &d);
-            pr_free(d, kTagName);
+            drop_name(d);
         }
         q = next;
     }

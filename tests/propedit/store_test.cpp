@@ -4,6 +4,7 @@
 #include "petest.h"
 
 #include <algorithm>
+#include <malloc.h>
 
 namespace {
 
@@ -157,6 +158,52 @@ TEST_F(Store, NewLabelRequestWaitsForItsAnswer)
     EXPECT_EQ(bf_new_label[0], '\0');
     // no answer: the wait ends after its time
     EXPECT_EQ(pr_label_create(KORECT), nullptr);
+}
+
+// Bytes the C allocator holds now (0 under an allocator that does not
+// tell, such as the sanitizer's: its leak check at exit covers that run).
+long long held()
+{
+    struct mallinfo2 m = mallinfo2();
+    return (long long)m.uordblks + (long long)m.hblkhd;
+}
+
+// A table symbol's name entry (type -1) owns its text: the text goes with
+// the entry when a replaced symbol's entry is removed, and a store started
+// again in the same process releases the entries an earlier start left.
+TEST_F(Store, SymbolEntriesTakeTheirTextsAlong)
+{
+    const size_t kBig = 8 << 20;
+    for (bool restart : {false, true}) {
+        SCOPED_TRACE(restart ? "store started again" : "replaced symbol removed");
+        std::string text(kBig, 'S');
+        text[0] = restart ? 'R' : 'D';
+        long long before = held();
+        char *copy = strdup(text.c_str());
+        ASSERT_TRUE(copy);
+        bool told = held() - before >= (long long)kBig;
+        ASSERT_EQ(pr_name_entry(-1, copy), 0);
+        int type = 0;
+        ASSERT_EQ(pr_label_search(&text[0], &type), 0);
+        EXPECT_EQ(type, -1);
+        if (restart) {
+            stop();  // propedit ends and starts again in this process
+            start();
+        } else {
+            for (ST_Q_RECORD *q = tb_name_head.top; q; q = q->next) {
+                if (((ST_SET_LABEL *)q->dat)->label == copy)
+                    ((ST_SET_LABEL *)q->dat)->flag = 0;  // as a replaced symbol's
+            }
+            ASSERT_EQ(pr_delobj_delete(), 0);
+        }
+        EXPECT_NE(pr_label_search(&text[0], &type), 0);
+        for (ST_Q_RECORD *q = tb_name_head.top; q; q = q->next) {
+            EXPECT_NE(((ST_SET_LABEL *)q->dat)->label, copy);
+        }
+        if (told) {
+            EXPECT_LT(held() - before, (long long)(kBig / 2)) << "the text was released";
+        }
+    }
 }
 
 }  // namespace
