@@ -764,4 +764,68 @@ TEST_F(T2Edit, FrameBoxesAndStripPixels)
     EXPECT_LT(count(ink(2, black)), (long)r2.size() / 2) << "no longer reversed";
 }
 
+// With the limit off, inserts grow the table past 50 rows: the strips
+// and selection boxes are made again for the new counts, and a later
+// delete brings the scrolled vertical bar back into range.
+class T2EditOff : public T2Edit {
+protected:
+    void SetUp() override
+    {
+        env_ = new kt::EnvVar("BREVIX_TABLE2", "off");
+        T2Edit::SetUp();
+    }
+    void TearDown() override
+    {
+        T2Edit::TearDown();
+        delete env_;
+    }
+    kt::EnvVar *env_ = nullptr;
+};
+
+TEST_F(T2EditOff, InsertPastFiftyAndDeleteBack)
+{
+    std::string path = write_t2("T");
+    send(ce, BM_RECORD, pt::text_payload(path));
+    select("T");
+    ASSERT_LT(table2_max, 0);
+    open_window();
+    edit_mode();
+    strip_click(1, 2);
+    edit_press(0);
+    ASSERT_TRUE(core_table2_add_select);
+    key_count("60");
+    press_in(core_table2_add_select, pe_table2_add_button(3));
+    ASSERT_EQ(tb_table2_lcnt_new, 63);
+    const Kttable2 &ls = tb_table2_sub2_line_title;
+    EXPECT_EQ(ls.dtset[62].dmode, 0);
+    EXPECT_EQ(*ls.dtset[62].data, 62);
+    EXPECT_EQ(ls.dtset[63].dmode, -1);
+    EXPECT_GE(tb_table2_symbol_cnt, 63);
+    EXPECT_STREQ(pt_table2_line_symbol[1], "R1");
+    // the last rows selected on the strip (the preview scrolled down)
+    Ktsbar *bar = pe_table2_bar(0);
+    bar->sub(core_table2, 100 - bar->bl, bar);
+    settle();
+    drag_cells(62, 0, 62, 3);
+    EXPECT_EQ(boxed(), (std::vector<int>{248, 249, 250, 251}));
+    // rows 3 to 62 marked in process (they do not fit the viewport) and
+    // deleted: the bar comes back into range with the preview
+    pr_table2_past_clear(nullptr);
+    pr_table2_select_cell_disp(nullptr, &tb_table2_sub2_table, 0, 3, -1, 62);
+    edit_press(1);
+    EXPECT_EQ(error_text(), "");
+    ASSERT_EQ(tb_table2_lcnt_new, 3);
+    EXPECT_LE(bar->bp + bar->bl, 100);
+    int w, h, x, y;
+    pe_table2_preview_size(&w, &h, &x, &y);
+    EXPECT_EQ(y, -(int)(((long long)bar->bp * h + 50) / 100)) << "the bar applied";
+    close_window();
+    clear();
+    do_register();
+    ASSERT_EQ(ce.of(BM_RECORD_CHANGED).size(), 1u);
+    ST_FIL_TABLE2 r = back(path);
+    EXPECT_EQ(r.lcnt, 3);
+    EXPECT_EQ(std::vector<int>(r.table2.lhd, r.table2.lhd + 4), (std::vector<int>{1, 2, 1, -1}));
+}
+
 }  // namespace
