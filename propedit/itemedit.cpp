@@ -1046,6 +1046,7 @@ int pr_nmenu_item_kakutei_button_on(Ktcore *c, Ktbutn *button, int type, int mas
         tb_nmenu_w_item = NULL;
         tb_nmenu_w_item2 = NULL;
     }
+    bf_nmenu_item = NULL;   /* no item is selected outside the editor */
     fl_nmenu_gamen = 1;
     pe_mpane_reenter(c);
     return 0;

@@ -967,7 +967,9 @@ int pr_nmenu_color_button_on(Ktcore *c, Ktbutn *button, int type, int mask, int 
     else
         c_title[1].hed.flag &= ~1L;
     c_rect[1].y = titled ? 168 : 178;
-    const char *item = bf_nmenu_item && bf_nmenu_item->sc ? bf_nmenu_item->sc : kBlack;
+    const char *item = fl_nmenu_gamen == 2 && bf_nmenu_item && bf_nmenu_item->sc
+                           ? bf_nmenu_item->sc
+                           : kBlack;
     snprintf(pane_colour[PC_ITEM], sizeof pane_colour[PC_ITEM], "%s", item);
     pr_window_mask_reset(c);
     fl_change = 0;

@@ -424,14 +424,14 @@ int pr_label_check(char *label)
 /*
  * pr_label_create --
  *      Ask the canvas editor for a new label of type and wait for the
- *      answer (at most 5 seconds).  Results: the label, or NULL when no
- *      answer came, sending failed, or the answer is empty, repeats the
- *      last one or is a live label already; the caller then changes
+ *      answer (at most 5 seconds).  Only an answer that arrives during
+ *      this wait counts (the buffer is emptied before asking).  Results:
+ *      the label, or NULL when no answer came, sending failed, or the
+ *      answer is empty or a live label already; the caller then changes
  *      nothing.
  */
 char *pr_label_create(int type)
 {
-    static char last[64];
     bf_new_label[0] = '\0';
     char b[4];
     pr_msg_int_pack(type, b);
@@ -459,10 +459,8 @@ char *pr_label_create(int type)
         poll(&pfd, 1, 50);
     }
     fl_label_wait = 0;
-    if (!got || !bf_new_label[0] || strcmp(bf_new_label, last) == 0 ||
-        pr_label_search(bf_new_label, NULL) == 0)
+    if (!got || !bf_new_label[0] || pr_label_search(bf_new_label, NULL) == 0)
         return NULL;
-    snprintf(last, sizeof last, "%s", bf_new_label);
     return bf_new_label;
 }
 

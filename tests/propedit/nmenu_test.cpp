@@ -926,6 +926,15 @@ TEST_F(Nmenu, ItemColourIsEditedOnTheItemScreen)
     EXPECT_STREQ(r.mpane.item[0].sc, "#000000000");
     EXPECT_STREQ(r.mpane.item[1].sc, "#255000000");
     EXPECT_STREQ(r.mpane.item[2].sc, "#000000000");
+
+    // the pane shown again holds new item tables: colour editing on the
+    // pane screen reads no item of the editor left behind
+    press(MP_COLOUR);
+    ASSERT_EQ(fl_color, 1);
+    EXPECT_STREQ(((Ktbutn *)pt_color_entry[0])->sym, kNmHiLight);
+    pr_color_end(core);
+    settle();
+    EXPECT_EQ(fl_change, 1);
 }
 
 TEST_F(Nmenu, DefaultPaneIsEditedThroughMenuEditing)
@@ -1231,13 +1240,23 @@ TEST_F(Nmenu, NewPaneTakesOnlyAFreshUsableLabel)
         dismiss_error();
         settle();
     }
-    // a fresh answer makes the pane; the same answer again is stale
+    // a fresh answer makes the pane; the same answer again is taken
     answer_labels({"P1", "P1"});
     new_pane();
     EXPECT_EQ(pr_mpane_label_cnt(), 1);
     new_pane();
     EXPECT_EQ(pr_mpane_label_cnt(), 1);
     EXPECT_EQ(error_text(), kMsgLabel);
+    dismiss_error();
+    settle();
+    // once the pane is deleted its label is free: the same answer to a
+    // later request makes a pane again
+    pane_delete();
+    ASSERT_EQ(pr_mpane_label_cnt(), 0);
+    answer_labels({"P1"});
+    new_pane();
+    EXPECT_EQ(pr_mpane_label_cnt(), 1);
+    EXPECT_STREQ(bf_nmenu_panel_label.str, "P1");
 }
 
 TEST_F(Nmenu, ColumnInsertStopsAtNineHundredNinetyNine)

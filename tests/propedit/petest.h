@@ -161,6 +161,10 @@ public:
         }
         pr_delobj_delete();
         main_wid = 0;
+        // the next test's propedit starts out of default editing, as a
+        // new process would
+        fl_default = 0;
+        memset(&def, 0, sizeof def);
         bf_on_wx = bf_on_wy = 0;
         memset(tb_window_id, 0, sizeof tb_window_id);
         pr_work_dir_set(0);
