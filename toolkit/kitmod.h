@@ -321,6 +321,20 @@ void typed_after();
    panel; a group's draw works the position out once for all members. */
 namespace kit {
 void idata_member(Ktcore *core, int mode, Ktidata *idata, int gx, int gy);
+/* kitmod003: TKtext for such a member */
+void text_member(Ktcore *core, int mode, Kttext *text, int gx, int gy);
+/* the same for a field wholly outside the panel's clip area: its hit
+   record follows, its text is checked against the variable only when it
+   shows or is used; a mode-0 group draw that passed over such fields
+   notes it with the clock taken before the draw */
+void idata_aside(Ktcore *core, Ktidata *idata, int gx, int gy);
+/* a group's run of such fields from member m drawn or set aside in one
+   loop; the first member not handled */
+Ktobj **idata_run(Ktcore *core, int mode, Ktcomb *comb, Ktobj **m, int gx, int gy, bool clipped,
+                  int cx, int cy, int cw, int ch, bool scales, bool *passed);
+unsigned long long check_mark();
+void group_passed(const Ktcomb *comb, unsigned long long mark);
+void group_forget(const Ktcomb *comb);
 }  // namespace kit
 
 /* kitmod027 and kitmod037: the scroll arrows of the data fields. */

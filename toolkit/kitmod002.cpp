@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 
@@ -77,6 +78,8 @@ bool entered_in(Ktcore *core, const Ktobj *obj)
 /* Objects taken out of any panel's list so far (entered objects removed
    or freed); a walk over a snapshot compares it with its own count. */
 unsigned long removals = 0;
+/* Counts the entries into every panel's object list. */
+unsigned long entries = 0;
 
 /* Whether obj, taken from a snapshot, is still in core's list.  An
    object removed during the walk may have been freed with its element,
@@ -149,8 +152,14 @@ namespace kit {
 void comb_join(Ktcomb *comb, Ktobj *obj)
 {
     uintptr_t a = (uintptr_t)comb;
-    obj->type = (int)((((unsigned)a & 0xFFFFu) << 16) | ((unsigned)obj->type & 0xFFFFu));
-    obj->flag = (long)(((uintptr_t)obj->flag & 0xFFFFu) | 0x2u | (a & ~(uintptr_t)0xFFFFu));
+    int type = (int)((((unsigned)a & 0xFFFFu) << 16) | ((unsigned)obj->type & 0xFFFFu));
+    long flag = (long)(((uintptr_t)obj->flag & 0xFFFFu) | 0x2u | (a & ~(uintptr_t)0xFFFFu));
+    /* written only when they change: a group redrawn again and again
+       leaves its members' records clean */
+    if (obj->type != type)
+        obj->type = type;
+    if (obj->flag != flag)
+        obj->flag = flag;
 }
 
 /*
@@ -304,6 +313,7 @@ bool expose_redraw_type(int code)
 
 namespace {
 bool design_scaled(Ktcore *core, Ktobj *obj);
+bool design_scaled_panel(Ktcore *core);
 }  // namespace
 
 /*
@@ -316,7 +326,9 @@ bool design_scaled(Ktcore *core, Ktobj *obj);
  *      size scales lies at its record's position moved by the group's:
  *      the group's position is worked out once and such members are drawn
  *      at it, so a table's body of thousands of cells, most of them out
- *      of view, costs no geometry walk per cell.
+ *      of view, costs no geometry walk per cell.  One wholly outside the
+ *      panel's clip area only has its hit record moved; the check of its
+ *      text against its variable waits until it shows or is used.
  */
 void TKcomb(Ktcore *core, int mode, Ktcomb *comb)
 {
@@ -325,14 +337,40 @@ void TKcomb(Ktcore *core, int mode, Ktcomb *comb)
     comb->core = core;
     if (!comb->obj)
         return;
-    bool placed = false;
+    bool placed = false, passed = false;
     int gx = 0, gy = 0;
+    unsigned long long mark = kit::check_mark();
+    /* the clip area, for the fields that lie wholly outside it */
+    bool clipped = core && core->inf && mode != 1;
+    int cx = clipped ? core->inf->cx : 0, cy = clipped ? core->inf->cy : 0;
+    int cw = clipped ? core->inf->cw : 0, ch = clipped ? core->inf->ch : 0;
+    /* what design_scaled asks of the panel, once */
+    bool scales = core && design_scaled_panel(core);
+    bool pixmap = core && core->type == 5;
+    bool drawn = core && (core->stat == 1 || core->draw != 0);
     for (Ktobj **m = comb->obj; *m; m++) {
         Ktobj *obj = *m;
+        if (drawn && !pixmap && (short)(obj->type & 0xFFFF) == -8 && !(obj->flag & 0xf0) &&
+            !(scales && !(obj->flag & 0x100)) && (mode != 1 || kit::comb_of(obj) == comb)) {
+            /* a run of table cells, in one loop */
+            if (!placed) {
+                if (mode != 1)
+                    kit::comb_join(comb, obj);
+                TKoffset(obj, &gx, &gy);
+                placed = true;
+            }
+            Ktobj **next = kit::idata_run(core, mode, comb, m, gx, gy, clipped, cx, cy, cw, ch,
+                                          scales, &passed);
+            if (next != m) {
+                m = next - 1;
+                continue;
+            }
+        }
         if (mode != 1)
             kit::comb_join(comb, obj);
-        if (code_of(obj) != -8 || !core || kit::comb_of(obj) != comb || (obj->flag & 0xf0) ||
-            design_scaled(core, obj)) {
+        int code = code_of(obj);
+        if ((code != -8 && code != KOTEXT) || !core || kit::comb_of(obj) != comb ||
+            (obj->flag & 0xf0) || (scales && !(obj->flag & 0x100))) {
             TKdisp(core, mode, obj);
             placed = false;     /* whatever it drew, the position is read again */
             continue;
@@ -344,10 +382,31 @@ void TKcomb(Ktcore *core, int mode, Ktcomb *comb)
             TKoffset(obj, &gx, &gy);
             placed = true;
         }
-        kit::idata_member(core, mode, (Ktidata *)obj, gx, gy);
-        TKflush(core, 1);
-        offscreen_copy(core);
+        if (code == KOTEXT) {
+            kit::text_member(core, mode, (Kttext *)obj, gx, gy);
+            if (KTflush == 2)
+                TKflush(core, 1);
+            if (pixmap)
+                offscreen_copy(core);
+            continue;
+        }
+        Ktidata *f = (Ktidata *)obj;
+        long long x = (long long)f->x + gx, y = (long long)f->y + gy;
+        if (clipped && !(x < (long long)cx + cw && cx < x + f->w && y < (long long)cy + ch &&
+                         cy < y + f->h)) {
+            /* wholly outside the clip area (pr_chkcrip) */
+            kit::idata_aside(core, f, gx, gy);
+            passed = passed || mode == 0;
+        } else {
+            kit::idata_member(core, mode, f, gx, gy);
+        }
+        if (KTflush == 2)
+            TKflush(core, 1);
+        if (pixmap)
+            offscreen_copy(core);
     }
+    if (passed)
+        kit::group_passed(comb, mark);
 }
 
 /*
@@ -403,6 +462,7 @@ KtobjQ *TKentr(Ktcore *core, int mode, Ktobj *obj)
         KtobjQ *e = (KtobjQ *)CQenq(&core->data, CQTAIL, sizeof(KtobjQ));
         e->obj = obj;
         obj->id = (QID)e;
+        entries++;
         hit_type(core, 0, obj);
         if (!is_comb(obj))
             TKdisp(core, 0, obj);
@@ -698,9 +758,39 @@ void TKclear2(Ktcore *core)
     KTerror = 0;
     if (!core)
         return;
-    Snapshot s = snapshot(core);
+    /* The snapshot holds only the objects of those kinds, and it is
+       kept for the panel until an object enters or leaves any list: a
+       table body of thousands of cells, cleared at every scroll, is
+       walked once. */
+    struct Kept {
+        unsigned long entries = ~0UL, removals = ~0UL;
+        QID top = NULL, end = NULL;
+        long count = -1;
+        std::vector<Ktobj *> objs;
+    };
+    static std::unordered_map<const Ktcore *, Kept> kept;
+    if (kept.size() > 64 && kept.find(core) == kept.end())
+        kept.clear();   /* panels come and go: start again rather than grow */
+    Kept &k = kept[core];
+    if (k.entries != entries || k.removals != removals || k.top != core->data.top ||
+        k.end != core->data.end || k.count != (long)core->data.count) {
+        k.objs.clear();
+        for (QID e = core->data.top; e; e = e->fore) {
+            Ktobj *obj = ((KtobjQ *)e)->obj;
+            if (cleared_type(code_of(obj)))
+                k.objs.push_back(obj);
+        }
+        k.entries = entries;
+        k.removals = removals;
+        k.top = core->data.top;
+        k.end = core->data.end;
+        k.count = (long)core->data.count;
+    }
+    Snapshot s;
+    s.at = removals;
+    s.objs = k.objs;
     for (Ktobj *obj : s.objs)
-        if (s.listed(core, obj) && cleared_type(code_of(obj)))
+        if (s.listed(core, obj))
             draw_type(core, 1, obj);
 }
 
@@ -1436,12 +1526,17 @@ void store(const Geo &g, int *x, int *y, int *w, int *h)
 }
 
 /* Whether the design-screen scaling applies to obj in core. */
-bool design_scaled(Ktcore *core, Ktobj *obj)
+bool design_scaled_panel(Ktcore *core)
 {
     Ktrootq *q = rootq_of(core);
     int kind = core->type % 100;
-    return !(obj->flag & 0x100) && core->inf && core->inf->flfix == 0 && q &&
-           q->ORW != 0 && q->ORH != 0 && kind != -1 && kind != 6;
+    return core->inf && core->inf->flfix == 0 && q && q->ORW != 0 && q->ORH != 0 &&
+           kind != -1 && kind != 6;
+}
+
+bool design_scaled(Ktcore *core, Ktobj *obj)
+{
+    return !(obj->flag & 0x100) && design_scaled_panel(core);
 }
 
 /*

@@ -734,12 +734,37 @@ void cell_of(Ktcore *core, int font, int *fw, int *fh)
  *      block), downwards otherwise.  Erasing draws the same text in bc.
  *      Nothing is drawn when the block is not visible.
  */
+namespace {
+void text_at(Ktcore *core, int mode, Kttext *text, int x, int y, int c, int l);
+}  // namespace
+
 void TKtext(Ktcore *core, int mode, Kttext *text)
 {
     if (!core || !text)
         return;
     int x = text->x, y = text->y, c = text->c, l = text->l;
     TKgeometry(core, &text->hed, &x, &y, &c, &l);
+    text_at(core, mode, text, x, y, c, l);
+}
+
+/*
+ * kit::text_member --
+ *      TKtext for a member of a group at (gx, gy) that neither the design
+ *      screen nor the panel size scales: its geometry is its record's
+ *      moved by the group's, worked out once by the group's draw.
+ */
+void kit::text_member(Ktcore *core, int mode, Kttext *text, int gx, int gy)
+{
+    if (!core || !text)
+        return;
+    text_at(core, mode, text, text->x + gx, text->y + gy, text->c, text->l);
+}
+
+namespace {
+
+/* TKtext's work at the window geometry x, y, c columns, l lines. */
+void text_at(Ktcore *core, int mode, Kttext *text, int x, int y, int c, int l)
+{
     if (c <= 0 || l <= 0 || !text->text)
         return;
     int even = text->font / 2 * 2;
@@ -763,6 +788,8 @@ void TKtext(Ktcore *core, int mode, Kttext *text)
             y += fh + 1;
     }
 }
+
+}  // namespace
 
 /*
  * TKrtext --

@@ -57,16 +57,46 @@ void draw_points(Ktcore *core, Ktobj *obj, int lmode, int relative, int pc, Ktpt
         TXDrawLines(dis, d, core->gc, p, pc, CoordModeOrigin);
         free(p);
     } else if (lmode == 1 && pc > 0) {
-        Ktptdt *p = TKptoffset(core, obj, 0, pt, 2 * pc);
-        std::vector<XSegment> segs((size_t)pc);
+        /* a line that nothing scales only moves with its group: its
+           points are moved here, else mapped one by one */
+        int dx = 0, dy = 0;
+        bool shift = kit::geometry_shift(core, obj, &dx, &dy);
+        Ktptdt *p = shift ? NULL : TKptoffset(core, obj, 0, pt, 2 * pc);
+        /* Each segment is drawn on its own (its dashes start anew), so one
+           that lies wholly beyond an edge of the drawing surface, by more
+           than the line's width, can be left out: a ruled line of
+           thousands of segments sends only those near the window. */
+        int lo_x = -32768, hi_x = 32767, lo_y = -32768, hi_y = 32767;
+        XGCValues v;
+        if (XGetGCValues(dis, core->gc, GCLineWidth, &v)) {
+            int m = v.line_width + 2;
+            int W = std::max({core->ww, core->ix + core->iw, 1});
+            int H = std::max({core->wh, core->iy + core->ih, 1});
+            lo_x = -m;
+            lo_y = -m;
+            hi_x = 2 * W + m;
+            hi_y = 2 * H + m;
+        }
+        std::vector<XSegment> segs;
+        segs.reserve((size_t)pc);
         for (int i = 0; i < pc; i++) {
-            segs[(size_t)i].x1 = p[2 * i].x;
-            segs[(size_t)i].y1 = p[2 * i].y;
-            segs[(size_t)i].x2 = p[2 * i + 1].x;
-            segs[(size_t)i].y2 = p[2 * i + 1].y;
+            XSegment sg;
+            if (shift) {
+                sg.x1 = clamp16(pt[2 * i].x + dx);
+                sg.y1 = clamp16(pt[2 * i].y + dy);
+                sg.x2 = clamp16(pt[2 * i + 1].x + dx);
+                sg.y2 = clamp16(pt[2 * i + 1].y + dy);
+            } else {
+                sg = {p[2 * i].x, p[2 * i].y, p[2 * i + 1].x, p[2 * i + 1].y};
+            }
+            if ((sg.x1 < lo_x && sg.x2 < lo_x) || (sg.x1 > hi_x && sg.x2 > hi_x) ||
+                (sg.y1 < lo_y && sg.y2 < lo_y) || (sg.y1 > hi_y && sg.y2 > hi_y))
+                continue;
+            segs.push_back(sg);
         }
         free(p);
-        TXDrawSegments(dis, d, core->gc, segs.data(), pc);
+        if (!segs.empty())
+            TXDrawSegments(dis, d, core->gc, segs.data(), (int)segs.size());
     } else if (lmode == 2 && pc > 1) {
         if (kit::geometry_identity(core, obj)) {
             /* the points are window points already */
@@ -231,21 +261,34 @@ void DrawGraph(Display *dis, Drawable d, GC gc, Ktptgr *pts, int n)
     if (!dis || !pts || n <= 0)
         return;
     std::unique_ptr<XPoint[]> run(new XPoint[(size_t)n]);
+    XPoint *out = run.get();
     int k = 0;
     for (int i = 0; i < n; i++) {
+        /* a run of points flagged 1, as in a chart's long line, copied
+           in a tight loop */
+        int j = i;
+        while (j < n && pts[j].flg == 1) {
+            out[k].x = pts[j].x;
+            out[k].y = pts[j].y;
+            k++;
+            j++;
+        }
+        if (j == n)
+            break;
+        i = j;
         short f = pts[i].flg;
         if (f != 1 && f != 2)
             continue;
-        run[(size_t)k].x = pts[i].x;
-        run[(size_t)k].y = pts[i].y;
+        out[k].x = pts[i].x;
+        out[k].y = pts[i].y;
         k++;
         if (f == 2) {
-            TXDrawLines(dis, d, gc, run.get(), k, CoordModeOrigin);
+            TXDrawLines(dis, d, gc, out, k, CoordModeOrigin);
             k = 0;
         }
     }
     if (k > 0)
-        TXDrawLines(dis, d, gc, run.get(), k, CoordModeOrigin);
+        TXDrawLines(dis, d, gc, out, k, CoordModeOrigin);
 }
 
 /*

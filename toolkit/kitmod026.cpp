@@ -274,6 +274,7 @@ void free_group(Ktcomb *comb)
             free_member(*m);
         free(comb->obj);
     }
+    kit::group_forget(comb);
     free(comb);
 }
 

@@ -27,6 +27,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 KIT_MODULE_VERSION(kitmod027, "Version 3.0.13-080417  Update '08.04.17");
@@ -101,7 +102,25 @@ struct FormStamp {
     int len;            /* bytes of the formatted text */
     int cols;           /* its display columns */
     int backup;         /* bytes of the backup buffer allocated with it */
+    unsigned long long checked; /* check_clock when the record was last brought
+                           up to date from the variable; 0: never */
 };
+
+/*
+ * A table's body is drawn whole at every scroll, but a cell out of the
+ * panel's clip area only gets its hit record moved: the check of its text
+ * against the variable (TKidchg) waits until it is drawn where it shows
+ * or used.  The clock orders the checks: a group draw that passed over
+ * cells notes the clock at its start, and a cell of that group whose last
+ * check is not later than the note lags.  A record that was never
+ * formatted lags too.
+ */
+unsigned long long check_clock = 0;
+std::unordered_map<const Ktcomb *, unsigned long long> passed_over;
+
+/* Scroll arrows that exist, over all fields: while there are none, a
+   field's arrows need no look when it moves. */
+long arrows_alive = 0;
 
 FormStamp *stamp_of(Ktidinf *inf)
 {
@@ -117,6 +136,29 @@ int buffer_size(int c)
     int head = 2 * c + 2;
     head += -head & (int)(alignof(FormStamp) - 1);
     return head + (int)sizeof(FormStamp) + c + 1;
+}
+
+/* A runtime record is made as one block: the record, room for a backup
+   of a number and the first edit buffer.  A buffer made again later (a
+   new capacity or type) is a block of its own. */
+const int kInfHead = ((int)sizeof(Ktidinf) + 15) & ~15;
+const int kInfTmp = 8;
+
+char *inline_tmp(Ktidinf *inf) { return (char *)inf + kInfHead; }
+char *inline_text(Ktidinf *inf) { return (char *)inf + kInfHead + kInfTmp; }
+
+void free_text(Ktidinf *inf)
+{
+    if (inf->text != inline_text(inf))
+        free(inf->text);
+    inf->text = NULL;
+}
+
+void free_tmp(Ktidinf *inf)
+{
+    if (inf->tmp != inline_tmp(inf))
+        free(inf->tmp);
+    inf->tmp = NULL;
 }
 
 /* Bytes of the backup of the variable. */
@@ -297,6 +339,7 @@ bool form_text(Ktidata *idata)
     int c = inf->tl;
     int type = idata->type;
     FormStamp *st = stamp_of(inf);
+    st->checked = ++check_clock;
     if (type >= 0 && type <= 5 && st->valid && st->type == type &&
         (type <= 2 || st->prec == idata->prec) && memcmp(st->value, idata->data, 4) == 0 &&
         memcmp(inf->text, stamp_copy(inf), (size_t)st->len + 1) == 0) {
@@ -537,6 +580,65 @@ void clamp_caret(Ktidata *f)
 
 }  // namespace
 
+namespace {
+
+/* TKidinf mode 0; with format false the text waits, empty, for the
+   first draw where the field shows or the first use (a table cell that
+   may never be scrolled into view). */
+void make_record(Ktidata *idata, bool format)
+{
+    if (idata->inf || idata->c <= 0)
+        return;
+    /* one block: the record, a small backup and the edit buffer */
+    int b = backup_size(idata->c, idata->type);
+    Ktidinf *inf = (Ktidinf *)TKmalloc(kInfHead + kInfTmp + buffer_size(idata->c));
+    inf->tl = idata->c;
+    inf->text = inline_text(inf);
+    inf->tmp = b > kInfTmp ? TKmalloc(b) : b ? inline_tmp(inf) : NULL;
+    stamp_of(inf)->backup = b;
+    clear_selection(inf);
+    idata->inf = inf;
+    if (format)
+        TKidform(idata);
+}
+
+/* Whether the field's record missed a check against its variable that
+   a draw of its group passed over, or was never formatted. */
+bool lagging(const Ktidata *f)
+{
+    Ktidinf *inf = f->inf;
+    if (!inf || !inf->text || f->flg == 1)
+        return false;
+    unsigned long long at = stamp_of(inf)->checked;
+    if (at == 0)
+        return true;
+    if (passed_over.empty())
+        return false;
+    Ktcomb *comb = kit::comb_of(&f->hed);
+    if (!comb)
+        return false;
+    auto it = passed_over.find(comb);
+    return it != passed_over.end() && at <= it->second;
+}
+
+/* A table cell whose text was never formatted (it waits for its first
+   showing or use). */
+bool never_formed(const Ktidata *f)
+{
+    return f->inf && f->inf->text && f->flg != 1 && stamp_of(f->inf)->checked == 0 &&
+           TKotype(f->hed.type) == -8;
+}
+
+/* Before a field that may lag is shown or used: the check its group's
+   draws passed over. */
+void catch_up(Ktcore *core, Ktidata *f)
+{
+    if (f && lagging(f))
+        TKidchg(core, f);
+}
+
+}  // namespace
+
 /*
  * TKidinf --
  *      Mode 0 makes the field's runtime record (when it has none): edit
@@ -552,17 +654,7 @@ void TKidinf(Ktcore *core, int mode, Ktidata *idata)
     if (!idata)
         return;
     if (mode == 0) {
-        if (idata->inf || idata->c <= 0)
-            return;
-        Ktidinf *inf = (Ktidinf *)TKmalloc(sizeof(Ktidinf));
-        inf->tl = idata->c;
-        inf->text = TKmalloc(buffer_size(idata->c));
-        int b = backup_size(idata->c, idata->type);
-        inf->tmp = b ? TKmalloc(b) : NULL;
-        stamp_of(inf)->backup = b;
-        clear_selection(inf);
-        idata->inf = inf;
-        TKidform(idata);
+        make_record(idata, true);
         return;
     }
     if (mode != 1 || !idata->inf)
@@ -578,12 +670,13 @@ void TKidinf(Ktcore *core, int mode, Ktidata *idata)
                 TKdelete(core, 0, *b);
             free(*b);
             *b = NULL;
+            arrows_alive--;
         }
     }
     char *pending = NULL;
     front_end(core, inf, false, &pending);
-    free(inf->text);
-    free(inf->tmp);
+    free_text(inf);
+    free_tmp(inf);
     free(inf);
     idata->inf = NULL;
 }
@@ -622,18 +715,19 @@ void TKidchg(Ktcore *core, Ktidata *idata)
                 inf->cp = st->cols;
             if (inf->cp < 0)
                 inf->cp = 0;
+            st->checked = ++check_clock;
             return;
         }
     }
     int b = backup_size(idata->c, idata->type);
     if (inf->tl != idata->c) {
-        free(inf->text);
+        free_text(inf);
         inf->tl = idata->c;
         inf->text = TKmalloc(buffer_size(idata->c));
     }
     FormStamp *st = stamp_of(inf);
     if (st->backup != b || !inf->tmp != !b) {
-        free(inf->tmp);
+        free_tmp(inf);
         inf->tmp = b ? TKmalloc(b) : NULL;
         st->backup = b;
     } else if (b) {
@@ -755,6 +849,7 @@ void remove_arrow(Ktcore *core, Ktidata *f, Ktbutn **slot)
     fill(core, f->bc, x, y, w, h);
     free(b);
     *slot = NULL;
+    arrows_alive--;
 }
 
 /* Show an arrow at (x, y): made when missing, else moved and redrawn. */
@@ -762,6 +857,8 @@ void show_arrow(Ktcore *core, Ktidata *f, Ktbutn **slot, bool left, int x, int y
 {
     if (!*slot) {
         *slot = make_arrow(core, f, left, x, y);
+        if (*slot)
+            arrows_alive++;
         return;
     }
     Ktbutn *b = *slot;
@@ -1238,8 +1335,10 @@ void draw_field(Ktcore *core, int mode, Ktidata *idata, const Geo &g)
     }
     if (!idata->inf)
         TKidinf(core, 0, idata);
-    else if (mode == 0)
+    else if (mode == 0 && (visible || !never_formed(idata)))
         TKidchg(core, idata);
+    else if (visible)
+        catch_up(core, idata);
     if (visible) {
         fill(core, idata->bc, g.x, g.y, g.w, g.h);
         TKiddsp(core, idata);
@@ -1284,6 +1383,110 @@ void kit::idata_member(Ktcore *core, int mode, Ktidata *idata, int gx, int gy)
 }
 
 /*
+ * kit::idata_aside --
+ *      idata_member in mode 0 or 2 for a field that lies wholly outside
+ *      the panel's clip area: nothing is drawn; the runtime record is made
+ *      if missing (its text formatted when first needed), the hit record
+ *      and the arrows follow the geometry.  The check of the text against
+ *      the variable that a mode-0 draw makes is left to catch_up: the
+ *      caller notes the group as passed over (kit::group_passed).
+ */
+void kit::idata_aside(Ktcore *core, Ktidata *idata, int gx, int gy)
+{
+    settle_field(idata);
+    if (!core || !usable(idata))
+        return;
+    Geo g = {idata->x + gx, idata->y + gy, idata->w, idata->h};
+    if (!idata->inf)
+        make_record(idata, false);
+    if (idata->event) {
+        kit::field::hit_to(idata, g);
+        Ktidinf *inf = arrows_alive ? idata->inf : NULL;
+        if (inf && (inf->lbutn || inf->rbutn)) {
+            int ay = g.y + (g.h - 14) / 2;
+            if (inf->lbutn)
+                kit::field::place_arrow(inf->lbutn, g.x + 1, ay);
+            if (inf->rbutn)
+                kit::field::place_arrow(inf->rbutn, g.x + g.w - 15, ay);
+        }
+    }
+}
+
+/*
+ * kit::idata_run --
+ *      TKcomb's draw of the run of data fields that starts at member m of
+ *      comb, at the group's position (gx, gy), on a panel that is drawn
+ *      to and that is not an off-screen pixmap panel: each member that is
+ *      a field (type -8) scaled neither by the design screen (scales
+ *      says whether the panel scales those without flag 0x100) nor by the
+ *      panel size joins the group and is drawn, or, wholly outside the
+ *      clip area (cx, cy, cw, ch; clipped false: no clip test), set aside
+ *      as idata_aside does, in a tight loop while no field waits for a
+ *      typed redraw and none has arrows.  *passed is set when a mode-0
+ *      draw set a field aside.  Returns the first member not handled.
+ */
+Ktobj **kit::idata_run(Ktcore *core, int mode, Ktcomb *comb, Ktobj **m, int gx, int gy,
+                       bool clipped, int cx, int cy, int cw, int ch, bool scales, bool *passed)
+{
+    bool plain = !deferred.f && arrows_alive == 0;
+    for (; *m; m++) {
+        Ktobj *obj = *m;
+        if ((short)(obj->type & 0xFFFF) != -8)
+            break;
+        if ((obj->flag & 0xf0) || (scales && !(obj->flag & 0x100)))
+            break;
+        if (mode != 1)
+            kit::comb_join(comb, obj);
+        else if (kit::comb_of(obj) != comb)
+            break;
+        if (!(obj->flag & 0x1))
+            continue;
+        Ktidata *f = (Ktidata *)obj;
+        long long x = (long long)f->x + gx, y = (long long)f->y + gy;
+        if (clipped && !(x < (long long)cx + cw && cx < x + f->w && y < (long long)cy + ch &&
+                         cy < y + f->h)) {
+            Ktevid *ev = f->event;
+            if (plain && ev && f->inf && usable(f)) {
+                ev->x = (int)x;
+                ev->y = (int)y;
+                ev->w = f->w;
+                ev->h = f->h;
+            } else {
+                kit::idata_aside(core, f, gx, gy);
+            }
+            if (mode == 0)
+                *passed = true;
+        } else {
+            kit::idata_member(core, mode, f, gx, gy);
+            plain = !deferred.f && arrows_alive == 0;
+        }
+        if (KTflush == 2)
+            TKflush(core, 1);
+    }
+    return m;
+}
+
+/* kit::check_mark -- the clock before a group draw; kit::group_passed
+   notes that the draw begun at mark passed over fields of comb;
+   kit::group_forget drops the note of a group that is freed. */
+unsigned long long kit::check_mark()
+{
+    return check_clock;
+}
+
+void kit::group_passed(const Ktcomb *comb, unsigned long long mark)
+{
+    unsigned long long &m = passed_over[comb];
+    if (mark > m)
+        m = mark;
+}
+
+void kit::group_forget(const Ktcomb *comb)
+{
+    passed_over.erase(comb);
+}
+
+/*
  * TKentidata --
  *      Enter (0) or remove (1) a field's hit area.  Entering makes the
  *      runtime record and, when the application set flg, gives the field
@@ -1301,8 +1504,9 @@ void TKentidata(Ktcore *core, int mode, Ktidata *idata)
         if (idata->event)
             return;
         kit::field::enter_hit<Ktevid>(core, idata);
+        /* a table cell formats its text when it first shows or is used */
         if (!idata->inf)
-            TKidinf(core, 0, idata);
+            make_record(idata, TKotype(idata->hed.type) != -8);
         if (idata->flg == 1) {
             idata->flg = 0;
             TKswid(core, 1, idata, -1, 0, 0);
@@ -1366,6 +1570,7 @@ int TKswid(Ktcore *core, int mode, Ktidata *idata, int cp, int mask, int type)
         idata->c <= 0 || !idata->inf)
         return 0;
     Ktroot *root = core->root;
+    catch_up(core, idata);
     if ((mode == 0 || mode == 1) && TKximlevel && TKximmode && TKximlevel() == 1 &&
         TKximmode(core) == 1) {
         bell(core);
@@ -1554,6 +1759,7 @@ void TKchidata(Ktcore *core, Ktidata *idata)
     if (!idata->inf) {
         TKidinf(core, 0, idata);
     } else {
+        catch_up(core, idata);
         TKidform(idata);
         clear_selection(idata->inf);
         clamp_caret(idata);

@@ -197,6 +197,43 @@ protected:
         XSync(dis(), False);
         return scr->pixel(c, x, y);
     }
+    // The pixels of the body's child window, row by row.
+    std::vector<unsigned long> body_pixels(Kttable &t)
+    {
+        Ktcore *body = inf(t)->tbcore;
+        std::vector<unsigned long> out;
+        if (!body)
+            return out;
+        XSync(dis(), False);
+        XImage *im = XGetImage(dis(), body->kit, 0, 0, (unsigned)body->ww, (unsigned)body->wh,
+                               AllPlanes, ZPixmap);
+        if (!im)
+            return out;
+        for (int y = 0; y < body->wh; y++)
+            for (int x = 0; x < body->ww; x++)
+                out.push_back(XGetPixel(im, x, y));
+        XDestroyImage(im);
+        return out;
+    }
+    // Every cell's hit record where the cell lies on its panel now: the
+    // body group's position plus the cell's own.
+    void expect_hits_in_place(Kttable &t)
+    {
+        Kttbinf *i = inf(t);
+        int wrong = 0, first = -1;
+        for (int k = 0; k < i->dct; k++) {
+            Ktidat2 *c = i->idata[k];
+            Ktevid *ev = c->idata.event;
+            if (!ev || ev->x != i->tbcomb->x + c->idata.x || ev->y != i->tbcomb->y + c->idata.y ||
+                ev->w != c->idata.w || ev->h != c->idata.h) {
+                wrong++;
+                if (first < 0)
+                    first = k;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "cells whose hit record is not where the cell is, the first "
+                            << first;
+    }
 
     std::vector<std::unique_ptr<Grid>> grids;
     std::unique_ptr<ctl::Screen> scr;
@@ -579,6 +616,115 @@ TEST_F(TableTest, ScrolledBodyDrawsAsATableStartingThere)
     EXPECT_EQ(std::string(cell(f.t, 0, 1)->idata.inf->text), std::to_string(top[1]));
     EXPECT_NE(dec, "683");
     TKdelete(core, 0, &f.t);
+}
+
+// Cells that were never drawn show exactly what a table entered with them
+// in view shows once the program scrolls them in (the redraw path, not the
+// draw), also after their values, types and capacities changed out of
+// view and the table was brought up to date; the value query reads a cell
+// before it ever showed; after each scroll every cell's hit record is
+// where the cell is, and a click lands on the cell it shows.
+TEST_F(TableTest, CellsNeverShownAppearWithTheirVariablesAndSettings)
+{
+    std::vector<int> lines(40, 1);
+    Grid &g = grid({6, 6, 6}, lines, 21, 6);
+    for (int j = 0; j < 40; j++)
+        for (int c = 0; c < 3; c++)
+            g.data[(size_t)j * 3 + c] = j * 101 - c * 7 + (c == 1 ? 250000 : 0);
+    enter(g.t);
+    Kttbinf *i = inf(g.t);
+    ASSERT_NE(i->tbcore, nullptr);
+    expect_hits_in_place(g.t);
+
+    // what the body shows with line `from` at its top, against a table
+    // entered with those lines and settings at its top
+    auto same_as_fresh = [&](int from) {
+        std::vector<unsigned long> shown = body_pixels(g.t);
+        ASSERT_FALSE(shown.empty());
+        Grid &f = grid({6, 6, 6}, lines, 21, 6);
+        std::copy(g.data.begin() + from * 3, g.data.end(), f.data.begin());
+        for (size_t k = (size_t)from * 3; k + 1 < g.cells.size(); k++)
+            f.cells[k - (size_t)from * 3] = g.cells[k];
+        for (size_t k = 0; k + 1 < f.cells.size(); k++)
+            f.cells[k].data = &f.data[k];
+        enter(f.t);
+        std::vector<unsigned long> fresh = body_pixels(f.t);
+        ASSERT_EQ(fresh.size(), shown.size());
+        long differ = 0;
+        for (size_t k = 0; k < fresh.size(); k++)
+            differ += fresh[k] != shown[k];
+        EXPECT_EQ(differ, 0) << "pixels of the body from line " << from << " that differ";
+        TKdelete(core, 0, &f.t);
+    };
+
+    // read before it ever showed
+    double v = 0;
+    EXPECT_EQ(TKtbdata((Ktobj *)&g.t, 30, 1, &v), 0);
+    EXPECT_EQ(v, 30 * 101 - 7 + 250000.0);
+    int cx = -1, cy = -1, cw = -1, ch = -1;
+    EXPECT_EQ(TKcellgeom((Ktobj *)&g.t, 30, 1, &cx, &cy, &cw, &ch), 0);
+    EXPECT_EQ(std::make_pair(cw, ch), std::make_pair(0, 0));
+
+    TKtbscl(core, &g.t, 12, 0);
+    ASSERT_EQ(i->lpt, 12);
+    expect_hits_in_place(g.t);
+    {
+        SCOPED_TRACE("never shown, scrolled in by the program");
+        same_as_fresh(12);
+    }
+
+    // out of view: a value, a type (hexadecimal) and a capacity changed,
+    // the table brought up to date with the record, then scrolled in
+    g.data[26 * 3 + 0] = 987654;
+    g.cells[27 * 3 + 2].type = 1;
+    g.cells[28 * 3 + 1].clum = 3;
+    TKdisplay(core, 0, &g.t);
+    TKtbscl(core, &g.t, 25, 0);
+    ASSERT_EQ(i->lpt, 25);
+    expect_hits_in_place(g.t);
+    {
+        SCOPED_TRACE("changed out of view");
+        same_as_fresh(25);
+    }
+    char hex[16];
+    snprintf(hex, sizeof hex, "%X", (unsigned)g.data[27 * 3 + 2]);
+    EXPECT_EQ(std::string(cell(g.t, 27, 2)->idata.inf->text), hex);
+
+    // a click on a cell in view goes to that cell
+    calls.clear();
+    click(g.t, 27, 1);
+    ASSERT_TRUE(kt::wait_for([&] {
+        ctl::pump(scr->root);
+        return !calls.empty();
+    }));
+    EXPECT_EQ(calls[0].who, "27,1");
+    EXPECT_TRUE(holds(g.t, 27, 1));
+    TKswtb(core, -1, &g.t, 0, 0);
+    TKdelete(core, 0, &g.t);
+}
+
+// A cell activated by the program before it ever showed is scrolled into
+// view and takes the input with its variable's text, changed meanwhile.
+TEST_F(TableTest, CellActivatedBeforeItShowedHoldsItsVariable)
+{
+    std::vector<int> lines(30, 1);
+    Grid &g = grid({6, 6, 6}, lines, 21, 6);
+    for (size_t k = 0; k < g.data.size(); k++)
+        g.data[k] = (int)k;
+    enter(g.t);
+    g.data[22 * 3 + 2] = 31337;
+    EXPECT_EQ(TKswtb(core, 1, &g.t, 22, 2), 0);
+    EXPECT_TRUE(holds(g.t, 22, 2));
+    Ktidat2 *c = cell(g.t, 22, 2);
+    EXPECT_EQ(std::string(c->idata.inf->text), "31337");
+    EXPECT_LE(inf(g.t)->lpt, 22);
+    EXPECT_GT(inf(g.t)->lpt + 5, 22);
+    expect_hits_in_place(g.t);
+    key(XK_BackSpace);
+    key(XK_4);
+    key(XK_Return);
+    EXPECT_EQ(g.data[22 * 3 + 2], 31334);
+    TKdelete(core, 0, &g.t);
 }
 
 }  // namespace
