@@ -143,8 +143,13 @@ TEST_F(Store, NewLabelRequestWaitsForItsAnswer)
     ASSERT_FALSE(ce.of(BM_LABEL_NEW).empty());
     EXPECT_EQ(ce.of(BM_LABEL_NEW).back().data, pt::int_payload(KORECT));
 
-    // the same answer again, a live label, one of 64 bytes: failures
-    EXPECT_EQ(pr_label_create(KORECT), nullptr) << "repeated";
+    // the same answer to a later request is that request's answer while
+    // no record has the label
+    got = pr_label_create(KORECT);
+    ASSERT_TRUE(got) << "repeated but free";
+    EXPECT_STREQ(got, "rect7");
+
+    // a live label, one of 64 bytes: failures
     send(ce, BM_RECORD, pt::text_payload(write_rect("live")));
     answer = pt::text_payload("live");
     EXPECT_EQ(pr_label_create(KORECT), nullptr) << "live";
