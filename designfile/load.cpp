@@ -4,9 +4,9 @@
  *
  * A design is read whole before canvasedit starts: step 1 turns every
  * block into its record file OBJ/<label> (the window's included), and a
- * file that fails anywhere loads nothing (its records are removed again,
- * the error panel names file, line and reason, and no canvasedit is
- * started).  Step 2, when canvasedit has registered, only announces the
+ * file that fails anywhere loads nothing (its records are removed again
+ * and those it wrote over get their old bytes back, the error panel names
+ * file, line and reason, and no canvasedit is started).  Step 2, when canvasedit has registered, only announces the
  * load and hands out the lists.  Definition and template files are read
  * once to the end before any record is written, so that they too load
  * whole or not at all.
@@ -30,11 +30,22 @@ Window main_wid;
 int menu_ww, menu_wh, bf_clear_wx, bf_clear_wy;
 int df_start_canvas = 1;
 
+static bool remove_work_record(const std::string &path);
+
 namespace {
 
 bool waiting;                           /* step 1 done, canvasedit awaited */
 std::string window_path;                /* the window's record */
 std::vector<std::string> loaded;        /* the records of the design, in order */
+
+/* A record path as it was before a load wrote it: the bytes it held, or
+   none when there was no file. */
+struct Before {
+    std::string path;
+    bool existed;
+    std::string bytes;
+};
+std::vector<Before> replaced;           /* what step 1 wrote, until step 2 */
 
 void send(Window wid, int id, const void *data, int len)
 {
@@ -83,6 +94,59 @@ void remove_records(const std::vector<std::string> &paths)
         unlink(p.c_str());
 }
 
+/* path as it is now, before a load writes it. */
+Before keep(const std::string &path)
+{
+    Before b{path, false, ""};
+    FILE *fp = NULL;
+    if (pr_fopen(&fp, (char *)path.c_str(), (char *)"r") == 0 && fp) {
+        b.existed = true;
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, fp)) > 0)
+            b.bytes.append(buf, n);
+        if (ferror(fp))
+            b.existed = false;  /* unreadable: treated as the load's own */
+        fclose(fp);
+    }
+    return b;
+}
+
+/*
+ * give_back --
+ *      Undo what a load wrote: a record that was there before gets its
+ *      old bytes back (a new file put in its place whole), one the load
+ *      made is removed.  Newest first, so a path written twice ends as
+ *      it was before the first write.
+ */
+void give_back(const std::vector<Before> &paths)
+{
+    for (auto b = paths.rbegin(); b != paths.rend(); ++b) {
+        if (!b->existed) {
+            remove_work_record(b->path);
+            continue;
+        }
+        FILE *fp = NULL;
+        char tmp[BRVX_PATH_MAX] = "";
+        std::string path = b->path;
+        if (pr_obj_file_open(&path[0], &fp, tmp) != 0 || !fp)
+            continue;
+        int r = fseek(fp, 0, SEEK_SET) == 0 && ftruncate(fileno(fp), 0) == 0 &&
+                        fwrite(b->bytes.data(), 1, b->bytes.size(), fp) == b->bytes.size()
+                    ? 0
+                    : 999;
+        pr_obj_file_close(fp, tmp, &path[0], r);
+    }
+}
+
+/* A record of a design written into p, kept as it was before in kept
+   first.  True when written. */
+bool write_kept(std::vector<Before> *kept, int type, char *label, const std::string &p)
+{
+    kept->push_back(keep(p));
+    return pr_file_tmp_write(type, label, (char *)p.c_str()) == 0;
+}
+
 /* The design's first block is its window when its type word is one of
    the window words ("KONOP" is not). */
 bool window_word(FILE *fp, const char *path)
@@ -120,6 +184,7 @@ bool read_design(FILE *fp, const char *file, int *wtype, std::string *why)
 {
     std::set<std::string> labels;
     std::vector<std::string> written;
+    std::vector<Before> kept;
     int type, mode, line = 0;
     char *label = NULL;
     const char *reason = "";
@@ -153,8 +218,9 @@ bool read_design(FILE *fp, const char *file, int *wtype, std::string *why)
         return false;
     }
     labels.insert(label);
-    if (pr_file_tmp_write(0, label, (char *)window_path.c_str()) != 0) {
+    if (!write_kept(&kept, 0, label, window_path)) {
         *why = load_error(file, line, "cannot write the record " + window_path);
+        give_back(kept);
         return false;
     }
     written.push_back(window_path);
@@ -174,7 +240,7 @@ bool read_design(FILE *fp, const char *file, int *wtype, std::string *why)
             *why = load_error(file, line, type == BRVX_CONFIG ? "a second CONFIG block"
                                           : std::string("label \"") + label + "\" used twice");
             p.clear();
-        } else if (pr_file_tmp_write(type, label, (char *)p.c_str()) != 0) {
+        } else if (!write_kept(&kept, type, label, p)) {
             *why = load_error(file, line, "cannot write the record " + p);
             label = NULL;
             p.clear();
@@ -185,10 +251,11 @@ bool read_design(FILE *fp, const char *file, int *wtype, std::string *why)
         if (label)
             pr_free(label, NULL);
         pr_inf_release();
-        remove_records(written);
+        give_back(kept);
         return false;
     }
     loaded.assign(written.begin() + 1, written.end());
+    replaced = kept;
     return true;
 }
 
@@ -458,19 +525,21 @@ static bool remove_work_record(const std::string &path)
 /*
  * pr_designfile_load_cancel --
  *      Drop the load that waits for canvasedit (canvasedit went before it
- *      registered): every record that step 1 wrote for it, the window's
- *      included, is removed from the work directory, and no load runs
- *      any more.  0, or -1 when no load waited.
+ *      registered): the work directory is left as step 1 found it (every
+ *      record it made, the window's included, is removed; one it wrote
+ *      over, such as the grid settings an earlier design loaded, gets its
+ *      old bytes back), and no load runs any more.  0, or -1 when no load
+ *      waited.
  */
 int pr_designfile_load_cancel(void)
 {
     if (fl_mode != 1 || !waiting)
         return -1;
     waiting = false;
-    if (!window_path.empty())
-        remove_work_record(window_path);
-    for (const std::string &p : loaded)
-        remove_work_record(p);
+    /* records another loaded design has (OBJ/CONFIG, a label it shares)
+       get their old bytes back; the load's own records go */
+    give_back(replaced);
+    replaced.clear();
     loaded.clear();
     window_path.clear();
     load_filename[0] = '\0';
@@ -515,6 +584,7 @@ int pr_designfile_load2(Ktcore *core)
     send(main_wid, BM_LOAD_LIST, NULL, 0);
     send(main_wid, BM_WAIT_CLOSE, NULL, 0);
     loaded.clear();
+    replaced.clear();
     fl_mode = 0;
     return 0;
 }

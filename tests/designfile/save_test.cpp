@@ -10,7 +10,9 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <dirent.h>
 #include <fstream>
+#include <map>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -624,6 +626,54 @@ TEST_F(InProcess, FailingDesignLoadsNothing)
     EXPECT_EQ(pr_designfile_load2(NULL), -1);
     EXPECT_EQ(fl_mode, 0);
     EXPECT_EQ(load_filename[0], '\0');
+}
+
+// A load dropped before canvasedit registers leaves the work directory as
+// it found it: its own records go, and the records it wrote over (the
+// grid settings' OBJ/CONFIG, a window label an earlier design has) come
+// back byte for byte; in an empty work directory nothing stays.
+TEST_F(InProcess, CancelledLoadGivesBackWhatItWroteOver)
+{
+    std::string obj = std::string(pr_work_dir()) + "/OBJ";
+    auto files = [&] {
+        std::map<std::string, std::string> m;
+        if (DIR *d = opendir(obj.c_str())) {
+            while (struct dirent *e = readdir(d))
+                if (e->d_name[0] != '.')
+                    m[e->d_name] = kt::read_file(obj + "/" + e->d_name);
+            closedir(d);
+        }
+        return m;
+    };
+    kt::write_file(tmp.file("b.inf"),
+                   "{\n    :Type WINDOW\n    :Label \"win\"\n    :Width 99\n}\n"
+                   "{\n    :Type CONFIG\n    :ScaleW 30\n    :ScaleH 40\n}\n"
+                   "{\n    :Type KORECT\n    :Label \"only_b\"\n}\n");
+    for (bool earlier : {true, false}) {
+        SCOPED_TRACE(earlier ? "after a loaded design" : "in an empty work directory");
+        if (earlier)
+            load();
+        std::map<std::string, std::string> before = files();
+        ASSERT_EQ(before.count("CONFIG"), earlier ? 1u : 0u);
+        snprintf(gui_filename, sizeof gui_filename, "b.inf");
+        ASSERT_EQ(pr_designfile_load1(NULL), 0);
+        std::map<std::string, std::string> written = files();
+        ASSERT_EQ(written.count("only_b"), 1u);
+        ASSERT_EQ(written.count("CONFIG"), 1u);
+        if (earlier) {
+            EXPECT_NE(written["CONFIG"], before["CONFIG"]) << "the load wrote over it";
+            EXPECT_NE(written["win"], before["win"]);
+        }
+        ASSERT_EQ(pr_designfile_load_cancel(), 0);
+        EXPECT_EQ(fl_mode, 0);
+        std::map<std::string, std::string> after = files();
+        EXPECT_EQ(after.size(), before.size());
+        for (auto &f : before)
+            EXPECT_TRUE(after.count(f.first) && after[f.first] == f.second) << f.first;
+        EXPECT_EQ(after.count("only_b"), 0u);
+        pr_work_dir_remove();
+        ASSERT_EQ(pr_work_dir_make(id), 0);
+    }
 }
 
 }  // namespace
