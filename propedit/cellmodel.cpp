@@ -268,6 +268,7 @@ int pe_table2_preview_sync(void)
     tb_table2_sub2_table = t;
     tb_table2_sub2_table.hed = hed;
     tb_table2_sub2_table.hed.type = KOTABLE2;
+    tb_table2_sub2_table.hed.flag |= 1;     /* active: the window enters it */
     tb_table2_sub2_table.x = T2_PREVIEW_X;
     tb_table2_sub2_table.y = T2_PREVIEW_Y;
     tb_table2_sub2_table.subs = NULL;

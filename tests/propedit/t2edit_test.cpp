@@ -719,9 +719,15 @@ TEST_F(T2Edit, FrameBoxesAndStripPixels)
     }
     press_in(hc, pe_table2_head_button(T2H_BACK));
     ASSERT_EQ(pe_table2_head_core(), nullptr);
-    // the frame: the left edge of cell (1, 1) turns black when clicked
+    // the preview table is drawn: cell (1, 1) shows its datum 105
     pr_table2_seru_calc(1, 1);
     int bx = bf_table2_ato_x, by = bf_table2_ato_y + bf_table2_ato_h / 2;
+    int datum = 0;
+    for (int y = bf_table2_ato_y + 2; y < bf_table2_ato_y + bf_table2_ato_h - 2; y++)
+        for (int x = bx + 2; x < bx + bf_table2_ato_w - 2; x++)
+            datum += ppixel(x, y) == black;
+    EXPECT_GT(datum, 10) << "the cell's datum in black";
+    // the frame: the left edge of cell (1, 1) turns black when clicked
     EXPECT_EQ(ppixel(bx, by), white) << "the cell's background before";
     press_in(core_table2, pe_table2_area_button(T2B_ATTR));
     click_cell(1, 1);
