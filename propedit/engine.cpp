@@ -731,10 +731,15 @@ int pe_inf_disp(const PE_PANEL *p, char *label)
     return 0;
 }
 
+/*
+ * pe_inf_clear --
+ *      The panel's own part of clear, after the generic part of
+ *      pr_object_cls: its clear hook, when it has one.  Results: the
+ *      hook's, else 0.
+ */
 int pe_inf_clear(const PE_PANEL *p)
 {
-    (void)p;
-    return 0;
+    return p && p->clear ? p->clear(p) : 0;
 }
 
 /*

@@ -265,6 +265,9 @@ struct PE_PANEL {
     char **colour_masters = nullptr;
     int (*colour_setter)(const PE_PANEL *p, int slot, const char *text) = nullptr;
     const char *const *colour_defaults = nullptr;
+    /* the panel's own part of clear: objects it enters by itself (such
+       as samples that come and go) leave the panel */
+    int (*clear)(const PE_PANEL *p) = nullptr;
 };
 
 /* What the engine builds for a descriptor. */

@@ -380,9 +380,20 @@ PE_PANEL pe_table_panel = {
 
 namespace {
 
+/* The panel's part of clear: the scroll-bar samples leave the panel. */
+int table_clear(const PE_PANEL *p)
+{
+    (void)p;
+    for (Ktsbar *s : {&d_vbar, &d_hbar})
+        if (core && s->hed.id)
+            TKdelete(core, 0, s);
+    return 0;
+}
+
 int table_ready(const PE_PANEL *p)
 {
     build_diagram();
+    pe_table_panel.clear = table_clear;
     for (int k = 0; k < TB_C_COUNT; k++)
         snprintf(tb_table_colour[k], 32, "%s", kDefColour[k]);
     PE_BUILT *b = p->built;
@@ -893,9 +904,6 @@ int pr_table_inf_disp(char *label) { return pe_inf_disp(&pe_table_panel, label);
 int pr_table_inf_clear(Ktcore *c)
 {
     (void)c;
-    for (Ktsbar *s : {&d_vbar, &d_hbar})
-        if (core && s->hed.id)
-            TKdelete(core, 0, s);
     return pe_inf_clear(&pe_table_panel);
 }
 int pr_table_reentry(char *label, FILE *fp) { return pe_reentry(&pe_table_panel, label, fp); }

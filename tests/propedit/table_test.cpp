@@ -588,6 +588,33 @@ TEST_F(Tab, HideAndCloseTakeTheWindowAndItsDialog)
     EXPECT_TRUE(core_tbl);
 }
 
+// The engine's clear (the shown table deleted by the canvas editor's
+// list) takes the scroll-bar samples off the panel with the fields; a
+// table shown again puts them back.
+TEST_F(Tab, ClearTakesTheScrollBarSamples)
+{
+    TableSpec s;
+    s.vw = 5;  // spans 3 + 4 + 5 pass the view: both flags set
+    s.vh = 1;
+    show("T", s);
+    // the samples' fill, the record's panel colour, right of and below
+    // the diagram's data area
+    const unsigned long fill = 0x646464;
+    auto shown = [&](int x, int y) {
+        XSync(root->dis, False);
+        return kt::pixel(root->dis, core->kit, x, y) == fill;
+    };
+    ASSERT_TRUE(until([&] { return shown(407, 160) && shown(320, 186); }));
+    std::string del = write_list("ZRNDEL0", {"T"});
+    send(ce, BM_DELETE, pt::text_payload(del));
+    ASSERT_EQ(stored(KOTABLE, "T")->flag, 0);
+    EXPECT_TRUE(until([&] { return !shown(407, 160) && !shown(320, 186); }))
+        << "the samples left the panel";
+    send(ce, BM_UNDO, pt::int_payload(2));
+    send(ce, BM_SELECT, pt::text_payload("T"));
+    EXPECT_TRUE(until([&] { return shown(407, 160) && shown(320, 186); }));
+}
+
 // Show fills the panel from the record; register without the window
 // rewrites the same headings and cells, coloured from the diagram, and
 // the 13 and 25 follow.
