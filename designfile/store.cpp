@@ -123,7 +123,12 @@ int pr_store_ntext(FILE *fp, char *l)
 }
 int pr_store_nmenu(FILE *fp, char *l)
 {
-    return pr_nmenu_write(fp, &w.nmenu, l, name_of(w.nmenu.subb), name_of(w.nmenu.sube),
+    /* a menu that names a pane has its pane member set in the record, as
+       every other writer leaves it: a reader aims the member at the name
+       only then */
+    Ktnmenu n = w.nmenu;
+    n.pane = (Ktmpane *)w.nmenu_pane;
+    return pr_nmenu_write(fp, &n, l, name_of(w.nmenu.subb), name_of(w.nmenu.sube),
                           name_of(w.nmenu.id), w.nmenu_pane);
 }
 int pr_store_canv(FILE *fp, char *l) { return pr_canv_write(fp, &w.canv, l); }

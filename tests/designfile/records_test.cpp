@@ -656,6 +656,7 @@ std::vector<Case> cases()
             EXPECT_EQ(d.nmenu.wh, 5);
             EXPECT_EQ(d.nmenu.flg, 1);
             EXPECT_STREQ(d.pane, "mp");
+            EXPECT_EQ((void *)d.nmenu.pane, (void *)d.pane) << "the pane member names the pane";
             EXPECT_STREQ(d.sym, "File");
             EXPECT_STREQ(d.id, "NM");
             EXPECT_STREQ(d.bc, "#000255255");
