@@ -284,7 +284,8 @@ public:
         close(out);
         dm_pid_ = pid_;
     }
-    // designmain's main window, once a peer has logged it.
+    // designmain's main window, once a peer has logged it (or, with no
+    // peer started yet, the top-level window designmain names "brevix").
     Window dm_window()
     {
         Window w = 0;
@@ -294,6 +295,8 @@ public:
                 if (v > 0)
                     w = (Window)v;
             }
+            if (w == 0)
+                w = find_named("brevix");
             if (w == 0 || !kt::wait_viewable(dis_, w, 50))
                 return false;
             // placed at the right edge of the screen (it opens outside it)
@@ -382,8 +385,9 @@ public:
         }
         return found;
     }
-    // A viewable top-level window named name, 0 when none.
-    Window find_named(const char *name)
+    // A top-level window named name (a viewable one unless asked
+    // otherwise), 0 when none.
+    Window find_named(const char *name, bool viewable = true)
     {
         Window r, p, *ch = nullptr;
         unsigned n = 0;
@@ -392,7 +396,7 @@ public:
             for (unsigned i = 0; i < n; i++) {
                 char *wn = nullptr;
                 XWindowAttributes a;
-                if (XGetWindowAttributes(dis_, ch[i], &a) && a.map_state == IsViewable &&
+                if (XGetWindowAttributes(dis_, ch[i], &a) && (!viewable || a.map_state == IsViewable) &&
                     XFetchName(dis_, ch[i], &wn) && wn) {
                     if (strcmp(wn, name) == 0)
                         found = ch[i];
@@ -403,6 +407,18 @@ public:
                 XFree(ch);
         }
         return found;
+    }
+    // Type a name (lower-case letters, digits and ".") and Return into
+    // window w with the pointer at a point of it, once the keys reach it.
+    void type_into(Window w, int x, int y, const std::string &text)
+    {
+        int rx = 0, ry = 0;
+        kt::root_position(dis_, w, &rx, &ry);
+        kt::move_to(dis_, rx + x, ry + y);
+        EXPECT_TRUE(kt::wait_for([&] { return keys_reach(w); }, 10000));
+        for (char c : text)
+            kt::tap(dis_, c == '.' ? XK_period : (KeySym)(unsigned char)c);
+        kt::tap(dis_, XK_Return);
     }
     // Whether the pointer is at a point of a window.
     bool pointer_at(Window w, int x, int y)
