@@ -470,18 +470,24 @@ bool make_sources(sw::Session &s)
     return s.gone(sw::make_window);
 }
 
-template <typename R, typename F> R read_record(const std::string &path, F reader)
-{
+// A record read back with the record library; what the reader allocated
+// goes with it.
+template <typename R> struct Read {
     R r;
-    memset(&r, 0, sizeof r);
-    FILE *fp = fopen(path.c_str(), "r");
-    EXPECT_TRUE(fp) << path;
-    if (fp) {
-        EXPECT_EQ(reader(fp, &r), 0) << path;
-        fclose(fp);
+    template <typename F> Read(const std::string &path, F reader)
+    {
+        memset(&r, 0, sizeof r);
+        FILE *fp = fopen(path.c_str(), "r");
+        EXPECT_TRUE(fp) << path;
+        if (fp) {
+            EXPECT_EQ(reader(fp, &r), 0) << path;
+            fclose(fp);
+        }
     }
-    return r;
-}
+    ~Read() { pr_fil_free((ST_FIL *)&r, 1); }
+    Read(const Read &) = delete;
+    Read &operator=(const Read &) = delete;
+};
 
 // The blocks of a design text by label: each block's lines.
 std::map<std::string, std::string> blocks(const std::string &text)
@@ -536,37 +542,37 @@ TEST(EndToEnd, DesignEditedSavedGeneratedBuiltAndRun)
     b.key(row_of(bp, kSymbolName), "Go");
     b.colour(bp, row_of(bp, kColourSet), 0, 0, kRowRed);
     ASSERT_TRUE(b.do_register()) << b.run.output();
-    ST_FIL_BUTN butn = read_record<ST_FIL_BUTN>(b.record("b1"), pr_button_read);
-    EXPECT_EQ(butn.butn.x, 40);
-    EXPECT_EQ(butn.butn.y, 50);
-    EXPECT_EQ(butn.butn.w, 100);
-    EXPECT_EQ(butn.butn.h, 40);
-    EXPECT_STREQ(butn.symbol, "Go");
-    EXPECT_STREQ(butn.butn.pc1, "#255000000");
+    Read<ST_FIL_BUTN> butn(b.record("b1"), pr_button_read);
+    EXPECT_EQ(butn.r.butn.x, 40);
+    EXPECT_EQ(butn.r.butn.y, 50);
+    EXPECT_EQ(butn.r.butn.w, 100);
+    EXPECT_EQ(butn.r.butn.h, 40);
+    EXPECT_STREQ(butn.r.symbol, "Go");
+    EXPECT_STREQ(butn.r.butn.pc1, "#255000000");
 
     // the rectangle (frame and fill): a green fill
     ASSERT_TRUE(b.selected("r1")) << b.run.output();
     b.colour(pe_rect_panel, row_of(pe_rect_panel, kRectColour), 2, 0, kRowGreen);
     ASSERT_TRUE(b.do_register()) << b.run.output();
-    ST_FIL_RECT rect = read_record<ST_FIL_RECT>(b.record("r1"), pr_rect_read);
-    EXPECT_STREQ(rect.c1, "#035147035");
+    Read<ST_FIL_RECT> rect(b.record("r1"), pr_rect_read);
+    EXPECT_STREQ(rect.r.c1, "#035147035");
 
     // the scroll bar made horizontal
     ASSERT_TRUE(b.selected("s1")) << b.run.output();
     b.choose(pe_sbar_panel, row_of(pe_sbar_panel, kBarMode), 1);
     ASSERT_TRUE(b.do_register()) << b.run.output();
-    ST_FIL_SBAR sbar = read_record<ST_FIL_SBAR>(b.record("s1"), pr_sbar_read);
-    EXPECT_EQ(sbar.sbar.mode & 1, 1) << sbar.sbar.mode;
+    Read<ST_FIL_SBAR> sbar(b.record("s1"), pr_sbar_read);
+    EXPECT_EQ(sbar.r.sbar.mode & 1, 1) << sbar.r.sbar.mode;
 
     // the data field: a text with a new content instead of a decimal
     ASSERT_TRUE(b.selected("id1")) << b.run.output();
     b.click(380 + 40, 250 + 10);  // the type toggle of texts
     b.key(row_of(pe_idata_panel, kContent), "Hi");
     ASSERT_TRUE(b.do_register()) << b.run.output();
-    ST_FIL_IDATA idata = read_record<ST_FIL_IDATA>(b.record("id1"), pr_idata_read);
-    EXPECT_EQ(idata.idata.type, 8);
-    ASSERT_TRUE(idata.idata.data);
-    EXPECT_STREQ((char *)idata.idata.data, "Hi");
+    Read<ST_FIL_IDATA> idata(b.record("id1"), pr_idata_read);
+    EXPECT_EQ(idata.r.idata.type, 8);
+    ASSERT_TRUE(idata.r.idata.data);
+    EXPECT_STREQ((char *)idata.r.idata.data, "Hi");
 
     // the list and the table registered as they are
     for (const char *l : {"ls1", "tb1"}) {
@@ -591,10 +597,10 @@ TEST(EndToEnd, DesignEditedSavedGeneratedBuiltAndRun)
     ASSERT_TRUE(kt::wait_for([&] { return b.run.find_window(800, 760) == 0; }, 10000))
         << "the cell window closed";
     ASSERT_TRUE(b.do_register()) << b.run.output();
-    ST_FIL_TABLE2 t2 = read_record<ST_FIL_TABLE2>(b.record("t2"), pr_table2_read);
-    ASSERT_TRUE(t2.table2.dtset);
-    EXPECT_EQ(t2.table2.dtset[0].rjoin, 1);
-    EXPECT_EQ(t2.table2.dtset[1].rjoin, 0);
+    Read<ST_FIL_TABLE2> t2(b.record("t2"), pr_table2_read);
+    ASSERT_TRUE(t2.r.table2.dtset);
+    EXPECT_EQ(t2.r.table2.dtset[0].rjoin, 1);
+    EXPECT_EQ(t2.r.table2.dtset[1].rjoin, 0);
 
     // the new menu's pane renamed in the pane editor: canvasedit hears of
     // the rename, the pane's record and the menu's are rewritten
@@ -609,8 +615,8 @@ TEST(EndToEnd, DesignEditedSavedGeneratedBuiltAndRun)
     EXPECT_EQ(b.log().find("canvasedit", "in", BM_PANE_RENAME, bt::js("pane1 menu2")).size(), 1u);
     b.click(730 + 25, 30);  // 戻る
     ASSERT_TRUE(b.do_register()) << b.run.output();
-    ST_FIL_NMENU nmenu = read_record<ST_FIL_NMENU>(b.record("nm1"), pr_nmenu_read);
-    EXPECT_STREQ(nmenu.pane, "menu2");
+    Read<ST_FIL_NMENU> nmenu(b.record("nm1"), pr_nmenu_read);
+    EXPECT_STREQ(nmenu.r.pane, "menu2");
 
     // the design saved at the end of the editing over d.inf
     ASSERT_TRUE(b.save()) << b.run.output();
