@@ -21,6 +21,7 @@
 int fl_table2, fl_table2_clic_ok;
 Ktcore *core_table2, *core_table2_view, *core_table2_prev;
 int fl_table2_seru_moni, fl_table2_clic, fl_table2_butncell;
+int fl_table2_seru_clic;
 int bf_table2_seru_line, bf_table2_seru_clum, bf_table2_seru_no = -1;
 int bf_table2_hyouji = 100, bf_table2_sayuu = 100, bf_table2_jyouge = 100;
 Ktdtset tmp_dtset;
@@ -100,8 +101,15 @@ const AreaRow area_rows[] = {
     {T2B_IDEC, kT2Idec, 60, 600, 130, 1, 220, 602, 4, K_INT, -1},
     {T2B_LR, kT2LR, 60, 620, 130, 0, 220, 620, 17, K_NONE, T2M_LR},
     {T2B_UD, kT2UD, 60, 640, 130, 0, 220, 640, 17, K_NONE, T2M_UD},
+    {T2B_RULE, kT2Rule, 60, 670, 130, 0, 0, 0, 0, K_NONE, -1},
+    {T2B_CONTENT, kT2Content, 60, 690, 130, 0, 0, 0, 0, K_NONE, -1},
+    {T2B_NEXT, kT2Next, 60, 710, 130, 0, 0, 0, 0, K_NONE, -1},
     {T2B_CANCEL, kT2Cancel, 660, 450, 130, 0, 0, 0, 0, K_NONE, -1},
     {T2B_COMMIT, kT2Commit, 660, 500, 130, 0, 0, 0, 0, K_NONE, -1},
+    {T2B_COLOUR, kT2Colour, 60, 730, 130, 0, 0, 0, 0, K_NONE, -1},
+    {T2B_COLBULK, kT2ColBulk, 660, 520, 130, 1, 0, 0, 0, K_NONE, -1},
+    {T2B_ROWBULK, kT2RowBulk, 660, 540, 130, 1, 0, 0, 0, K_NONE, -1},
+    {T2B_ALLBULK, kT2AllBulk, 660, 560, 130, 1, 0, 0, 0, K_NONE, -1},
     {T2B_EDIT, kT2Edit, 190, 450, 65, 1, 0, 0, 0, K_NONE, -1},
     {T2B_MTOP, kT2MTop, 390, 620, 130, 1, 540, 620, 4, K_MARGIN, -1},
     {T2B_MBOTTOM, kT2MBottom, 390, 640, 130, 1, 540, 640, 4, K_MARGIN, -1},
@@ -385,6 +393,9 @@ struct Keys {
 
 Keys part(void)
 {
+    PE_T2KEYS sub;
+    if (pe_t2sub_keys(&sub) == 0)
+        return {sub.core, sub.buttons, sub.keyins, sub.check, sub.n};
     if (fl_set_type_new == 5)
         return {core_head, head.list, head.keyins, head.check, 4};
     return {core_table2, area.list1, area.keyins, area.check, T2B_COUNT};
@@ -751,6 +762,8 @@ int seru_data_chk(void)
 {
     for (int id : {T2B_COLW, T2B_ROWH, T2B_LINES, T2B_DIGITS, T2B_IDEC}) {
         int code = pe_check_text(area.texts[id], &area.check[id]);
+        if (code == 0)
+            code = pe_t2sub_size_code(id);
         if (code != 0) {
             char *why = pe_error_text(code);
             pr_err_message(core_table2, NULL, why ? why : bf_error_msg1);
@@ -1139,6 +1152,7 @@ void first_cell(int x, int y, int *line, int *clum)
  */
 int cell_click(int x, int y)
 {
+    fl_table2_seru_clic = fl_set_type_new != 1;
     int l, c;
     first_cell(x, y, &l, &c);
     long long k = (long long)l * tb_table2_ccnt_new + c;
@@ -1149,10 +1163,13 @@ int cell_click(int x, int y)
     pr_table2_boxc_calc((int)k, box);
     frame_place(box[0], box[1], box[2], box[3]);
     bf_table2_hyouji = bf_table2_sayuu = bf_table2_jyouge = 100;
+    pe_t2sub_pending_reset();
     pe_table2_cell_free(&tmp_dtset);
     memset(&tmp_dtset, 0, sizeof tmp_dtset);
     if (!bf_table2.dtset || pe_table2_cell_copy(&bf_table2.dtset[k], &tmp_dtset) != 0)
         return 999;
+    if (fl_set_type_new == 6)
+        return pe_table2_colour_click();
     if (fl_set_type_new == 1) {
         if (fl_table2_clic || fl_table2_seru_moni != 2) {
             if (core_table2)
@@ -1161,6 +1178,10 @@ int cell_click(int x, int y)
             fl_table2_seru_moni = 2;
         }
         seru_disp();
+    } else {
+        snprintf(area.line_text, sizeof area.line_text, "%d", l);
+        snprintf(area.clum_text, sizeof area.clum_text, "%d", c);
+        return pe_t2sub_clicked();
     }
     return 0;
 }
@@ -1307,8 +1328,14 @@ int area_button(Ktcore *c, Ktbutn *b, int type, int mask, int x, int y)
     }
     if (in_area && id == T2B_HEAD)
         return type == 5 ? head_open() : 0;
+    if (in_area && (id == T2B_RULE || id == T2B_CONTENT || id == T2B_NEXT))
+        return type == 5 ? pe_t2sub_open(id) : 0;
     if (in_area && id == T2B_COMMIT)
         return type == 5 ? seru_kakutei() : 0;
+    if (in_area && id == T2B_COLOUR)
+        return pr_table2_color2_start(c, b, type);
+    if (in_area && (id == T2B_COLBULK || id == T2B_ROWBULK || id == T2B_ALLBULK))
+        return pr_table2_ikkatu_on(c, b, type);
     if (in_area && id == T2B_CANCEL) {
         if (type == 5)
             seru_torikesi();
@@ -1345,6 +1372,8 @@ int area_button_off(Ktcore *c, Ktbutn *b, int type, int mask, int x, int y)
         redraw(c, &b->hed);
         return 0;
     }
+    if (in_area && (id == T2B_COLBULK || id == T2B_ROWBULK || id == T2B_ALLBULK))
+        return pr_table2_ikkatu_off(c, b, type);
     if (c && pt_t2_keyin)
         TKkeyoff(c);
     pt_t2_keyin = NULL;
@@ -1383,6 +1412,9 @@ int keyin_check(Ktcore *c, Ktitext *f, int key)
     if (id < 0 || id >= p.n)
         return 0;
     int code = pe_check_text(f->text, &p.check[id]);
+    if (code == 0)
+        code = pe_t2sub_size_code(id);
+    pe_t2sub_key_end(id);
     if (code != 0) {
         char *why = pe_error_text(code);
         pr_err_message(c, NULL, why ? why : bf_error_msg1);
@@ -1573,7 +1605,9 @@ int pr_table2_close(void)
     int r = 0;
     if (fl_color)
         r = pr_color_end(core);
+    pe_table2_bulk_close();
     head_close();
+    pe_t2sub_close();
     pe_table2_edit_close();
     preview_out();
     frame_park(-1000);
@@ -1634,4 +1668,35 @@ int pe_table2_preview_renew(void)
     preview_in(true);
     clic_ok_set();
     return r;
+}
+
+/* The key entry of the area, shared by the cell sub-panels: the lists of
+   the part that fl_set_type_new names. */
+int pr_table2_keyin_button_on(Ktcore *c, Ktbutn *b, int type, int mask, int x, int y)
+{
+    return area_button(c, b, type, mask, x, y);
+}
+int pr_table2_keyin_button_off(Ktcore *c, Ktbutn *b, int type, int mask, int x, int y)
+{
+    return area_button_off(c, b, type, mask, x, y);
+}
+int pr_table2_keyin_start(Ktcore *c, Ktitext *f) { return keyin_start(c, f); }
+int pr_table2_keyin_check(Ktcore *c, Ktitext *f, int key) { return keyin_check(c, f, key); }
+void pe_table2_keys_off(void) { keys_off(); }
+void pe_table2_refocus(int id) { refocus(id); }
+int pr_table2_seru_disp(void)
+{
+    seru_disp();
+    return 0;
+}
+void pe_table2_area_release(void)
+{
+    keys_off();
+    pr_all_button_off(core_table2, area.list2);
+}
+
+int pr_table2_seru_data_chk(Ktcore *c)
+{
+    (void)c;
+    return seru_data_chk();
 }

@@ -115,6 +115,44 @@ void release_targets()
             ((Ktbutn *)*e)->flg = 0;
 }
 
+/* Of a sample whose look follows the panel's choices (display mode,
+   position), the bytes its preview takes again when editing starts: all
+   from its mode up to the toolkit's runtime part, which stays the
+   preview's own.  0 for the samples whose look is fixed. */
+size_t live_part(int type)
+{
+    switch (type & 0xffff) {
+    case KOIDATA: return offsetof(Ktidata, flg);
+    case KODATA3: return offsetof(Ktdata3, flg);
+    case KONTEXT: return offsetof(Ktntext, flg);
+    default: return 0;
+    }
+}
+
+/*
+ * live_preview --
+ *      The preview of a panel drawn as one sample is a copy of that
+ *      sample, taken again as the sample is now, so that the overlay
+ *      shows what the panel shows; the copy keeps its own colour
+ *      pointers (the working buffers) and its header.
+ */
+void live_preview(const PE_PANEL *p, Ktobj *preview)
+{
+    if (!p || !preview || (p->colour_preview && p->colour_masters) || !p->colour_fields ||
+        !p->extra || !p->extra[0] || p->ncolours <= 0)
+        return;
+    size_t end = live_part(p->extra[0]->type);
+    if (end <= sizeof(Ktobj) || end > (size_t)p->obj_size)
+        return;
+    std::vector<char *> work((size_t)p->ncolours);
+    for (int k = 0; k < p->ncolours; k++)
+        work[(size_t)k] = *(char **)((char *)preview + p->colour_fields[k]);
+    memcpy((char *)preview + sizeof(Ktobj), (char *)p->extra[0] + sizeof(Ktobj),
+           end - sizeof(Ktobj));
+    for (int k = 0; k < p->ncolours; k++)
+        *(char **)((char *)preview + p->colour_fields[k]) = work[(size_t)k];
+}
+
 /* The slots of the selected target take set_color without the "!". */
 void give_back_selected()
 {
@@ -448,6 +486,7 @@ int pr_color_start(Ktcore *c, Ktbutn *button, int event)
         return 0;
     fl_color = 1;
     const PE_PANEL *p = shown_panel();
+    live_preview(editing_panel, pt_color_redraw ? pt_color_redraw[0] : NULL);
     if (p && p->built)
         pr_other_button_off(c, p->built->button_list, NULL);
     pr_keyin_off();
@@ -607,6 +646,8 @@ int pr_color_end(Ktcore *c)
         if (o)
             TKclose(o);
         Ktcore *par = core_color_par ? core_color_par : c;
+        if (ep && ep->colour_done && ep->colour_done(ep))
+            par = NULL;
         if (par)
             pr_crt_change_off(par);
         const PE_PANEL *p = shown_panel();

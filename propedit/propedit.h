@@ -203,8 +203,9 @@ typedef struct PE_MENU {
     int hook_only = 0;  /* 1: a pick leaves the bound int to the choice hook */
 } PE_MENU;
 
-/* Colour targets of one mode: names and the colour slot (0 c1 ...). */
-#define PE_COLOUR_TARGETS 8
+/* Colour targets of one mode: names and the colour slot (0 c1 ...); the
+   list has the most, ten. */
+#define PE_COLOUR_TARGETS 10
 typedef struct ST_COLOR_INF {
     int mode;
     int cnt;
@@ -268,6 +269,10 @@ struct PE_PANEL {
     /* the panel's own part of clear: objects it enters by itself (such
        as samples that come and go) leave the panel */
     int (*clear)(const PE_PANEL *p) = nullptr;
+    /* colour editing run in a sub-panel of the panel's own: called when
+       editing's end has given the colours and closed the overlay; 1 when
+       the panel ended it there and its screen change stays */
+    int (*colour_done)(const PE_PANEL *p) = nullptr;
 };
 
 /* What the engine builds for a descriptor. */

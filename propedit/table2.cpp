@@ -153,58 +153,6 @@ void build_schematic(void)
     }
 }
 
-/* Colour editing of the table's three colours on a copy of the
-   schematic: "表影暗色" the third colours, "表影明色" the second,
-   "スクロ―ルバ―色" the scroll bars. */
-const ST_COLOR_INF t2_colours[] = {
-    {0, 3, {kT2CDark, kT2CLight, kT2CBar}, {1, 0, 2}},
-    {0, 0, {NULL}, {0}},
-};
-char *c_masters[3] = {tb_table2_colour[0], tb_table2_colour[1], tb_table2_colour[2]};
-Ktrect c_rect[A_COUNT];
-Ktsbar c_bar[2];
-Ktobj *c_preview[A_COUNT + 3];
-
-Ktobj **colour_preview(const PE_PANEL *p, int v, char **work)
-{
-    (void)p;
-    (void)v;
-    int n = 0;
-    for (int a = 0; a < A_COUNT; a++) {
-        c_rect[a] = d_rect[a];
-        c_rect[a].hed.id = 0;
-        c_rect[a].x -= 220;
-        c_rect[a].y += 72;
-        c_rect[a].c1 = (char *)"#168168168";
-        c_rect[a].c2 = work[0];
-        c_rect[a].c3 = work[1];
-        c_preview[n++] = &c_rect[a].hed;
-    }
-    c_bar[0] = {{KOSBAR, 0, 1}, 0, 300, 241, 14, 59, 30, NULL, NULL, NULL, NULL, NULL, 0, NULL};
-    c_bar[1] = {{KOSBAR, 0, 1}, 1, 140, 300, 160, 14, 30, NULL, NULL, NULL, NULL, NULL, 0, NULL};
-    for (Ktsbar &s : c_bar) {
-        s.pc = work[2];
-        s.bc = work[2];
-        s.hc1 = work[0];
-        s.hc2 = work[1];
-        c_preview[n++] = &s.hed;
-    }
-    c_preview[n] = NULL;
-    return c_preview;
-}
-
-int colour_setter(const PE_PANEL *p, int slot, const char *text)
-{
-    (void)p;
-    return pe_table2_colour(slot, text) == 0 ? 0 : 999;
-}
-
-int colour_variant(const PE_PANEL *p)
-{
-    (void)p;
-    return 0;
-}
-
 bool shown(void) { return core && fl_edit_mode == KOTABLE2; }
 
 void redraw(Ktobj *obj)
@@ -258,10 +206,11 @@ int t2_write(FILE *fp, void *obj, char *label)
 }  // namespace
 
 PE_PANEL pe_table2_panel = {
-    KOTABLE2, "table2", t2_rows, T2_ROWS, NULL, 0, t2_colours, (int)sizeof(T2_WORK),
-    (int)offsetof(ST_FIL_TABLE2, table2), (int)offsetof(ST_FIL_TABLE2, tc), 3, &tb_table2_work,
+    KOTABLE2, "table2", t2_rows, T2_ROWS, NULL, 0, pe_table2_colours, (int)sizeof(T2_WORK),
+    (int)offsetof(ST_FIL_TABLE2, table2), (int)offsetof(ST_FIL_TABLE2, tc), 5, &tb_table2_work,
     schematic, t2_write, t2_show, NULL, NULL, t2_check, NULL, t2_store, t2_ready, NULL,
-    colour_variant, colour_preview, c_masters, colour_setter};
+    pe_table2_colour_variant, pe_table2_colour_preview, pe_table2_colour_masters,
+    pe_table2_colour_setter, NULL, NULL, pe_table2_colour_done};
 
 char *pe_table2_text(int row) { return pe_text(&pe_table2_panel, row); }
 
@@ -791,3 +740,8 @@ int pr_table2_inf_clear(Ktcore *c)
 }
 
 int pr_table2_reentry(char *label, FILE *fp) { return pe_reentry(&pe_table2_panel, label, fp); }
+
+Ktline *pe_table2_rule_sample(int which)
+{
+    return which == 0 ? &d_vrule : which >= 1 && which <= 3 ? &d_hrule[which - 1] : NULL;
+}

@@ -308,4 +308,140 @@ extern char kT2eNoCopySel[], kT2eNoCopied[], kT2eNoPasteSel[], kT2eDelAll[], kT2
 void pe_table2_preview_out(void);
 int pe_table2_preview_renew(void);
 
+/* ------------------------------------------------------------------ */
+/* Cell sub-panels: rules and decoration, display content, next cell   */
+/* (cellsub.cpp)                                                       */
+/* ------------------------------------------------------------------ */
+
+/* The key lists of the part that has the keys. */
+typedef struct PE_T2KEYS {
+    Ktcore *core;
+    Ktbutn **buttons;       /* NULL-ended */
+    Ktobj **keyins;         /* by id, tb_nop where a button has no field */
+    ST_KEYIN_CHK *check;    /* by id */
+    int n;
+} PE_T2KEYS;
+
+/* 1 when a cell was clicked while a sub-panel was open (cellattr.cpp). */
+extern int fl_table2_seru_clic;
+/* Pending choices of the sub-panels, 100 unchanged. */
+extern int bf_table2_tatekei, bf_table2_yokokei, bf_table2_sya, fl_seru_syusyoku;
+extern int bf_table2_font, bf_table2_sounyu, bf_table2_tugi_mode;
+extern int fl_data_type, fl_data_type1, fl_data_type2, fl_limit_check;
+
+/* The area's key entry, shared with the sub-panels (cellattr.cpp). */
+int pr_table2_keyin_button_on(Ktcore *c, Ktbutn *b, int type, int mask, int x, int y);
+int pr_table2_keyin_button_off(Ktcore *c, Ktbutn *b, int type, int mask, int x, int y);
+int pr_table2_keyin_start(Ktcore *c, Ktitext *f);
+int pr_table2_keyin_check(Ktcore *c, Ktitext *f, int key);
+void pe_table2_keys_off(void);
+/* The field of id in the current part gets its button and the keys. */
+void pe_table2_refocus(int id);
+int pr_table2_seru_disp(void);
+/* The area's buttons released, but the mode buttons. */
+void pe_table2_area_release(void);
+/* The main panel's rule samples: 0 vertical, 1 to 3 horizontal
+   (table2.cpp). */
+Ktline *pe_table2_rule_sample(int which);
+
+/* The lists of the open sub-panel named by fl_set_type_new: 0, or -1. */
+int pe_t2sub_keys(PE_T2KEYS *k);
+/* T2B_RULE, T2B_CONTENT or T2B_NEXT released: its sub-panel opens.
+   0, or -1 refused or not opened. */
+int pe_t2sub_open(int button);
+/* The sub-panels' pending choices back to 100 (a cell click). */
+void pe_t2sub_pending_reset(void);
+/* A cell clicked while a sub-panel is open: it is filled again. */
+int pe_t2sub_clicked(void);
+/* Any open sub-panel closes without writing (the window closes). */
+void pe_t2sub_close(void);
+/* The area's display rows or columns (id) whose text buffer would pass
+   the record library's area limit: 3, else 0. */
+int pe_t2sub_size_code(int id);
+/* A key-in field of the current part ended its entry. */
+void pe_t2sub_key_end(int id);
+int pr_table2_kei_disp(void);
+int pr_table2_hyou_disp(void);
+int pr_table2_tugi_disp(void);
+int pr_table2_jk_dataset(void);
+int pr_table2_prec_ent(void);
+int pr_table2_minmax_set(void);
+/* What tests reach: the open sub-panel, a key-list button or text of a
+   sub-panel (2 rules, 3 content, 4 next) by id, a type or limit toggle
+   (10 to 27), a decoration by value, a value field (0 upper, 1 lower,
+   2 content, 3 allowed characters), a menu (0 vertical, 1 horizontal,
+   2 line, 3 font, 4 insert, 5 next). */
+Ktcore *pe_t2sub_core(void);
+Ktbutn *pe_t2sub_button(int sub, int id);
+char *pe_t2sub_text(int sub, int id);
+Ktbutn *pe_t2sub_toggle(int id);
+Ktbutn *pe_t2sub_deco(int value);
+Ktdata3 *pe_t2sub_value(int k);
+struct PE_CHOICE *pe_t2sub_choice(int m);
+
+/* ------------------------------------------------------------------ */
+/* Colours (t2colour.cpp) and bulk settings (t2bulk.cpp)               */
+/* ------------------------------------------------------------------ */
+
+/* 0: the main panel's colour editing edits the table's three colours;
+   1: the cell colour sub-panel's, the working cell's five. */
+extern int bf_table2_color_mode;
+/* The panel's colour list (both variants), the masters of the running
+   variant's slots, and its hooks for colour editing. */
+extern ST_COLOR_INF pe_table2_colours[];
+extern char *pe_table2_colour_masters[5];
+int pe_table2_colour_variant(const PE_PANEL *p);
+Ktobj **pe_table2_colour_preview(const PE_PANEL *p, int v, char **work);
+int pe_table2_colour_setter(const PE_PANEL *p, int slot, const char *text);
+int pe_table2_colour_done(const PE_PANEL *p);
+/* 色設定 of the cell settings area, and the end of its colour editing. */
+int pr_table2_color2_start(Ktcore *c, Ktbutn *button, int event);
+int pr_table2_color2_kakutei(Ktcore *c, Ktbutn *button, int event);
+/* A cell clicked while the cell colour sub-panel is open. */
+int pe_table2_colour_click(void);
+/* The cell colour sub-panel while it is open. */
+Ktcore *pe_table2_colour_core(void);
+
+/* The bulk dialog: its items by id (0 all, 1 to 35), the flags of the
+   chosen ones, its range (1 column, 2 row, 3 all, 0 none), the template
+   and the values taken from the area and the working cell. */
+#define T2_BULK_ITEMS 36
+extern int fl_table2_diag_button[T2_BULK_ITEMS];
+extern int fl_diag;
+extern Ktdtset motodtset;
+extern int bf_table2_cwd_ikkatu, bf_table2_lhd_ikkatu;
+extern int bf_table2_tatesen_syu_ikkatu, bf_table2_tatesen_futosa_ikkatu,
+    bf_table2_yokosen_syu_ikkatu, bf_table2_yokosen_futosa_ikkatu, bf_table2_sya_syu_ikkatu,
+    bf_table2_sya_futosa_ikkatu;
+extern char kT2bTextCol[], kT2bTextBcol[], kT2bTextVc[], kT2bTextHc[], kT2bTextHmdc[];
+/* The three bulk toggles (on at release opens the dialog; pressed again
+   they stay on), the item toggles, 実行 and 中止. */
+int pr_table2_ikkatu_on(Ktcore *c, Ktbutn *button, int event);
+int pr_table2_ikkatu_off(Ktcore *c, Ktbutn *button, int event);
+int pr_table2_diag_button_on(Ktcore *c, Ktbutn *button, int event);
+int pr_table2_diag_button_off(Ktcore *c, Ktbutn *button, int event);
+int pr_table2_diag_btn_yes_on(Ktcore *c, Ktbutn *button, int event);
+int pr_table2_diag_btn_no_on(Ktcore *c, Ktbutn *button, int event);
+/* The chosen items over the column, the row, every cell of both tables. */
+int pr_table2_diag_retu_ikkatu(void);
+int pr_table2_diag_gyou_ikkatu(void);
+int pr_table2_diag_zen_ikkatu(void);
+/* Cell cnt of both tables: max and min 0; its text cut to the
+   template's display size; its data reset by the template's type (flg 1
+   with the template's value).  Results: 0, or 999 when a buffer could
+   not be made (that cell keeps its data). */
+int pr_table2_ikkatu_minmax_clear(int cnt);
+int pr_table2_ikkatu_mojicut(int cnt);
+int pr_table2_ikkatu_dataset(int no, int flg);
+/* The area's fields checked before a commit or a bulk setting
+   (cellattr.cpp): 0, or -1 with the keys in the refused field. */
+int pr_table2_seru_data_chk(Ktcore *c);
+/* The dialog closes without a change (the window closes). */
+void pe_table2_bulk_close(void);
+/* What tests reach: the open dialog, an item toggle by id, 実行 (1) or
+   中止 (0). */
+Ktcore *pe_table2_bulk_core(void);
+Ktbutn *pe_table2_bulk_toggle(int id);
+Ktbutn *pe_table2_bulk_button(int yes);
+
 #endif

@@ -25,6 +25,8 @@ struct T2Spec {
     std::vector<std::string> csym = {"C0", "", "C2", ""}, lsym = {"", "R1", ""};
     std::string subs = "on_scroll", subb = "on_begin", sube = "on_end";
     bool symbols = true;
+    // changes cell k after the defaults (its data must outlive the write)
+    std::function<void(int k, Ktdtset &c)> cell;
 };
 
 class Rig : public pp::Panels {
@@ -59,6 +61,8 @@ protected:
             c.type = 0;
             data[(size_t)k] = 100 + k;
             c.data = &data[(size_t)k];
+            if (s.cell)
+                s.cell(k, c);
         }
         cells[(size_t)n].dmode = -1;
         Kttable2 t;
