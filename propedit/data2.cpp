@@ -9,6 +9,7 @@
  * working values, closing the window drops the changes.
  */
 #include "dpanels.h"
+#include "panelkit.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -60,25 +61,17 @@ Ktrect sample_rect = {{KORECT, 0, 1}, 2, 220, 130, 200, 40, 1, kWhite, kBlack, k
 Ktobj *data2_extra[] = {&tb_data2_data2.hed, &paren.hed, &mode_display.hed, &sample_rect.hed,
                         NULL};
 
-const ST_COLOR_INF data2_colours[] = {
-    {0, 4, {kdShowColour, kBackColour, kLightEdge, kDarkEdge}, {0, 1, 2, 3}},
-    {2, 4, {kdShowColour, kBackColour, kLightEdge, kDarkEdge}, {0, 1, 2, 3}},
-    {4, 4, {kdShowColour, kBackColour, kLightEdge, kDarkEdge}, {0, 1, 2, 3}},
-    {8, 4, {kdShowColour, kBackColour, kLightEdge, kDarkEdge}, {0, 1, 2, 3}},
-    {16, 4, {kdShowColour, kBackColour, kLightEdge, kDarkEdge}, {0, 1, 2, 3}},
-    {0, 0, {NULL}, {0}},
-};
+ST_COLOR_INF data2_colours[6];
+struct ColoursInit {
+    ColoursInit() { pe_field_colours_fill(data2_colours, false); }
+} colours_init;
 const int data2_colour_fields[] = {(int)offsetof(Ktdata2, fc), (int)offsetof(Ktdata2, bc),
                                    (int)offsetof(Ktdata2, hc), (int)offsetof(Ktdata2, sc)};
 
 enum { E_INMODE, E_CONTENT, E_DSPMODE, E_FONT, E_ATTR, E_X, E_Y, E_W, E_H, E_COLOUR, E_TYPE,
        E_CNT, E_ID, E_CALLB, E_CALLE, E_LABEL };
 
-void redraw(void *obj)
-{
-    if (core && obj && ((Ktobj *)obj)->id)
-        TKdisplay(core, 0, obj);
-}
+void redraw(void *obj) { pe_obj_redraw(obj); }
 
 bool char_mode(int type) { return (unsigned)type >= 0x10000000u; }
 
@@ -107,10 +100,7 @@ int data2_show(const PE_PANEL *p, ST_FIL *rec)
     pe_choice_show(core, &b->choices[E_INMODE], o->mode & 1);
     pe_choice_show(core, &b->choices[E_DSPMODE], o->mode & 0x1e);
     tb_data2_data2.mode = o->mode & 0x1e;
-    tb_data2_data2.fc = o->fc ? o->fc : kBlack;
-    tb_data2_data2.bc = o->bc ? o->bc : kWhite;
-    tb_data2_data2.hc = o->hc ? o->hc : kWhite;
-    tb_data2_data2.sc = o->sc ? o->sc : kBlack;
+    pe_sample_colours(p, o);
     mode_show(o->type);
     snprintf(tb_data2_keta_in_dat, sizeof tb_data2_keta_in_dat, "%d", o->prec);
     int t = char_mode(o->type) ? o->type : (o->type & 0xf);
@@ -162,11 +152,8 @@ int data2_press(const PE_PANEL *p, int row)
 int data2_check(const PE_PANEL *p)
 {
     PE_BUILT *b = p->built;
-    long long c = strtoll(b->texts[E_CNT], NULL, 10);
     int t = char_mode(bf_data2.type) ? bf_data2.type : (bf_data2.type & 0xf);
-    if (pe_typed_need(t, c, 1) > BRVX_AREA_MAX)
-        return pe_row_refuse(b, E_CNT, bf_error_msg1);
-    return 0;
+    return pe_typed_refused(b, E_CNT, t, strtoll(b->texts[E_CNT], NULL, 10), 1);
 }
 
 /*
@@ -187,33 +174,17 @@ int data2_store(const PE_PANEL *p, ST_FIL *rec, FILE *fp)
     if (pe_typed_family(t) != PE_FAM_NONE)
         pe_typed_make(&bf_data2_buf, t, bf_data2.c, 1, &data);
     pr_free((char *)r->data2.data, (char *)"DATA2 data");
-    Ktobj hed = r->data2.hed;
-    memcpy(&r->data2, p->work, sizeof(Ktdata2));
-    r->data2.hed = hed;
+    pe_object_take(p, &r->data2);
     r->data2.type = bf_data2.type;
     r->data2.data = data;
     bf_data2.data = NULL;
     return pr_data2_write(fp, &r->data2, rec->label, r->id, r->call1, r->call2) == 0 ? 0 : 999;
 }
 
-int data2_write(FILE *fp, void *obj, char *label)
-{
-    (void)fp;
-    (void)obj;
-    (void)label;
-    return 999;  /* the store hook writes the record */
-}
-
 int data2_variant(const PE_PANEL *p)
 {
     (void)p;
     return tb_data2_data2.mode & 0x1e;
-}
-
-int data2_setter(const PE_PANEL *p, int slot, const char *text)
-{
-    char **field = (char **)((char *)&tb_data2_data2 + p->colour_fields[slot]);
-    return pr_color_alloc(field, (char *)text);
 }
 
 /* The input length: the ordinary check, then the content field. */
@@ -241,10 +212,10 @@ int type_mode_cb(Ktcore *c, Ktbutn *b, int type, int mask, int x, int y);
 int type_num_cb(Ktcore *c, Ktbutn *b, int type, int mask, int x, int y);
 int type_class_cb(Ktcore *c, Ktbutn *b, int type, int mask, int x, int y);
 int type_commit_cb(Ktcore *c, Ktbutn *b, int type, int mask, int x, int y);
-int type_cancel_cb(Ktcore *c, Ktbutn *b, int type, int mask, int x, int y);
+int cancel_cb(Ktcore *c, Ktbutn *b, int type, int mask, int x, int y);
 int disp_row_cb(Ktcore *c, Ktbutn *b, int type, int mask, int x, int y);
 int disp_commit_cb(Ktcore *c, Ktbutn *b, int type, int mask, int x, int y);
-int disp_cancel_cb(Ktcore *c, Ktbutn *b, int type, int mask, int x, int y);
+void disp_flags(const Ktdata2 *o);
 int keta_begin(Ktcore *c, Ktitext *f);
 int keta_end(Ktcore *c, Ktitext *f, int key);
 int cposi_begin(Ktcore *c, Ktidata *f, int mask);
@@ -288,23 +259,12 @@ void d_redraw(Ktcore *c, void *obj)
         TKdisplay(c, 0, obj);
 }
 
+/* A dialog button: the property panel's, with a black dark edge. */
 void button_init(Ktbutn *b, const char *text, int x, int y, int w, int mode, long bid, KTfunc on,
                  KTfunc off)
 {
-    memset(b, 0, sizeof *b);
-    b->hed.type = KOBUTN;
-    b->hed.flag = 1;
-    b->mode = mode;
-    b->x = x;
-    b->y = y;
-    b->w = w;
-    b->h = 20;
-    b->wh = 2;
-    b->sym = (char *)text;
-    b->pc1 = b->pc2 = kGray;
-    b->hc1 = kWhite;
+    pe_button_init(b, (char *)text, x, y, w, mode);
     b->hc2 = kBlack;
-    b->sc1 = b->sc2 = kBlack;
     b->bid = (XID)bid;
     b->subon = (int (*)(Ktcore *, Ktbutn *, int, int, int, int))on;
     b->suboff = (int (*)(Ktcore *, Ktbutn *, int, int, int, int))off;
@@ -339,21 +299,8 @@ void dialogs_build(void)
                     220 + 40 * (i / 5), 80, 1, class_bits[i] ? class_bits[i] : 9999,
                     (KTfunc)type_class_cb, (KTfunc)type_class_cb);
     button_init(&keta_button, kdDecimals, 580, 120, 140, 1, 11, NULL, NULL);
-    memset(&keta_field, 0, sizeof keta_field);
-    keta_field.hed.type = KOITEXT;
-    keta_field.hed.flag = 1;
-    keta_field.mode = 1;
-    keta_field.x = 640;
-    keta_field.y = 160;
-    keta_field.c = 2;
-    keta_field.l = 1;
-    keta_field.fc = kBlack;
-    keta_field.bc = kWhite;
-    keta_field.text = tb_data2_keta_in_dat;
-    keta_field.id = 11;
-    keta_field.subb = keta_begin;
-    keta_field.sube = keta_end;
-    button_init(&type_cancel, kCancel, 620, 40, 60, 0, 0, (KTfunc)type_cancel_cb, NULL);
+    pe_field_init(&keta_field, tb_data2_keta_in_dat, 640, 160, 2, 11, keta_begin, keta_end);
+    button_init(&type_cancel, kCancel, 620, 40, 60, 0, 0, (KTfunc)cancel_cb, NULL);
     button_init(&type_commit, kConfirm, 680, 40, 60, 0, 0, (KTfunc)type_commit_cb, NULL);
     type_base.push_back(&type_cancel.hed);
     type_base.push_back(&type_commit.hed);
@@ -390,7 +337,7 @@ void dialogs_build(void)
     cposi_field.subb = cposi_begin;
     cposi_field.sube = cposi_end;
     disp_base.push_back(&cposi_field.hed);
-    button_init(&disp_cancel, kCancel, 660, 40, 60, 0, 0, (KTfunc)disp_cancel_cb, NULL);
+    button_init(&disp_cancel, kCancel, 660, 40, 60, 0, 0, (KTfunc)cancel_cb, NULL);
     button_init(&disp_commit, kConfirm, 720, 40, 60, 0, 0, (KTfunc)disp_commit_cb, NULL);
     disp_base.push_back(&disp_cancel.hed);
     disp_base.push_back(&disp_commit.hed);
@@ -456,6 +403,14 @@ Ktcore *dialog_open(const char *title, Window parent, int (*exit)(Ktcore *))
     if (c)
         TKnotify(c, KEXIT, (KTfunc)exit);
     return c;
+}
+
+/* A dialog confirmed: it closes and is open no more. */
+void dialog_close(Ktcore **slot)
+{
+    Ktcore *k = *slot;
+    *slot = NULL;
+    TKclose(k);
 }
 
 int type_exit(Ktcore *c)
@@ -561,24 +516,28 @@ int type_commit_cb(Ktcore *c, Ktbutn *b, int type, int mask, int x, int y)
     bf_data2 = tmp_data2;
     mode_show(bf_data2.type);
     aim(bf_data2.type);
-    Ktcore *k = data2_type_core;
-    data2_type_core = NULL;
-    TKclose(k);
+    dialog_close(&data2_type_core);
     return 0;
 }
 
-int type_cancel_cb(Ktcore *c, Ktbutn *b, int type, int mask, int x, int y)
+/* "取消" of either dialog: the copy and the dialog's toggles go back to
+   the working object; the dialog stays open. */
+int cancel_cb(Ktcore *c, Ktbutn *b, int type, int mask, int x, int y)
 {
     (void)c;
-    (void)b;
     (void)mask;
     (void)x;
     (void)y;
-    if (type != 5 || !data2_type_core)
+    bool typed = b == &type_cancel;
+    if (type != 5 || !(typed ? data2_type_core : data2_disp_core))
         return 0;
     tmp_data2 = bf_data2;
-    type_flags(&bf_data2);
-    type_groups();
+    if (typed) {
+        type_flags(&bf_data2);
+        type_groups();
+    } else {
+        disp_flags(&bf_data2);
+    }
     return 0;
 }
 
@@ -661,25 +620,10 @@ int disp_commit_cb(Ktcore *c, Ktbutn *b, int type, int mask, int x, int y)
     if (type != 5 || !data2_disp_core)
         return 0;
     bf_data2 = tmp_data2;
-    Ktcore *k = data2_disp_core;
-    data2_disp_core = NULL;
-    TKclose(k);
+    dialog_close(&data2_disp_core);
     return 0;
 }
 
-int disp_cancel_cb(Ktcore *c, Ktbutn *b, int type, int mask, int x, int y)
-{
-    (void)c;
-    (void)b;
-    (void)mask;
-    (void)x;
-    (void)y;
-    if (type != 5 || !data2_disp_core)
-        return 0;
-    tmp_data2 = bf_data2;
-    disp_flags(&bf_data2);
-    return 0;
-}
 
 }  // namespace
 
@@ -694,9 +638,9 @@ PE_PANEL pe_data2_panel = {KODATA2, "data2", data2_rows,
                            (int)(sizeof data2_rows / sizeof data2_rows[0]), data2_menus, 3,
                            data2_colours, (int)sizeof(Ktdata2),
                            (int)offsetof(ST_FIL_DATA2, data2), (int)offsetof(ST_FIL_DATA2, fc), 4,
-                           &bf_data2, data2_extra, data2_write, data2_show, data2_press,
+                           &bf_data2, data2_extra, pe_write_by_store, data2_show, data2_press,
                            data2_choice, data2_check, NULL, data2_store, data2_ready,
-                           data2_colour_fields, data2_variant, nullptr, nullptr, data2_setter};
+                           data2_colour_fields, data2_variant, nullptr, nullptr, pe_sample_setter};
 
 /*
  * pr_data2_type_button --

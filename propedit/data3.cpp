@@ -10,6 +10,7 @@
  * start and decoration.
  */
 #include "dpanels.h"
+#include "panelkit.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -78,36 +79,23 @@ Ktobj *data3_extra[] = {&tb_data3_data3.hed, &paren.hed, &digits_caption.hed, NU
 Ktbutn idec_none = IDEC_TOGGLE(-1, 190, kdNone), idec_full = IDEC_TOGGLE(0, 270, kdWhenFull);
 #undef IDEC_TOGGLE
 
-const ST_COLOR_INF data3_colours[] = {
-    {0, 5, {kdShowColour, kBackColour, kLightEdge, kDarkEdge, kdDecoColour}, {0, 1, 2, 3, 4}},
-    {2, 5, {kdShowColour, kBackColour, kLightEdge, kDarkEdge, kdDecoColour}, {0, 1, 2, 3, 4}},
-    {4, 5, {kdShowColour, kBackColour, kLightEdge, kDarkEdge, kdDecoColour}, {0, 1, 2, 3, 4}},
-    {8, 5, {kdShowColour, kBackColour, kLightEdge, kDarkEdge, kdDecoColour}, {0, 1, 2, 3, 4}},
-    {16, 5, {kdShowColour, kBackColour, kLightEdge, kDarkEdge, kdDecoColour}, {0, 1, 2, 3, 4}},
-    {0, 0, {NULL}, {0}},
-};
+ST_COLOR_INF data3_colours[6];
+struct ColoursInit {
+    ColoursInit() { pe_field_colours_fill(data3_colours, true); }
+} colours_init;
 const int data3_colour_fields[] = {(int)offsetof(Ktdata3, fc), (int)offsetof(Ktdata3, bc),
                                    (int)offsetof(Ktdata3, hc), (int)offsetof(Ktdata3, sc),
                                    (int)offsetof(Ktdata3, hmdc)};
 
-void redraw(void *obj)
-{
-    if (core && obj && ((Ktobj *)obj)->id)
-        TKdisplay(core, 0, obj);
-}
+void redraw(void *obj) { pe_obj_redraw(obj); }
+bool on_panel(void *obj) { return pe_obj_shown(obj); }
+void remove(void *obj) { pe_obj_remove(obj); }
 
-bool on_panel(void *obj) { return core && ((Ktobj *)obj)->id; }
-
+/* Nothing is entered under the attribute sub-panel. */
 void enter(void *obj)
 {
-    if (core && !((Ktobj *)obj)->id && fl_edit_mode == KODATA3 && !data3_attr_core)
-        TKentry(core, 0, obj);
-}
-
-void remove(void *obj)
-{
-    if (on_panel(obj))
-        TKdelete(core, 0, obj);
+    if (!data3_attr_core)
+        pe_obj_enter(obj, KODATA3);
 }
 
 PE_BUILT *built() { return pe_data3_panel.built; }
@@ -145,6 +133,10 @@ void content_rebuild(void)
     }
 }
 
+/* The label of button 12 in input mode, as the panel had it when it was
+   first shown: the spreadsheet mode's label replaces it for a while. */
+const char *allowed_label;
+
 /*
  * place_fields --
  *      Display-only: "表示内容" and the content field; input and
@@ -158,7 +150,9 @@ void place_fields(int inmode)
     if (pt_keyin == &tb_data3_data_in.hed || pt_keyin == b->keyin_list[D3_CHK])
         pr_keyin_off();
     chk_tree(b, chk);
-    b->buttons[D3_CHK].sym = inmode == 256 ? kdFormula : kdAllowed;
+    if (!allowed_label)
+        allowed_label = b->buttons[D3_CHK].sym;
+    b->buttons[D3_CHK].sym = inmode == 256 ? kdFormula : (char *)allowed_label;
     if (chk) {
         remove(&b->buttons[D3_CONTENT]);
         remove(&tb_data3_data_in);
@@ -191,10 +185,7 @@ void idec_look(int idec)
 void sample_mode(int bits)
 {
     tb_data3_data3.mode = (tb_data3_data3.mode & ~0x11e) | (bits & 0x1e);
-    if (on_panel(&tb_data3_data3)) {
-        TKerase(core, 0, &tb_data3_data3);
-        TKdisplay(core, 0, &tb_data3_data3);
-    }
+    pe_obj_renew(&tb_data3_data3);
 }
 
 int data3_show(const PE_PANEL *p, ST_FIL *rec)
@@ -202,17 +193,15 @@ int data3_show(const PE_PANEL *p, ST_FIL *rec)
     ST_FIL_DATA3 *r = (ST_FIL_DATA3 *)rec;
     PE_BUILT *b = p->built;
     Ktdata3 *o = &r->data3;
+    if (!allowed_label)
+        allowed_label = b->buttons[D3_CHK].sym;
     pe_choice_show(core, &b->choices[D3_INMODE], o->mode & 0x101);
     pe_choice_show(core, &b->choices[D3_DSPMODE], o->mode & 0x1e);
     pe_choice_show(core, &b->choices[D3_POSI], (o->posi2 & 0xffff) * 16 + (o->posi & 0xffff));
     sample_mode(o->mode);
     tb_data3_data3.posi = o->posi;
     tb_data3_data3.posi2 = o->posi2;
-    tb_data3_data3.fc = o->fc ? o->fc : kBlack;
-    tb_data3_data3.bc = o->bc ? o->bc : kWhite;
-    tb_data3_data3.hc = o->hc ? o->hc : kWhite;
-    tb_data3_data3.sc = o->sc ? o->sc : kBlack;
-    tb_data3_data3.hmdc = o->hmdc ? o->hmdc : kBlack;
+    pe_sample_colours(p, o);
     snprintf(tb_data3_keta_in_dat, sizeof tb_data3_keta_in_dat, "%d", o->prec);
     if (o->type >= 0 && o->type <= 20)
         pe_typed_load(&bf_data3_buf, o->type, o->data);
@@ -241,10 +230,7 @@ int data3_choice(const PE_PANEL *p, int menu, int value)
     } else if (menu == 3) {
         bf_data3.posi = tb_data3_data3.posi = value % 16;
         bf_data3.posi2 = tb_data3_data3.posi2 = value / 16;
-        if (on_panel(&tb_data3_data3)) {
-            TKerase(core, 0, &tb_data3_data3);
-            TKdisplay(core, 0, &tb_data3_data3);
-        }
+        pe_obj_renew(&tb_data3_data3);
     }
     return 0;
 }
@@ -325,24 +311,14 @@ int data3_press(const PE_PANEL *p, int row)
     }
     if (row != D3_CONTENT)
         return -2;
-    pr_keyin_chg(b->button_list, &b->buttons[D3_CONTENT]);
-    if (on_panel(&tb_data3_data_in)) {
-        TKkeysw(core, &tb_data3_data_in.hed, 1, 0, 0);
-        pt_keyin = &tb_data3_data_in.hed;
-    }
+    pe_content_press(b, D3_CONTENT, &tb_data3_data_in.hed);
     return 0;
 }
 
 int content_begin(Ktcore *c, Ktdata3 *field, int mask)
 {
     (void)mask;
-    PE_BUILT *b = built();
-    Ktbutn *button = &b->buttons[D3_CONTENT];
-    pr_other_button_off(c, b->button_list, button);
-    button->flg = 1;
-    redraw(button);
-    pt_keyin_button = button;
-    pt_keyin = &field->hed;
+    pe_content_begin(c, built(), D3_CONTENT, &field->hed);
     return 0;
 }
 
@@ -360,10 +336,8 @@ int content_end(Ktcore *c, Ktdata3 *field, int key, char *text)
 int data3_check(const PE_PANEL *p)
 {
     PE_BUILT *b = p->built;
-    long long c = strtoll(b->texts[D3_C], NULL, 10), l = strtoll(b->texts[D3_LINE], NULL, 10);
-    if (pe_typed_need(bf_data3.type, c, l) > BRVX_AREA_MAX)
-        return pe_row_refuse(b, D3_C, bf_error_msg1);
-    return 0;
+    return pe_typed_refused(b, D3_C, bf_data3.type, strtoll(b->texts[D3_C], NULL, 10),
+                            strtoll(b->texts[D3_LINE], NULL, 10));
 }
 
 /*
@@ -385,9 +359,7 @@ int data3_store(const PE_PANEL *p, ST_FIL *rec, FILE *fp)
     int *data = NULL;
     pe_typed_make(&bf_data3_buf, bf_data3.type, bf_data3.c, bf_data3.line, &data);
     pr_free((char *)r->data3.data, (char *)"DATA3 data");
-    Ktobj hed = r->data3.hed;
-    memcpy(&r->data3, p->work, sizeof(Ktdata3));
-    r->data3.hed = hed;
+    pe_object_take(p, &r->data3);
     r->data3.data = data;
     r->data3.fmt = NULL;
     bf_data3.data = NULL;
@@ -397,26 +369,10 @@ int data3_store(const PE_PANEL *p, ST_FIL *rec, FILE *fp)
                : 999;
 }
 
-int data3_write(FILE *fp, void *obj, char *label)
-{
-    (void)fp;
-    (void)obj;
-    (void)label;
-    return 999;  /* the store hook writes the record */
-}
-
 int data3_variant(const PE_PANEL *p)
 {
     (void)p;
     return tb_data3_data3.mode & 0x1e;
-}
-
-int data3_setter(const PE_PANEL *p, int slot, const char *text)
-{
-    char **field = (char **)((char *)&tb_data3_data3 + p->colour_fields[slot]);
-    int r = pr_color_alloc(field, (char *)text);
-    redraw(&tb_data3_data3);
-    return r;
 }
 
 int data3_ready(const PE_PANEL *p)
@@ -448,9 +404,58 @@ int attr_back(Ktcore *c, Ktbutn *b, int type, int mask, int x, int y);
 
 char kInt[] = "int", kUInt[] = "unsigned int", kShort[] = "short", kUShort[] = "unsigned short",
      kFloat[] = "float", kDouble[] = "double";
-char kHLines[] = "H", kDiag1[] = "D1", kDiag2[] = "D2", kDiag3[] = "D3", kUpB[] = "UP",
-     kDownB[] = "DN";
-char kMesh[7][4] = {"M1", "M2", "M3", "M4", "M5", "M6", "M7"};
+/*
+ * The faces of the patterned decoration toggles: X bitmaps as large as a
+ * 70 x 20 toggle's face inside its 2-pixel bevel, each showing its
+ * decoration the way a field draws it: the line through the middle, the
+ * mesh in the toolkit's stipple of that mesh, the diagonals from corner
+ * to corner, and a small raised or pressed button.
+ */
+enum { kFaceW = 66, kFaceH = 16, kFaceRow = (kFaceW + 7) / 8 };
+unsigned char deco_faces[17][kFaceRow * kFaceH];
+
+bool deco_ink(int hmd, int x, int y)
+{
+    const int l = 3, r = kFaceW - 4, t = 2, b = kFaceH - 3, w = r - l, h = b - t;
+    if (x < l || x > r || y < t || y > b)
+        return false;
+    if (hmd == 0x20000)
+        return y == kFaceH / 2;
+    if (hmd >= 0x30000 && hmd <= 0x30006) {
+        static const int stipple[7] = {8, 9, 10, 13, 12, 14, 15};
+        const unsigned char *p = (const unsigned char *)Ktpatn[stipple[hmd - 0x30000]];
+        return p && ((p[(y % 16) * 2 + (x % 16) / 8] >> (x % 8)) & 1);
+    }
+    if (hmd >= 0x40000 && hmd <= 0x40002) {
+        int along = ((x - l) * h + w / 2) / w;
+        return ((hmd == 0x40000 || hmd == 0x40002) && y == t + along) ||
+               ((hmd == 0x40001 || hmd == 0x40002) && y == b - along);
+    }
+    if (hmd == 0x50000 || hmd == 0x50001) {
+        const int bl = 24, br = 41, bt = 3, bb = 12;
+        if (x < bl || x > br || y < bt || y > bb)
+            return false;
+        bool edge = x == bl || x == br || y == bt || y == bb;
+        /* the shadow side twice as thick: below and right when raised,
+           above and left when pressed */
+        bool thick = hmd == 0x50000 ? (x == br - 1 || y == bb - 1) : (x == bl + 1 || y == bt + 1);
+        return edge || thick;
+    }
+    return false;
+}
+
+/* The face of a patterned toggle: the button shows the bitmap, not text. */
+void deco_face(Ktbutn *b, int i, int hmd)
+{
+    unsigned char *bits = deco_faces[i];
+    memset(bits, 0, sizeof deco_faces[i]);
+    for (int y = 0; y < kFaceH; y++)
+        for (int x = 0; x < kFaceW; x++)
+            if (deco_ink(hmd, x, y))
+                bits[y * kFaceRow + x / 8] |= (unsigned char)(1u << (x % 8));
+    b->font = -1;
+    b->sym = (char *)bits;
+}
 char key_text[K_FIELDS][32];
 char sp_text[128];
 
@@ -483,22 +488,12 @@ void attr_redraw(void *obj)
         TKdisplay(data3_attr_core, 0, obj);
 }
 
+/* A toggle of the sub-panel: the property panel's, with a black dark
+   edge. */
 void toggle(Ktbutn *b, const char *text, int x, int y, int w, long value, KTfunc on, KTfunc off)
 {
-    memset(b, 0, sizeof *b);
-    b->hed.type = KOBUTN;
-    b->hed.flag = 1;
-    b->mode = 1;
-    b->x = x;
-    b->y = y;
-    b->w = w;
-    b->h = 20;
-    b->wh = 2;
-    b->sym = (char *)text;
-    b->pc1 = b->pc2 = kGray;
-    b->hc1 = kWhite;
+    pe_button_init(b, (char *)text, x, y, w, 1);
     b->hc2 = kBlack;
-    b->sc1 = b->sc2 = kBlack;
     b->bid = (XID)value;
     b->subon = (int (*)(Ktcore *, Ktbutn *, int, int, int, int))on;
     b->suboff = (int (*)(Ktcore *, Ktbutn *, int, int, int, int))off;
@@ -573,15 +568,16 @@ void attr_build(void)
         add_to(G_START, &start_buttons[i]);
         attr_objects.push_back(&start_buttons[i].hed);
     }
-    const char *deco_text[17] = {kdDecoNone, kdDecoRev, kHLines, kDiag1, kDiag2, kDiag3, kUpB,
-                                 kDownB};
+    const char *deco_text[2] = {kdDecoNone, kdDecoRev};
     const int deco_val[17] = {0, 0x10000, 0x20000, 0x40000, 0x40001, 0x40002, 0x50000, 0x50001,
                               0x30000, 0x30001, 0x30002, 0x30003, 0x30004, 0x30005, 0x30006};
     for (int i = 0; i < 15; i++) {
         int x = i < 8 ? 190 + 70 * i : 190 + 70 * (i - 8);
         int y = i < 8 ? 260 : 290;
-        toggle(&deco_buttons[i], i < 8 ? deco_text[i] : kMesh[i - 8], x, y, 70, deco_val[i],
+        toggle(&deco_buttons[i], i < 2 ? deco_text[i] : "", x, y, 70, deco_val[i],
                (KTfunc)radio_on, (KTfunc)radio_on);
+        if (i >= 2)
+            deco_face(&deco_buttons[i], i, deco_val[i]);
         add_to(G_DECO, &deco_buttons[i]);
         if (i != 6 && i != 7)
             attr_objects.push_back(&deco_buttons[i].hed);
@@ -596,20 +592,8 @@ void attr_build(void)
         toggle(&key_buttons[k], keys[k].text, keys[k].bx, keys[k].by, keys[k].bw, k,
                (KTfunc)key_button, (KTfunc)key_button);
         Ktitext *f = &key_fields[k];
-        memset(f, 0, sizeof *f);
-        f->hed.type = KOITEXT;
-        f->hed.flag = 1;
-        f->mode = 1;
-        f->x = keys[k].fx;
-        f->y = keys[k].fy;
-        f->c = keys[k].cols;
-        f->l = 1;
-        f->fc = kBlack;
-        f->bc = kWhite;
-        f->text = k == K_PREC ? tb_data3_keta_in_dat : key_text[k];
-        f->id = (XID)k;
-        f->subb = key_begin;
-        f->sube = key_end;
+        pe_field_init(f, k == K_PREC ? tb_data3_keta_in_dat : key_text[k], keys[k].fx, keys[k].fy,
+                      keys[k].cols, (XID)k, key_begin, key_end);
         if (k == K_PREC || k == K_WIDTH || k == K_UPPER || k == K_LOWER) {
             attr_objects.push_back(&key_buttons[k].hed);
             attr_buttons.push_back(&key_buttons[k]);
@@ -979,9 +963,9 @@ PE_PANEL pe_data3_panel = {KODATA3, "data3", data3_rows,
                            (int)(sizeof data3_rows / sizeof data3_rows[0]), data3_menus, 4,
                            data3_colours, (int)sizeof(Ktdata3),
                            (int)offsetof(ST_FIL_DATA3, data3), (int)offsetof(ST_FIL_DATA3, fc), 5,
-                           &bf_data3, data3_extra, data3_write, data3_show, data3_press,
+                           &bf_data3, data3_extra, pe_write_by_store, data3_show, data3_press,
                            data3_choice, data3_check, NULL, data3_store, data3_ready,
-                           data3_colour_fields, data3_variant, nullptr, nullptr, data3_setter};
+                           data3_colour_fields, data3_variant, nullptr, nullptr, pe_sample_setter};
 
 /*
  * pr_data3_type_button --

@@ -70,36 +70,17 @@ Ktobj *type_tree[10];
 
 /* Colour editing: five variants by the display bits, on a copy of the
    sample. */
-const ST_COLOR_INF idata_colours[] = {
-    {0, 4, {kdShowColour, kBackColour, kLightEdge, kDarkEdge}, {0, 1, 2, 3}},
-    {2, 4, {kdShowColour, kBackColour, kLightEdge, kDarkEdge}, {0, 1, 2, 3}},
-    {4, 4, {kdShowColour, kBackColour, kLightEdge, kDarkEdge}, {0, 1, 2, 3}},
-    {8, 4, {kdShowColour, kBackColour, kLightEdge, kDarkEdge}, {0, 1, 2, 3}},
-    {16, 4, {kdShowColour, kBackColour, kLightEdge, kDarkEdge}, {0, 1, 2, 3}},
-    {0, 0, {NULL}, {0}},
-};
+ST_COLOR_INF idata_colours[6];
+struct ColoursInit {
+    ColoursInit() { pe_field_colours_fill(idata_colours, false); }
+} colours_init;
 const int idata_colour_fields[] = {(int)offsetof(Ktidata, fc), (int)offsetof(Ktidata, bc),
                                    (int)offsetof(Ktidata, hc), (int)offsetof(Ktidata, sc)};
 
-void redraw(void *obj)
-{
-    if (core && obj && ((Ktobj *)obj)->id)
-        TKdisplay(core, 0, obj);
-}
-
-bool on_panel(void *obj) { return core && ((Ktobj *)obj)->id; }
-
-void enter(void *obj)
-{
-    if (core && !((Ktobj *)obj)->id && fl_edit_mode == KOIDATA)
-        TKentry(core, 0, obj);
-}
-
-void remove(void *obj)
-{
-    if (on_panel(obj))
-        TKdelete(core, 0, obj);
-}
+void redraw(void *obj) { pe_obj_redraw(obj); }
+bool on_panel(void *obj) { return pe_obj_shown(obj); }
+void enter(void *obj) { pe_obj_enter(obj, KOIDATA); }
+void remove(void *obj) { pe_obj_remove(obj); }
 
 PE_BUILT *built() { return pe_idata_panel.built; }
 
@@ -170,10 +151,7 @@ void content_place(int display_only)
 void sample_mode(int bits)
 {
     tb_idata_idata.mode = (tb_idata_idata.mode & ~0x1e) | (bits & 0x1e);
-    if (on_panel(&tb_idata_idata)) {
-        TKerase(core, 0, &tb_idata_idata);
-        TKdisplay(core, 0, &tb_idata_idata);
-    }
+    pe_obj_renew(&tb_idata_idata);
 }
 
 int idata_show(const PE_PANEL *p, ST_FIL *rec)
@@ -184,10 +162,7 @@ int idata_show(const PE_PANEL *p, ST_FIL *rec)
     pe_choice_show(core, &b->choices[ID_INMODE], o->mode & 1);
     pe_choice_show(core, &b->choices[ID_DSPMODE], o->mode & 0x1e);
     sample_mode(o->mode);
-    tb_idata_idata.fc = o->fc ? o->fc : kBlack;
-    tb_idata_idata.bc = o->bc ? o->bc : kWhite;
-    tb_idata_idata.hc = o->hc ? o->hc : kWhite;
-    tb_idata_idata.sc = o->sc ? o->sc : kBlack;
+    pe_sample_colours(p, o);
     type_toggles(o->type);
     /* the stored data into the buffer of its type; the others keep theirs */
     int fam = pe_typed_family(o->type);
@@ -235,13 +210,7 @@ int idata_press(const PE_PANEL *p, int row)
     }
     if (row != ID_CONTENT)
         return -2;
-    pr_keyin_chg(b->button_list, &b->buttons[ID_CONTENT]);
-    if (pr_default_check(core, ID_CONTENT))
-        return 0;
-    if (on_panel(&tb_idata_data_in)) {
-        TKkeysw(core, &tb_idata_data_in.hed, 1, 0, 0);
-        pt_keyin = &tb_idata_data_in.hed;
-    }
+    pe_content_press(b, ID_CONTENT, &tb_idata_data_in.hed);
     return 0;
 }
 
@@ -249,10 +218,7 @@ int idata_press(const PE_PANEL *p, int row)
 int idata_check(const PE_PANEL *p)
 {
     PE_BUILT *b = p->built;
-    long long c = strtoll(b->texts[ID_CNT], NULL, 10);
-    if (pe_typed_need(bf_idata.type, c, 1) > BRVX_AREA_MAX)
-        return pe_row_refuse(b, ID_CNT, bf_error_msg1);
-    return 0;
+    return pe_typed_refused(b, ID_CNT, bf_idata.type, strtoll(b->texts[ID_CNT], NULL, 10), 1);
 }
 
 /*
@@ -267,20 +233,10 @@ int idata_store(const PE_PANEL *p, ST_FIL *rec, FILE *fp)
     int *data = NULL;
     pe_typed_make(&bf_idata_buf, bf_idata.type, bf_idata.c, 1, &data);
     pr_free((char *)r->idata.data, (char *)"IDATA data");
-    Ktobj hed = r->idata.hed;
-    memcpy(&r->idata, p->work, sizeof(Ktidata));
-    r->idata.hed = hed;
+    pe_object_take(p, &r->idata);
     r->idata.data = data;
     bf_idata.data = NULL;
     return pr_idata_write(fp, &r->idata, rec->label, r->id, r->call1, r->call2) == 0 ? 0 : 999;
-}
-
-int idata_write(FILE *fp, void *obj, char *label)
-{
-    (void)fp;
-    (void)obj;
-    (void)label;
-    return 999;  /* the store hook writes the record */
 }
 
 /* The decimals and length fields: the ordinary check, then the content
@@ -297,10 +253,7 @@ int prec_end(Ktcore *c, Ktitext *field, int key)
         int n = atoi(b->texts[ID_CNT]);
         tb_idata_data_in.c = n > 255 ? 255 : n < 1 ? 1 : n;
     }
-    if (on_panel(&tb_idata_data_in)) {
-        TKerase(core, 0, &tb_idata_data_in);
-        TKdisplay(core, 0, &tb_idata_data_in);
-    }
+    pe_obj_renew(&tb_idata_data_in);
     return 0;
 }
 
@@ -314,12 +267,7 @@ int content_begin(Ktcore *c, Ktidata *field, int mask)
 {
     (void)mask;
     PE_BUILT *b = built();
-    Ktbutn *button = &b->buttons[ID_CONTENT];
-    pr_other_button_off(c, b->button_list, button);
-    button->flg = 1;
-    redraw(button);
-    pt_keyin_button = button;
-    pt_keyin = &field->hed;
+    pe_content_begin(c, b, ID_CONTENT, &field->hed);
     char buf[128];
     snprintf(buf, sizeof buf, "%s", b->texts[ID_PREC]);
     if (pe_check_text(buf, &b->check[ID_PREC]) != 0)
@@ -391,15 +339,6 @@ int idata_variant(const PE_PANEL *p)
     return tb_idata_idata.mode & 0x1e;
 }
 
-/* Colour editing ends: the sample takes the colour. */
-int idata_setter(const PE_PANEL *p, int slot, const char *text)
-{
-    char **field = (char **)((char *)&tb_idata_idata + p->colour_fields[slot]);
-    int r = pr_color_alloc(field, (char *)text);
-    redraw(&tb_idata_idata);
-    return r;
-}
-
 int idata_ready(const PE_PANEL *p)
 {
     PE_BUILT *b = p->built;
@@ -436,9 +375,9 @@ PE_PANEL pe_idata_panel = {KOIDATA, "idata", idata_rows,
                            (int)(sizeof idata_rows / sizeof idata_rows[0]), idata_menus, 4,
                            idata_colours, (int)sizeof(Ktidata),
                            (int)offsetof(ST_FIL_IDATA, idata), (int)offsetof(ST_FIL_IDATA, fc), 4,
-                           &bf_idata, idata_extra, idata_write, idata_show, idata_press,
+                           &bf_idata, idata_extra, pe_write_by_store, idata_show, idata_press,
                            idata_choice, idata_check, NULL, idata_store, idata_ready,
-                           idata_colour_fields, idata_variant, nullptr, nullptr, idata_setter};
+                           idata_colour_fields, idata_variant, nullptr, nullptr, pe_sample_setter};
 
 int pe_idata_content_shown(void) { return on_panel(&tb_idata_data_in) ? 1 : 0; }
 

@@ -11,6 +11,22 @@
 #include "dtexts.h"
 #include "typedbuf.h"
 
+/* Shared by these panels (panelkit.cpp). */
+extern char *const pe_field_colour_default[5];
+void pe_obj_redraw(void *obj);              /* drawn again when on the panel */
+bool pe_obj_shown(void *obj);               /* on the panel */
+void pe_obj_enter(void *obj, int type);     /* entered while type's panel shows */
+void pe_obj_remove(void *obj);
+void pe_obj_renew(void *obj);               /* erased and drawn again */
+int pe_write_by_store(FILE *fp, void *obj, char *label);
+void pe_field_colours_fill(ST_COLOR_INF *table, bool deco);
+void pe_sample_colours(const PE_PANEL *p, const void *obj);
+int pe_sample_setter(const PE_PANEL *p, int slot, const char *text);
+void pe_content_press(PE_BUILT *b, int row, Ktobj *field);
+void pe_content_begin(Ktcore *c, PE_BUILT *b, int row, Ktobj *field);
+int pe_typed_refused(PE_BUILT *b, int row, int type, long long c, long long lines);
+void pe_object_take(const PE_PANEL *p, void *obj);
+
 /* Item text. */
 extern Ktitext bf_itext;
 extern ST_DEFINE tb_itext_mode_str[];
@@ -61,6 +77,8 @@ extern PE_LIST tb_list_item_list;
 extern Ktbutn tb_list_mode_array[3], tb_list_item_count_button;
 extern Ktitext tb_list_item_count;
 extern int pe_list_item_open;       /* 1 while the item sub-panel is shown */
+extern int bf_list_color_mode;      /* colour editing's variant, 0-15 */
+int pr_mode_check(int mode);
 extern PE_PANEL pe_list_panel;
 int pr_list_inf_disp(char *label);
 int pr_list_inf_clear(Ktcore *core);

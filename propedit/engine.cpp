@@ -989,10 +989,13 @@ int pe_check_panel(const PE_PANEL *p, char *why, int size)
             if (pm->x + pm->w > kinf.ww || pm->y + pm->h > kinf.wh)
                 return fail("menu outside the panel", m);
         }
-        for (const ST_COLOR_INF *ci = p->colors; ci && ci->cnt; ci++)
+        for (const ST_COLOR_INF *ci = p->colors; ci && ci->cnt; ci++) {
+            if (ci->cnt > PE_COLOUR_TARGETS)
+                return fail("colour targets", ci->mode);
             for (int j = 0; j < ci->cnt; j++)
                 if (!ci->name[j] || ci->slot[j] < 0 || ci->slot[j] >= p->ncolours)
                     return fail("colour target", ci->mode);
+        }
     }
     return 0;
 }

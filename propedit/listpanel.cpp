@@ -8,6 +8,7 @@
  * adjustment, the id check and its cancel and confirm buttons.
  */
 #include "dpanels.h"
+#include "panelkit.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -70,19 +71,38 @@ const PE_MENU list_menus[] = {
 int mode_on(Ktcore *c, Ktbutn *b, int type, int mask, int x, int y);
 int mode_off(Ktcore *c, Ktbutn *b, int type, int mask, int x, int y);
 
+/*
+ * The colours of the list, in the slots of colour editing: scroll bar,
+ * light and dark edges, rules, title text and background, item text and
+ * background, selected item text and background.  The preview draws with
+ * these buffers; the body's fill (the list's own background) has one of
+ * its own, which the item background's target sets as well.
+ */
+enum { C_PC, C_HC, C_SC, C_KC, C_TC, C_TBC, C_FC, C_BC, C_SFC, C_SBC, C_SLOTS };
+const char *const colour_default[C_SLOTS] = {kGray,  kWhite, kBlack, kBlack, kBlack,
+                                             kGray,  kBlack, kWhite, kWhite, kBlack};
+char colour[C_SLOTS][32] = {"#192192192", "#255255255", "#000000000", "#000000000",
+                            "#000000000", "#192192192", "#000000000", "#255255255",
+                            "#255255255", "#000000000"};
+char body_colour[32] = "#255255255";
+char *colour_masters[C_SLOTS] = {colour[0], colour[1], colour[2], colour[3], colour[4],
+                                 colour[5], colour[6], colour[7], colour[8], colour[9]};
+
 /* The preview: title bar, body, three rows, rules and a scroll bar; the
    frame, rules and bar are on it by the mode bits. */
-Ktrect pv_title = {{KORECT, 0, 1}, 4, 460, 100, 200, 20, 2, kGray, kWhite, kBlack};
-Kttext pv_title_text = {{KOTEXT, 0, 1}, 0, 520, 103, 5, 1, kBlack, kGray, 1, kdTitleWide};
-Ktrect pv_body = {{KORECT, 0, 1}, 0, 460, 120, 200, 60, 2, kWhite, kWhite, kBlack};
-Ktrect pv_frame = {{KORECT, 0, 1}, 4, 456, 96, 208, 88, 2, kGray, kWhite, kBlack};
-Kttext pv_row1 = {{KOTEXT, 0, 1}, 0, 464, 122, 5, 1, kWhite, kBlack, 1, kdItem1};
-Kttext pv_row2 = {{KOTEXT, 0, 1}, 0, 464, 142, 5, 1, kBlack, kWhite, 1, kdItem2};
-Kttext pv_row3 = {{KOTEXT, 0, 1}, 0, 464, 162, 5, 1, kBlack, kWhite, 1, kdItem3};
+Ktrect pv_title = {{KORECT, 0, 1}, 4, 460, 100, 200, 20, 2, colour[C_TBC], colour[C_HC],
+                   colour[C_SC]};
+Kttext pv_title_text = {{KOTEXT, 0, 1}, 0, 520, 103, 5, 1, colour[C_TC], colour[C_TBC], 1,
+                        kdTitleWide};
+Ktrect pv_body = {{KORECT, 0, 1}, 0, 460, 120, 200, 60, 2, body_colour, body_colour, kBlack};
+Ktrect pv_frame = {{KORECT, 0, 1}, 4, 456, 96, 208, 88, 2, kGray, colour[C_HC], colour[C_SC]};
+Kttext pv_row1 = {{KOTEXT, 0, 1}, 0, 464, 122, 5, 1, colour[C_SFC], colour[C_SBC], 1, kdItem1};
+Kttext pv_row2 = {{KOTEXT, 0, 1}, 0, 464, 142, 5, 1, colour[C_FC], colour[C_BC], 1, kdItem2};
+Kttext pv_row3 = {{KOTEXT, 0, 1}, 0, 464, 162, 5, 1, colour[C_FC], colour[C_BC], 1, kdItem3};
 XPoint pv_rule_pts[4] = {{460, 140}, {660, 140}, {460, 160}, {660, 160}};
-Ktline pv_rules = {{KOLINE, 0, 1}, 1, GXcopy, 0, 0, kBlack, 2, pv_rule_pts};
-Ktsbar pv_sbar = {{KOSBAR, 0, 1}, 0, 662, 120, 15, 60, 50, kGray, kGray, kWhite, kBlack, NULL,
-                  0, NULL};
+Ktline pv_rules = {{KOLINE, 0, 1}, 1, GXcopy, 0, 0, colour[C_KC], 2, pv_rule_pts};
+Ktsbar pv_sbar = {{KOSBAR, 0, 1}, 0, 662, 120, 15, 60, 50, colour[C_PC], colour[C_PC],
+                  colour[C_HC], colour[C_SC], NULL, 0, NULL};
 Kttext paren = {{KOTEXT, 0, 1}, 0, 237, 61, 13, 1, kBlack, kGray, 0, kdParen5};
 Ktobj *list_extra[] = {&paren.hed, NULL};
 Ktobj *preview_base[] = {&pv_title.hed, &pv_body.hed, &pv_title_text.hed, &pv_row1.hed,
@@ -92,26 +112,16 @@ Ktobj *preview_base[] = {&pv_title.hed, &pv_body.hed, &pv_title_text.hed, &pv_ro
     {{KOBUTN, 0, 1}, 1, x, 30, 88, 20, 2, 0, text, kGray, kGray, kWhite, kBlack, kBlack, kBlack,   \
      bit, mode_on, mode_off, 0, NULL, NULL}
 
-void redraw(void *obj)
-{
-    if (core && obj && ((Ktobj *)obj)->id)
-        TKdisplay(core, 0, obj);
-}
-
-bool on_panel(void *obj) { return core && ((Ktobj *)obj)->id; }
+void redraw(void *obj) { pe_obj_redraw(obj); }
+void remove(void *obj) { pe_obj_remove(obj); }
 
 bool panel_shown(void) { return core && fl_edit_mode == KOLIST && !pe_list_item_open; }
 
+/* Nothing is entered under the item sub-panel. */
 void enter(void *obj)
 {
-    if (panel_shown() && !((Ktobj *)obj)->id)
-        TKentry(core, 0, obj);
-}
-
-void remove(void *obj)
-{
-    if (on_panel(obj))
-        TKdelete(core, 0, obj);
+    if (!pe_list_item_open)
+        pe_obj_enter(obj, KOLIST);
 }
 
 void preview_remove(void)
@@ -139,14 +149,22 @@ void preview_enter(void)
         enter(&pv_sbar);
 }
 
-/* The selected row shows its own colours only with "塗りつぶし". */
+/* The selected row shows its own colours only with "塗りつぶし";
+   otherwise it takes the ordinary rows' colours. */
 void selected_look(void)
 {
     if (bf_list.ds != 2) {
-        pv_row1.fc = pv_row2.fc;
-        pv_row1.bc = pv_row2.bc;
+        snprintf(colour[C_SFC], 32, "%s", colour[C_FC]);
+        snprintf(colour[C_SBC], 32, "%s", colour[C_BC]);
     }
     redraw(&pv_row1);
+}
+
+/* A stored colour text into its buffer, or the default where there is
+   none or it is too long for a record's colour field. */
+void colour_take(char *buf, const char *text, const char *deflt)
+{
+    snprintf(buf, 32, "%s", text && *text && strlen(text) < 32 ? text : deflt);
 }
 
 void mode_toggles(void)
@@ -191,6 +209,13 @@ int mode_off(Ktcore *c, Ktbutn *b, int type, int mask, int x, int y)
     return mode_change(b, type, 0);
 }
 
+/* What the panel shows by its state: the toggles and the preview. */
+void panel_looks(void)
+{
+    mode_toggles();
+    preview_enter();
+}
+
 int list_show(const PE_PANEL *p, ST_FIL *rec)
 {
     (void)p;
@@ -217,19 +242,17 @@ int list_show(const PE_PANEL *p, ST_FIL *rec)
     tb_list_item_suu = stored;
     tb_list_item_cnt = now_list_item_cnt = n;
     snprintf(tb_list_item_suu_in_dat, sizeof tb_list_item_suu_in_dat, "%d", stored);
-    pv_sbar.pc = pv_sbar.bc = o->pc ? o->pc : kGray;
-    pv_sbar.hc1 = pv_title.c2 = pv_frame.c2 = o->hc ? o->hc : kWhite;
-    pv_sbar.hc2 = pv_title.c3 = pv_frame.c3 = o->sc ? o->sc : kBlack;
-    pv_title.c1 = pv_title_text.bc = o->tbc ? o->tbc : kGray;
-    pv_body.c1 = pv_body.c2 = o->lc ? o->lc : kWhite;
-    pv_rules.col = o->kc ? o->kc : kBlack;
-    pv_title_text.fc = o->tc ? o->tc : kBlack;
+    const char *own[C_SLOTS] = {o->pc, o->hc, o->sc, o->kc, o->tc, o->tbc};
     if (n > 0) {
-        pv_row2.fc = pv_row3.fc = o->item[0].fc ? o->item[0].fc : kBlack;
-        pv_row2.bc = pv_row3.bc = o->item[0].bc ? o->item[0].bc : kWhite;
-        pv_row1.fc = o->item[0].sfc ? o->item[0].sfc : kWhite;
-        pv_row1.bc = o->item[0].sbc ? o->item[0].sbc : kBlack;
+        own[C_FC] = o->item[0].fc;
+        own[C_BC] = o->item[0].bc;
+        own[C_SFC] = o->item[0].sfc;
+        own[C_SBC] = o->item[0].sbc;
     }
+    for (int k = 0; k < C_SLOTS; k++)
+        if (k < C_FC || n > 0)
+            colour_take(colour[k], own[k], colour_default[k]);
+    colour_take(body_colour, o->lc, kWhite);
     selected_look();
     mode_toggles();
     preview_enter();
@@ -293,26 +316,28 @@ int list_store(const PE_PANEL *p, ST_FIL *rec, FILE *fp)
                 items = NULL;
                 break;
             }
-            pr_color_alloc(&it->fc, pv_row2.fc);
-            pr_color_alloc(&it->bc, pv_row2.bc);
-            pr_color_alloc(&it->sfc, pv_row1.fc);
-            pr_color_alloc(&it->sbc, pv_row1.bc);
+            pr_color_alloc(&it->fc, colour[C_FC]);
+            pr_color_alloc(&it->bc, colour[C_BC]);
+            pr_color_alloc(&it->sfc, colour[C_SFC]);
+            pr_color_alloc(&it->sbc, colour[C_SBC]);
             it->sel = 0;
             it->id = (XID)strtol(bf_item_id_bak[i], NULL, 10);
         }
     }
-    bf_list.pc = pv_sbar.pc;
-    bf_list.hc = pv_title.c2;
-    bf_list.sc = pv_title.c3;
-    bf_list.lc = pv_body.c1;
-    bf_list.kc = pv_rules.col;
-    bf_list.tc = pv_title_text.fc;
-    bf_list.tbc = pv_title.c1;
+    /* the list's colours in the record's own fields */
+    struct { char **to; char *field; const char *text; } own[] = {
+        {&bf_list.pc, r->pc, colour[C_PC]},   {&bf_list.hc, r->hc, colour[C_HC]},
+        {&bf_list.sc, r->sc, colour[C_SC]},   {&bf_list.lc, r->lc, body_colour},
+        {&bf_list.kc, r->kc, colour[C_KC]},   {&bf_list.tc, r->tc, colour[C_TC]},
+        {&bf_list.tbc, r->tbc, colour[C_TBC]},
+    };
+    for (auto &c : own) {
+        snprintf(c.field, 32, "%s", c.text);
+        *c.to = c.field;
+    }
     bf_list.arow = 1;
     Ktlitem *old = r->list.item;
-    Ktobj hed = r->list.hed;
-    memcpy(&r->list, p->work, sizeof(Ktlist));
-    r->list.hed = hed;
+    pe_object_take(p, &r->list);
     r->list.item = items;
     if (!items)
         r->list.hl = 0;
@@ -324,12 +349,156 @@ int list_store(const PE_PANEL *p, ST_FIL *rec, FILE *fp)
                : 999;
 }
 
-int list_write(FILE *fp, void *obj, char *label)
+/* ---------------------------------------------------------------- */
+/* Colour editing                                                    */
+/* ---------------------------------------------------------------- */
+
+/* The mode bits of each colour mode 0-7 (8-15 the same without the
+   selected row's own colours). */
+const int mode_bits[8] = {1, 3, 5, 7, 2, 6, 4, 0};
+
+/* Sixteen variants, by colour mode: the targets of what the mode shows. */
+ST_COLOR_INF list_colours[17];
+struct ListColoursInit {
+    ListColoursInit()
+    {
+        for (int v = 0; v < 16; v++) {
+            ST_COLOR_INF &ci = list_colours[v];
+            int bits = mode_bits[v % 8];
+            ci.mode = v;
+            ci.cnt = 0;
+            auto add = [&](const char *name, int slot) {
+                ci.name[ci.cnt] = name;
+                ci.slot[ci.cnt++] = slot;
+            };
+            if (bits & 4)
+                add(kdScrollColour, C_PC);
+            add(kLightEdge, C_HC);
+            add(kDarkEdge, C_SC);
+            if (bits & 1)
+                add(kdRuleColour, C_KC);
+            add(kdTitleTextColour, C_TC);
+            add(kdTitleBackColour, C_TBC);
+            add(kdItemColour, C_FC);
+            add(kdItemBackColour, C_BC);
+            if (v < 8) {
+                add(kdSelColour, C_SFC);
+                add(kdSelBackColour, C_SBC);
+            }
+        }
+        list_colours[16].cnt = 0;
+    }
+} list_colours_init;
+
+int list_variant(const PE_PANEL *p)
 {
-    (void)fp;
-    (void)obj;
-    (void)label;
-    return 999;  /* the store hook writes the record */
+    (void)p;
+    bf_list_color_mode = pr_mode_check(bf_list.mode) + (bf_list.ds != 2 ? 8 : 0);
+    return bf_list_color_mode;
+}
+
+/* The overlay's copy of the preview for each variant, left of where the
+   chooser opens. */
+struct Preview {
+    Ktrect title, body, frame;
+    Kttext title_text, rows[3];
+    XPoint pts[4];
+    Ktline rules;
+    Ktsbar sbar;
+    Ktobj *list[12];
+} previews[16];
+
+/*
+ * list_preview --
+ *      The preview of variant v on the overlay, its colours the working
+ *      buffers: the frame, rules and scroll bar by the mode; in modes 8
+ *      to 15 the selected row in the ordinary rows' colours.
+ */
+Ktobj **list_preview(const PE_PANEL *p, int v, char **work)
+{
+    (void)p;
+    Preview &pv = previews[v];
+    int bits = mode_bits[v % 8], dx = -278, dy = -36;
+    char *sel_fc = work[v < 8 ? C_SFC : C_FC], *sel_bc = work[v < 8 ? C_SBC : C_BC];
+    pv.frame = pv_frame;
+    pv.frame.c2 = work[C_HC];
+    pv.frame.c3 = work[C_SC];
+    pv.title = pv_title;
+    pv.title.c1 = work[C_TBC];
+    pv.title.c2 = work[C_HC];
+    pv.title.c3 = work[C_SC];
+    pv.title_text = pv_title_text;
+    pv.title_text.fc = work[C_TC];
+    pv.title_text.bc = work[C_TBC];
+    pv.body = pv_body;
+    pv.body.c1 = pv.body.c2 = work[C_BC];
+    const Kttext *rows[3] = {&pv_row1, &pv_row2, &pv_row3};
+    for (int i = 0; i < 3; i++) {
+        pv.rows[i] = *rows[i];
+        pv.rows[i].fc = i ? work[C_FC] : sel_fc;
+        pv.rows[i].bc = i ? work[C_BC] : sel_bc;
+    }
+    pv.rules = pv_rules;
+    pv.rules.col = work[C_KC];
+    for (int i = 0; i < 4; i++)
+        pv.pts[i] = {(short)(pv_rule_pts[i].x + dx), (short)(pv_rule_pts[i].y + dy)};
+    pv.rules.pt = pv.pts;
+    pv.sbar = pv_sbar;
+    pv.sbar.pc = pv.sbar.bc = work[C_PC];
+    pv.sbar.hc1 = work[C_HC];
+    pv.sbar.hc2 = work[C_SC];
+    for (Ktobj *o : {&pv.frame.hed, &pv.title.hed, &pv.title_text.hed, &pv.body.hed,
+                     &pv.rows[0].hed, &pv.rows[1].hed, &pv.rows[2].hed, &pv.sbar.hed}) {
+        o->id = 0;
+        o->flag = 1;
+    }
+    pv.rules.hed.id = 0;
+    for (Ktrect *r : {&pv.frame, &pv.title, &pv.body}) {
+        r->x += dx;
+        r->y += dy;
+    }
+    for (Kttext *t : {&pv.title_text, &pv.rows[0], &pv.rows[1], &pv.rows[2]}) {
+        t->x += dx;
+        t->y += dy;
+    }
+    pv.sbar.x += dx;
+    pv.sbar.y += dy;
+    int n = 0;
+    if (bits & 2)
+        pv.list[n++] = &pv.frame.hed;
+    for (Ktobj *o : {&pv.title.hed, &pv.body.hed, &pv.title_text.hed, &pv.rows[0].hed,
+                     &pv.rows[1].hed, &pv.rows[2].hed})
+        pv.list[n++] = o;
+    if (bits & 1)
+        pv.list[n++] = &pv.rules.hed;
+    if (bits & 4)
+        pv.list[n++] = &pv.sbar.hed;
+    pv.list[n] = NULL;
+    return pv.list;
+}
+
+/*
+ * list_setter --
+ *      Colour editing ends: slot's colour goes into its buffer (a new
+ *      item background into the body's as well), the selected row follows
+ *      the ordinary ones unless it is filled, the preview is drawn.
+ *      Results: 0, or 999 for a text no record field can hold.
+ */
+int list_setter(const PE_PANEL *p, int slot, const char *text)
+{
+    (void)p;
+    if (slot < 0 || slot >= C_SLOTS || !text || strlen(text) >= 32)
+        return 999;
+    /* a list whose body and items differ keeps that unless the item
+       background was chosen */
+    if (slot == C_BC && strcmp(colour[C_BC], text) != 0)
+        snprintf(body_colour, 32, "%s", text);
+    snprintf(colour[slot], 32, "%s", text);
+    selected_look();
+    for (Ktobj *o : {&pv_frame.hed, &pv_title.hed, &pv_body.hed, &pv_title_text.hed,
+                     &pv_row1.hed, &pv_row2.hed, &pv_row3.hed, &pv_rules.hed, &pv_sbar.hed})
+        redraw(o);
+    return 0;
 }
 
 /* ---------------------------------------------------------------- */
@@ -340,6 +509,7 @@ int list_before_keyin_id = -1;   /* 30 while a count change waits */
 char w_list_item_suu[16];
 char bf_item_bak[200], bf_id_bak[200];
 int fl_id_err;
+int id_editing = -1;             /* the item whose id field is being edited */
 
 int count_on(Ktcore *c, Ktbutn *button, int type, int mask, int x, int y);
 int count_off(Ktcore *c, Ktbutn *button, int type, int mask, int x, int y);
@@ -367,20 +537,8 @@ Ktobj *sub_set[] = {&heading.hed, &head_name.hed, &head_id.hed, &row_frame.hed,
 Ktbutn *sub_buttons[] = {&tb_list_item_count_button, &cancel_button, &commit_button, NULL};
 const ST_KEYIN_CHK count_check = {8, 0, NULL, PE_LIST_ITEMS, 0, 0x1d00};
 
-void field_redraw(Ktitext *f)
-{
-    if (core && f->hed.id) {
-        TKerase(core, 0, f);
-        TKdisplay(core, 0, f);
-    }
-}
-
-void list_count(int count)
-{
-    PE_LIST *l = &tb_list_item_list;
-    l->count = count < 0 ? 0 : count > PE_LIST_ITEMS ? PE_LIST_ITEMS : count;
-    pe_list_bound(core, l);
-}
+void field_redraw(Ktitext *f) { pe_field_redraw(core, f); }
+void list_count(int count) { pe_list_count(core, &tb_list_item_list, count); }
 
 /* The count field's value, -1 when it is no count of 0 to 512. */
 int count_value(void)
@@ -438,12 +596,7 @@ int count_on(Ktcore *c, Ktbutn *button, int type, int mask, int x, int y)
     (void)y;
     if (type != 4)
         return 0;
-    pe_list_snapshot(&tb_list_item_list);
-    pr_other_button_off(c, sub_buttons, button);
-    pe_list_keyoff(c, &tb_list_item_list);
-    if (c && tb_list_item_count.hed.id)
-        TKkeysw(c, &tb_list_item_count.hed, 1, 0, 0);
-    pt_keyin = &tb_list_item_count.hed;
+    pe_list_count_on(c, &tb_list_item_list, sub_buttons, button, &tb_list_item_count);
     return 0;
 }
 
@@ -455,16 +608,49 @@ int count_off(Ktcore *c, Ktbutn *button, int type, int mask, int x, int y)
     (void)y;
     if (type != 4)
         return 0;
-    if (c)
-        TKkeyoff(c);
-    pt_keyin = NULL;
-    tb_list_item_list.first = 0;
+    pe_list_count_off(c, &tb_list_item_list);
     apply_count();
     return 0;
 }
 
+/* The count field takes the keys again (its value refused). */
+void count_again(void)
+{
+    if (core && tb_list_item_count.hed.id)
+        TKkeysw(core, &tb_list_item_count.hed, 1, 0, 0);
+    pt_keyin = &tb_list_item_count.hed;
+}
+
+/*
+ * id_settled --
+ *      An id field left while its entry was in progress: its id must
+ *      pass the check, else the refusal is shown and it takes the keys
+ *      again.  Results: 0, or -1 (refused).
+ */
+int id_settled(void)
+{
+    PE_LIST *l = &tb_list_item_list;
+    if (id_editing < 0)
+        return 0;
+    int code = id_check(bf_item_id[id_editing]);
+    if (code == 0) {
+        id_editing = -1;
+        return 0;
+    }
+    /* its field begins again as the one being edited */
+    int entry = id_editing;
+    id_editing = -1;
+    fl_id_err = 1;
+    pr_error_msg(core, code);
+    if (entry >= l->first && entry < l->first + PE_LIST_ROWS)
+        pe_list_focus(core, l, entry, 1);
+    return -1;
+}
+
 int count_begin(Ktcore *c, Ktitext *field)
 {
+    if (id_settled() != 0)
+        return -1;
     pe_list_snapshot(&tb_list_item_list);
     pr_other_button_off(c, sub_buttons, &tb_list_item_count_button);
     tb_list_item_count_button.flg = 1;
@@ -495,17 +681,36 @@ int count_end(Ktcore *c, Ktitext *field, int key)
     return 0;
 }
 
-/* A row begins: a waiting count change is applied first; a row beyond a
-   count that just shrank is refused. */
+/*
+ * row_begin --
+ *      A row field begins.  The entry before it is settled first: a count
+ *      being edited must be 0 to 512 (else it takes the keys again) and
+ *      is applied, and a row at or beyond a count that shrank is
+ *      refused; an id being edited must pass its check (else it takes
+ *      the keys again).  Results: 0, or -1 (the new field refused).
+ */
 int row_begin(PE_LIST *l, int row, int col)
 {
     pr_other_button_off(core, sub_buttons, NULL);
-    bool waited = list_before_keyin_id == 30;
-    apply_count();
-    if (waited && (l->first + row >= l->count || l->count == 0))
+    if (list_before_keyin_id == 30) {
+        if (count_value() < 0) {
+            pr_err_message(core, NULL, kErr1d00);
+            count_again();
+            return -1;
+        }
+        apply_count();
+        if (l->first + row >= l->count || l->count == 0)
+            return -1;
+    }
+    if (id_settled() != 0)
         return -1;
-    snprintf(col == 0 ? bf_item_bak : bf_id_bak, 200, "%s",
-             pe_list_text(l, l->first + row, col) ? pe_list_text(l, l->first + row, col) : "");
+    int entry = l->first + row;
+    if (col == 0 || !fl_id_err)
+        snprintf(col == 0 ? bf_item_bak : bf_id_bak, 200, "%s",
+                 pe_list_text(l, entry, col) ? pe_list_text(l, entry, col) : "");
+    fl_id_err = 0;
+    if (col == 1)
+        id_editing = entry;
     return 0;
 }
 
@@ -541,6 +746,7 @@ int row_end(Ktcore *c, Ktidata *field, int key, char *text)
             pr_error_msg(c, code);
             return -1;
         }
+        id_editing = -1;
     }
     l->row = row;
     if (key != 13) {
@@ -605,6 +811,17 @@ int list_ready(const PE_PANEL *p)
 
 }  // namespace
 
+int bf_list_color_mode;
+
+/* The colour mode of the list's mode bits (ruled lines 1, frame 2,
+   scroll bar 4): 0 rules, 1 rules and frame, 2 rules and scroll bar, 3
+   all, 4 frame, 5 frame and scroll bar, 6 scroll bar, 7 none. */
+int pr_mode_check(int mode)
+{
+    static const int by_bits[8] = {7, 0, 4, 1, 6, 2, 5, 3};
+    return by_bits[mode & 7];
+}
+
 Ktbutn tb_list_mode_array[3] = {MODE_TOGGLE(1, 200, kdRuled), MODE_TOGGLE(2, 288, kdFramed),
                                 MODE_TOGGLE(4, 376, kdListScroll)};
 #undef MODE_TOGGLE
@@ -643,6 +860,7 @@ int pr_list_item_on(Ktcore *c, Ktbutn *button, int type, int mask, int x, int y)
     snprintf(w_list_item_suu, sizeof w_list_item_suu, "%s", tb_list_item_suu_in_dat);
     list_before_keyin_id = -1;
     fl_id_err = 0;
+    id_editing = -1;
     if (c) {
         TKdeleteAll(c);
         TKentry(c, 0, &cover);
@@ -671,6 +889,7 @@ int pr_list_item_torikeshi_on(Ktcore *c, Ktbutn *button, int type, int mask, int
     pr_other_button_off(c, sub_buttons, NULL);
     list_before_keyin_id = -1;
     fl_id_err = 0;
+    id_editing = -1;
     now_list_item_cnt = before_list_item_cnt;
     l->count = before_list_item_cnt;
     pe_list_revert(l);
@@ -699,9 +918,7 @@ int pr_list_item_kakutei_on(Ktcore *c, Ktbutn *button, int type, int mask, int x
     PE_LIST *l = &tb_list_item_list;
     if (list_before_keyin_id == 30 && count_value() < 0) {
         pr_err_message(c, NULL, kErr1d00);
-        if (c && tb_list_item_count.hed.id)
-            TKkeysw(c, &tb_list_item_count.hed, 1, 0, 0);
-        pt_keyin = &tb_list_item_count.hed;
+        count_again();
         return 0;
     }
     for (int i = 0; i < l->count; i++) {
@@ -723,38 +940,19 @@ int pr_list_item_kakutei_on(Ktcore *c, Ktbutn *button, int type, int mask, int x
     apply_count();
     tb_list_item_suu = now_list_item_cnt;
     l->count = now_list_item_cnt;
-    pe_list_commit(l);
-    pe_list_remove(c, l);
-    if (c) {
-        TKkeyoff(c);
-        TKdeleteAll(c);
-    }
-    pt_keyin = NULL;
     pe_list_item_open = 0;
-    l->first = 0;
-    l->editing = -1;
-    if (c) {
-        const PE_PANEL *p = &pe_list_panel;
-        TKentry(c, 1, p->built->tree1);
-        TKentry(c, 1, p->built->tree2);
-        TKentry(c, 1, tb_entry_contrl);
-        extern void pe_label_enter(void);
-        pe_label_enter();
-        pr_label_disp(fl_edit_mode);
-        mode_toggles();
-        preview_enter();
-        TKdisplay(c, 2, NULL);
-    }
+    pe_list_sub_close(c, l, &pe_list_panel, panel_looks);
     if (fl_change > 0 && --fl_change == 0)
         pe_send_slot_main(BM_SUB_CLOSED);
     return 0;
 }
 
 PE_PANEL pe_list_panel = {KOLIST, "list", list_rows, (int)(sizeof list_rows / sizeof list_rows[0]),
-                          list_menus, 4, NULL, (int)sizeof(Ktlist),
-                          (int)offsetof(ST_FIL_LIST, list), 0, 0, &bf_list, list_extra,
-                          list_write, list_show, list_press, list_choice, list_check, NULL,
-                          list_store, list_ready, NULL, NULL};
+                          list_menus, 4, list_colours, (int)sizeof(Ktlist),
+                          (int)offsetof(ST_FIL_LIST, list), 0, C_SLOTS, &bf_list, list_extra,
+                          pe_write_by_store, list_show, list_press, list_choice, list_check, NULL,
+                          list_store, list_ready, NULL, list_variant, list_preview,
+                          colour_masters, list_setter};
 
 static struct ListInit {
     ListInit()
@@ -769,16 +967,7 @@ static struct ListInit {
                      kZero};
         for (int r = 0; r < PE_LIST_ROWS; r++)
             l->row_y[r] = 115 + 17 * r;
-        l->h = 17;
-        l->max = PE_LIST_ITEMS;
-        l->frame_x = 270;
-        l->frame_y = 112;
-        l->frame_w = 468;
-        l->frame_h = 260;
-        l->sbar_x = 738;
-        l->sbar_y = 112;
-        l->sbar_w = 20;
-        l->sbar_h = 260;
+        pe_list_frame(l, 270, 112, 468, 260, PE_LIST_ITEMS);
         l->begin = row_begin;
         pe_list_build(l);
     }

@@ -8,6 +8,7 @@
  * and the bitmap size of image items.
  */
 #include "ppanels.h"
+#include "panelkit.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -266,12 +267,7 @@ void sub_enter_set(bool image)
                 TKdelete(core, 0, set2_extra[i]);
 }
 
-void list_count(int count)
-{
-    PE_LIST *l = &tb_menu_item_list;
-    l->count = count < 0 ? 0 : count > PE_MENU_ITEMS ? PE_MENU_ITEMS : count;
-    pe_list_bound(core, l);
-}
+void list_count(int count) { pe_list_count(core, &tb_menu_item_list, count); }
 
 /* Read a number field: an integer of 0 or more, else 0 (written back). */
 int read_number(char *text, int size, int max)
@@ -292,13 +288,7 @@ int read_number(char *text, int size, int max)
     return (int)v;
 }
 
-void field_redraw(Ktitext *f)
-{
-    if (core && f->hed.id) {
-        TKerase(core, 0, f);
-        TKdisplay(core, 0, f);
-    }
-}
+void field_redraw(Ktitext *f) { pe_field_redraw(core, f); }
 
 int pending_apply(void)
 {
@@ -323,12 +313,7 @@ int count_on(Ktcore *c, Ktbutn *button, int type, int mask, int x, int y)
     if (type != 4)
         return 0;
     int id = (int)button->bid;
-    pe_list_snapshot(&tb_menu_item_list);
-    buttons_off(button);
-    pe_list_keyoff(c, &tb_menu_item_list);
-    if (c && key_fields[id]->hed.id)
-        TKkeysw(c, &key_fields[id]->hed, 1, 0, 0);
-    pt_keyin = &key_fields[id]->hed;
+    pe_list_count_on(c, &tb_menu_item_list, set2_buttons, button, key_fields[id]);
     return 0;
 }
 
@@ -340,10 +325,7 @@ int count_off(Ktcore *c, Ktbutn *button, int type, int mask, int x, int y)
     (void)y;
     if (type != 4)
         return 0;
-    if (c)
-        TKkeyoff(c);
-    pt_keyin = NULL;
-    tb_menu_item_list.first = 0;
+    pe_list_count_off(c, &tb_menu_item_list);
     pending_apply();
     return 0;
 }
@@ -727,27 +709,8 @@ int pr_menu_item_kakutei_on(Ktcore *c, Ktbutn *button, int type, int mask, int x
     tb_menu_item_bmh = atoi(tb_menu_item_bmh_in_dat);
     tb_menu_item_suu = atoi(tb_menu_item_suu_in_dat);
     l->count = now_item_cnt;
-    pe_list_commit(l);
-    pe_list_remove(c, l);
-    if (c) {
-        TKkeyoff(c);
-        TKdeleteAll(c);
-    }
-    pt_keyin = NULL;
     pe_menu_item_open = 0;
-    l->first = 0;
-    l->editing = -1;
-    if (c) {
-        const PE_PANEL *p = &pe_menu_panel;
-        TKentry(c, 1, p->built->tree1);
-        TKentry(c, 1, p->built->tree2);
-        TKentry(c, 1, tb_entry_contrl);
-        extern void pe_label_enter(void);
-        pe_label_enter();
-        pr_label_disp(fl_edit_mode);
-        form_enter();
-        TKdisplay(c, 2, NULL);
-    }
+    pe_list_sub_close(c, l, &pe_menu_panel, form_enter);
     pr_crt_change_off(c);
     return 0;
 }
@@ -782,16 +745,7 @@ static struct MenuInit {
         const int ys[PE_LIST_ROWS] = {100, 117, 134, 151, 168, 187, 204, 221,
                                       238, 255, 272, 289, 306, 323, 340};
         memcpy(l->row_y, ys, sizeof ys);
-        l->h = 17;
-        l->max = PE_MENU_ITEMS;
-        l->frame_x = 418;
-        l->frame_y = 99;
-        l->frame_w = 357;
-        l->frame_h = 260;
-        l->sbar_x = 775;
-        l->sbar_y = 99;
-        l->sbar_w = 20;
-        l->sbar_h = 260;
+        pe_list_frame(l, 418, 99, 357, 260, PE_MENU_ITEMS);
         l->begin = row_begin;
         pe_list_build(l);
     }

@@ -72,25 +72,10 @@ const int ntext_colour_fields[] = {(int)offsetof(Ktntext, fc), (int)offsetof(Ktn
                                    (int)offsetof(Ktntext, sc)};
 enum { S_FC, S_BC, S_PC, S_HC, S_SC };
 
-void redraw(void *obj)
-{
-    if (core && obj && ((Ktobj *)obj)->id)
-        TKdisplay(core, 0, obj);
-}
-
-bool on_panel(void *obj) { return core && ((Ktobj *)obj)->id; }
-
-void enter(void *obj)
-{
-    if (core && !((Ktobj *)obj)->id && fl_edit_mode == KONTEXT)
-        TKentry(core, 0, obj);
-}
-
-void remove(void *obj)
-{
-    if (on_panel(obj))
-        TKdelete(core, 0, obj);
-}
+void redraw(void *obj) { pe_obj_redraw(obj); }
+bool on_panel(void *obj) { return pe_obj_shown(obj); }
+void enter(void *obj) { pe_obj_enter(obj, KONTEXT); }
+void remove(void *obj) { pe_obj_remove(obj); }
 
 void sample_redraw(void)
 {
@@ -312,22 +297,12 @@ int ntext_store(const PE_PANEL *p, ST_FIL *rec, FILE *fp)
     char *copy = NULL;
     pr_strcpy_malloc(&copy, pt_ntext_text_disp ? pt_ntext_text_disp : empty_text);
     char *old = r->ntext.text;
-    Ktobj hed = r->ntext.hed;
-    memcpy(&r->ntext, p->work, sizeof(Ktntext));
-    r->ntext.hed = hed;
+    pe_object_take(p, &r->ntext);
     r->ntext.text = copy;
     if (old != copy)
         pr_free(old, kTag);
     bf_ntext.text = NULL;
     return pr_ntext_write(fp, &r->ntext, rec->label, r->id, r->call1, r->call2) == 0 ? 0 : 999;
-}
-
-int ntext_write(FILE *fp, void *obj, char *label)
-{
-    (void)fp;
-    (void)obj;
-    (void)label;
-    return 999;  /* the store hook writes the record */
 }
 
 int ntext_variant(const PE_PANEL *p)
@@ -339,8 +314,7 @@ int ntext_variant(const PE_PANEL *p)
 /* Colour editing ends: the sample and the scroll-bar previews take it. */
 int ntext_setter(const PE_PANEL *p, int slot, const char *text)
 {
-    char **field = (char **)((char *)&tb_ntext_ntext + p->colour_fields[slot]);
-    int r = pr_color_alloc(field, (char *)text);
+    int r = pe_sample_setter(p, slot, text);
     for (Ktsbar *s : {&tb_ntext_v_sbar, &tb_ntext_h_sbar}) {
         s->pc = s->bc = tb_ntext_ntext.pc;
         s->hc1 = tb_ntext_ntext.hc;
@@ -374,7 +348,7 @@ PE_PANEL pe_ntext_panel = {KONTEXT, "ntext", ntext_rows,
                            (int)(sizeof ntext_rows / sizeof ntext_rows[0]), ntext_menus, 2,
                            ntext_colours, (int)sizeof(Ktntext),
                            (int)offsetof(ST_FIL_NTEXT, ntext), (int)offsetof(ST_FIL_NTEXT, fc), 5,
-                           &bf_ntext, ntext_extra, ntext_write, ntext_show, ntext_press,
+                           &bf_ntext, ntext_extra, pe_write_by_store, ntext_show, ntext_press,
                            ntext_choice, ntext_check, NULL, ntext_store, ntext_ready,
                            ntext_colour_fields, ntext_variant, nullptr, nullptr, ntext_setter};
 

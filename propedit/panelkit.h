@@ -33,4 +33,32 @@ void pe_button_init(Ktbutn *b, char *text, int x, int y, int w, int mode);
 void pe_field_init(Ktitext *f, char *text, int x, int y, int cols, XID id,
                    int (*begin)(Ktcore *, Ktitext *), int (*end)(Ktcore *, Ktitext *, int));
 
+/* The pop-up menu's and the list's item sub-panels on the 15-row list
+   editor (rowlist.h).  A field erased and drawn again while it is on
+   core's panel. */
+void pe_field_redraw(Ktcore *core, Ktitext *field);
+/* The count button pressed: the working rows go to the snapshot, the
+   other buttons of list off, key entry leaves the rows and field (the
+   count's) takes it. */
+struct PE_LIST;
+struct PE_PANEL;
+void pe_list_count_on(Ktcore *core, struct PE_LIST *l, Ktbutn **list, Ktbutn *button,
+                      Ktitext *field);
+/* The layout of an item sub-panel's list: rows 17 high in a frame, the
+   scroll bar 20 wide at its right edge, max entries. */
+void pe_list_frame(struct PE_LIST *l, int x, int y, int w, int h, int max);
+/* The list's count, within 0 and its maximum, with the blocker and the
+   scroll bar that follow it. */
+void pe_list_count(Ktcore *core, struct PE_LIST *l, int count);
+/* The count button released: key entry ends and the rows go back to
+   the first entry (the caller applies a waiting count). */
+void pe_list_count_off(Ktcore *core, struct PE_LIST *l);
+/* A sub-panel confirmed: the committed tables take the working rows,
+   the rows and the sub-panel's objects go and panel p comes back whole
+   (its trees, the control buttons, the label); again() puts back what
+   the panel adds by its state before all is drawn.  The caller has
+   marked the sub-panel closed. */
+void pe_list_sub_close(Ktcore *core, struct PE_LIST *l, const struct PE_PANEL *p,
+                       void (*again)(void));
+
 #endif

@@ -7,6 +7,8 @@
 #include "panels_rig.h"
 #include "dpanels.h"
 
+#include <set>
+
 namespace {
 
 using pp::Panels;
@@ -618,6 +620,38 @@ TEST_F(DPanels, Refusals)
              t->list_cell(2, 1, "-3");
          },
          kErr0004, -4},
+        {"count 600 left for a row",
+         [](Panels *t) {
+             ListFixture f(3);
+             return t->load("RF", [&](FILE *fp) { return write_list_record(fp, "RF", f); });
+         },
+         [](DPanels *t) {
+             t->press(L_ITEMS);
+             t->click(60 + 65, 146 + 10);
+             ASSERT_EQ(pt_keyin, &tb_list_item_count.hed);
+             for (int i = 0; i < 4; i++)
+                 kt::tap(root->dis, XK_BackSpace);
+             t->keys("600", false);
+             PE_LIST *l = &tb_list_item_list;
+             t->click(l->col[0].x + 20, l->row_y[1] + 8);
+             EXPECT_NE(l->field[1][0].flg, 1) << "the row is refused";
+             EXPECT_EQ(now_list_item_cnt, 3) << "the count is not applied";
+         },
+         kErr1d00, -3},
+        {"id - left for another row",
+         [](Panels *t) {
+             ListFixture f(3);
+             return t->load("RG", [&](FILE *fp) { return write_list_record(fp, "RG", f); });
+         },
+         [](DPanels *t) {
+             t->press(L_ITEMS);
+             t->list_cell(0, 1, "-", false);
+             PE_LIST *l = &tb_list_item_list;
+             t->click(l->col[0].x + 20, l->row_y[2] + 8);
+             EXPECT_NE(l->field[2][0].flg, 1) << "the row is refused";
+             EXPECT_EQ(l->field[0][1].flg, 1) << "the id field has the keys again";
+         },
+         bf_error_msg1, -4},
         {"formula of 200 bytes",
          [](Panels *t) {
              Ktdata3 d = data3_fixture();
@@ -963,6 +997,187 @@ TEST_F(DPanels, ListRoundTrip)
         EXPECT_STREQ(r.list.item[i].fc, kRed) << "the first item's colours";
     }
     EXPECT_STREQ(r.list.item[0].sfc, kRed) << "with reverse display the selected colours follow the ordinary ones";
+}
+
+// The list's colours through the chooser.  With ruled lines, frame,
+// scroll bar and a filled selected row (colour mode 3) all ten targets
+// are offered; the title background picked red and the rules blue in one
+// editing preview on the overlay, reach the panel's preview when
+// confirmed and the record when registered, the selected fill too, the
+// other colours unchanged.  With "反転表示" (mode 11) the two selected-row
+// targets are gone and the selected colours follow the ordinary ones.
+TEST_F(DPanels, ListColoursThroughTheChooser)
+{
+    ListFixture f(2);
+    f.list.mode = 7;
+    f.list.pc = str("#100100100");
+    f.list.hc = str("#200200200");
+    f.list.sc = str("#050050050");
+    f.list.lc = str("#000100000");
+    f.list.kc = str("#000000000");
+    f.list.tc = str("#000000000");
+    f.list.tbc = str("#150150150");
+    std::string path = load("LK", [&](FILE *fp) { return write_list_record(fp, "LK", f); });
+    ASSERT_EQ(fl_edit_mode, KOLIST);
+    auto pixel_is = [&](Ktcore *k, int ox, int oy, int r, int g, int b) {
+        int rx = 0, ry = 0;
+        TKorgtoreal(k, ox, oy, &rx, &ry);
+        XColor xc;
+        memset(&xc, 0, sizeof xc);
+        xc.pixel = kt::pixel(root->dis, k->kit, rx, ry);
+        XQueryColor(root->dis, k->cmap, &xc);
+        return (xc.red >> 8) == r && (xc.green >> 8) == g && (xc.blue >> 8) == b;
+    };
+    auto targets = [] {
+        std::vector<std::string> names;
+        for (Ktobj **e = pt_color_entry; e && *e; e++)
+            if (((*e)->type & 0xffff) == KOBUTN)
+                names.push_back(((Ktbutn *)*e)->sym);
+        return names;
+    };
+    auto open_editing = [&] {
+        press(L_COLOUR);
+        ASSERT_EQ(fl_color, 1);
+        ASSERT_TRUE(core2 && core2 != core) << "the overlay";
+        ASSERT_TRUE(pe_chooser_core()) << "the chooser";
+        ASSERT_TRUE(kt::wait_viewable(root->dis, pe_chooser_core()->kit));
+        ASSERT_TRUE(until([] { return color_wid != 0; })) << "1234 from the chooser";
+    };
+    auto pick = [&](const char *name, int row) {   // rows: 6 RED, 8 BLUE
+        Ktbutn *b = nullptr;
+        for (Ktobj **e = pt_color_entry; e && *e; e++)
+            if (((*e)->type & 0xffff) == KOBUTN && strcmp(((Ktbutn *)*e)->sym, name) == 0)
+                b = (Ktbutn *)*e;
+        ASSERT_TRUE(b) << name;
+        click_in(core2, b->x + b->w / 2, b->y + 10);
+        ASSERT_EQ(fl_color_mode, (int)b->bid);
+        click_in(pe_chooser_core(), 100, 104 + 16 * row + 6);
+    };
+
+    open_editing();
+    EXPECT_EQ(bf_list_color_mode, 3);
+    EXPECT_EQ(targets(), (std::vector<std::string>{kdScrollColour, kLightEdge, kDarkEdge,
+                                                   kdRuleColour, kdTitleTextColour,
+                                                   kdTitleBackColour, kdItemColour,
+                                                   kdItemBackColour, kdSelColour,
+                                                   kdSelBackColour}));
+    EXPECT_TRUE(until([&] { return pixel_is(core2, 370, 74, 150, 150, 150); }))
+        << "the overlay's title bar in the record's colour";
+    pick(kdTitleBackColour, 6);
+    EXPECT_TRUE(until([&] { return pixel_is(core2, 370, 74, 255, 0, 0); })) << "previewed red";
+    pick(kdRuleColour, 8);
+    EXPECT_TRUE(until([&] { return pixel_is(core2, 360, 104, 0, 0, 255); })) << "rules blue";
+    EXPECT_TRUE(until([&] { return pixel_is(core2, 370, 74, 255, 0, 0); })) << "title kept";
+    pick(kdSelBackColour, 6);
+    click_in(core2, 300 + 40, 20 + 20);  // 確定
+    ASSERT_EQ(fl_color, 0);
+    EXPECT_TRUE(until([&] { return pixel_is(core, 650, 110, 255, 0, 0); }))
+        << "the panel's title bar took it";
+    EXPECT_TRUE(until([&] { return pixel_is(core, 640, 140, 0, 0, 255); }))
+        << "and its rules";
+    clear();
+    do_register();
+    ASSERT_EQ(ce.of(BM_RECORD_CHANGED).size(), 1u);
+    auto r = read_back<ST_FIL_LIST>(path, pr_list_read);
+    EXPECT_STREQ(r.tbc, "#255000000");
+    EXPECT_STREQ(r.kc, "#000000255");
+    EXPECT_STREQ(r.pc, "#100100100");
+    EXPECT_STREQ(r.hc, "#200200200");
+    EXPECT_STREQ(r.sc, "#050050050");
+    EXPECT_STREQ(r.lc, "#000100000");
+    EXPECT_STREQ(r.tc, "#000000000");
+    ASSERT_EQ(r.cnt, 2);
+    for (int i = 0; i < 2; i++) {
+        EXPECT_STREQ(r.list.item[i].sbc, "#255000000") << i;
+        EXPECT_STREQ(r.list.item[i].sfc, kGreen) << i;
+        EXPECT_STREQ(r.list.item[i].fc, kRed) << i;
+        EXPECT_STREQ(r.list.item[i].bc, kBlue) << i;
+    }
+
+    // reverse display: no selected-row targets; they follow the items'
+    choose(L_DS, 1);
+    open_editing();
+    EXPECT_EQ(bf_list_color_mode, 11);
+    EXPECT_EQ(targets().size(), 8u);
+    pick(kdItemColour, 8);
+    click_in(core2, 300 + 40, 20 + 20);
+    ASSERT_EQ(fl_color, 0);
+    clear();
+    do_register();
+    ASSERT_EQ(ce.of(BM_RECORD_CHANGED).size(), 1u);
+    auto s = read_back<ST_FIL_LIST>(path, pr_list_read);
+    EXPECT_EQ(s.list.ds, 1);
+    EXPECT_STREQ(s.list.item[0].fc, "#000000255");
+    EXPECT_STREQ(s.list.item[0].sfc, "#000000255") << "the selected text follows";
+    EXPECT_STREQ(s.list.item[0].sbc, kBlue) << "and the selected fill the item background";
+}
+
+// The patterned decoration toggles of the attribute sub-panel (BUTNCELL
+// "on", so the up and down buttons are there) show bitmaps, not text:
+// each face read back from the server is its bitmap in the label colour
+// on the face colour, the faces all differ, the line through the middle
+// is one row and the crossed diagonals are the two single ones together.
+TEST_F(DPanels, DecorationTogglesShowTheirPatterns)
+{
+    load("DT", [](FILE *fp) { return write_data3(fp, "DT", data3_fixture()); });
+    setenv("BUTNCELL", "on", 1);
+    press(D3_ATTR);
+    unsetenv("BUTNCELL");
+    ASSERT_TRUE(data3_attr_core);
+    ASSERT_TRUE(kt::wait_viewable(root->dis, data3_attr_core->kit));
+    settle();
+    XSync(root->dis, False);
+    XWindowAttributes wa;
+    XGetWindowAttributes(root->dis, data3_attr_core->kit, &wa);
+    XImage *im = XGetImage(root->dis, data3_attr_core->kit, 0, 0, (unsigned)wa.width,
+                           (unsigned)wa.height, AllPlanes, ZPixmap);
+    ASSERT_TRUE(im);
+    const int fw = 66, fh = 16, row = (fw + 7) / 8;
+    std::vector<std::vector<bool>> inks;
+    for (int i = 2; i < 15; i++) {
+        Ktbutn *b = pe_data3_attr_button(6, i);
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(b->hed.id) << "on the sub-panel";
+        ASSERT_EQ(b->font, -1) << "a bitmap face";
+        int rx = 0, ry = 0, rx2 = 0, ry2 = 0;
+        TKorgtoreal(data3_attr_core, b->x, b->y, &rx, &ry);
+        TKorgtoreal(data3_attr_core, b->x + b->w, b->y + b->h, &rx2, &ry2);
+        ASSERT_EQ(rx2 - rx, 70) << "drawn at design size";
+        const unsigned char *bits = (const unsigned char *)b->sym;
+        unsigned long ink_px = XGetPixel(im, rx + 2, ry + 2), face_px = ink_px;
+        std::vector<bool> ink((size_t)(fw * fh));
+        int wrong = 0, inked = 0;
+        for (int y = 0; y < fh; y++)
+            for (int x = 0; x < fw; x++) {
+                bool on = (bits[y * row + x / 8] >> (x % 8)) & 1;
+                ink[(size_t)(y * fw + x)] = on;
+                unsigned long px = XGetPixel(im, rx + 2 + x, ry + 2 + y);
+                if (on && !inked++)
+                    ink_px = px;
+                if (!on)
+                    face_px = px;
+            }
+        ASSERT_GT(inked, 0) << "the pattern has ink";
+        EXPECT_NE(ink_px, face_px);
+        for (int y = 0; y < fh; y++)
+            for (int x = 0; x < fw; x++)
+                wrong += XGetPixel(im, rx + 2 + x, ry + 2 + y) !=
+                         (ink[(size_t)(y * fw + x)] ? ink_px : face_px);
+        EXPECT_EQ(wrong, 0) << "the face drawn is the bitmap";
+        inks.push_back(ink);
+    }
+    XDestroyImage(im);
+    for (size_t a = 0; a < inks.size(); a++)
+        for (size_t b = a + 1; b < inks.size(); b++)
+            EXPECT_NE(inks[a], inks[b]) << a + 2 << " and " << b + 2 << " look alike";
+    std::set<int> rows;
+    for (int k = 0; k < fw * fh; k++)
+        if (inks[0][(size_t)k])
+            rows.insert(k / fw);
+    EXPECT_EQ(rows.size(), 1u) << "one horizontal line";
+    for (int k = 0; k < fw * fh; k++)
+        EXPECT_EQ(inks[3][(size_t)k], inks[1][(size_t)k] || inks[2][(size_t)k]) << k;
+    pr_data3_attrib_kakutei();
 }
 
 // Counts and ids in the item sub-panel: 5 -> 3 -> 5 within one opening
