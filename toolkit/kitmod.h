@@ -31,9 +31,28 @@ void trace(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 
 /* Group membership of an object (kitmod002): record, clear, and find the
    group a member belongs to (NULL when it is not a member). */
-void comb_join(Ktcomb *comb, Ktobj *obj);
 void comb_leave(Ktobj *obj);
 Ktcomb *comb_of(const Ktobj *obj);
+
+/*
+ * comb_join --
+ *      Record in obj that it is a member of the group comb: the low half
+ *      of the group's address goes into the high half of the type word,
+ *      the rest of the address into the flag above bit 15, and bit 0x2 is
+ *      set.  The object's own code and low flag bits are kept.  Written
+ *      only when they change: a group redrawn again and again leaves its
+ *      members' records clean.
+ */
+inline void comb_join(Ktcomb *comb, Ktobj *obj)
+{
+    uintptr_t a = (uintptr_t)comb;
+    int type = (int)((((unsigned)a & 0xFFFFu) << 16) | ((unsigned)obj->type & 0xFFFFu));
+    long flag = (long)(((uintptr_t)obj->flag & 0xFFFFu) | 0x2u | (a & ~(uintptr_t)0xFFFFu));
+    if (obj->type != type)
+        obj->type = type;
+    if (obj->flag != flag)
+        obj->flag = flag;
+}
 
 }  // namespace kit
 
@@ -306,6 +325,7 @@ inline size_t ascii_span(const char *p, size_t n, bool nl)
 namespace kit {
 bool geometry_identity(Ktcore *core, Ktobj *obj);
 bool geometry_shift(Ktcore *core, Ktobj *obj, int *dx, int *dy);
+bool group_place(const Ktcomb *comb, int *x, int *y);
 }  // namespace kit
 
 /* kitmod027: the redraw of a data field that typed characters put off

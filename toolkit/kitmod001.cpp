@@ -1967,7 +1967,7 @@ void TKoffset(Ktobj *obj, int *ox, int *oy)
         uintptr_t addr = ((uintptr_t)obj->flag & ~(uintptr_t)0xffff) |
                          (((uintptr_t)(unsigned)obj->type >> 16) & 0xffff);
         Ktcomb *comb = (Ktcomb *)addr;
-        if (comb && comb->core)
+        if (comb && comb->core && !kit::group_place(comb, &x, &y))
             TKgeometry(comb->core, (Ktobj *)comb, &x, &y, NULL, NULL);
     }
     if (ox) *ox = x;

@@ -143,26 +143,6 @@ bool env_on(const char *name)
 namespace kit {
 
 /*
- * comb_join --
- *      Record in obj that it is a member of the group comb: the low half
- *      of the group's address goes into the high half of the type word,
- *      the rest of the address into the flag above bit 15, and bit 0x2 is
- *      set.  The object's own code and low flag bits are kept.
- */
-void comb_join(Ktcomb *comb, Ktobj *obj)
-{
-    uintptr_t a = (uintptr_t)comb;
-    int type = (int)((((unsigned)a & 0xFFFFu) << 16) | ((unsigned)obj->type & 0xFFFFu));
-    long flag = (long)(((uintptr_t)obj->flag & 0xFFFFu) | 0x2u | (a & ~(uintptr_t)0xFFFFu));
-    /* written only when they change: a group redrawn again and again
-       leaves its members' records clean */
-    if (obj->type != type)
-        obj->type = type;
-    if (obj->flag != flag)
-        obj->flag = flag;
-}
-
-/*
  * comb_leave --
  *      Clear a membership: the type word becomes the code (sign-extended),
  *      the flag keeps its low 16 bits without 0x2.
@@ -1631,6 +1611,23 @@ bool kit::geometry_identity(Ktcore *core, Ktobj *obj)
  *      panel size), and by how much: the position of its group, or 0, 0.
  *      A point list then works the move out once instead of per point.
  */
+/*
+ * kit::group_place --
+ *      Where TKgeometry puts group comb in its panel when nothing moves
+ *      or scales it there (it is no member of another group, has no
+ *      size-following flags and the design screen does not scale it):
+ *      its own position.  false otherwise.
+ */
+bool kit::group_place(const Ktcomb *comb, int *x, int *y)
+{
+    if (!comb || !comb->core || (comb->hed.flag & 0xf2) ||
+        design_scaled(comb->core, (Ktobj *)comb))
+        return false;
+    *x = comb->x;
+    *y = comb->y;
+    return true;
+}
+
 bool kit::geometry_shift(Ktcore *core, Ktobj *obj, int *dx, int *dy)
 {
     if (!core || !obj || describe(core, obj, false).kind != GEO_CALLER || (obj->flag & 0xf0) ||
@@ -1655,6 +1652,22 @@ void TKgeometry(Ktcore *core, Ktobj *obj, int *x, int *y, int *w, int *h)
 {
     if (!core || !obj)
         return;
+    if (code_of(obj) == -8 && (obj->flag & 0xf2) == 0x2 && !design_scaled(core, obj)) {
+        /* a table cell of a group that nothing scales: its record's
+           place moved by the group's (what the general path below gives) */
+        Ktidata *f = (Ktidata *)obj;
+        int ox = 0, oy = 0;
+        TKoffset(obj, &ox, &oy);
+        if (x)
+            *x = f->x + ox;
+        if (y)
+            *y = f->y + oy;
+        if (w)
+            *w = f->w;
+        if (h)
+            *h = f->h;
+        return;
+    }
     Geo g = describe(core, obj, x && y && w && h);
     if (g.kind == GEO_NONE)
         return;
