@@ -131,8 +131,14 @@ int cell_copy(const Ktdtset *src, Ktdtset *dst)
         if (alloc(&p, size) != 0 || !p)
             return 999;
         memset(p, 0, (size_t)size);
+        /* a text is copied up to its end: its own buffer may be smaller
+           than the display size now asks for */
+        size_t n = (size_t)size;
+        bool text = src->type < 0 || (src->type >= 6 && src->type <= 8) || src->type >= 0x10000000;
+        if (src->data && text)
+            n = strnlen((const char *)src->data, n - 1) + 1;
         if (src->data)
-            memcpy(p, src->data, (size_t)size);
+            memcpy(p, src->data, n);
         dst->data = (int *)p;
     }
     return 0;

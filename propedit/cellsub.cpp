@@ -264,7 +264,6 @@ void deco_picture(int k)
 /* ---------------------------------------------------------------- */
 
 int deco_on(Ktcore *c, Ktbutn *b, int type, int mask, int x, int y);
-int deco_off(Ktcore *c, Ktbutn *b, int type, int mask, int x, int y);
 int fmt_on(Ktcore *c, Ktbutn *b, int type, int mask, int x, int y);
 int store_on(Ktcore *c, Ktbutn *b, int type, int mask, int x, int y);
 int again_on(Ktcore *c, Ktbutn *b, int type, int mask, int x, int y);
@@ -450,7 +449,7 @@ void build(void)
     }
     for (int k = 0; k < kDecos; k++) {
         const DecoRow &r = deco_rows[k];
-        toggle(&deco[k], r.text, r.x, r.y, 70, r.value, (KTfunc)deco_on, (KTfunc)deco_off);
+        toggle(&deco[k], r.text, r.x, r.y, 70, r.value, (KTfunc)deco_on, (KTfunc)again_on);
         deco[k].h = 30;
         if (!r.text) {
             deco_picture(k);
@@ -636,19 +635,6 @@ int deco_on(Ktcore *c, Ktbutn *b, int type, int mask, int x, int y)
             o.flg = 0;
             redraw(c, &o);
         }
-    return 0;
-}
-
-/* The decoration that is on stays on. */
-int deco_off(Ktcore *c, Ktbutn *b, int type, int mask, int x, int y)
-{
-    (void)mask;
-    (void)x;
-    (void)y;
-    if (type != 4)
-        return 0;
-    b->flg = 1;
-    redraw(c, b);
     return 0;
 }
 
@@ -942,7 +928,7 @@ int store_on(Ktcore *c, Ktbutn *b, int type, int mask, int x, int y)
     return 0;
 }
 
-/* An active format or storage button pressed again stays on. */
+/* A lit decoration, format or storage button pressed again stays on. */
 int again_on(Ktcore *c, Ktbutn *b, int type, int mask, int x, int y)
 {
     (void)mask;

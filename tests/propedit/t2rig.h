@@ -224,11 +224,12 @@ protected:
         }
         keys(value);
     }
-    // A choice of the area: press on its button, release over the item.
-    void choose_in(PE_CHOICE *c, int item)
+    // A choice of the area (or of the panel in): press on its button,
+    // release over the item.
+    void choose_in(PE_CHOICE *c, int item, Ktcore *in = nullptr)
     {
         int x, y;
-        at_in(core_table2, c->button->x + c->button->w / 2, c->button->y + 10, &x, &y);
+        at_in(in ? in : core_table2, c->button->x + c->button->w / 2, c->button->y + 10, &x, &y);
         int before = root->panel.count;
         XTestFakeMotionEvent(root->dis, -1, x, y, 0);
         XTestFakeButtonEvent(root->dis, 1, True, 0);
