@@ -560,9 +560,16 @@ int pr_table2_diag_btn_yes_on(Ktcore *c, Ktbutn *button, int event)
     Ktdtset &t = motodtset;
     bf_table2_cwd_ikkatu = field_int(T2B_COLW);
     bf_table2_lhd_ikkatu = field_int(T2B_ROWH);
+    long long before = need_of(&t);
     t.line = field_int(T2B_LINES);
     t.clum = field_int(T2B_DIGITS);
     t.idec = field_int(T2B_IDEC);
+    /* a text template holds its new display size too */
+    if (text_fit(&t, before, false) != 0) {
+        pe_table2_cell_free(&motodtset);
+        memset(&motodtset, 0, sizeof motodtset);
+        return 999;
+    }
     if (bf_table2_hyouji != 100)
         t.dmode = bf_table2_hyouji;
     int lr = bf_table2_sayuu != 100 ? bf_table2_sayuu : t.posi & 0xffff;
