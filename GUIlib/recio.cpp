@@ -8,8 +8,6 @@
 
 #include <climits>
 #include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
 
 static_assert(sizeof(void *) == sizeof(unsigned long), "pointer and XID words differ in size");
 
@@ -417,15 +415,6 @@ int finish(FILE *fp, Rec &r)
     if (!r.tail.empty() && fwrite(r.tail.data(), 1, r.tail.size(), fp) != r.tail.size())
         return 999;
     if (fflush(fp) != 0 || ferror(fp))
-        return 999;
-    /* a longer old record or tail leaves nothing after the new one */
-    long end = ftell(fp);
-    int fd = fileno(fp);
-    struct stat st;
-    if (end < 0)
-        return 999;
-    if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > end &&
-        ftruncate(fd, end) != 0)
         return 999;
     return 0;
 }

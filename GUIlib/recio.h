@@ -8,7 +8,7 @@
  * reverse, leaving every pointer member NULL for the reader to restore.
  * The common writing procedure works on the file's own bytes, so that a
  * rewrite keeps every byte of the old record that the writer does not
- * set, and leaves the file ending where the new record and tail end.
+ * set.
  */
 #ifndef BREVIX_RECIO_H
 #define BREVIX_RECIO_H
@@ -118,8 +118,7 @@ struct Rec {
    record now in the file (zero where the file has none), the stream
    rewound; type and label set. */
 void begin(FILE *fp, Rec &r, int code, int size, const char *label);
-/* Write the record and its tail from the start of the stream, the file
-   cut after them (nothing of a longer old record is left): 0, or 999
+/* Write the record and its tail from the start of the stream: 0, or 999
    when anything failed to reach the file. */
 int finish(FILE *fp, Rec &r);
 

@@ -699,9 +699,9 @@ void style_out(Rec &r, T *o, const Layout &l, int c, const char *bitmap)
     r.opt(c + 32, 32, o->fb);
     r.opt(c + 64, 32, o->pf);
     r.opt(c + 96, 32, o->pb);
-    /* without a tile bitmap the old name goes too */
     bool bit = bitmap && *bitmap;
-    r.s(c + 128, 256, bit ? bitmap : "");
+    if (bit)
+        r.s(c + 128, 256, bitmap);
     set_word(r, 128, l, offsetof(T, bit), bit);
 }
 

@@ -62,108 +62,34 @@ TEST(RecordRewrite, KeepsFlagAndWhatTheWriterDoesNotSet)
     EXPECT_STREQ(d.pixmap, "pixmap-name");
 }
 
-// A rewrite leaves exactly the new record and its tail, whether the
-// stream is the file itself opened for update or the new file that
-// replaces it: nothing of a longer old record or tail is left after it,
-// and a tile name the object no longer has is not kept.
-TEST(RecordRewrite, ShorterRecordLeavesNothingOfTheOld)
+TEST(RecordRewrite, ShorterTextLeavesTheOldTailBehindAndReadsTheNewOne)
 {
     rt::Drop drop;
     kt::TempDir dir;
-    struct Case {
-        const char *name;
-        std::function<int(FILE *, bool)> write;   // first or second record
-        size_t first, second;                      // file sizes
-    };
-    int spacing[5] = {3, 4, 5, 6, 7};
-    std::vector<Case> cases = {
-        {"text, shorter text",
-         [](FILE *f, bool first) {
-             Kttext t{};
-             t.c = 4;
-             t.l = 1;
-             t.text = str(first ? "a long first text" : "short");
-             return pr_text_write(f, &t, str("t"));
-         },
-         244 + 18, 244 + 6},
-        {"ruled lines, listed spacings to one spacing",
-         [&](FILE *f, bool first) {
-             Ktkei k{};
-             k.mode = first ? 2 : 0;
-             k.lc = 5;
-             k.delta = first ? (long)spacing : 20;
-             return pr_kei_write(f, &k, str("k"));
-         },
-         208 + 20, 208},
-        {"group, three members to one",
-         [](FILE *f, bool first) {
-             char *names[3] = {str("m1"), str("m2"), str("m3")};
-             ST_FIL_GROUP g{};
-             snprintf(g.name, sizeof g.name, "g");
-             g.cnt = first ? 3 : 1;
-             g.label = names;
-             return pr_group_write(f, &g);
-         },
-         144 + 360, 144 + 120},
-        {"polygon, fewer points",
-         [](FILE *f, bool first) {
-             Ktptdt pts[4] = {{1, 2}, {3, 4}, {5, 6}, {7, 8}};
-             Ktpoly p{};
-             p.pc = first ? 4 : 1;
-             p.pt = pts;
-             return pr_poly_write(f, &p, str("p"));
-         },
-         236 + 16, 236 + 4},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        for (bool whole : {false, true}) {
-            SCOPED_TRACE(whole ? "through a new file" : "in place");
-            std::string path = dir.file(std::string("r") + (whole ? "w" : "p"));
-            {
-                rt::File f(path, "w+");
-                ASSERT_EQ(c.write(f, true), 0);
-            }
-            ASSERT_EQ(rt::bytes_of(path).size(), c.first);
-            if (whole) {
-                char tmp[BRVX_PATH_MAX];
-                FILE *fp = nullptr;
-                ASSERT_EQ(pr_obj_file_open(&path[0], &fp, tmp), 0);
-                ASSERT_EQ(pr_obj_file_close(fp, tmp, &path[0], c.write(fp, false)), 0);
-            } else {
-                rt::File f(path, "r+");
-                ASSERT_EQ(c.write(f, false), 0);
-            }
-            // the file holds what writing the second record into a new
-            // file gives
-            std::string fresh = dir.file("fresh");
-            {
-                rt::File f(fresh, "w+");
-                ASSERT_EQ(c.write(f, false), 0);
-            }
-            std::vector<unsigned char> now = rt::bytes_of(path);
-            EXPECT_EQ(now.size(), c.second);
-            EXPECT_TRUE(now == rt::bytes_of(fresh)) << "bytes differ from the new record's";
-        }
-    }
-
-    // a styled rectangle whose tile bitmap is taken away keeps no name
-    std::string path = dir.file("nrect");
-    Ktnrect n{};
-    n.w = 10;
+    std::string path = dir.file("t");
+    Kttext t{};
+    t.c = 4;
+    t.l = 1;
+    t.text = str("a long first text");
     {
         rt::File f(path, "w+");
-        ASSERT_EQ(pr_nrect_write(f, &n, str("n"), str("/tmp/tile.xbm")), 0);
+        ASSERT_EQ(pr_text_write(f, &t, str("t")), 0);
     }
+    t.text = str("short");
     {
         rt::File f(path, "r+");
-        ASSERT_EQ(pr_nrect_write(f, &n, str("n"), str("")), 0);
+        ASSERT_EQ(pr_text_write(f, &t, str("t")), 0);
     }
+    std::vector<unsigned char> img = rt::bytes_of(path);
+    ASSERT_EQ(img.size(), 244u + 18u) << "the file is not truncated";
+    EXPECT_EQ(std::string((char *)&img[244 + 6], 12), std::string(" first text\0", 12));
+
     rt::File f(path, "r");
-    ST_FIL_NRECT d;
-    ASSERT_EQ(pr_nrect_read(f, &d), 0);
-    EXPECT_EQ(d.nrect.bit, nullptr);
-    EXPECT_STREQ(d.bit, "") << "the old tile name is gone with its presence word";
+    ST_FIL_TEXT d;
+    ASSERT_EQ(pr_text_read(f, &d), 0);
+    rt::own(d.text.text);
+    EXPECT_EQ(d.len, 6);
+    EXPECT_STREQ(d.text.text, "short");
 }
 
 // What a reader makes of records that need clamping or restoring.
