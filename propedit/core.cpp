@@ -21,6 +21,7 @@
 #include "propedit.h"
 #include "nmenu.h"
 #include "table.h"
+#include "table2.h"
 
 #include <cctype>
 #include <csignal>
@@ -241,6 +242,7 @@ int pr_hide(Ktcore *c)
     /* an open pane editor is left first, without registering */
     pr_sub_panel_close(fl_edit_mode);
     pe_table_attr_hide();
+    pr_table2_close();      /* with its sub-panels and bulk dialog */
     /* colours chosen and text typed so far are kept */
     if (fl_color)
         pr_color_end(c);

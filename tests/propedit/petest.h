@@ -94,6 +94,32 @@ inline bool exists(const std::string &path)
     return lstat(path.c_str(), &st) == 0;
 }
 
+// Whether a window is still there and viewable (a window gone is not).
+inline int ignore_x_error(Display *, XErrorEvent *) { return 0; }
+inline bool viewable(Display *d, Window w)
+{
+    XSync(d, False);
+    auto old = XSetErrorHandler(ignore_x_error);
+    XWindowAttributes a;
+    bool v = XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable;
+    XSync(d, False);
+    XSetErrorHandler(old);
+    return v;
+}
+
+// Whether another client can take the pointer (no grab is held).
+inline bool pointer_free()
+{
+    Display *d = XOpenDisplay(kt::display24());
+    if (!d)
+        return false;
+    int g = XGrabPointer(d, DefaultRootWindow(d), False, ButtonPressMask, GrabModeAsync,
+                         GrabModeAsync, None, None, CurrentTime);
+    XUngrabPointer(d, CurrentTime);
+    XCloseDisplay(d);
+    return g == GrabSuccess;
+}
+
 class Rig {
 public:
     void start(int argc = 7)

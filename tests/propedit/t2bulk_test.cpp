@@ -189,6 +189,35 @@ TEST_F(T2Bulk, DialogItemsAllAndCancel)
     }
 }
 
+// The cell-attribute window with its bulk dialog open goes when propedit
+// is hidden, as the other sub-windows do: the dialog does not outlive
+// it, no grab is left on the display and designmain hears the screen
+// change end once; the window opens again once propedit is shown.
+TEST_F(T2Bulk, HideTakesTheWindowAndItsDialog)
+{
+    load("H", T2Spec());
+    attr_cell(1, 1);
+    open_bulk(T2B_ALLBULK);
+    Window outer = core_table2->kit, dialog = pe_table2_bulk_core()->kit;
+    size_t n = dm.got.size();
+    send(dm, BM_SHOW, std::string(1, '\0'));
+    EXPECT_FALSE(pe_table2_bulk_core());
+    EXPECT_FALSE(core_table2);
+    EXPECT_EQ(fl_table2, 0);
+    EXPECT_EQ(fl_change, 0);
+    auto ids = dm.ids();
+    EXPECT_EQ(std::count(ids.begin() + (long)n, ids.end(), BM_SUB_CLOSED), 1)
+        << "designmain hears the screen change end once";
+    EXPECT_TRUE(until([&] { return !pt::viewable(root->dis, outer); })) << "the window is gone";
+    EXPECT_TRUE(until([&] { return !pt::viewable(root->dis, dialog); })) << "the dialog is gone";
+    EXPECT_TRUE(until([] { return pt::pointer_free(); })) << "a grab was left behind";
+    send(dm, BM_SHOW, std::string(1, '\1'));
+    settle();
+    select("H");
+    open_window();
+    EXPECT_TRUE(core_table2);
+}
+
 // Items over text and number cells of a 4 x 4 table (row bulks, then the
 // record read back):
 //   row 0, texts of 30 bytes, template 2 x 10: "表示行数" alone cuts

@@ -520,32 +520,6 @@ TEST_F(Trip, TextCellsPastTheRecordAreRefused)
     EXPECT_TRUE(kt::read_file(path) == before) << "the file is untouched";
 }
 
-// Whether a window is still there and viewable (a window gone is not).
-int ignore_error(Display *, XErrorEvent *) { return 0; }
-bool viewable(Display *d, Window w)
-{
-    XSync(d, False);
-    auto old = XSetErrorHandler(ignore_error);
-    XWindowAttributes a;
-    bool v = XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable;
-    XSync(d, False);
-    XSetErrorHandler(old);
-    return v;
-}
-
-// Whether another client can take the pointer (no grab is held).
-bool pointer_free()
-{
-    Display *d = XOpenDisplay(kt::display24());
-    if (!d)
-        return false;
-    int g = XGrabPointer(d, DefaultRootWindow(d), False, ButtonPressMask, GrabModeAsync,
-                         GrabModeAsync, None, None, CurrentTime);
-    XUngrabPointer(d, CurrentTime);
-    XCloseDisplay(d);
-    return g == GrabSuccess;
-}
-
 // The data-attribute window with its bulk dialog open goes when
 // propedit is hidden, as the other sub-windows do, and when the window
 // gets its close request: the dialog never outlives it, no grab is left
@@ -575,9 +549,9 @@ TEST_F(Tab, HideAndCloseTakeTheWindowAndItsDialog)
         auto ids = dm.ids();
         EXPECT_EQ(std::count(ids.begin() + (long)n, ids.end(), BM_SUB_CLOSED), 1)
             << "designmain hears the screen change end once";
-        EXPECT_TRUE(until([&] { return !viewable(root->dis, outer); })) << "the window is gone";
-        EXPECT_TRUE(until([&] { return !viewable(root->dis, dialog); })) << "the dialog is gone";
-        EXPECT_TRUE(until([] { return pointer_free(); })) << "a grab was left behind";
+        EXPECT_TRUE(until([&] { return !pt::viewable(root->dis, outer); })) << "the window is gone";
+        EXPECT_TRUE(until([&] { return !pt::viewable(root->dis, dialog); })) << "the dialog is gone";
+        EXPECT_TRUE(until([] { return pt::pointer_free(); })) << "a grab was left behind";
         if (hide) {
             send(dm, BM_SHOW, std::string(1, '\1'));
             settle();
