@@ -130,6 +130,45 @@ size_t live_part(int type)
 }
 
 /*
+ * The right-arrow button that stands beside a data field's copy for the
+ * field's scroll buttons: its face takes the background colour, its
+ * light edge the light edge, its dark edge and mark the dark edge, all
+ * through the copy's working buffers, so that a target recolours it
+ * with the copy.  It sits right of the copy, as high and as wide as the
+ * copy is high.  One per preview copy, made when the lists are built.
+ */
+std::map<Ktobj *, Ktbutn *> &scroll_arrows = *new std::map<Ktobj *, Ktbutn *>;
+
+void place_arrow(const Ktidata *field, Ktbutn *b)
+{
+    b->x = field->x + field->w;
+    b->y = field->y;
+    b->w = b->h = field->h > 0 ? field->h : 1;
+}
+
+/* The arrow of a preview copy, or NULL for a sample that has none. */
+Ktbutn *make_arrow(Ktobj *preview)
+{
+    if ((preview->type & 0xffff) != KOIDATA)
+        return NULL;
+    Ktidata *f = (Ktidata *)preview;
+    Ktbutn *b = (Ktbutn *)calloc(1, sizeof(Ktbutn));
+    if (!b)
+        return NULL;
+    b->hed.type = KOBUTN;
+    b->hed.flag = 1;
+    b->wh = 2;
+    b->font = -5;
+    b->pc1 = b->pc2 = f->bc;
+    b->hc1 = f->hc;
+    b->hc2 = f->sc;
+    b->sc1 = b->sc2 = f->sc;
+    place_arrow(f, b);
+    scroll_arrows[preview] = b;
+    return b;
+}
+
+/*
  * live_preview --
  *      The preview of a panel drawn as one sample is a copy of that
  *      sample, taken again as the sample is now, so that the overlay
@@ -151,6 +190,9 @@ void live_preview(const PE_PANEL *p, Ktobj *preview)
            end - sizeof(Ktobj));
     for (int k = 0; k < p->ncolours; k++)
         *(char **)((char *)preview + p->colour_fields[k]) = work[(size_t)k];
+    auto arrow = scroll_arrows.find(preview);
+    if (arrow != scroll_arrows.end())
+        place_arrow((const Ktidata *)preview, arrow->second);
 }
 
 /* The slots of the selected target take set_color without the "!". */
@@ -217,7 +259,12 @@ int pe_colour_build(const PE_PANEL *p)
                                        : (char **)((char *)p->extra[0] + p->colour_fields[k]);
         }
         /* the preview objects: the sample's copy, or the panel's diagram */
-        Ktobj *single[2] = {(Ktobj *)preview, NULL};
+        Ktobj *single[3] = {(Ktobj *)preview, NULL, NULL};
+        if (preview) {
+            Ktbutn *arrow = make_arrow((Ktobj *)preview);
+            if (arrow)
+                single[1] = &arrow->hed;
+        }
         Ktobj **objects = diagram ? p->colour_preview(p, (int)(ci - p->colors), work) : single;
         if (!objects)
             return -1;

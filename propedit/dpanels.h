@@ -86,6 +86,7 @@ int pr_list_reentry(char *label, FILE *fp);
 int pr_list_item_on(Ktcore *core, Ktbutn *button, int type, int mask, int x, int y);
 int pr_list_item_torikeshi_on(Ktcore *core, Ktbutn *button, int type, int mask, int x, int y);
 int pr_list_item_kakutei_on(Ktcore *core, Ktbutn *button, int type, int mask, int x, int y);
+int pr_list_item_sbar(Ktcore *core, int pos, Ktsbar *bar);
 
 /* Third-form data field and its attribute sub-panel. */
 extern Ktdata3 bf_data3, tmp_data3, tb_data3_data_in, tb_data3_data3;

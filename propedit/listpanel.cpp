@@ -518,6 +518,7 @@ int count_end(Ktcore *c, Ktitext *field, int key);
 int sub_cancel_cb(Ktcore *c, Ktbutn *b, int type, int mask, int x, int y);
 int sub_commit_cb(Ktcore *c, Ktbutn *b, int type, int mask, int x, int y);
 int row_end(Ktcore *c, Ktidata *field, int key, char *text);
+bool entry_dropped;              /* the bar ends an entry that starts over */
 
 Ktrect cover = {{KORECT, 0, 1}, 0, 0, 20, 800, 380, 0, kGray, kGray, kGray};
 Ktbutn heading = {{KOBUTN, 0, 1}, 0, 20, 40, 150, 20, 2, 0, kdItemDef, kLight, kLight, kWhite,
@@ -734,6 +735,8 @@ int row_end(Ktcore *c, Ktidata *field, int key, char *text)
             }
     if (row < 0)
         return 0;
+    if (entry_dropped)
+        return 0;
     const char *now = (const char *)field->data;
     if (col == 0 && strlen(now) > 143) {
         pr_err_message(c, NULL, bf_error_msg1);
@@ -775,6 +778,59 @@ int row_end(Ktcore *c, Ktidata *field, int key, char *text)
     return 0x12345678;
 }
 
+}  // namespace
+
+/*
+ * pr_list_item_sbar --
+ *      The item rows' scroll bar moved to pos: the first item shown
+ *      becomes pos x count / 100 (kept so that the last row shows an
+ *      item).  When it changed, key entry leaves the current field and
+ *      the rows are shown from it; when the item being edited is still
+ *      shown and no count change waits, its field gets back the text it
+ *      had when its entry began (an id field only while its entry is in
+ *      progress) and takes the keys again in its new row.  The
+ *      sub-panel's buttons go off.  Results: 0.
+ */
+int pr_list_item_sbar(Ktcore *c, int pos, Ktsbar *bar)
+{
+    (void)bar;
+    PE_LIST *l = &tb_list_item_list;
+    int head = pos * l->count / 100;
+    if (head > l->count - PE_LIST_ROWS)
+        head = l->count - PE_LIST_ROWS;
+    if (head < 0)
+        head = 0;
+    if (head == l->first)
+        return 0;
+    int entry = l->editing, col = -1;
+    for (int r = 0; r < PE_LIST_ROWS && entry >= 0; r++)
+        for (int k = 0; k < 2; k++)
+            if (l->field[r][k].flg == 1 && l->first + r == entry)
+                col = k;
+    bool again = col >= 0 && entry >= head && entry < head + PE_LIST_ROWS &&
+                 list_before_keyin_id != 30;
+    bool id_in_progress = col == 1 && id_editing == entry;
+    entry_dropped = again;
+    if (c)
+        TKkeyoff(c);
+    entry_dropped = false;
+    pe_list_keyoff(c, l);
+    if (again && (col == 0 || id_in_progress)) {
+        char *text = pe_list_text(l, entry, col);
+        if (text)
+            snprintf(text, (size_t)l->col[col].size, "%s", col == 0 ? bf_item_bak : bf_id_bak);
+        if (col == 1)
+            id_editing = -1;
+    }
+    pe_list_rows(c, l, head);
+    if (again)
+        pe_list_focus(c, l, entry, col);
+    pr_other_button_off(c, sub_buttons, NULL);
+    return 0;
+}
+
+namespace {
+
 int sub_cancel_cb(Ktcore *c, Ktbutn *b, int type, int mask, int x, int y)
 {
     return pr_list_item_torikeshi_on(c, b, type, mask, x, y);
@@ -806,6 +862,7 @@ int list_ready(const PE_PANEL *p)
     for (int r = 0; r < PE_LIST_ROWS; r++)
         for (int k = 0; k < 2; k++)
             tb_list_item_list.field[r][k].sube = row_end;
+    tb_list_item_list.sbar.sub = pr_list_item_sbar;
     return 0;
 }
 

@@ -514,6 +514,74 @@ TEST_F(DPanels, DataFieldRoundTripFields)
     EXPECT_STREQ(r.call2, "end_d");
 }
 
+// The overlay of every display mode shows a right-arrow button beside its
+// copy of the sample, standing for the field's scroll buttons: the
+// background target recolours its face, the light edge its light edge, the
+// dark edge its dark edge and its mark, all live (pixels read back from the
+// overlay while editing runs).
+TEST_F(DPanels, DataFieldColourArrowByVariant)
+{
+    load("DA", [](FILE *fp) { return write_idata(fp, "DA", idata_fixture()); });
+    ASSERT_EQ(fl_edit_mode, KOIDATA);
+    auto overlay_pixel = [&](int ox, int oy) {
+        int rx = 0, ry = 0;
+        TKorgtoreal(core2, ox, oy, &rx, &ry);
+        XImage *img = XGetImage(root->dis, core2->kit, rx, ry, 1, 1, AllPlanes, ZPixmap);
+        unsigned long p = img ? XGetPixel(img, 0, 0) : 0;
+        if (img)
+            XDestroyImage(img);
+        return p;
+    };
+    char kYellow[] = "#255255000";
+    const struct {
+        int item, mode;
+    } variants[] = {{0, 0}, {1, 2}, {2, 4}, {3, 8}, {4, 16}};
+    for (const auto &v : variants) {
+        SCOPED_TRACE("display mode " + std::to_string(v.mode));
+        choose(ID_DSPMODE, v.item);
+        ASSERT_EQ(tb_idata_idata.mode & 0x1e, v.mode);
+        press(ID_COLOUR);
+        ASSERT_EQ(fl_color, 1) << "colour editing runs";
+        ASSERT_TRUE(core2);
+        ASSERT_TRUE(pt_color_redraw && pt_color_redraw[0]);
+        ASSERT_TRUE(pt_color_redraw[1]);
+        EXPECT_EQ(((Ktidata *)pt_color_redraw[0])->mode & 0x1e, v.mode) << "the copy's variant";
+        ASSERT_EQ(pt_color_redraw[1]->type & 0xffff, KOBUTN) << "the arrow beside the copy";
+        Ktbutn *a = (Ktbutn *)pt_color_redraw[1];
+        EXPECT_EQ(a->font, -5) << "a right arrow";
+        EXPECT_EQ(a->x, tb_idata_idata.x + tb_idata_idata.w);
+        EXPECT_EQ(a->y, tb_idata_idata.y);
+        int cx = a->x + a->w / 2, cy = a->y + a->h / 2;
+        /* background, light edge, dark edge: targets 2, 3, 4 */
+        const char *chosen[3] = {kYellow, kGreen, kBlue};
+        for (int t = 0; t < 3; t++) {
+            Ktbutn *b = (Ktbutn *)pt_color_entry[t + 1];
+            click_in(core2, b->x + b->w / 2, b->y + 10);
+            ASSERT_EQ(fl_color_mode, t + 2) << "the target is selected";
+            pr_color_set(core, (char *)chosen[t]);
+            settle();
+        }
+        unsigned long face = colour(kYellow), light = colour(kGreen), dark = colour(kBlue);
+        /* the chooser opens over the overlay's right part: moved aside */
+        if (pe_chooser_core()) {
+            XMoveWindow(root->dis, pe_chooser_core()->kit, 0, 600);
+            XSync(root->dis, False);
+            settle();
+        }
+        EXPECT_TRUE(until([&] { return overlay_pixel(a->x + 3, a->y + a->h - 4) == face; }))
+            << "the face in the background colour";
+        EXPECT_TRUE(until([&] { return overlay_pixel(a->x, cy) == light; }))
+            << "the light edge";
+        EXPECT_TRUE(until([&] { return overlay_pixel(a->x + a->w - 1, cy) == dark; }))
+            << "the dark edge";
+        EXPECT_TRUE(until([&] { return overlay_pixel(cx, cy) == dark; }))
+            << "the mark in the dark-edge colour";
+        pr_color_end(core);
+        settle();
+        ASSERT_EQ(fl_color, 0);
+    }
+}
+
 // ---------------------------------------------------------------------
 // Refusals: the text in the error panel, 31 and 32 to designmain, the
 // field keeps the keys, and the record file stays byte for byte.
@@ -1215,6 +1283,64 @@ TEST_F(DPanels, ListItemCounts)
     ASSERT_EQ(ce.of(BM_RECORD_CHANGED).size(), 1u);
     auto r = read_back<ST_FIL_LIST>(pt::text_of(ce.of(BM_RECORD_CHANGED)[0]), pr_list_read);
     EXPECT_EQ(r.cnt, 0) << "count 0 writes no item rows";
+}
+
+// The item rows' scroll bar paged forward (third button) while an entry
+// is in progress: an item still shown gets back the text its entry began
+// with and takes the keys in its new row; an item scrolled away keeps what
+// was typed and no field has the keys.
+TEST_F(DPanels, ListItemScrollRestartsTheEntry)
+{
+    const struct {
+        int row, col;          /* the field typed into (rows from item 0) */
+        bool shown;            /* still shown once the rows start at item 5 */
+        const char *after;     /* its item's text once the bar moved */
+    } cases[] = {
+        {8, 0, true, "a9"},
+        {9, 1, true, "10"},
+        {3, 0, false, "zz"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE("row " + std::to_string(c.row) + " column " + std::to_string(c.col));
+        ListFixture f(20);
+        load("LS", [&](FILE *fp) { return write_list_record(fp, "LS", f); });
+        press(L_ITEMS);
+        ASSERT_EQ(pe_list_item_open, 1);
+        PE_LIST *l = &tb_list_item_list;
+        ASSERT_EQ(l->first, 0);
+        list_cell(c.row, c.col, c.col ? "77" : "zz", false);
+        char *text = c.col ? bf_item_id[c.row] : bf_item_sym[c.row];
+        ASSERT_EQ(l->field[c.row][c.col].flg, 1) << "typed, the entry not ended";
+        {   /* the third button pages forward */
+            int rx = 0, ry = 0, px = 0, py = 0;
+            TKorgtoreal(core, l->sbar.x + l->sbar.w / 2, l->sbar.y + l->sbar.h - 4, &rx, &ry);
+            kt::root_position(root->dis, core->kit, &px, &py);
+            kt::move_to(root->dis, px + rx, py + ry);
+            settle();
+            kt::click(root->dis, px + rx, py + ry, 3);
+            XSync(root->dis, False);
+            settle();
+        }
+        ASSERT_TRUE(until([&] { return l->first == 5; })) << "a page down";
+        EXPECT_STREQ(text, c.after);
+        if (c.shown) {
+            int row = c.row - 5;
+            EXPECT_EQ(l->field[row][c.col].flg, 1) << "the field in its new row has the keys";
+            EXPECT_EQ((char *)l->field[row][c.col].data, text);
+            EXPECT_EQ(l->editing, c.row);
+            keys("4");
+            EXPECT_TRUE(strchr(text, '4')) << "the keys reach it: " << text;
+        } else {
+            for (int r = 0; r < PE_LIST_ROWS; r++)
+                for (int k = 0; k < 2; k++)
+                    EXPECT_NE(l->field[r][k].flg, 1) << "row " << r << " has no keys";
+        }
+        pr_keyin_off();
+        pr_list_item_torikeshi_on(core, nullptr, 5, 256, 0, 0);
+        pr_list_item_kakutei_on(core, nullptr, 5, 256, 0, 0);
+        clear();
+        settle();
+    }
 }
 
 // The third form: fields, menus, the auto-confirm count, a decoration
