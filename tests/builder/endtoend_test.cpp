@@ -591,6 +591,28 @@ TEST(EndToEnd, DesignEditedSavedGeneratedBuiltAndRun)
     // the drag once the preview's strips are drawn
     ASSERT_TRUE(kt::wait_for([&] { return b.drawn(b.image(cells, kPreviewX, kPreviewY, 140, 60)); }, slow(10000)))
         << "the preview drawn";
+    // the preview is a window two levels inside the cell window (its
+    // viewport's child), mapped after the strips may already show: the
+    // press goes in once the pointer's start point is over it
+    {
+        int rx, ry;
+        kt::root_position(b.dis(), cells, &rx, &ry);
+        kt::move_to(b.dis(), rx + kPreviewX + kCell0X, ry + kPreviewY + kCellY);
+        auto depth = [&] {
+            int n = 0;
+            Window at = cells, root_w, child;
+            int x_root, y_root, x_in, y_in;
+            unsigned mask;
+            while (XQueryPointer(b.dis(), at, &root_w, &child, &x_root, &y_root, &x_in, &y_in, &mask) &&
+                   child != None) {
+                at = child;
+                n++;
+            }
+            return n;
+        };
+        ASSERT_TRUE(kt::wait_for([&] { return depth() >= 2; }, slow(10000)))
+            << "the preview window under the pointer";
+    }
     b.drag(cells, kPreviewX + kCell0X, kPreviewY + kCellY, kPreviewX + kCell1X, kPreviewY + kCellY, kPreviewX,
            kPreviewY, 140, 60);
     b.run.click(cells, 8, 8);  // its close box
