@@ -112,6 +112,12 @@ public:
         int oy = c->button->y + 10;
         int x, y;
         at(ox, oy, &x, &y);
+        choose_at(c, item, x, y);
+    }
+    // A press at root (x, y) that opens the choice's menu, and a release
+    // over item.
+    void choose_at(PE_CHOICE *c, int item, int x, int y)
+    {
         int before = root->panel.count;
         XTestFakeMotionEvent(root->dis, -1, x, y, 0);
         XTestFakeButtonEvent(root->dis, 1, True, 0);

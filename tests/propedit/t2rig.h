@@ -230,24 +230,7 @@ protected:
     {
         int x, y;
         at_in(in ? in : core_table2, c->button->x + c->button->w / 2, c->button->y + 10, &x, &y);
-        int before = root->panel.count;
-        XTestFakeMotionEvent(root->dis, -1, x, y, 0);
-        XTestFakeButtonEvent(root->dis, 1, True, 0);
-        XSync(root->dis, False);
-        ASSERT_TRUE(until([&] { return root->panel.count > before; })) << "the menu opened";
-        int n = 0;
-        while (c->table[n].str)
-            n++;
-        int fh = 14, mh = c->menu->mh;
-        int gap = (mh - n * fh) / (n + 1), yi = gap + fh;
-        int iy = (yi - fh) / 2 + yi * item + yi / 2;
-        XTestFakeMotionEvent(root->dis, -1, x, y + 1 + iy, 0);
-        XSync(root->dis, False);
-        settle();
-        XTestFakeButtonEvent(root->dis, 1, False, 0);
-        XSync(root->dis, False);
-        ASSERT_TRUE(until([&] { return root->panel.count == before; })) << "the menu closed";
-        settle();
+        choose_at(c, item, x, y);
     }
     static const SERU_JYOUTAI &st(int line, int clum)
     {
