@@ -3,13 +3,15 @@
  * record files of the builder's work directory.
  *
  * A design is read whole before canvasedit starts: step 1 turns every
- * block into its record file OBJ/<label> (the window's included), and a
- * file that fails anywhere loads nothing (its records are removed again
- * and those it wrote over get their old bytes back, the error panel names
- * file, line and reason, and no canvasedit is started).  Step 2, when canvasedit has registered, only announces the
- * load and hands out the lists.  Definition and template files are read
- * once to the end before any record is written, so that they too load
- * whole or not at all.
+ * block into its record file OBJ/<label> (the window's included).  Step
+ * 2, when canvasedit has registered, only announces the load and hands
+ * out the lists.  Definition and template files are read once to the end
+ * before any record is written.  Every load is whole or nothing: each
+ * record is kept as it was before the load writes it (each write a new
+ * file synced and renamed into place), and a load that fails anywhere
+ * gives every record back (those it made are removed, those it wrote
+ * over get their old bytes again) and names file, line and reason in the
+ * error panel; a failed design starts no canvasedit.
  */
 #include "designfile.h"
 #include "dfsave.h"
@@ -20,6 +22,7 @@
 #include <fcntl.h>
 #include <set>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -30,7 +33,7 @@ Window main_wid;
 int menu_ww, menu_wh, bf_clear_wx, bf_clear_wy;
 int df_start_canvas = 1;
 
-static bool remove_work_record(const std::string &path);
+static bool remove_work_record(const std::string &path, bool is_dir = false);
 
 namespace {
 
@@ -44,6 +47,7 @@ struct Before {
     std::string path;
     bool existed;
     std::string bytes;
+    std::vector<std::string> made;      /* directories it had not, deepest first */
 };
 std::vector<Before> replaced;           /* what step 1 wrote, until step 2 */
 
@@ -88,42 +92,73 @@ std::string obj_path(int type, const char *label, std::string *why)
     return path;
 }
 
-void remove_records(const std::vector<std::string> &paths)
+/*
+ * keep --
+ *      path as it is now, before a load writes it, into *b: its bytes, or
+ *      that there is no file (with the directories on its way that are
+ *      missing too, deepest first).  The path is reached as the load
+ *      reaches it, no link followed.  false when a file is there but
+ *      cannot be read whole as a record (a link, a directory, a read
+ *      error): the load must not write over what it could not put back.
+ */
+bool keep(const std::string &path, Before *b)
 {
-    for (const std::string &p : paths)
-        unlink(p.c_str());
-}
-
-/* path as it is now, before a load writes it. */
-Before keep(const std::string &path)
-{
-    Before b{path, false, ""};
-    FILE *fp = NULL;
-    if (pr_fopen(&fp, (char *)path.c_str(), (char *)"r") == 0 && fp) {
-        b.existed = true;
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, fp)) > 0)
-            b.bytes.append(buf, n);
-        if (ferror(fp))
-            b.existed = false;  /* unreadable: treated as the load's own */
-        fclose(fp);
+    *b = Before{path, false, "", {}};
+    int fd = pr_work_open((char *)path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY |
+                                                     O_CLOEXEC, 0);
+    if (fd < 0) {
+        if (errno != ENOENT)
+            return false;
+        /* the directories a write would make on the way */
+        const char *wd = pr_work_dir();
+        size_t top = wd ? strlen(wd) : 0;
+        for (size_t slash = path.rfind('/'); slash != std::string::npos && slash > top;
+             slash = path.rfind('/', slash - 1)) {
+            std::string dir = path.substr(0, slash);
+            int d = pr_work_open((char *)dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+            if (d >= 0) {
+                close(d);
+                break;
+            }
+            if (errno != ENOENT)
+                break;
+            b->made.push_back(dir);
+        }
+        return true;
     }
-    return b;
+    struct stat st;
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    char buf[4096];
+    while (ok) {
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        b->bytes.append(buf, (size_t)n);
+    }
+    close(fd);
+    b->existed = ok;
+    return ok;
 }
 
 /*
  * give_back --
  *      Undo what a load wrote: a record that was there before gets its
- *      old bytes back (a new file put in its place whole), one the load
- *      made is removed.  Newest first, so a path written twice ends as
- *      it was before the first write.
+ *      old bytes back (a new file, synced, put in its place whole), one
+ *      the load made is removed with the directories the load made for
+ *      it.  Newest first, so a path written twice ends as it was before
+ *      the first write.
  */
 void give_back(const std::vector<Before> &paths)
 {
     for (auto b = paths.rbegin(); b != paths.rend(); ++b) {
         if (!b->existed) {
             remove_work_record(b->path);
+            for (const std::string &d : b->made)
+                remove_work_record(d, true);
             continue;
         }
         FILE *fp = NULL;
@@ -139,12 +174,30 @@ void give_back(const std::vector<Before> &paths)
     }
 }
 
-/* A record of a design written into p, kept as it was before in kept
-   first.  True when written. */
-bool write_kept(std::vector<Before> *kept, int type, char *label, const std::string &p)
+/*
+ * write_kept --
+ *      Write the record of the block just read (kind type, label) at p,
+ *      keeping p as it was before in kept first.  The label and what the
+ *      reader made for the block are released on every path.  NULL when
+ *      written, else the reason.
+ */
+const char *write_kept(std::vector<Before> *kept, int type, char *label, const std::string &p)
 {
-    kept->push_back(keep(p));
-    return pr_file_tmp_write(type, label, (char *)p.c_str()) == 0;
+    Before b;
+    const char *why = NULL;
+    if (p.empty())
+        why = "no record path";
+    else if (!keep(p, &b))
+        why = "cannot keep the record as it is";
+    if (why) {
+        if (label)
+            pr_free(label, (char *)"Label");
+        pr_inf_release();
+        return why;
+    }
+    kept->push_back(b);
+    return pr_file_tmp_write(type, label, (char *)p.c_str()) == 0 ? NULL
+                                                                   : "cannot write the record";
 }
 
 /* The design's first block is its window when its type word is one of
@@ -218,8 +271,8 @@ bool read_design(FILE *fp, const char *file, int *wtype, std::string *why)
         return false;
     }
     labels.insert(label);
-    if (!write_kept(&kept, 0, label, window_path)) {
-        *why = load_error(file, line, "cannot write the record " + window_path);
+    if (const char *w = write_kept(&kept, 0, label, window_path)) {
+        *why = load_error(file, line, std::string(w) + " " + window_path);
         give_back(kept);
         return false;
     }
@@ -240,8 +293,8 @@ bool read_design(FILE *fp, const char *file, int *wtype, std::string *why)
             *why = load_error(file, line, type == BRVX_CONFIG ? "a second CONFIG block"
                                           : std::string("label \"") + label + "\" used twice");
             p.clear();
-        } else if (!write_kept(&kept, type, label, p)) {
-            *why = load_error(file, line, "cannot write the record " + p);
+        } else if (const char *w = write_kept(&kept, type, label, p)) {
+            *why = load_error(file, line, std::string(w) + " " + p);
             label = NULL;
             p.clear();
         } else {
@@ -500,12 +553,12 @@ int pr_designfile_load1(Ktcore *core)
 
 /*
  * remove_work_record --
- *      Remove the record file path, but only when it lies in this run's
- *      work directory: its directory is opened through the work
- *      directory's checks (no link followed on the way) and the record
- *      unlinked in it.  True when it is gone.
+ *      Remove the record file path (with is_dir, the empty directory path),
+ *      but only when it lies in this run's work directory: its directory
+ *      is opened through the work directory's checks (no link followed on
+ *      the way) and the entry unlinked in it.  True when it is gone.
  */
-static bool remove_work_record(const std::string &path)
+static bool remove_work_record(const std::string &path, bool is_dir)
 {
     const char *wd = pr_work_dir();
     size_t n = wd ? strlen(wd) : 0;
@@ -517,7 +570,7 @@ static bool remove_work_record(const std::string &path)
     int fd = pr_work_open((char *)dir.c_str(), O_RDONLY | O_DIRECTORY, 0);
     if (fd < 0)
         return errno == ENOENT;
-    bool gone = unlinkat(fd, leaf.c_str(), 0) == 0 || errno == ENOENT;
+    bool gone = unlinkat(fd, leaf.c_str(), is_dir ? AT_REMOVEDIR : 0) == 0 || errno == ENOENT;
     close(fd);
     return gone;
 }
@@ -616,6 +669,7 @@ int pr_deffile_load(Ktcore *core, char *filename)
             result = 0;
             std::string list;
             std::vector<std::string> written;
+            std::vector<Before> kept;
             std::vector<std::pair<std::string, ST_CONFIG>> confs;
             int type, mode;
             for (;;) {
@@ -636,7 +690,8 @@ int pr_deffile_load(Ktcore *core, char *filename)
                 else
                     pr_def_filename_get(path, type, v, main_wid);
                 ST_CONFIG conf = df_work.conf;
-                if (!path[0] || pr_file_tmp_write(type, label, path) != 0) {
+                if (const char *w = write_kept(&kept, type, label, path)) {
+                    why = std::string(w) + " " + path;
                     result = -1;
                     break;
                 }
@@ -653,8 +708,10 @@ int pr_deffile_load(Ktcore *core, char *filename)
                 written.push_back(path);
             }
             if (result != 0) {
-                remove_records(written);
-                df_error(("The definition file was not loaded: " + std::string(filename)).c_str());
+                give_back(kept);
+                df_error(("The definition file was not loaded: " + std::string(filename) +
+                          (why.empty() ? "" : ": " + why))
+                             .c_str());
             } else {
                 for (const std::string &p : written)
                     send_buf(tb_window_id[BM_SLOT_PE], BM_DEF_RECORD, p, 256);
@@ -706,7 +763,7 @@ int pr_tnpfile_load(Ktcore *core, char *filename)
         bf_tenp_name[0] = '\0';
         result = 0;
         std::string list;
-        std::vector<std::string> written;
+        std::vector<Before> kept;
         int type, mode;
         for (;;) {
             char *label = NULL;
@@ -720,29 +777,29 @@ int pr_tnpfile_load(Ktcore *core, char *filename)
             }
             char path[BRVX_PATH_MAX] = "";
             const char *reason = NULL;
-            if (type != BRVX_CONFIG && pr_label_check(label, &reason) == 0)
+            if (type == BRVX_CONFIG)
+                reason = "a CONFIG block has no template record";
+            else if (pr_label_check(label, &reason) == 0)
                 pr_tnp_filename_get(path, bf_tenp_name, label, main_wid);
-            if (!path[0] || pr_file_tmp_write(type, label, path) != 0) {
-                if (!path[0] && label)
-                    pr_free(label, NULL);
-                pr_inf_release();
+            std::string name = label ? label : "";
+            if (const char *w = write_kept(&kept, type, label, path)) {
+                why = std::string(filename) + ": \"" + name + "\": " + (reason ? reason : w);
                 result = -1;
                 break;
             }
             list += std::string(path) + "\n";
-            written.push_back(path);
         }
-        if (result != 0)
-            remove_records(written);
         std::string lp = result == 0 ? temp_list("TENPFILE", list) : "";
         if (!lp.empty())
             send_buf(tb_window_id[BM_SLOT_CE], BM_TPL_LIST, lp, 128);
         else
             result = -1;
+        if (result != 0)
+            give_back(kept);
     }
     if (result != 0)
-        df_error((why.empty() ? "The template file was not loaded: " + std::string(filename)
-                              : why).c_str());
+        df_error(("The template file was not loaded: " + (why.empty() ? std::string(filename)
+                                                                      : why)).c_str());
     fl_tnp_load = was;
     bf_tenp_name[0] = '\0';
     fclose(fp);

@@ -677,3 +677,164 @@ TEST_F(InProcess, CancelledLoadGivesBackWhatItWroteOver)
 }
 
 }  // namespace
+
+namespace {
+
+// Every entry under root, by its path from root: "dir", "link" or the
+// file's bytes.
+std::map<std::string, std::string> tree(const std::string &root, const std::string &sub = "")
+{
+    std::map<std::string, std::string> m;
+    DIR *d = opendir((root + sub).c_str());
+    if (!d)
+        return m;
+    while (struct dirent *e = readdir(d)) {
+        std::string n = e->d_name;
+        if (n == "." || n == "..")
+            continue;
+        std::string rel = sub + "/" + n;
+        struct stat st;
+        if (lstat((root + rel).c_str(), &st) != 0)
+            continue;
+        if (S_ISDIR(st.st_mode)) {
+            m[rel] = "dir";
+            auto inner = tree(root, rel);
+            m.insert(inner.begin(), inner.end());
+        } else {
+            m[rel] = S_ISLNK(st.st_mode) ? "link" : "file:" + kt::read_file(root + rel);
+        }
+    }
+    closedir(d);
+    return m;
+}
+
+// The differences between two trees, one line each.
+std::string tree_diff(const std::map<std::string, std::string> &a,
+                      const std::map<std::string, std::string> &b)
+{
+    std::string out;
+    for (auto &e : a)
+        if (!b.count(e.first))
+            out += "gone: " + e.first + "\n";
+        else if (b.at(e.first) != e.second)
+            out += "changed: " + e.first + "\n";
+    for (auto &e : b)
+        if (!a.count(e.first))
+            out += "new: " + e.first + "\n";
+    return out;
+}
+
+// A load that fails part-way, after it has written over records of a
+// work directory that holds a design, definitions and templates, leaves
+// every file of the work directory as it was byte for byte: the records
+// it wrote over have their old bytes, those it made are gone with the
+// directories it made for them, and no temporary file stays; the error
+// names the file.  The same loads that succeeded before give the same
+// records again afterwards.
+TEST_F(InProcess, FailedLoadsLeaveEveryRecordAsItWas)
+{
+    std::string corpus = kt::read_file(tmp.file("a.inf"));
+    auto with = [](std::string b, const char *name) {
+        size_t at = b.find('\n', b.find(":Type")) + 1;
+        return b.insert(at, "    :Template           " + std::string(name) + "\n");
+    };
+    auto replace = [](std::string s, const std::string &from, const std::string &to) {
+        size_t at = s.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? s : s.replace(at, from.size(), to);
+    };
+    std::string config = corpus_block(corpus, ":Type               CONFIG");
+    std::string r1 = corpus_block(corpus, "\"r1\""), a1 = corpus_block(corpus, "\"a1\"");
+    std::string def = config + corpus_block(corpus, "\"id1\"") + corpus_block(corpus, "\"nt1\"");
+    std::string tpl = with(r1, "T1") + with(a1, "T2");
+    kt::write_file(tmp.file("d.inf"), def);
+    kt::write_file(tmp.file("t.inf"), tpl);
+
+    load();
+    ASSERT_EQ(pr_deffile_load(NULL, (char *)"d.inf"), 0);
+    ASSERT_EQ(pr_tnpfile_load(NULL, (char *)"t.inf"), 0);
+    std::string w = pr_work_dir();
+    // record paths taken by directories: writing there fails
+    ASSERT_EQ(mkdir((w + "/DEF/NPOLY2").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir((w + "/OBJ/blocked").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir((w + "/TPL/T4").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir((w + "/TPL/T4/a1").c_str(), 0700), 0);
+    const auto before = tree(w);
+    ASSERT_TRUE(before.count("/OBJ/CONFIG") && before.count("/DEF/IDATA3") &&
+                before.count("/TPL/T1/r1"));
+
+    // what each load writes before it fails: records over old ones with
+    // new bytes, and new records (DEF/IDATA0, TPL/T3/)
+    std::string config2 = replace(config, ":ScaleW             8", ":ScaleW             24");
+    std::string def2 = config2 + corpus_block(corpus, "\"id2\"") +
+                       replace(corpus_block(corpus, "\"id1\""), ":X                  1",
+                               ":X                  9");
+    std::string tpl2 = with(replace(r1, ":Width              70", ":Width              7"),
+                            "T1") +
+                       with(a1, "T3");
+    std::string design2 = replace(corpus, ":Width              70", ":Width              71");
+    enum { Design, Definition, Template };
+    struct Case {
+        const char *what;
+        int load;
+        std::string text;
+    } cases[] = {
+        {"design: an unknown mode in its last block", Design,
+         design2 + "{\n:Type KORECT\n:Label \"z\"\n:Mode HUGE\n}\n"},
+        {"design: a record path taken by a directory", Design,
+         design2 + dt::block("KORECT", "    :Label \"blocked\"\n")},
+        {"definition: an unknown mode in its last block", Definition,
+         def2 + "{\n:Type KORECT\n:Label \"z\"\n:Mode HUGE\n}\n"},
+        {"definition: a group, which has no default record", Definition,
+         def2 + corpus_block(corpus, ":Label              grp0")},
+        {"definition: a record path taken by a directory", Definition,
+         def2 + corpus_block(corpus, "\"np1\"")},
+        {"template: a label that cannot name a record", Template,
+         tpl2 + with(replace(a1, "\"a1\"", "\"FL.x\""), "T3")},
+        {"template: a CONFIG block", Template, tpl2 + config2},
+        {"template: a record path taken by a directory", Template, tpl2 + with(a1, "T4")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        kt::write_file(tmp.file("bad.inf"), c.text);
+        char err[1024] = "";
+        df_error_text = err;
+        df_error_size = sizeof err;
+        int r = 0;
+        if (c.load == Design) {
+            snprintf(gui_filename, sizeof gui_filename, "bad.inf");
+            r = pr_designfile_load1(NULL);
+            EXPECT_EQ(fl_mode, 0);
+        } else if (c.load == Definition) {
+            r = pr_deffile_load(NULL, (char *)"bad.inf");
+        } else {
+            r = pr_tnpfile_load(NULL, (char *)"bad.inf");
+        }
+        df_error_text = NULL;
+        EXPECT_EQ(r, -1);
+        EXPECT_NE(std::string(err).find("bad.inf"), std::string::npos) << err;
+        EXPECT_EQ(tree_diff(before, tree(w)), "");
+    }
+
+    // the same loads succeed and write the same records again
+    load();
+    ASSERT_EQ(pr_deffile_load(NULL, (char *)"d.inf"), 0);
+    ASSERT_EQ(pr_tnpfile_load(NULL, (char *)"t.inf"), 0);
+    auto after = tree(w);
+    auto record = [](const std::string &p) {
+        return p.compare(0, 5, "/OBJ/") == 0 || p.compare(0, 5, "/DEF/") == 0 ||
+               p.compare(0, 5, "/TPL/") == 0;
+    };
+    for (auto &e : before) {
+        if (record(e.first)) {
+            EXPECT_TRUE(after.count(e.first) && after[e.first] == e.second) << e.first;
+        }
+    }
+    for (auto &e : after) {
+        if (record(e.first)) {
+            EXPECT_TRUE(before.count(e.first)) << "new after the reload: " << e.first;
+        }
+    }
+}
+
+}  // namespace
