@@ -1,5 +1,7 @@
 // A table of N lines by 10 columns of integer cells (N = 100, 1000 and
-// 4000): one page step of its vertical bar, an XTest press and release in
+// 4000), in both table forms: the first form, and the second form with a
+// fixed heading line and a moving heading column that scrolls with the
+// body.  One page step of its vertical bar, an XTest press and release in
 // the bar's trough read and dispatched until the body has moved and been
 // drawn; and entering the table into an open panel until its first paint.
 // Baselines measured in the same run, interleaved round by round: raw Xlib
@@ -95,19 +97,115 @@ struct Grid {
     }
 };
 
-Kttbinf *inf_of(Kttable &t) { return (Kttbinf *)t.inf; }
+// The second form: a fixed heading line, a moving heading column of 3
+// units that scrolls with the body, and N lines by 10 columns of integer
+// cells below and beside them, every cell with its right and bottom rule.
+struct Grid2 {
+    std::vector<int> cwd, lhd;
+    std::vector<Ktdtset> cells;
+    std::vector<int> data;
+    Kttable2 t;
 
-bool table_painted(Ktroot *root, Kttable &t)
-{
-    pump(root);
-    Kttbinf *inf = inf_of(t);
-    if (!inf)
-        return false;
-    for (Ktcore *c : {inf->ctcore, inf->ltcore, inf->tbcore})
-        if (c && !(c->stat == 1 && c->inf && c->inf->flv == 1))
+    explicit Grid2(int n)
+    {
+        cwd.push_back(3);
+        for (int i = 0; i < kCols; i++)
+            cwd.push_back(8);
+        cwd.push_back(-1);
+        for (int j = 0; j <= n; j++)
+            lhd.push_back(1);
+        lhd.push_back(-1);
+        data.resize((size_t)(n + 1) * (kCols + 1));
+        for (int j = 0; j <= n; j++)
+            for (int i = 0; i <= kCols; i++) {
+                size_t k = (size_t)j * (kCols + 1) + i;
+                data[k] = j == 0 ? i : i == 0 ? j : value_of(j - 1, i - 1);
+                Ktdtset d;
+                memset(&d, 0, sizeof d);
+                d.dmode = j > 0 && i > 0;
+                d.clum = i == 0 ? 3 : 8;
+                d.line = 1;
+                d.col = kInk;
+                d.bcol = j == 0 || i == 0 ? kLight : kFace;
+                d.posi = 2;
+                d.vc = kRule;
+                d.hc = kRule;
+                d.data = &data[k];
+                cells.push_back(d);
+            }
+        Ktdtset end;
+        memset(&end, 0, sizeof end);
+        end.dmode = -1;
+        cells.push_back(end);
+        memset(&t, 0, sizeof t);
+        t.hed.type = KOTABLE2;
+        t.hed.flag = 1;
+        t.x = 10;
+        t.y = 10;
+        t.wh = 1;
+        t.mw = 10;
+        t.mh = 20;
+        t.vw = 3 + 8 * kCols;
+        t.vh = 1 + kShown;
+        t.cwd = cwd.data();
+        t.lhd = lhd.data();
+        t.ctl = 1;
+        t.mltc = 1;
+        t.tc = kLight;
+        t.bc = kDark;
+        t.sc = kDark;
+        t.dtset = cells.data();
+    }
+};
+
+// What the workload asks of a table of either form.
+struct Subject {
+    virtual ~Subject() {}
+    virtual Ktobj *obj() = 0;
+    virtual Ktnsbar *bar() = 0;
+    virtual int lpt() = 0;          // the body line shown at the top
+    virtual bool built() = 0;
+    virtual std::vector<Ktcore *> children() = 0;
+
+    bool painted(Ktroot *root)
+    {
+        pump(root);
+        if (!built())
             return false;
-    return true;
-}
+        for (Ktcore *c : children())
+            if (c && !(c->stat == 1 && c->inf && c->inf->flv == 1))
+                return false;
+        return true;
+    }
+};
+
+struct First : Subject {
+    Grid g;
+    explicit First(int n) : g(n) {}
+    Kttbinf *inf() { return (Kttbinf *)g.t.inf; }
+    Ktobj *obj() override { return &g.t.hed; }
+    Ktnsbar *bar() override { return TKtablsbar(&g.t, 0); }
+    int lpt() override { return inf()->lpt; }
+    bool built() override { return inf() != nullptr; }
+    std::vector<Ktcore *> children() override
+    {
+        return {inf()->ctcore, inf()->ltcore, inf()->tbcore};
+    }
+};
+
+struct Second : Subject {
+    Grid2 g;
+    explicit Second(int n) : g(n) {}
+    Kttb2inf *inf() { return (Kttb2inf *)g.t.inf; }
+    Ktobj *obj() override { return &g.t.hed; }
+    Ktnsbar *bar() override { return TKtbl2sbar(&g.t, 0); }
+    int lpt() override { return inf()->lpt; }
+    bool built() override { return inf() != nullptr; }
+    std::vector<Ktcore *> children() override
+    {
+        return {inf()->ctcore, inf()->ltcore, inf()->tbcore};
+    }
+};
 
 // Press and release a button at the root position of (x, y) in window w.
 void press_at(Display *d, Window w, int x, int y, unsigned button = 1)
@@ -268,8 +366,9 @@ int main()
 
     printf("table of N lines by %d integer cells, %d lines in view; medians of per-round "
            "ratios\n", kCols, kShown);
+    for (int form : {1, 2})
     for (int n : {100, 1000, 4000}) {
-        std::unique_ptr<Grid> g(new Grid(n));
+        std::unique_ptr<Subject> g(form == 1 ? (Subject *)new First(n) : new Second(n));
         std::vector<double> kit_step, raw_step, kit_launch, raw_launch;
 #ifdef BENCH_FLTK
         std::vector<double> fl_step, fl_launch;
@@ -280,12 +379,12 @@ int main()
         // added to its open window and shown)
         for (int round = 0; round < kLaunchRounds; round++) {
             if (round > 0) {
-                TKdelete(core, 0, &g->t);
+                TKdelete(core, 0, g->obj());
                 pump(root);
             }
             kit_launch.push_back(bench::timed_idle({dis}, [&] {
-                TKentry(core, 0, &g->t);
-                bench::wait_events(dis, [&] { return table_painted(root, g->t); });
+                TKentry(core, 0, g->obj());
+                bench::wait_events(dis, [&] { return g->painted(root); });
             }));
             raw_launch.push_back(bench::timed_idle({dis}, [&] { raw.page(0); }));
 #ifdef BENCH_FLTK
@@ -302,14 +401,14 @@ int main()
             }));
 #endif
         }
-        Ktnsbar *bar = TKtablsbar(&g->t, 0);
+        Ktnsbar *bar = g->bar();
         if (!bar || !bar->event) {
             fprintf(stderr, "the table has no vertical bar\n");
             return 1;
         }
         for (int round = 0; round < kRounds; round++) {
             for (int s = 0; s < kSteps; s++) {
-                int before = inf_of(g->t)->lpt;
+                int before = g->lpt();
                 // the kit's bar pages forward with button 3 anywhere in its
                 // trough
                 Ktevnsb *ev = bar->event;
@@ -318,7 +417,7 @@ int main()
                     press_at(dis, core->kit, ev->x + ev->w / 2, y, 3);
                     if (!bench::wait_events(dis, [&] {
                             pump(root);
-                            return inf_of(g->t)->lpt != before;
+                            return g->lpt() != before;
                         }, 2000)) {
                         fprintf(stderr, "the table did not scroll (bar area %d,%d %dx%d)\n",
                                 ev->x, ev->y, ev->w, ev->h);
@@ -329,7 +428,7 @@ int main()
                 // let the release arrive and stop the repeat, untimed
                 XSync(dis, False);
                 pump(root);
-                int first = inf_of(g->t)->lpt;
+                int first = g->lpt();
                 raw_step.push_back(bench::timed_idle({dis}, [&] { raw.page(first); }));
 #ifdef BENCH_FLTK
                 // FLTK's bar pages forward with button 1 below its thumb
@@ -357,12 +456,12 @@ int main()
             // back to the top, untimed: the kit's bar with button 1, FLTK's
             // table by its position
             Ktevnsb *ev = bar->event;
-            while (inf_of(g->t)->lpt > 0) {
-                int before = inf_of(g->t)->lpt;
+            while (g->lpt() > 0) {
+                int before = g->lpt();
                 press_at(dis, core->kit, ev->x + ev->w / 2, ev->y + ev->p0 + ev->pl / 2, 1);
                 kt::wait_for([&] {
                     pump(root);
-                    return inf_of(g->t)->lpt != before;
+                    return g->lpt() != before;
                 }, 2000);
                 XSync(dis, False);
                 pump(root);
@@ -373,7 +472,8 @@ int main()
             XSync(fd, False);
 #endif
         }
-        printf("%5d lines: page step / raw Xlib page %.2f", n, median_ratio(kit_step, raw_step));
+        printf("%s form, %5d lines: page step / raw Xlib page %.2f", form == 1 ? "first" : "second",
+               n, median_ratio(kit_step, raw_step));
 #ifdef BENCH_FLTK
         printf(", / Fl_Table step %.2f", median_ratio(kit_step, fl_step));
 #endif
@@ -386,7 +486,7 @@ int main()
 #endif
         printf("\n");
         fflush(stdout);
-        TKdelete(core, 0, &g->t);
+        TKdelete(core, 0, g->obj());
         pump(root);
     }
     TKexit(root);

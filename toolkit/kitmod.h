@@ -352,6 +352,11 @@ void idata_aside(Ktcore *core, Ktidata *idata, int gx, int gy);
    loop; the first member not handled */
 Ktobj **idata_run(Ktcore *core, int mode, Ktcomb *comb, Ktobj **m, int gx, int gy, bool clipped,
                   int cx, int cy, int cw, int ch, bool scales, bool *passed);
+/* kitmod037: the same for a run of second-form table cells (type -9),
+   whose text waits, when they are out of view, until they show or are
+   used */
+Ktobj **data3_run(Ktcore *core, int mode, Ktcomb *comb, Ktobj **m, int gx, int gy, bool clipped,
+                  int cx, int cy, int cw, int ch, bool scales);
 unsigned long long check_mark();
 void group_passed(const Ktcomb *comb, unsigned long long mark);
 void group_forget(const Ktcomb *comb);

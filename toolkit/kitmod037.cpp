@@ -625,6 +625,37 @@ bool read_number(int type, const char *t, double *v)
  */
 int TKidchng(Ktcore *core, Ktdata3 *idata);
 
+/*
+ * What this module keeps with a field's runtime record, in the same block
+ * after it.  A table cell out of view is drawn in a body group of
+ * thousands at every scroll: its text is formatted only when it shows or
+ * is used (stale says it waits for that), and while nothing the capacity
+ * is worked out from has changed since the last time (the stamp), the
+ * refresh of its record costs a few compares.
+ */
+struct Stamp {
+    int valid;          /* 1 once a refresh that fitted filled it in */
+    int w, h, fw, fh;   /* the rectangle's size and the font's cell */
+    int posi, posi2, idec, editable, wchar;
+    int c, line;        /* the record's columns and lines after the clamp */
+    int type;
+    int ll, cl;         /* the capacity worked out */
+    int tmpsize;        /* bytes of the backup buffer */
+};
+
+struct Tail {
+    int stale;          /* the text waits to be formatted from the variable */
+    int backed;         /* the backup may hold something other than zeros */
+    Stamp st;
+};
+
+struct Block {
+    Ktd3inf inf;
+    Tail tail;
+};
+
+Tail *tail_of(Ktd3inf *inf) { return &((Block *)(void *)inf)->tail; }
+
 /* TKd3bak -- copy the variable's value into the backup. */
 void TKd3bak(Ktdata3 *idata)
 {
@@ -632,6 +663,7 @@ void TKd3bak(Ktdata3 *idata)
     if (!inf || !inf->tmp || !idata->data)
         return;
     int n = backup_size(idata->type, inf->textsize);
+    tail_of(inf)->backed = 1;
     if (is_number_type(idata->type)) {
         memcpy(inf->tmp, idata->data, (size_t)n);
         return;
@@ -905,6 +937,8 @@ void put_text(Ktdata3 *f, const std::string &s)
 void TKd3form(Ktcore *core, Ktdata3 *idata)
 {
     Ktd3inf *inf = idata ? idata->inf : NULL;
+    if (inf)
+        tail_of(inf)->stale = 0;
     if (!inf || !inf->text || !idata->data)
         return;
     int type = idata->type;
@@ -974,6 +1008,41 @@ void capacity(Ktcore *core, Ktdata3 *f)
     inf->c2 = f->c;
 }
 
+/* What capacity works the field's columns and lines out from, and what
+   it gave, noted after a refresh that fitted (tmpsize: the backup's
+   bytes). */
+Stamp stamp_now(Ktcore *core, Ktdata3 *f, const Geo &g)
+{
+    Stamp st;
+    st.valid = 1;
+    st.w = g.w;
+    st.h = g.h;
+    cell(core, f, &st.fw, &st.fh);
+    st.posi = f->posi;
+    st.posi2 = f->posi2;
+    st.idec = f->idec;
+    st.editable = editable(f);
+    st.wchar = KTwchar != 0;
+    st.c = f->c;
+    st.line = f->line;
+    st.type = f->type;
+    st.ll = f->inf->ll;
+    st.cl = f->inf->cl;
+    st.tmpsize = backup_size(f->type, f->inf->textsize);
+    return st;
+}
+
+/* Whether the field at g would get from capacity what the stamp holds. */
+bool stamp_holds(Ktcore *core, Ktdata3 *f, const Geo &g, const Stamp &st)
+{
+    int fw, fh;
+    cell(core, f, &fw, &fh);
+    return st.valid && st.w == g.w && st.h == g.h && st.fw == fw && st.fh == fh &&
+           st.posi == f->posi && st.posi2 == f->posi2 && st.idec == f->idec &&
+           st.editable == (int)editable(f) && st.wchar == (KTwchar != 0) && st.c == f->c &&
+           st.line == f->line && st.type == f->type;
+}
+
 /* Bytes of the edit buffer for the field's lines and columns (two bytes
    a column when KTwchar is set), in 64 bits: above kMaxText the field is
    not set up. */
@@ -1022,6 +1091,8 @@ void drop_working_copy(Ktd3inf *inf)
     clear_selection(inf);
 }
 
+void make_inf(Ktcore *core, Ktdata3 *idata, bool format);
+
 /*
  * TKd3inf --
  *      Mode 0 or 2 sets the runtime up: capacity, edit buffer and backup,
@@ -1053,9 +1124,16 @@ void TKd3inf(Ktcore *core, int mode, Ktdata3 *idata)
         idata->inf = NULL;
         return;
     }
+    make_inf(core, idata, true);
+}
+
+/* TKd3inf mode 0; with format false (a table cell out of view) the text
+   waits, empty, to be formatted when the field first shows or is used. */
+void make_inf(Ktcore *core, Ktdata3 *idata, bool format)
+{
     if (idata->inf || !kit::data3_fits(core, idata))
         return;
-    Ktd3inf *inf = (Ktd3inf *)TKmalloc(sizeof(Ktd3inf));
+    Ktd3inf *inf = (Ktd3inf *)TKmalloc(sizeof(Block));
     idata->inf = inf;
     capacity(core, idata);
     inf->textsize = (int)text_size(idata);
@@ -1063,7 +1141,11 @@ void TKd3inf(Ktcore *core, int mode, Ktdata3 *idata)
     inf->dp = inf->cp = inf->text;
     inf->tmp = TKmalloc(backup_size(idata->type, inf->textsize));
     clear_selection(inf);
-    TKd3form(core, idata);
+    tail_of(inf)->st = stamp_now(core, idata, geo(core, idata));
+    if (format)
+        TKd3form(core, idata);
+    else
+        tail_of(inf)->stale = 1;
 }
 
 /*
@@ -1075,11 +1157,12 @@ void TKd3inf(Ktcore *core, int mode, Ktdata3 *idata)
  *      arrow buttons removed and the variable formatted again.  A field
  *      now beyond the limits loses its runtime instead.
  */
-void pr_Changed3inf(Ktcore *core, Ktdata3 *idata, int reset)
+void pr_Changed3inf(Ktcore *core, Ktdata3 *idata, int reset, bool format = true)
 {
     Ktd3inf *inf = idata->inf;
     if (!inf)
         return;
+    tail_of(inf)->st.valid = 0;
     if (idata->flg == 1 && holds_input(core, idata)) {
         Geo g = geo(core, idata);
         int fw, fh;
@@ -1115,9 +1198,53 @@ void pr_Changed3inf(Ktcore *core, Ktdata3 *idata, int reset)
     inf->dp = inf->cp = inf->text;
     free(inf->tmp);
     inf->tmp = TKmalloc(backup_size(idata->type, inf->textsize));
+    tail_of(inf)->backed = 0;
     hide_arrow(core, inf->lbutn);
     hide_arrow(core, inf->rbutn);
-    TKd3form(core, idata);
+    tail_of(inf)->st = stamp_now(core, idata, geo(core, idata));
+    if (format)
+        TKd3form(core, idata);
+    else
+        tail_of(inf)->stale = 1;
+}
+
+/*
+ * quick_refresh --
+ *      pr_Changed3inf with reset and without formatting for a field at g
+ *      whose capacity inputs are what the stamp holds, that holds neither
+ *      the input nor a conversion nor arrow buttons: what the general
+ *      path would do, without working the capacity out again or making
+ *      new buffers.  False (nothing done) when the field is not such.
+ */
+bool quick_refresh(Ktcore *core, Ktdata3 *f, const Geo &g)
+{
+    Ktd3inf *inf = f->inf;
+    Tail *t = tail_of(inf);
+    if (f->flg == 1 || inf->jmode > 1 || inf->jtext || inf->lbutn || inf->rbutn || !inf->text ||
+        !inf->tmp || !stamp_holds(core, f, g, t->st))
+        return false;
+    auto far = [](long long v) { return v > kit::kMaxExtent || v < -kit::kMaxExtent; };
+    if (far(f->x) || far(f->y))
+        return false;
+    inf->ll = t->st.ll;
+    inf->cl = t->st.cl;
+    inf->c2 = f->c;
+    clear_selection(inf);
+    inf->dp = inf->cp = inf->text;
+    if (t->backed) {
+        memset(inf->tmp, 0, (size_t)t->st.tmpsize);
+        t->backed = 0;
+    }
+    t->stale = 1;
+    return true;
+}
+
+/* Before the text of a field is shown or used: formatted from the
+   variable when it waits for that. */
+void freshen(Ktcore *core, Ktdata3 *f)
+{
+    if (f && f->inf && tail_of(f->inf)->stale)
+        TKd3form(core, f);
 }
 
 }  // namespace
@@ -1644,6 +1771,7 @@ bool caret_beyond(Ktd3inf *inf, char *dp, int cc)
  */
 void TKd3maxcut(Ktdata3 *idata)
 {
+    freshen(NULL, idata);
     Ktd3inf *inf = idata ? idata->inf : NULL;
     if (!inf || !inf->text || idata->idec < 0 || idata->c <= 0)
         return;
@@ -1672,6 +1800,7 @@ namespace {
  */
 void TKd3dsp(Ktcore *core, Ktdata3 *idata)
 {
+    freshen(core, idata);
     Ktd3inf *inf = idata->inf;
     if (!inf || !inf->text)
         return;
@@ -1800,6 +1929,40 @@ void caret_pos(Ktdata3 *f, int *l, int *c)
 
 }  // namespace
 
+namespace {
+
+/*
+ * draw_field --
+ *      TKdata3's work for the field at g, visible or not.  A table cell
+ *      out of view that neither holds the input nor is computed keeps its
+ *      text unformatted until it shows or is used; the rest of its
+ *      refresh is done as for any field.
+ */
+void draw_field(Ktcore *core, int mode, Ktdata3 *idata, const Geo &g, bool visible)
+{
+    if (mode == 1) {
+        if (visible)
+            fill(core, kBack, g.x, g.y, g.w, g.h);
+        return;
+    }
+    bool defer = !visible && is_cell(idata) && idata->flg != 1 && !computed(idata);
+    if (!idata->inf)
+        make_inf(core, idata, !defer);
+    else if (mode == 0 && !(defer && quick_refresh(core, idata, g)))
+        pr_Changed3inf(core, idata, 1, !defer);
+    Ktd3inf *inf = idata->inf;
+    if (!inf)
+        return;
+    if (visible)
+        TKd3dsp(core, idata);
+    else if (inf->lbutn || inf->rbutn)
+        TKd3loc(core, idata);
+    if (idata->event)
+        kit::field::hit_to(idata, g);
+}
+
+}  // namespace
+
 /*
  * TKdata3 --
  *      Draw (mode 0: refreshed from the record and the variable; 2:
@@ -1812,24 +1975,48 @@ void TKdata3(Ktcore *core, int mode, Ktdata3 *idata)
     if (!core || !usable(idata))
         return;
     Geo g = geo(core, idata);
-    bool visible = TKcripchk(core, g.x, g.y, g.w, g.h) != 0;
-    if (mode == 1) {
-        if (visible)
-            fill(core, kBack, g.x, g.y, g.w, g.h);
-        return;
+    draw_field(core, mode, idata, g, TKcripchk(core, g.x, g.y, g.w, g.h) != 0);
+}
+
+/*
+ * kit::data3_run --
+ *      TKcomb's draw of the run of table cells (type -9) that starts at
+ *      member m of comb, at the group's position (gx, gy), on a panel
+ *      that is drawn to and is not an off-screen pixmap panel: each
+ *      member that is such a cell scaled neither by the design screen
+ *      (scales says whether the panel scales those without flag 0x100)
+ *      nor by the panel size joins the group and is drawn as TKdata3
+ *      draws it, its position taken from the group's.  One wholly outside
+ *      the clip area (cx, cy, cw, ch; clipped false: no clip test) is not
+ *      looked at for drawing.  Returns the first member not handled.
+ */
+Ktobj **kit::data3_run(Ktcore *core, int mode, Ktcomb *comb, Ktobj **m, int gx, int gy,
+                       bool clipped, int cx, int cy, int cw, int ch, bool scales)
+{
+    for (; *m; m++) {
+        Ktobj *obj = *m;
+        if ((short)(obj->type & 0xFFFF) != -9)
+            break;
+        if ((obj->flag & 0xf0) || (scales && !(obj->flag & 0x100)))
+            break;
+        if (mode != 1)
+            kit::comb_join(comb, obj);
+        else if (kit::comb_of(obj) != comb)
+            break;
+        if (!(obj->flag & 0x1))
+            continue;
+        Ktdata3 *f = (Ktdata3 *)obj;
+        if (!usable(f))
+            continue;
+        Geo g = {f->x + gx, f->y + gy, f->w, f->h};
+        long long x = g.x, y = g.y;
+        bool out = clipped && !(x < (long long)cx + cw && cx < x + f->w &&
+                                y < (long long)cy + ch && cy < y + f->h);
+        draw_field(core, mode, f, g, !out && TKcripchk(core, g.x, g.y, g.w, g.h) != 0);
+        if (KTflush == 2)
+            TKflush(core, 1);
     }
-    if (!idata->inf)
-        TKd3inf(core, 0, idata);
-    else if (mode == 0)
-        pr_Changed3inf(core, idata, 1);
-    if (!idata->inf)
-        return;
-    if (visible)
-        TKd3dsp(core, idata);
-    else
-        TKd3loc(core, idata);
-    if (idata->event)
-        kit::field::hit_to(idata, g);
+    return m;
 }
 
 /*
@@ -1849,8 +2036,9 @@ void TKentdata3(Ktcore *core, int mode, Ktdata3 *idata)
         if (!usable(idata) || idata->event)
             return;
         kit::field::enter_hit<Ktevd3>(core, idata);
+        /* a table cell formats its text when it first shows or is used */
         if (!idata->inf)
-            TKd3inf(core, 0, idata);
+            make_inf(core, idata, !is_cell(idata) || idata->flg == 1 || computed(idata));
         else
             pr_Changed3inf(core, idata, 1);
         if (idata->flg == 1 && idata->inf) {
@@ -2006,6 +2194,7 @@ int TKswd3(Ktcore *core, int mode, Ktdata3 *idata, int line, int clum, int mask,
     if (!core || !core->root || !idata || !is_d3(idata) || !idata->hed.id || !idata->event ||
         idata->c <= 0 || !idata->inf)
         return 0;
+    freshen(core, idata);
     Ktroot *root = core->root;
     if ((mode == 0 || mode == 1) && im_busy(core)) {
         bell(core);
@@ -2740,6 +2929,7 @@ int TKevdata3(Ktcore *core, int code, Ktevd3 *evid, unsigned int state)
     Ktdata3 *f = evid->idata;
     if (f->c <= 0 || !f->inf)
         return 1;
+    freshen(core, f);
     if (!f->inf->text) {
         bell(core);
         return 0;
@@ -2836,6 +3026,7 @@ int TKptdata3(Ktcore *core, XEvent *event, Ktevd3 *evid)
     if (!core || !event || !evid || !evid->idata || !evid->idata->inf)
         return 0;
     Ktdata3 *f = evid->idata;
+    freshen(core, f);
     Ktd3inf *inf = f->inf;
     Ktroot *root = core->root;
     if (TKwheel < 0)

@@ -1365,4 +1365,232 @@ TEST_F(Table2EditTest, BarStepMovesTheBandAndBodyPixels)
     TKdelete(core, 0, &g.t);
 }
 
+
+// ---- long tables: what a scroll draws and what it leaves for later ----
+
+// Every pixel of a window.
+std::vector<unsigned long> window_pixels(Display *d, Ktcore *c)
+{
+    std::vector<unsigned long> v;
+    XSync(d, False);
+    XImage *im = XGetImage(d, c->kit, 0, 0, (unsigned)c->ww, (unsigned)c->wh, AllPlanes, ZPixmap);
+    if (!im)
+        return v;
+    for (int y = 0; y < c->wh; y++)
+        for (int x = 0; x < c->ww; x++)
+            v.push_back(XGetPixel(im, x, y));
+    XDestroyImage(im);
+    return v;
+}
+
+class Table2LongTest : public Table2EditTest {
+protected:
+    // A fixed heading line, a moving heading column of 4 units and kLines
+    // lines by 3 columns below and beside them, 6 lines in view, each cell
+    // holding a value of its own.
+    static const int kLines = 40;
+    Grid2 &long_table(int from = 0)
+    {
+        std::vector<int> lh(1 + kLines - from, 1);
+        Grid2 &g = editing({4, 6, 6, 6}, lh, 22, 7, 1, 0, 0, 1);
+        for (size_t k = 0; k + 1 < g.cells.size(); k++) {
+            size_t line = k / 4 + (k >= 4 ? (size_t)from : 0);
+            g.data[k] = (int)((line * 4 + k % 4) * 37 % 1900) - 900;
+        }
+        return g;
+    }
+    // The settings and variables of g from body line `from` on (with its
+    // heading line) copied into a table that starts there.
+    Grid2 &starting_at(Grid2 &g, int from)
+    {
+        Grid2 &f = long_table(from);
+        for (size_t k = 0; k + 1 < f.cells.size(); k++) {
+            size_t src = k < 4 ? k : k + (size_t)from * 4;
+            f.cells[k] = g.cells[src];
+            f.data[k] = g.data[src];
+            f.cells[k].data = &f.data[k];
+        }
+        return f;
+    }
+    // The body and the moving heading column of g look exactly as those of
+    // a table entered with body line `from` at its top.
+    void same_as_fresh(Grid2 &g, int from)
+    {
+        Kttb2inf *i = inf(g.t);
+        ASSERT_EQ(i->lpt, from);
+        std::vector<unsigned long> body = window_pixels(dis(), i->tbcore);
+        std::vector<unsigned long> band = window_pixels(dis(), i->ltcore);
+        Grid2 &f = starting_at(g, from);
+        f.t.x = 300;        // beside g, on the same panel
+        enter(f.t);
+        Kttb2inf *fi = inf(f.t);
+        ASSERT_NE(fi->tbcore, nullptr);
+        ASSERT_NE(fi->ltcore, nullptr);
+        ASSERT_EQ(fi->lpt, 0);
+        std::vector<unsigned long> fbody = window_pixels(dis(), fi->tbcore);
+        std::vector<unsigned long> fband = window_pixels(dis(), fi->ltcore);
+        ASSERT_EQ(fbody.size(), body.size());
+        ASSERT_EQ(fband.size(), band.size());
+        long differ = 0, dband = 0, inked = 0;
+        unsigned long face = scr->colour(core, kFace), ink = scr->colour(core, kInk);
+        for (size_t k = 0; k < body.size(); k++) {
+            differ += body[k] != fbody[k];
+            inked += body[k] == ink;
+        }
+        for (size_t k = 0; k < band.size(); k++)
+            dband += band[k] != fband[k];
+        EXPECT_EQ(differ, 0) << "pixels of the body from line " << from << " that differ";
+        EXPECT_EQ(dband, 0) << "pixels of the moving heading column that differ";
+        EXPECT_GT(inked, 60) << "the body shows its texts";
+        EXPECT_NE(std::count(body.begin(), body.end(), face), (long)body.size());
+        TKdelete(core, 0, &f.t);
+    }
+    // Every entered cell's hit record is where the cell is: its record's
+    // rectangle moved by its group's position.
+    void expect_hits_in_place(Kttable2 &t)
+    {
+        Kttb2inf *i = inf(t);
+        int checked = 0, wrong = 0;
+        for (int k = 0; k < i->allcnt && i->allidata[k]; k++) {
+            Ktidat3 *c = i->allidata[k];
+            if (!c->idata.event)
+                continue;
+            int ox = 0, oy = 0;
+            TKoffset(&c->idata.hed, &ox, &oy);
+            Ktevd3 *ev = c->idata.event;
+            Rect want{c->idata.x + ox, c->idata.y + oy, c->idata.w, c->idata.h};
+            Rect got{ev->x, ev->y, ev->w, ev->h};
+            if (!(want == got) && wrong++ < 3)
+                ADD_FAILURE() << "cell " << c->line << "," << c->clum << " hit at " << got
+                              << ", the cell at " << want;
+            checked++;
+        }
+        EXPECT_GT(checked, 4 * kLines);
+    }
+    // One page forward with the vertical bar's trough (button 3).
+    int page(Kttable2 &t)
+    {
+        Kttb2inf *i = inf(t);
+        Ktevnsb *ev = i->vsbar->event;
+        int before = i->lpt;
+        scr->click(core, ev->x + ev->w / 2, ev->y + ev->p0 + ev->pl / 2, 3);
+        EXPECT_TRUE(kt::wait_for([&] {
+            ctl::pump(scr->root);
+            return i->lpt != before;
+        })) << "the bar did not page from " << before;
+        return i->lpt;
+    }
+};
+
+// Pages of a long table stepped with the bar draw the body and the moving
+// heading column exactly as a table entered with that line at its top:
+// cells never shown, cells whose variables changed while out of view
+// (body and heading) and cells whose type and capacity changed out of view
+// with the table brought up to date; the program's scroll (a redraw) too.
+// After each scroll every hit record is where its cell is, and the scroll
+// callback heard each new start cell.
+TEST_F(Table2LongTest, ScrolledTableDrawsAsATableStartingThere)
+{
+    Grid2 &g = long_table();
+    enter(g.t);
+    Kttb2inf *i = inf(g.t);
+    ASSERT_NE(i->tbcore, nullptr);
+    ASSERT_NE(i->ltcore, nullptr);
+    ASSERT_NE(i->vsbar, nullptr);
+    expect_hits_in_place(g.t);
+    starts.clear();
+
+    int p1 = page(g.t);
+    ASSERT_GT(p1, 0);
+    {
+        SCOPED_TRACE("never shown, paged in by the bar");
+        same_as_fresh(g, p1);
+        expect_hits_in_place(g.t);
+    }
+    // lines a page further are out of view: a body value, a heading value,
+    // a type (hexadecimal) and a capacity change there
+    int far = p1 + 6 + 1;
+    g.at(1 + far, 2).data[0] = 4242;
+    g.at(1 + far + 1, 0).data[0] = -77;
+    g.at(1 + far + 2, 1).type = 1;
+    g.at(1 + far + 2, 1).data[0] = 0xbee;
+    g.at(1 + far + 3, 3).clum = 2;
+    g.at(1 + far + 3, 3).data[0] = 12345;
+    TKdisplay(core, 0, &g.t);
+    int p2 = page(g.t);
+    ASSERT_GT(p2, p1);
+    ASSERT_LE(p2, far);
+    {
+        SCOPED_TRACE("changed out of view, paged in by the bar");
+        same_as_fresh(g, p2);
+        expect_hits_in_place(g.t);
+    }
+    EXPECT_STREQ(cell(g.t, 1 + far + 2, 1)->idata.inf->text, "BEE");
+    EXPECT_EQ((std::vector<Start>{{1 + p1, 1, 1}, {1 + p2, 1, 1}}), starts);
+
+    // changed out of view again, then scrolled in by the program
+    g.at(1 + 30, 1).data[0] = 31;
+    g.at(1 + 31, 0).data[0] = 1031;
+    TKtb2scl(core, &g.t, 1 + 28, 1);
+    {
+        SCOPED_TRACE("scrolled in by the program");
+        same_as_fresh(g, 28);
+        expect_hits_in_place(g.t);
+    }
+    TKdelete(core, 0, &g.t);
+}
+
+// After a scroll a click lands on the cell it shows, which takes the input
+// with the value its variable got while it was out of view; Tab ends it and
+// begins the next cell, the callbacks in that order, and the typed value
+// reaches the variable.
+TEST_F(Table2LongTest, ClickAfterAScrollLandsOnTheCellShown)
+{
+    Grid2 &g = long_table();
+    enter(g.t);
+    g.at(1 + 9, 2).data[0] = 606;
+    int p = page(g.t);
+    ASSERT_LE(p, 9);
+    ASSERT_GT(p + 6, 9);
+    seen.clear();
+    click(g.t, 1 + 9, 2);
+    ASSERT_TRUE(kt::wait_for([&] {
+        ctl::pump(scr->root);
+        return holds(g.t, 1 + 9, 2);
+    }));
+    EXPECT_STREQ(cell(g.t, 1 + 9, 2)->idata.inf->text, "606");
+    key(XK_BackSpace);
+    key(XK_1);
+    key(XK_Tab);
+    EXPECT_EQ(g.at(1 + 9, 2).data[0], 601);
+    EXPECT_TRUE(holds(g.t, 1 + 9, 3));
+    // the click's begin with the button's mask, the end with Tab's code
+    EXPECT_EQ(seen, (std::vector<Seen>{{"b", 10, 2, Button1Mask}, {"e", 10, 2, 9}, {"b", 10, 3, 0}}));
+    TKswtb2(core, 0, &g.t, 0, 0);
+    TKdelete(core, 0, &g.t);
+}
+
+// A cell activated by the program before it ever showed is scrolled into
+// view and takes the input with the text of its variable, changed
+// meanwhile; what is typed reaches the variable.
+TEST_F(Table2LongTest, CellActivatedBeforeItShowedHoldsItsVariable)
+{
+    Grid2 &g = long_table();
+    enter(g.t);
+    g.at(1 + 33, 1).data[0] = 313;
+    ASSERT_EQ(TKswtb2(core, 1, &g.t, 1 + 33, 1), 0);
+    EXPECT_TRUE(holds(g.t, 1 + 33, 1));
+    EXPECT_STREQ(cell(g.t, 1 + 33, 1)->idata.inf->text, "313");
+    Kttb2inf *i = inf(g.t);
+    EXPECT_LE(i->lpt, 33);
+    EXPECT_GT(i->lpt + 6, 33);
+    expect_hits_in_place(g.t);
+    key(XK_BackSpace);
+    key(XK_4);
+    key(XK_Return);
+    EXPECT_EQ(g.at(1 + 33, 1).data[0], 314);
+    TKswtb2(core, 0, &g.t, 0, 0);
+    TKdelete(core, 0, &g.t);
+}
+
 }  // namespace
