@@ -610,6 +610,23 @@ int canv_press(const PE_PANEL *p, int row)
     return 0;
 }
 
+/* The panel's part of clear: the sample's scroll bars leave the panel
+   (showing a canvas enters them again by its scroll-bar state). */
+int canv_clear(const PE_PANEL *p)
+{
+    (void)p;
+    for (Ktsbar *s : {&tb_canv_vbar, &tb_canv_hbar})
+        if (core && s->hed.id)
+            TKdelete(core, 0, s);
+    return 0;
+}
+
+int canv_ready(const PE_PANEL *p)
+{
+    pe_canv_panel.clear = canv_clear;
+    return pe_ppanels_ready(p);
+}
+
 int canv_write(FILE *fp, void *obj, char *label)
 {
     Ktcanv *cv = (Ktcanv *)obj;
@@ -775,7 +792,7 @@ PE_PANEL pe_move_panel = PANEL(KOMOVE, "move", move_rows, move_menus, 1, ST_FIL_
                                NULL, pe_ppanels_ready);
 PE_PANEL pe_canv_panel = PANEL_COLOURED(
     KOCANV, "canv", canv_rows, NULL, 0, ST_FIL_CANV, canv, bf_canv, canv_extra, canv_write,
-    canv_show, canv_press, NULL, NULL, pe_ppanels_ready, canv_colours, cc, 4, canv_colour_fields,
+    canv_show, canv_press, NULL, NULL, canv_ready, canv_colours, cc, 4, canv_colour_fields,
     one_variant, canv_preview, canv_masters, canv_defaults);
 
 /* The mask menus' tables are filled before the engine builds them. */
@@ -821,10 +838,6 @@ int pr_canv_inf_disp(char *label) { return pe_inf_disp(&pe_canv_panel, label); }
 int pr_canv_inf_clear(Ktcore *c)
 {
     (void)c;
-    if (bf_scroll_mode && core)
-        for (Ktsbar *s : {&tb_canv_vbar, &tb_canv_hbar})
-            if (s->hed.id)
-                TKdelete(core, 0, s);
     return pe_inf_clear(&pe_canv_panel);
 }
 int pr_canv_reentry(char *label, FILE *fp) { return pe_reentry(&pe_canv_panel, label, fp); }

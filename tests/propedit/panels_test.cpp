@@ -351,6 +351,33 @@ TEST_F(Panels, CanvasRoundTrip)
     EXPECT_EQ(r.canv.wh, 3);
 }
 
+// The engine's clear (the shown canvas deleted by the canvas editor's
+// list) takes the sample's scroll bars off the panel with the fields; the
+// canvas shown again puts them back.
+TEST_F(Panels, CanvasClearTakesTheScrollBarSamples)
+{
+    Ktcanv c = canv_fixture();  // mode 1: the sample has its bars
+    c.pc = str("#000200000");   // the bars' fill
+    load("C", [&](FILE *fp) { return pr_canv_write(fp, &c, str("C")); });
+    ASSERT_EQ(fl_edit_mode, KOCANV);
+    const unsigned long fill = colour("#000200000");
+    // inside the vertical bar right of the frame and the horizontal one
+    // below it, away from their sliders
+    auto drawn = [&](bool v, bool h) {
+        return (pixel(417, 222) == fill) == v && (pixel(400, 237) == fill) == h;
+    };
+    ASSERT_TRUE(until([&] { return drawn(true, true); }));
+    std::string del = write_list("ZRNDEL0", {"C"});
+    send(ce, BM_DELETE, pt::text_payload(del));
+    ASSERT_EQ(stored(KOCANV, "C")->flag, 0);
+    EXPECT_TRUE(until([&] { return drawn(false, false); })) << "the bars left the panel";
+    EXPECT_FALSE(tb_canv_vbar.hed.id || tb_canv_hbar.hed.id);
+    send(ce, BM_UNDO, pt::int_payload(2));
+    send(ce, BM_SELECT, pt::text_payload("C"));
+    ASSERT_EQ(fl_edit_mode, KOCANV);
+    EXPECT_TRUE(until([&] { return drawn(true, true); })) << "the bars are back";
+}
+
 TEST_F(Panels, TextRoundTrip)
 {
     Kttext t = text_fixture();
