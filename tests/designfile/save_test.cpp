@@ -13,6 +13,7 @@
 #include <dirent.h>
 #include <fstream>
 #include <map>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -778,6 +779,7 @@ TEST_F(InProcess, FailedLoadsLeaveEveryRecordAsItWas)
         const char *what;
         int load;
         std::string text;
+        long fsize = 0;  // a file size limit the load runs under (in a child), or 0
     } cases[] = {
         {"design: an unknown mode in its last block", Design,
          design2 + "{\n:Type KORECT\n:Label \"z\"\n:Mode HUGE\n}\n"},
@@ -789,6 +791,9 @@ TEST_F(InProcess, FailedLoadsLeaveEveryRecordAsItWas)
          def2 + corpus_block(corpus, ":Label              grp0")},
         {"definition: a record path taken by a directory", Definition,
          def2 + corpus_block(corpus, "\"np1\"")},
+        // the records above are well under 1024 bytes, the table's over
+        {"definition: a record larger than the file size limit", Definition,
+         def2 + corpus_block(corpus, "\"t2\""), 1024},
         {"template: a label that cannot name a record", Template,
          tpl2 + with(replace(a1, "\"a1\"", "\"FL.x\""), "T3")},
         {"template: a CONFIG block", Template, tpl2 + config2},
@@ -798,21 +803,38 @@ TEST_F(InProcess, FailedLoadsLeaveEveryRecordAsItWas)
         SCOPED_TRACE(c.what);
         kt::write_file(tmp.file("bad.inf"), c.text);
         char err[1024] = "";
-        df_error_text = err;
-        df_error_size = sizeof err;
-        int r = 0;
-        if (c.load == Design) {
-            snprintf(gui_filename, sizeof gui_filename, "bad.inf");
-            r = pr_designfile_load1(NULL);
-            EXPECT_EQ(fl_mode, 0);
-        } else if (c.load == Definition) {
-            r = pr_deffile_load(NULL, (char *)"bad.inf");
+        // the load's result, and its error naming the file
+        auto run = [&] {
+            df_error_text = err;
+            df_error_size = sizeof err;
+            int r = 0;
+            if (c.load == Design) {
+                snprintf(gui_filename, sizeof gui_filename, "bad.inf");
+                r = pr_designfile_load1(NULL);
+                if (fl_mode != 0)
+                    r = -9;
+            } else if (c.load == Definition) {
+                r = pr_deffile_load(NULL, (char *)"bad.inf");
+            } else {
+                r = pr_tnpfile_load(NULL, (char *)"bad.inf");
+            }
+            df_error_text = NULL;
+            return r == -1 && strstr(err, "bad.inf") != NULL;
+        };
+        if (!c.fsize) {
+            EXPECT_TRUE(run()) << err;
         } else {
-            r = pr_tnpfile_load(NULL, (char *)"bad.inf");
+            pid_t pid = fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                signal(SIGXFSZ, SIG_IGN);
+                struct rlimit rl = {(rlim_t)c.fsize, (rlim_t)c.fsize};
+                _exit(setrlimit(RLIMIT_FSIZE, &rl) == 0 && run() ? 0 : 1);
+            }
+            int status = -1;
+            ASSERT_EQ(waitpid(pid, &status, 0), pid);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
         }
-        df_error_text = NULL;
-        EXPECT_EQ(r, -1);
-        EXPECT_NE(std::string(err).find("bad.inf"), std::string::npos) << err;
         EXPECT_EQ(tree_diff(before, tree(w)), "");
     }
 
