@@ -1520,6 +1520,12 @@ private:
         at.clear();
         for (size_t i = 0; i < batch.w.size(); i++)
             at.emplace(batch.w[i].win, i);
+        /* Requests still unconfirmed (a page of drawing) are waited for
+           first: Xlib waits for them blocked, where waiting for the
+           batch's reply behind them would poll the connection all along,
+           taking the processor from the server that draws them. */
+        if (NextRequest(dpy) - 1 - LastKnownRequestProcessed(dpy) > 16)
+            XSync(dpy, False);
         LockDisplay(dpy);
         for (WinFacts &f : batch.w) {
             xResourceReq *req;
