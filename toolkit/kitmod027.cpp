@@ -978,12 +978,38 @@ void TKidtext(Ktcore *core, Ktidata *idata)
  *      entered field) scrolls, with a left arrow while its start is hidden
  *      and a right arrow while its end is.
  */
+namespace {
+void field_face(Ktcore *core, Ktidata *idata, const Geo &g, bool filled);
+}  // namespace
+
 void TKiddsp(Ktcore *core, Ktidata *idata)
 {
-    Ktidinf *inf = idata ? idata->inf : NULL;
-    if (!core || !inf)
-        return;
-    Geo g = geo(core, idata);
+    if (core && idata && idata->inf)
+        field_face(core, idata, geo(core, idata), false);
+}
+
+namespace {
+
+/* Whether a thin flat frame drawn now in the colour of a solid fill just
+   made would only paint pixels that fill painted: the graphics context
+   draws lines zero-wide and never shows its background. */
+bool frame_within_fill(Ktcore *core)
+{
+    const XGCValues *m = core->root ? core->root->val : NULL;
+    return m && m->function == GXcopy && m->fill_style == FillSolid &&
+           m->plane_mask == AllPlanes && m->line_width == 0 && m->line_style != LineDoubleDash;
+}
+
+/*
+ * field_face --
+ *      TKiddsp with the field's geometry g worked out; filled says that
+ *      g was just filled in the field's background colour, so that a
+ *      flat frame in that colour, which would change no pixel, is not
+ *      sent.
+ */
+void field_face(Ktcore *core, Ktidata *idata, const Geo &g, bool filled)
+{
+    Ktidinf *inf = idata->inf;
     int style = idata->mode & 0x3e;
     bool active = (idata->mode & 1) && idata->flg == 1;
     switch (style) {
@@ -1007,7 +1033,8 @@ void TKiddsp(Ktcore *core, Ktidata *idata)
         }
         /* fall through */
     default:
-        TKdrawbox(core, 2, g.x, g.y, g.w, g.h, 1, idata->bc, idata->bc, idata->bc);
+        if (!filled || !frame_within_fill(core))
+            TKdrawbox(core, 2, g.x, g.y, g.w, g.h, 1, idata->bc, idata->bc, idata->bc);
         break;
     }
 
@@ -1058,6 +1085,8 @@ void TKiddsp(Ktcore *core, Ktidata *idata)
     inf->cl = cl;
     TKidtext(core, idata);
 }
+
+}  // namespace
 
 /*
  * TKidloc --
@@ -1341,7 +1370,7 @@ void draw_field(Ktcore *core, int mode, Ktidata *idata, const Geo &g)
         catch_up(core, idata);
     if (visible) {
         fill(core, idata->bc, g.x, g.y, g.w, g.h);
-        TKiddsp(core, idata);
+        field_face(core, idata, g, true);
     }
     if (idata->event) {
         kit::field::hit_to(idata, g);
@@ -1429,6 +1458,7 @@ Ktobj **kit::idata_run(Ktcore *core, int mode, Ktcomb *comb, Ktobj **m, int gx, 
                        bool clipped, int cx, int cy, int cw, int ch, bool scales, bool *passed)
 {
     bool plain = !deferred.f && arrows_alive == 0;
+    bool flush_each = KTflush == 2;
     for (; *m; m++) {
         Ktobj *obj = *m;
         if ((short)(obj->type & 0xFFFF) != -8)
@@ -1460,7 +1490,7 @@ Ktobj **kit::idata_run(Ktcore *core, int mode, Ktcomb *comb, Ktobj **m, int gx, 
             kit::idata_member(core, mode, f, gx, gy);
             plain = !deferred.f && arrows_alive == 0;
         }
-        if (KTflush == 2)
+        if (flush_each)
             TKflush(core, 1);
     }
     return m;
