@@ -4,7 +4,8 @@
 // that both leave the same pixels, then prints the median of the
 // interleaved per-round ratios (chart display time / XDrawLines time),
 // never bare times.  Every timed section starts and ends with the server
-// idle.
+// idle; both draw with a GC of the same line width, style and function
+// and send the polyline as one request.
 #include "bench.h"
 #include "harness.h"
 #include "toolkit.h"
@@ -120,14 +121,41 @@ int main()
         return 1;
     }
 
+    // each round times both on a cleared window, the raw drawing first in
+    // even rounds and second in odd ones, so neither always follows the
+    // other's work
+    // the chart's GC as its display leaves it draws lines as the raw one
+    XGCValues mine, theirs;
+    const unsigned long kLineState = GCFunction | GCPlaneMask | GCLineWidth | GCLineStyle |
+                                     GCCapStyle | GCJoinStyle | GCFillStyle;
+    if (!XGetGCValues(dis, core->gc, kLineState, &mine) ||
+        !XGetGCValues(dis, gc, kLineState, &theirs) || mine.function != theirs.function ||
+        mine.plane_mask != theirs.plane_mask || mine.line_width != theirs.line_width ||
+        mine.line_style != theirs.line_style || mine.cap_style != theirs.cap_style ||
+        mine.join_style != theirs.join_style || mine.fill_style != theirs.fill_style) {
+        fprintf(stderr, "the chart draws with other line settings than the baseline\n");
+        return 1;
+    }
+
     std::vector<double> raw, shown;
-    for (int round = 0; round < kRounds; round++) {
+    auto time_raw = [&] {
         XClearWindow(dis, win);
         raw.push_back(bench::timed_idle({dis}, [&] {
             XDrawLines(dis, win, gc, pts.data(), kValues, CoordModeOrigin);
         }));
+    };
+    auto time_chart = [&] {
         XClearWindow(dis, win);
         shown.push_back(bench::timed_idle({dis}, [&] { TKgrdisplay(&cnt, 0, &chart, 0); }));
+    };
+    for (int round = 0; round < kRounds; round++) {
+        if (round % 2 == 0) {
+            time_raw();
+            time_chart();
+        } else {
+            time_chart();
+            time_raw();
+        }
         kt::pump(root);
     }
     printf("line chart of %d values, %d rounds (median of per-round ratios)\n", kValues,

@@ -8,6 +8,9 @@
 
 #include <climits>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 namespace chart {
 
@@ -15,8 +18,43 @@ namespace {
 
 enum Side { kInside = 0, kAbove = 1, kBelow = -1 };
 
-/* Most rows a line chart keeps in its table of rows by value. */
+/* Most rows a line chart keeps in its table of rows by value, and the
+   values its walk tests at once. */
 const long long kRowTable = 4096;
+const int kBlock = 8;
+
+/* A row with the pen flag 1, laid out as the second and third fields of
+   a graph point, so that a point is written with two stores. */
+struct RowPen {
+    short y, flg;
+};
+static_assert(offsetof(Ktptgr, flg) == offsetof(Ktptgr, y) + sizeof(short) &&
+                  sizeof(RowPen) == 2 * sizeof(short),
+              "a point's row and pen lie side by side");
+
+/* Four values at once (the compiler's vector type: plain instructions
+   where the machine has no vector unit). */
+typedef unsigned Lanes __attribute__((vector_size(16)));
+static_assert(kBlock == 8, "a block is two sets of lanes");
+
+/* Whether all kBlock values at v lie at most range below max (as
+   unsigned offsets, so that values above max count as far off). */
+inline bool block_inside(const int *v, const Lanes &max, const Lanes &range)
+{
+    Lanes a, b;
+    memcpy(&a, v, sizeof a);
+    memcpy(&b, v + 4, sizeof b);
+    Lanes out = (Lanes)((max - a) > range) | (Lanes)((max - b) > range);
+    uint64_t half[2];
+    memcpy(half, &out, sizeof half);
+    return (half[0] | half[1]) == 0;
+}
+
+inline void put_row(Ktptgr *o, unsigned short col, const RowPen &rp)
+{
+    o->x = (short)col;
+    memcpy((char *)o + offsetof(Ktptgr, y), &rp, sizeof rp);
+}
 
 /* clamp_int, inlined into the walk over long series */
 inline int clamp32(long long v)
@@ -83,14 +121,33 @@ int line_points(const Ktgrline *d, Ktptgr *out)
        and a run of such values after an inside one is written in a tight
        loop (columns then need no limiting: they stay within int while the
        step is not negative). */
-    short rows[kRowTable];
+    RowPen rows[kRowTable];
     const unsigned urange = (unsigned)range;
     const bool table = range < kRowTable && range < n && d->step >= 0 &&
                        d->x > -INT_MAX;
     const long long lim = right < INT_MAX ? right : INT_MAX;
-    if (table)
-        for (unsigned j = 0; j <= urange; j++)
-            rows[j] = (short)clamp32(row((int)((long long)d->max - j)));
+    if (table) {
+        /* the rows move one way with j, so when both ends lie well
+           inside the range of the double computation all rows between
+           do too and only the distance from an integer is left to test */
+        auto t_of = [&](unsigned j) {
+            return (double)top + ((double)fmax - (int)((long long)d->max - j)) * dscale;
+        };
+        const double t0 = t_of(0), t1 = t_of(urange);
+        const bool near = near_rows && t0 > -1e7 && t1 > -1e7 && t0 < 1e7 && t1 < 1e7;
+        for (unsigned j = 0; j <= urange; j++) {
+            if (near) {
+                double t = t_of(j);
+                long long whole = (long long)t;
+                double frac = std::fabs(t - (double)whole);
+                if (frac > 1e-6 && frac < 1 - 1e-6) {
+                    rows[j] = RowPen{(short)whole, 1};
+                    continue;
+                }
+            }
+            rows[j] = RowPen{(short)clamp32(row((int)((long long)d->max - j))), 1};
+        }
+    }
 
     int k = 0;
     int side = kInside;
@@ -108,17 +165,28 @@ int line_points(const Ktgrline *d, Ktptgr *out)
                 end = i;
             else if (step > 0 && (lim - c) / step < n - i)
                 end = i + (int)((lim - c) / step) + 1;
+            const Lanes vmax = {umax, umax, umax, umax};
+            const Lanes vrange = {urange, urange, urange, urange};
             unsigned short col = (unsigned short)(int)c;
             const unsigned short ustep = (unsigned short)step;
             int j = i;
             Ktptgr *o = out + k;
+            /* blocks of values all inside the range, tested as a block,
+               then one at a time up to the first value outside */
+            for (; end - j >= kBlock; j += kBlock, o += kBlock) {
+                const int *v = data + j;
+                if (!block_inside(v, vmax, vrange))
+                    break;
+#pragma GCC unroll 8
+                for (int q = 0; q < kBlock; q++)
+                    put_row(o + q, (unsigned short)(col + q * ustep), rows[umax - (unsigned)v[q]]);
+                col = (unsigned short)(col + kBlock * ustep);
+            }
             for (; j < end; j++, o++, col = (unsigned short)(col + ustep)) {
                 unsigned off = umax - (unsigned)data[j];
                 if (off > urange)
                     break;
-                o->x = (short)col;
-                o->y = rows[off];
-                o->flg = 1;
+                put_row(o, col, rows[off]);
             }
             k += j - i;
             if (j > i) {

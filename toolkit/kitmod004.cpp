@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +26,39 @@ char kBlack[] = "#000000000";
 /* Most points of one polyline request and most segments of one request. */
 const int kLinePiece = 256;
 const int kSegPiece = 128;
+
+/* Points of a graph whose flags DrawGraph tests at once: eight points
+   are 24 shorts, three sets of eight lanes of the compiler's vector type
+   (plain instructions where the machine has no vector unit). */
+const int kGraphBlock = 8;
+typedef unsigned short Lanes16 __attribute__((vector_size(16)));
+static_assert(sizeof(Ktptgr) == 3 * sizeof(short) &&
+                  kGraphBlock * sizeof(Ktptgr) == 3 * sizeof(Lanes16),
+              "eight graph points fill three sets of lanes");
+static_assert(offsetof(Ktptgr, x) == offsetof(XPoint, x) &&
+                  offsetof(Ktptgr, y) == offsetof(XPoint, y) &&
+                  sizeof(XPoint) == 2 * sizeof(short),
+              "a graph point starts as an XPoint");
+
+/* The flag lanes of the three sets and the value 1 in them. */
+const unsigned short kAll = 0xFFFF;
+const Lanes16 kFlagLanes[3] = {{0, 0, kAll, 0, 0, kAll, 0, 0},
+                               {kAll, 0, 0, kAll, 0, 0, kAll, 0},
+                               {0, kAll, 0, 0, kAll, 0, 0, kAll}};
+const Lanes16 kFlagOne[3] = {{0, 0, 1, 0, 0, 1, 0, 0}, {1, 0, 0, 1, 0, 0, 1, 0},
+                             {0, 1, 0, 0, 1, 0, 0, 1}};
+
+/* Whether all kGraphBlock points at p are flagged 1. */
+inline bool block_drawn(const Ktptgr *p)
+{
+    Lanes16 v[3];
+    memcpy(v, p, sizeof v);
+    Lanes16 off = ((v[0] & kFlagLanes[0]) ^ kFlagOne[0]) | ((v[1] & kFlagLanes[1]) ^ kFlagOne[1]) |
+                  ((v[2] & kFlagLanes[2]) ^ kFlagOne[2]);
+    uint64_t half[2];
+    memcpy(half, &off, sizeof half);
+    return (half[0] | half[1]) == 0;
+}
 
 Drawable target(Ktcore *core)
 {
@@ -265,11 +299,19 @@ void DrawGraph(Display *dis, Drawable d, GC gc, Ktptgr *pts, int n)
     int k = 0;
     for (int i = 0; i < n; i++) {
         /* a run of points flagged 1, as in a chart's long line, copied
-           in a tight loop */
+           in a tight loop (a point's x and y lie as an XPoint's): a block
+           is copied whole and kept when all its points are flagged 1,
+           else copied again below up to its first other point */
         int j = i;
+        for (; n - j >= kGraphBlock; j += kGraphBlock, k += kGraphBlock) {
+#pragma GCC unroll 8
+            for (int q = 0; q < kGraphBlock; q++)
+                memcpy(&out[k + q], &pts[j + q], sizeof(XPoint));
+            if (!block_drawn(&pts[j]))
+                break;
+        }
         while (j < n && pts[j].flg == 1) {
-            out[k].x = pts[j].x;
-            out[k].y = pts[j].y;
+            memcpy(&out[k], &pts[j], sizeof(XPoint));
             k++;
             j++;
         }

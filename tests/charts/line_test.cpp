@@ -259,6 +259,43 @@ TEST(LineKinds, LongLineMatchesItsSegments)
     }
 }
 
+// A series longer than its value range has rows, with values leaving the
+// range above and below at every position of a block of eight and for a
+// whole block, and values on the range's ends, gives the points that the
+// first range-many values alone give (a series that short is walked value
+// by value), followed by the rest.
+TEST(LineKinds, ShortRangeWalkMatchesValueByValue)
+{
+    const int range = 600, n = 4 * range;
+    Chart c(1200, 700);
+    ASSERT_TRUE(c.ok());
+    std::vector<int> data((size_t)n);
+    for (int i = 0; i < n; i++) {
+        int v = range / 2 + (int)(250 * std::sin(i / 7.0));
+        if (i % 11 == 3 || i % 37 < 2 || (i >= 200 && i < 216) || (i >= 400 && i < 403))
+            v = (i / 5) % 2 ? range + 1 + i % 50 : -1 - i % 50;
+        if (i % 17 == 0)
+            v = range;
+        if (i % 19 == 0)
+            v = 0;
+        data[(size_t)i] = v;
+    }
+    auto points_of = [&](int count) {
+        Ktgrline *d = ch::line_desc(1, 0, 650, n, 600, range, 0, 1, kRed, {});
+        d->n = count;
+        d->data = (int *)ch::keep_block(sizeof(int) * (size_t)count);
+        for (int i = 0; i < count; i++)
+            d->data[i] = data[(size_t)i];
+        TKgrentry(c.cnt, 0, d, 0);
+        return ch::points((Ktline *)d->hed.obj[0]);
+    };
+    std::vector<Pt> whole = points_of(n), head = points_of(range);
+    ASSERT_GT(head.size(), (size_t)range);
+    ASSERT_GT(whole.size(), head.size());
+    whole.resize(head.size());
+    EXPECT_EQ(ch::show(whole), ch::show(head));
+}
+
 // Rows of a column segment [y0, y1] that have the colour.
 int count_in_column(cv::Canvas &c, int x, int y0, int y1, unsigned long px)
 {

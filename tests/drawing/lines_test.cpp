@@ -181,6 +181,62 @@ TEST(Lines, GraphFlagsSplitPolylines)
     EXPECT_EQ(c.grab(40, 30, 31, 1).count(R), 31);
 }
 
+// A long graph with its flags other than 1 at every position of a block
+// of eight (ends, gaps and a flag of no meaning, alone and in runs) draws
+// the polylines its flags describe: points flagged 1 or 2 joined in order,
+// each 2 ending one, the other points left out.
+TEST(Lines, LongGraphFlagsSplitPolylines)
+{
+    Canvas c(700, 200);
+    ASSERT_TRUE(c.ok());
+    std::vector<Ktptgr> g;
+    for (int i = 0; i < 220; i++) {
+        short f = 1;
+        if (i % 13 == 5 || (i >= 100 && i < 104))
+            f = 2;
+        else if (i % 9 == 7 || (i >= 150 && i < 161))
+            f = 0;
+        else if (i % 23 == 11)
+            f = 3;
+        g.push_back(Ktptgr{(short)(10 + 3 * i), (short)(20 + (i * 37) % 160), f});
+    }
+    Ktline l;
+    memset(&l, 0, sizeof l);
+    l.hed.type = KOLINE;
+    l.hed.flag = 1;
+    l.mode = 2;
+    l.func = GXcopy;
+    l.col = S("#255000000");
+    l.pc = (int)g.size();
+    l.pt = (Ktptdt *)g.data();
+    c.clear();
+    TKline(c.core, 0, &l);
+    auto drawn = c.grab();
+
+    c.clear();
+    GC gc = XCreateGC(c.dis(), c.buf(), 0, nullptr);
+    XSetForeground(c.dis(), gc, TKgetcolor(c.core, S("#255000000")));
+    std::vector<XPoint> run;
+    auto draw = [&] {
+        if (run.size() == 1)
+            XDrawPoint(c.dis(), c.buf(), gc, run[0].x, run[0].y);
+        else if (run.size() > 1)
+            XDrawLines(c.dis(), c.buf(), gc, run.data(), (int)run.size(), CoordModeOrigin);
+        run.clear();
+    };
+    for (const Ktptgr &p : g) {
+        if (p.flg != 1 && p.flg != 2)
+            continue;
+        run.push_back(XPoint{p.x, p.y});
+        if (p.flg == 2)
+            draw();
+    }
+    draw();
+    XFreeGC(c.dis(), gc);
+    EXPECT_TRUE(c.grab() == drawn);
+    EXPECT_GT(drawn.count(R), 2000);
+}
+
 // Relative points are summed in design coordinates and then scaled: with
 // the panel at twice its reference size and the object following it, the
 // steps (10, 0), (0, 10) end at window (20, 20).
