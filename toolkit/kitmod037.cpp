@@ -29,6 +29,7 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -1032,11 +1033,10 @@ Stamp stamp_now(Ktcore *core, Ktdata3 *f, const Geo &g)
     return st;
 }
 
-/* Whether the field at g would get from capacity what the stamp holds. */
-bool stamp_holds(Ktcore *core, Ktdata3 *f, const Geo &g, const Stamp &st)
+/* Whether the field at g, its font's cell fw by fh, would get from
+   capacity what the stamp holds. */
+bool stamp_holds(Ktdata3 *f, const Geo &g, int fw, int fh, const Stamp &st)
 {
-    int fw, fh;
-    cell(core, f, &fw, &fh);
     return st.valid && st.w == g.w && st.h == g.h && st.fw == fw && st.fh == fh &&
            st.posi == f->posi && st.posi2 == f->posi2 && st.idec == f->idec &&
            st.editable == (int)editable(f) && st.wchar == (KTwchar != 0) && st.c == f->c &&
@@ -1208,6 +1208,8 @@ void pr_Changed3inf(Ktcore *core, Ktdata3 *idata, int reset, bool format = true)
         tail_of(inf)->stale = 1;
 }
 
+bool quick_refresh(Ktdata3 *f, const Geo &g, int fw, int fh);
+
 /*
  * quick_refresh --
  *      pr_Changed3inf with reset and without formatting for a field at g
@@ -1218,10 +1220,18 @@ void pr_Changed3inf(Ktcore *core, Ktdata3 *idata, int reset, bool format = true)
  */
 bool quick_refresh(Ktcore *core, Ktdata3 *f, const Geo &g)
 {
+    int fw, fh;
+    cell(core, f, &fw, &fh);
+    return quick_refresh(f, g, fw, fh);
+}
+
+/* The same with the font's cell known. */
+bool quick_refresh(Ktdata3 *f, const Geo &g, int fw, int fh)
+{
     Ktd3inf *inf = f->inf;
     Tail *t = tail_of(inf);
     if (f->flg == 1 || inf->jmode > 1 || inf->jtext || inf->lbutn || inf->rbutn || !inf->text ||
-        !inf->tmp || !stamp_holds(core, f, g, t->st))
+        !inf->tmp || !stamp_holds(f, g, fw, fh, t->st))
         return false;
     auto far = [](long long v) { return v > kit::kMaxExtent || v < -kit::kMaxExtent; };
     if (far(f->x) || far(f->y))
@@ -1993,6 +2003,7 @@ void TKdata3(Ktcore *core, int mode, Ktdata3 *idata)
 Ktobj **kit::data3_run(Ktcore *core, int mode, Ktcomb *comb, Ktobj **m, int gx, int gy,
                        bool clipped, int cx, int cy, int cw, int ch, bool scales)
 {
+    int font = INT_MIN, fw = 1, fh = 1;     /* the cell of the last font met */
     for (; *m; m++) {
         Ktobj *obj = *m;
         if ((short)(obj->type & 0xFFFF) != -9)
@@ -2012,6 +2023,25 @@ Ktobj **kit::data3_run(Ktcore *core, int mode, Ktcomb *comb, Ktobj **m, int gx, 
         long long x = g.x, y = g.y;
         bool out = clipped && !(x < (long long)cx + cw && cx < x + f->w &&
                                 y < (long long)cy + ch && cy < y + f->h);
+        Ktd3inf *inf = f->inf;
+        if (out && inf && !inf->lbutn && !inf->rbutn) {
+            /* what draw_field does for such a cell, without the calls */
+            bool done = mode == 2;
+            if (mode == 0 && f->flg != 1 && !computed(f)) {
+                if (f->font != font) {
+                    font = f->font;
+                    cell(core, f, &fw, &fh);
+                }
+                done = quick_refresh(f, g, fw, fh);
+            }
+            if (done) {
+                if (f->event)
+                    kit::field::hit_to(f, g);
+                if (KTflush == 2)
+                    TKflush(core, 1);
+                continue;
+            }
+        }
         draw_field(core, mode, f, g, !out && TKcripchk(core, g.x, g.y, g.w, g.h) != 0);
         if (KTflush == 2)
             TKflush(core, 1);
