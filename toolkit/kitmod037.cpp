@@ -648,6 +648,10 @@ struct Tail {
     int stale;          /* the text waits to be formatted from the variable */
     int backed;         /* the backup may hold something other than zeros */
     Stamp st;
+    /* the edit buffer and backup made with the record, in its block after
+       the tail (a buffer made later for another size is its own) */
+    char *own_text, *own_tmp;
+    int own_tmp_size;
 };
 
 struct Block {
@@ -655,7 +659,25 @@ struct Block {
     Tail tail;
 };
 
+/* Bytes of the record and tail before the buffers in the block. */
+const size_t kBlockHead = (sizeof(Block) + 15) & ~(size_t)15;
+
 Tail *tail_of(Ktd3inf *inf) { return &((Block *)(void *)inf)->tail; }
+
+/* Free the edit buffer or the backup unless it lies in the record's block. */
+void free_text(Ktd3inf *inf)
+{
+    if (inf->text != tail_of(inf)->own_text)
+        free(inf->text);
+    inf->text = NULL;
+}
+
+void free_tmp(Ktd3inf *inf)
+{
+    if (inf->tmp != tail_of(inf)->own_tmp)
+        free(inf->tmp);
+    inf->tmp = NULL;
+}
 
 /* TKd3bak -- copy the variable's value into the backup. */
 void TKd3bak(Ktdata3 *idata)
@@ -1082,7 +1104,7 @@ void drop_working_copy(Ktd3inf *inf)
 {
     if (!inf->jtext)
         return;
-    free(inf->text);
+    free_text(inf);
     inf->text = inf->jtext;
     inf->cp = inf->jcp;
     inf->dp = inf->jdp;
@@ -1118,8 +1140,8 @@ void TKd3inf(Ktcore *core, int mode, Ktdata3 *idata)
         }
         if (oldcp && oldcp >= inf->text && oldcp <= inf->text + inf->textsize)
             oldcp = NULL;
-        free(inf->text);
-        free(inf->tmp);
+        free_text(inf);
+        free_tmp(inf);
         free(inf);
         idata->inf = NULL;
         return;
@@ -1133,14 +1155,27 @@ void make_inf(Ktcore *core, Ktdata3 *idata, bool format)
 {
     if (idata->inf || !kit::data3_fits(core, idata))
         return;
-    Ktd3inf *inf = (Ktd3inf *)TKmalloc(sizeof(Block));
-    idata->inf = inf;
+    /* the capacity first, for the sizes of the buffers in the block */
+    Ktd3inf probe;
+    memset(&probe, 0, sizeof probe);
+    idata->inf = &probe;
     capacity(core, idata);
-    inf->textsize = (int)text_size(idata);
-    inf->text = TKmalloc(inf->textsize);
+    idata->inf = NULL;
+    int ts = (int)text_size(idata), bs = backup_size(idata->type, ts);
+    Ktd3inf *inf = (Ktd3inf *)TKmalloc((int)(kBlockHead + (size_t)ts + (size_t)bs));
+    inf->ll = probe.ll;
+    inf->cl = probe.cl;
+    inf->c2 = probe.c2;
+    Tail *t = tail_of(inf);
+    t->own_text = (char *)inf + kBlockHead;
+    t->own_tmp = t->own_text + ts;
+    t->own_tmp_size = bs;
+    inf->textsize = ts;
+    inf->text = t->own_text;
     inf->dp = inf->cp = inf->text;
-    inf->tmp = TKmalloc(backup_size(idata->type, inf->textsize));
+    inf->tmp = t->own_tmp;
     clear_selection(inf);
+    idata->inf = inf;
     tail_of(inf)->st = stamp_now(core, idata, geo(core, idata));
     if (format)
         TKd3form(core, idata);
@@ -1190,15 +1225,21 @@ void pr_Changed3inf(Ktcore *core, Ktdata3 *idata, int reset, bool format = true)
     }
     int size = (int)text_size(idata);
     if (size != inf->textsize) {
-        free(inf->text);
+        free_text(inf);
         inf->textsize = size;
         inf->text = TKmalloc(size);
         oldcp = NULL;
     }
     inf->dp = inf->cp = inf->text;
-    free(inf->tmp);
-    inf->tmp = TKmalloc(backup_size(idata->type, inf->textsize));
-    tail_of(inf)->backed = 0;
+    Tail *t = tail_of(inf);
+    int bs = backup_size(idata->type, inf->textsize);
+    if (inf->tmp == t->own_tmp && bs <= t->own_tmp_size) {
+        memset(inf->tmp, 0, (size_t)t->own_tmp_size);
+    } else {
+        free_tmp(inf);
+        inf->tmp = TKmalloc(bs);
+    }
+    t->backed = 0;
     hide_arrow(core, inf->lbutn);
     hide_arrow(core, inf->rbutn);
     tail_of(inf)->st = stamp_now(core, idata, geo(core, idata));
