@@ -48,16 +48,50 @@ const Lanes16 kFlagLanes[3] = {{0, 0, kAll, 0, 0, kAll, 0, 0},
 const Lanes16 kFlagOne[3] = {{0, 0, 1, 0, 0, 1, 0, 0}, {1, 0, 0, 1, 0, 0, 1, 0},
                              {0, 1, 0, 0, 1, 0, 0, 1}};
 
-/* Whether all kGraphBlock points at p are flagged 1. */
-inline bool block_drawn(const Ktptgr *p)
+/* Whether all kGraphBlock points held in a, b and c are flagged 1. */
+inline bool block_drawn(Lanes16 a, Lanes16 b, Lanes16 c)
 {
-    Lanes16 v[3];
-    memcpy(v, p, sizeof v);
-    Lanes16 off = ((v[0] & kFlagLanes[0]) ^ kFlagOne[0]) | ((v[1] & kFlagLanes[1]) ^ kFlagOne[1]) |
-                  ((v[2] & kFlagLanes[2]) ^ kFlagOne[2]);
+    Lanes16 off = ((a & kFlagLanes[0]) ^ kFlagOne[0]) | ((b & kFlagLanes[1]) ^ kFlagOne[1]) |
+                  ((c & kFlagLanes[2]) ^ kFlagOne[2]);
     uint64_t half[2];
     memcpy(half, &off, sizeof half);
     return (half[0] | half[1]) == 0;
+}
+
+/*
+ * copy_drawn --
+ *      Copies the x and y of the points at in to out, eight at a time,
+ *      while all eight are flagged 1; returns how many points that was
+ *      (a multiple of eight, at most n).  Built for the plain machine and
+ *      again for one with byte shuffles, the better chosen at load time.
+ */
+typedef unsigned char Bytes __attribute__((vector_size(16)));
+
+#if defined(__x86_64__) || defined(__i386__)
+#define WITH_SHUFFLES __attribute__((target_clones("default", "ssse3")))
+#else
+#define WITH_SHUFFLES
+#endif
+
+WITH_SHUFFLES int copy_drawn(XPoint *out, const Ktptgr *in, int n)
+{
+    /* each point's x and y, four points from two sets of lanes */
+    const Bytes lo = {0, 1, 2, 3, 6, 7, 8, 9, 12, 13, 14, 15, 18, 19, 20, 21};
+    const Bytes hi = {8, 9, 10, 11, 14, 15, 16, 17, 20, 21, 22, 23, 26, 27, 28, 29};
+    int j = 0;
+    for (; n - j >= kGraphBlock; j += kGraphBlock) {
+        Lanes16 v0, v1, v2;
+        memcpy(&v0, in + j, sizeof v0);
+        memcpy(&v1, (const char *)(in + j) + sizeof v0, sizeof v1);
+        memcpy(&v2, (const char *)(in + j) + 2 * sizeof v0, sizeof v2);
+        if (!block_drawn(v0, v1, v2))
+            break;
+        Bytes a = __builtin_shuffle((Bytes)v0, (Bytes)v1, lo);
+        Bytes b = __builtin_shuffle((Bytes)v1, (Bytes)v2, hi);
+        memcpy(out + j, &a, sizeof a);
+        memcpy(out + j + 4, &b, sizeof b);
+    }
+    return j;
 }
 
 Drawable target(Ktcore *core)
@@ -298,18 +332,13 @@ void DrawGraph(Display *dis, Drawable d, GC gc, Ktptgr *pts, int n)
     XPoint *out = run.get();
     int k = 0;
     for (int i = 0; i < n; i++) {
-        /* a run of points flagged 1, as in a chart's long line, copied
-           in a tight loop (a point's x and y lie as an XPoint's): a block
-           is copied whole and kept when all its points are flagged 1,
-           else copied again below up to its first other point */
+        /* a run of points flagged 1, as in a chart's long line: blocks
+           of eight such points copied at once, then one at a time up to
+           the first other point (a point's x and y lie as an XPoint's) */
         int j = i;
-        for (; n - j >= kGraphBlock; j += kGraphBlock, k += kGraphBlock) {
-#pragma GCC unroll 8
-            for (int q = 0; q < kGraphBlock; q++)
-                memcpy(&out[k + q], &pts[j + q], sizeof(XPoint));
-            if (!block_drawn(&pts[j]))
-                break;
-        }
+        int whole = copy_drawn(out + k, pts + j, n - j);
+        j += whole;
+        k += whole;
         while (j < n && pts[j].flg == 1) {
             memcpy(&out[k], &pts[j], sizeof(XPoint));
             k++;
