@@ -330,7 +330,8 @@ void TKcomb(Ktcore *core, int mode, Ktcomb *comb)
     bool drawn = core && (core->stat == 1 || core->draw != 0);
     for (Ktobj **m = comb->obj; *m; m++) {
         Ktobj *obj = *m;
-        if (drawn && !pixmap && (short)(obj->type & 0xFFFF) == -8 && !(obj->flag & 0xf0) &&
+        short cell = (short)(obj->type & 0xFFFF);
+        if (drawn && !pixmap && (cell == -8 || cell == -9) && !(obj->flag & 0xf0) &&
             !(scales && !(obj->flag & 0x100)) && (mode != 1 || kit::comb_of(obj) == comb)) {
             /* a run of table cells, in one loop */
             if (!placed) {
@@ -339,8 +340,10 @@ void TKcomb(Ktcore *core, int mode, Ktcomb *comb)
                 TKoffset(obj, &gx, &gy);
                 placed = true;
             }
-            Ktobj **next = kit::idata_run(core, mode, comb, m, gx, gy, clipped, cx, cy, cw, ch,
-                                          scales, &passed);
+            Ktobj **next = cell == -8 ? kit::idata_run(core, mode, comb, m, gx, gy, clipped, cx,
+                                                       cy, cw, ch, scales, &passed)
+                                      : kit::data3_run(core, mode, comb, m, gx, gy, clipped, cx,
+                                                       cy, cw, ch, scales);
             if (next != m) {
                 m = next - 1;
                 continue;
@@ -1652,9 +1655,11 @@ void TKgeometry(Ktcore *core, Ktobj *obj, int *x, int *y, int *w, int *h)
 {
     if (!core || !obj)
         return;
-    if (code_of(obj) == -8 && (obj->flag & 0xf2) == 0x2 && !design_scaled(core, obj)) {
+    int cell = code_of(obj);
+    if ((cell == -8 || cell == -9) && (obj->flag & 0xf2) == 0x2 && !design_scaled(core, obj)) {
         /* a table cell of a group that nothing scales: its record's
-           place moved by the group's (what the general path below gives) */
+           place moved by the group's (what the general path below gives;
+           the second form's cell has its rectangle where the first's has) */
         Ktidata *f = (Ktidata *)obj;
         int ox = 0, oy = 0;
         TKoffset(obj, &ox, &oy);
