@@ -17,8 +17,10 @@
 #include "tablekit.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 KIT_MODULE_VERSION(kitmod026, "Version 3.0.13-080616  Update '08.06.16");
@@ -264,16 +266,37 @@ void free_member(Ktobj *m)
     free(m);
 }
 
-/* Free a group and its members (not removing it from any panel). */
+/* The cells of a body group, made in one block (one allocation for the
+   whole body instead of one per cell, the cells side by side in memory
+   for the walks of a page step), by group. */
+struct CellBlock {
+    Ktidat2 *cells;
+    size_t n;
+};
+std::unordered_map<const Ktcomb *, CellBlock> cell_blocks;
+
+/* Free a group and its members (not removing it from any panel); the
+   cells of a body's block go with the block. */
 void free_group(Ktcomb *comb)
 {
     if (!comb)
         return;
+    CellBlock block = {NULL, 0};
+    auto it = cell_blocks.find(comb);
+    if (it != cell_blocks.end()) {
+        block = it->second;
+        cell_blocks.erase(it);
+    }
     if (comb->obj) {
-        for (Ktobj **m = comb->obj; *m; m++)
+        for (Ktobj **m = comb->obj; *m; m++) {
+            Ktidat2 *c = (Ktidat2 *)*m;
+            if (block.cells && c >= block.cells && c < block.cells + block.n)
+                continue;
             free_member(*m);
+        }
         free(comb->obj);
     }
+    free(block.cells);
     kit::group_forget(comb);
     free(comb);
 }
@@ -565,6 +588,14 @@ Runtime *build(Ktcore *core, Kttable *t)
         column_rules(m, inf->th - T - (e == 2 ? 1 : 2));
         line_rules(m, inf->tw - L - (e == 2 ? 1 : 2));
         size_t first = m.size();
+        /* the cells the settings give, all in one zero-filled block */
+        size_t n = 0, most = (size_t)lct * (size_t)cct;
+        while (n < most && t->dset[n].mode >= 0)
+            n++;
+        Ktidat2 *block = NULL;
+        if (n > 0 && n * sizeof(Ktidat2) <= (size_t)INT_MAX)
+            block = (Ktidat2 *)TKmalloc((int)(n * sizeof(Ktidat2)));
+        m.reserve(m.size() + n);
         const Ktdset *d = t->dset;
         bool done = false;
         for (int j = 0; j < lct && !done; j++) {
@@ -574,8 +605,9 @@ Runtime *build(Ktcore *core, Kttable *t)
                     break;
                 }
                 int P = cs[(size_t)i], Q = ls[(size_t)j];
-                Ktidat2 *c = (Ktidat2 *)TKmalloc(sizeof(Ktidat2));
-                memset(c, 0, sizeof *c);
+                /* zero-filled, as TKmalloc gives both */
+                Ktidat2 *c = block ? block + (m.size() - first)
+                                   : (Ktidat2 *)TKmalloc(sizeof(Ktidat2));
                 c->idata.hed.type = -8;
                 c->idata.hed.flag = 261;
                 c->idata.mode = d->mode | 0x20;
@@ -610,6 +642,8 @@ Runtime *build(Ktcore *core, Kttable *t)
         int gy = inf->tbcore ? 0 : inf->y + inf->tby + 1;
         inf->tbcomb = new_group(m, gx, gy);
         inf->idata = (Ktidat2 **)(inf->tbcomb->obj + first);
+        if (block)
+            cell_blocks[inf->tbcomb] = {block, n};
     }
 
     TKtbsbar(t, inf);
