@@ -294,6 +294,120 @@ bool expose_redraw_type(int code)
 namespace {
 bool design_scaled(Ktcore *core, Ktobj *obj);
 bool design_scaled_panel(Ktcore *core);
+
+/* The panel's clip area as a draw with mode sees it: none for an erase
+   or a panel without runtime record. */
+struct Clip {
+    bool on;
+    int x, y, w, h;
+};
+
+Clip clip_of(Ktcore *core, int mode)
+{
+    Clip c = {core && core->inf && mode != 1, 0, 0, 0, 0};
+    if (c.on) {
+        c.x = core->inf->cx;
+        c.y = core->inf->cy;
+        c.w = core->inf->cw;
+        c.h = core->inf->ch;
+    }
+    return c;
+}
+
+/*
+ * placed_member --
+ *      TKdisp with mode for a text or data field obj (type KOTEXT or -8,
+ *      active, on a panel that is drawn to) that lies at its record's
+ *      position moved by its group's (gx, gy): a field wholly outside
+ *      the clip area only has its hit record and arrows moved
+ *      (kit::idata_aside).  true when a mode-0 draw set a field aside so
+ *      (the caller notes its group as passed over).
+ */
+bool placed_member(Ktcore *core, int mode, Ktobj *obj, int gx, int gy, const Clip &clip,
+                   bool pixmap)
+{
+    bool passed = false;
+    if (code_of(obj) == KOTEXT) {
+        kit::text_member(core, mode, (Kttext *)obj, gx, gy);
+    } else {
+        Ktidata *f = (Ktidata *)obj;
+        long long x = (long long)f->x + gx, y = (long long)f->y + gy;
+        if (clip.on && !(x < (long long)clip.x + clip.w && clip.x < x + f->w &&
+                         y < (long long)clip.y + clip.h && clip.y < y + f->h)) {
+            /* wholly outside the clip area (pr_chkcrip) */
+            kit::idata_aside(core, f, gx, gy);
+            passed = mode == 0;
+        } else {
+            kit::idata_member(core, mode, f, gx, gy);
+        }
+    }
+    if (KTflush == 2)
+        TKflush(core, 1);
+    if (pixmap)
+        offscreen_copy(core);
+    return passed;
+}
+
+/*
+ * ListDraw --
+ *      A walk that draws a panel's objects one by one (a full redraw, an
+ *      exposure) draws through draw() each: a text or data field that is
+ *      a member of a group which neither the design screen nor the panel
+ *      size scales is drawn as its group's draw draws it, at the group's
+ *      position worked out once for a run of members of the same group
+ *      (a table body of thousands of cells costs no geometry walk per
+ *      cell); anything else goes to TKdisp, after which the position is
+ *      read again.  done() notes the groups whose fields a mode-0 draw
+ *      set aside (kit::group_passed).
+ */
+class ListDraw {
+public:
+    explicit ListDraw(Ktcore *c, int mode)
+        : core(c), clip_mode(mode), clip(clip_of(c, mode)), scales(design_scaled_panel(c)),
+          pixmap(c->type == 5), mark(kit::check_mark())
+    {
+    }
+    void draw(int mode, Ktobj *obj)
+    {
+        int code = code_of(obj);
+        Ktcomb *c = (code == -8 || code == KOTEXT) && !(obj->flag & 0xf0) &&
+                            !(scales && !(obj->flag & 0x100))
+                        ? kit::comb_of(obj)
+                        : NULL;
+        if (!c) {
+            done();
+            comb = NULL;
+            TKdisp(core, mode, obj);
+            clip = clip_of(core, clip_mode);   /* whatever it drew, read again */
+            return;
+        }
+        if (!(obj->flag & 0x1) || (core->stat != 1 && core->draw == 0))
+            return;
+        if (c != comb) {
+            TKoffset(obj, &gx, &gy);
+            comb = c;
+        }
+        if (placed_member(core, mode, obj, gx, gy, clip, pixmap) && passed != c) {
+            done();
+            passed = c;
+        }
+    }
+    void done()
+    {
+        if (passed)
+            kit::group_passed(passed, mark);
+        passed = NULL;
+    }
+
+private:
+    Ktcore *core;
+    int clip_mode;
+    Clip clip;
+    bool scales, pixmap;
+    unsigned long long mark;
+    Ktcomb *comb = NULL, *passed = NULL;
+    int gx = 0, gy = 0;
+};
 }  // namespace
 
 /*
@@ -321,9 +435,7 @@ void TKcomb(Ktcore *core, int mode, Ktcomb *comb)
     int gx = 0, gy = 0;
     unsigned long long mark = kit::check_mark();
     /* the clip area, for the fields that lie wholly outside it */
-    bool clipped = core && core->inf && mode != 1;
-    int cx = clipped ? core->inf->cx : 0, cy = clipped ? core->inf->cy : 0;
-    int cw = clipped ? core->inf->cw : 0, ch = clipped ? core->inf->ch : 0;
+    Clip clip = clip_of(core, mode);
     /* what design_scaled asks of the panel, once */
     bool scales = core && design_scaled_panel(core);
     bool pixmap = core && core->type == 5;
@@ -340,10 +452,11 @@ void TKcomb(Ktcore *core, int mode, Ktcomb *comb)
                 TKoffset(obj, &gx, &gy);
                 placed = true;
             }
-            Ktobj **next = cell == -8 ? kit::idata_run(core, mode, comb, m, gx, gy, clipped, cx,
-                                                       cy, cw, ch, scales, &passed)
-                                      : kit::data3_run(core, mode, comb, m, gx, gy, clipped, cx,
-                                                       cy, cw, ch, scales);
+            Ktobj **next = cell == -8 ? kit::idata_run(core, mode, comb, m, gx, gy, clip.on,
+                                                       clip.x, clip.y, clip.w, clip.h, scales,
+                                                       &passed)
+                                      : kit::data3_run(core, mode, comb, m, gx, gy, clip.on,
+                                                       clip.x, clip.y, clip.w, clip.h, scales);
             if (next != m) {
                 m = next - 1;
                 continue;
@@ -365,28 +478,8 @@ void TKcomb(Ktcore *core, int mode, Ktcomb *comb)
             TKoffset(obj, &gx, &gy);
             placed = true;
         }
-        if (code == KOTEXT) {
-            kit::text_member(core, mode, (Kttext *)obj, gx, gy);
-            if (KTflush == 2)
-                TKflush(core, 1);
-            if (pixmap)
-                offscreen_copy(core);
-            continue;
-        }
-        Ktidata *f = (Ktidata *)obj;
-        long long x = (long long)f->x + gx, y = (long long)f->y + gy;
-        if (clipped && !(x < (long long)cx + cw && cx < x + f->w && y < (long long)cy + ch &&
-                         cy < y + f->h)) {
-            /* wholly outside the clip area (pr_chkcrip) */
-            kit::idata_aside(core, f, gx, gy);
-            passed = passed || mode == 0;
-        } else {
-            kit::idata_member(core, mode, f, gx, gy);
-        }
-        if (KTflush == 2)
-            TKflush(core, 1);
-        if (pixmap)
-            offscreen_copy(core);
+        if (placed_member(core, mode, obj, gx, gy, clip, pixmap))
+            passed = true;
     }
     if (passed)
         kit::group_passed(comb, mark);
@@ -580,9 +673,11 @@ void display_with(Ktcore *core, int mode, void *objs, int dmode)
     } else if (mode == 2) {
         TKredisp(core);
         Snapshot s = snapshot(core);
+        ListDraw ld(core, dmode);
         for (Ktobj *obj : s.objs)
             if (s.listed(core, obj) && !is_comb(obj))
-                TKdisp(core, dmode, obj);
+                ld.draw(dmode, obj);
+        ld.done();
     }
     TKchdraw(core);
 }
@@ -631,11 +726,13 @@ void TKexpose(Ktcore *core)
     int fmode = env_on("KTTBREDSP") ? 0 : 2;
     TKredisp(core);
     Snapshot s = snapshot(core);
+    ListDraw ld(core, fmode);
     for (Ktobj *obj : s.objs) {
         if (!s.listed(core, obj) || is_comb(obj))
             continue;
-        TKdisp(core, expose_redraw_type(code_of(obj)) ? fmode : 0, obj);
+        ld.draw(expose_redraw_type(code_of(obj)) ? fmode : 0, obj);
     }
+    ld.done();
     TKchdraw(core);
 }
 
