@@ -996,28 +996,56 @@ void TKtb2lpt(Kttable2 *tabl, int *line, int *clum)
 {
     if (!tabl || !line || !clum)
         return;
-    Dims s = dims_of(tabl);
+    /* the columns and lines; the setting entries are counted only as far
+       as the joins up to (line, clum) look (a scroll of a long table
+       reads its first lines' settings, not all of them) */
+    Dims s;
+    for (const int *v = tabl->cwd; v && *v >= 0 && s.n <= kit::kMaxLines; v++)
+        s.n++;
+    for (const int *v = tabl->lhd; v && *v >= 0 && s.m <= kit::kMaxLines; v++)
+        s.m++;
     int l = *line, c = *clum;
     if (l < 0 || c < 0 || l >= s.m || c >= s.n)
         return;
-    std::vector<char> flag((size_t)s.n * s.m, 0);
+    long cap = (long)s.n * s.m;
+    bool ended = !tabl->dtset;
+    auto entry_at = [&](int el, int ec) -> const Ktdtset * {
+        if (el < 0 || ec < 0 || el >= s.m || ec >= s.n)
+            return NULL;
+        long k = ec + (long)el * s.n;
+        while (!ended && s.d <= k && s.d < cap) {
+            if (tabl->dtset[s.d].dmode < 0)
+                ended = true;
+            else
+                s.d++;
+        }
+        return k < s.d ? &tabl->dtset[k] : NULL;
+    };
     long target = c + (long)l * s.n;
+    std::vector<char> flag((size_t)target + 1, 0);
     for (long p = 0; p <= target; p++) {
         if (flag[(size_t)p])
             continue;
         int pl = (int)(p / s.n), pc = (int)(p % s.n);
-        int w, h;
-        join_size(tabl, s, pl, pc, &w, &h);
-        if (w < 1 || h < 1)
+        /* join_size over the entries counted so far */
+        if (!entry_at(pl, pc))
             continue;
+        int w = 1, h = 1;
+        while (entry_at(pl, pc + w - 1)->rjoin && entry_at(pl, pc + w))
+            w++;
+        while (entry_at(pl + h - 1, pc)->djoin && entry_at(pl + h, pc))
+            h++;
         if (l >= pl && l < pl + h && c >= pc && c < pc + w) {
             *line = pl;
             *clum = pc;
             return;
         }
         for (int a = 0; a < h; a++)
-            for (int b = 0; b < w; b++)
-                flag[(size_t)(pc + b) + (size_t)(pl + a) * s.n] = 1;
+            for (int b = 0; b < w; b++) {
+                size_t k = (size_t)(pc + b) + (size_t)(pl + a) * s.n;
+                if (k <= (size_t)target)
+                    flag[k] = 1;
+            }
     }
 }
 
