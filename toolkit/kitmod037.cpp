@@ -1000,10 +1000,17 @@ namespace {
 
 /* The capacity of the field from its rectangle: lines and columns that
    fit, and the record's c and line clamped to them. */
+void capacity_at(Ktcore *core, Ktdata3 *f, const Geo &g);
+
 void capacity(Ktcore *core, Ktdata3 *f)
 {
+    capacity_at(core, f, geo(core, f));
+}
+
+/* capacity for the field at its geometry g. */
+void capacity_at(Ktcore *core, Ktdata3 *f, const Geo &g)
+{
     Ktd3inf *inf = f->inf;
-    Geo g = geo(core, f);
     int fw, fh;
     cell(core, f, &fw, &fh);
     Margins m = margins(f, g.w, g.h);
@@ -1153,14 +1160,30 @@ void TKd3inf(Ktcore *core, int mode, Ktdata3 *idata)
    waits, empty, to be formatted when the field first shows or is used. */
 void make_inf(Ktcore *core, Ktdata3 *idata, bool format)
 {
-    if (idata->inf || !kit::data3_fits(core, idata))
+    if (idata->inf)
         return;
-    /* the capacity first, for the sizes of the buffers in the block */
+    /* the capacity first, on a copy: what kit::data3_fits works out, and
+       the sizes of the buffers in the block; the record takes the copy's
+       columns and lines only when the field fits */
+    Geo g = geo(core, idata);
     Ktd3inf probe;
     memset(&probe, 0, sizeof probe);
-    idata->inf = &probe;
-    capacity(core, idata);
-    idata->inf = NULL;
+    if (usable(idata)) {
+        auto far = [](long long v) { return v > kit::kMaxExtent || v < -kit::kMaxExtent; };
+        if (far(idata->x) || far(idata->y) || far(idata->w) || far(idata->h))
+            return;
+        Ktdata3 copy = *idata;
+        copy.inf = &probe;
+        capacity_at(core, &copy, g);
+        if (text_size(&copy) > kit::kMaxText)
+            return;
+        idata->c = copy.c;
+        idata->line = copy.line;
+    } else {
+        idata->inf = &probe;
+        capacity_at(core, idata, g);
+        idata->inf = NULL;
+    }
     int ts = (int)text_size(idata), bs = backup_size(idata->type, ts);
     Ktd3inf *inf = (Ktd3inf *)TKmalloc((int)(kBlockHead + (size_t)ts + (size_t)bs));
     inf->ll = probe.ll;
@@ -1176,7 +1199,7 @@ void make_inf(Ktcore *core, Ktdata3 *idata, bool format)
     inf->tmp = t->own_tmp;
     clear_selection(inf);
     idata->inf = inf;
-    tail_of(inf)->st = stamp_now(core, idata, geo(core, idata));
+    tail_of(inf)->st = stamp_now(core, idata, g);
     if (format)
         TKd3form(core, idata);
     else
