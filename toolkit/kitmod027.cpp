@@ -1458,7 +1458,8 @@ Ktobj **kit::idata_run(Ktcore *core, int mode, Ktcomb *comb, Ktobj **m, int gx, 
                        bool clipped, int cx, int cy, int cw, int ch, bool scales, bool *passed)
 {
     bool plain = !deferred.f && arrows_alive == 0;
-    bool flush_each = KTflush == 2;
+    bool flush_each = KTflush == 2, set_aside = false;
+    const long long right = (long long)cx + cw, bottom = (long long)cy + ch;
     for (; *m; m++) {
         Ktobj *obj = *m;
         if ((short)(obj->type & 0xFFFF) != -8)
@@ -1472,20 +1473,19 @@ Ktobj **kit::idata_run(Ktcore *core, int mode, Ktcomb *comb, Ktobj **m, int gx, 
         if (!(obj->flag & 0x1))
             continue;
         Ktidata *f = (Ktidata *)obj;
+        int w = f->w, h = f->h;
         long long x = (long long)f->x + gx, y = (long long)f->y + gy;
-        if (clipped && !(x < (long long)cx + cw && cx < x + f->w && y < (long long)cy + ch &&
-                         cy < y + f->h)) {
+        if (clipped && !(x < right && cx < x + w && y < bottom && cy < y + h)) {
             Ktevid *ev = f->event;
             if (plain && ev && f->inf && usable(f)) {
                 ev->x = (int)x;
                 ev->y = (int)y;
-                ev->w = f->w;
-                ev->h = f->h;
+                ev->w = w;
+                ev->h = h;
             } else {
                 kit::idata_aside(core, f, gx, gy);
             }
-            if (mode == 0)
-                *passed = true;
+            set_aside = true;
         } else {
             kit::idata_member(core, mode, f, gx, gy);
             plain = !deferred.f && arrows_alive == 0;
@@ -1493,6 +1493,8 @@ Ktobj **kit::idata_run(Ktcore *core, int mode, Ktcomb *comb, Ktobj **m, int gx, 
         if (flush_each)
             TKflush(core, 1);
     }
+    if (set_aside && mode == 0)
+        *passed = true;
     return m;
 }
 
