@@ -166,36 +166,6 @@ void redraw(Ktcore *c, Ktobj *obj)
         TKdisplay(c, 0, obj);
 }
 
-void text_init(Kttext *t, int x, int y, int cols, char *text, char *bg)
-{
-    memset(t, 0, sizeof *t);
-    t->hed.type = KOTEXT;
-    t->hed.flag = 1;
-    t->x = x;
-    t->y = y;
-    t->c = cols;
-    t->l = 1;
-    t->fc = kBlack;
-    t->bc = bg;
-    t->text = text;
-}
-
-void field_init(Ktitext *f, int x, int y, int cols, char *text, int id)
-{
-    memset(f, 0, sizeof *f);
-    f->hed.type = KOITEXT;
-    f->hed.flag = 1;
-    f->mode = 1;
-    f->x = x;
-    f->y = y;
-    f->c = cols;
-    f->l = 1;
-    f->fc = kBlack;
-    f->bc = kWhite;
-    f->text = text;
-    f->id = (XID)id;
-}
-
 int area_button(Ktcore *c, Ktbutn *b, int type, int mask, int x, int y);
 int area_button_off(Ktcore *c, Ktbutn *b, int type, int mask, int x, int y);
 int keyin_start(Ktcore *c, Ktitext *f);
@@ -215,7 +185,7 @@ void build_area(void)
     }
     int nr = 0, nf = 0;
     area.frame = {{KORECT, 0, 1}, 5, 20, 400, 150, 20, 2, kGray, kWhite, kBlack};
-    text_init(&area.title, 65, 403, 8, kT2CellTitle, kGray);
+    pe_text_init(&area.title, 65, 403, 8, kT2CellTitle, kGray);
     area.reduced[nr++] = &area.frame.hed;
     area.reduced[nr++] = &area.title.hed;
     /* menus first: a declined press on a choice button reaches them */
@@ -257,7 +227,7 @@ void build_area(void)
                            r->pos == T2B_HEAD;
         if (r->menu >= 0) {
             Kttext *d = &area.displays[r->menu];
-            text_init(d, r->fx, r->fy, r->cols, area.texts[r->pos], kGray);
+            pe_text_init(d, r->fx, r->fy, r->cols, area.texts[r->pos], kGray);
             Ktpoit *pt = &area.points[r->menu];
             memset(pt, 0, sizeof *pt);
             pt->hed.type = KOPOIT;
@@ -286,9 +256,8 @@ void build_area(void)
             b->subon = area_button;
             b->suboff = area_button_off;
             Ktitext *f = &area.fields[r->pos];
-            field_init(f, r->fx, r->fy, r->cols, area.texts[r->pos], r->pos);
-            f->subb = keyin_start;
-            f->sube = keyin_check;
+            pe_field_init(f, area.texts[r->pos], r->fx, r->fy, r->cols, (XID)r->pos,
+                          keyin_start, keyin_check);
             area.keyins[r->pos] = &f->hed;
             area.full[nf++] = &f->hed;
         } else {
@@ -300,12 +269,12 @@ void build_area(void)
         else
             area.full[nf++] = &b->hed;
     }
-    text_init(&area.coord, 220, 400, 14, kT2Coord, kGray);
-    text_init(&area.line_no, 220, 400, 3, area.line_text, kGray);
-    text_init(&area.clum_no, 275, 400, 3, area.clum_text, kGray);
-    text_init(&area.kind, 340, 400, 20, area.kind_text, kGray);
+    pe_text_init(&area.coord, 220, 400, 14, kT2Coord, kGray);
+    pe_text_init(&area.line_no, 220, 400, 3, area.line_text, kGray);
+    pe_text_init(&area.clum_no, 275, 400, 3, area.clum_text, kGray);
+    pe_text_init(&area.kind, 340, 400, 20, area.kind_text, kGray);
     snprintf(area.lines_text, sizeof area.lines_text, "%s", kT2LinesText);
-    text_init(&area.lines_paren, 210, 583, 17, area.lines_text, kGray);
+    pe_text_init(&area.lines_paren, 210, 583, 17, area.lines_text, kGray);
     for (Kttext *t : {&area.coord, &area.line_no, &area.clum_no, &area.kind})
         area.full[nf++] = &t->hed;
     area.reduced[nr] = NULL;
@@ -334,7 +303,7 @@ void build_head(void)
     char *labels[H_COUNT] = {kT2HFixRows, kT2HFixCols, kT2HMovRows, kT2HMovCols, kT2Cancel,
                              kT2Back};
     int n = 0;
-    text_init(&head.title, 40, 20, 10, kT2Heading, kGray);
+    pe_text_init(&head.title, 40, 20, 10, kT2Heading, kGray);
     head.objs[n++] = &head.title.hed;
     for (int i = 0; i < H_COUNT; i++) {
         Ktbutn *b = &head.buttons[i];
@@ -342,9 +311,8 @@ void build_head(void)
             pe_button_init(b, labels[i], 60, 60 + 30 * i, 170, 1);
             b->subon = area_button;
             b->suboff = area_button_off;
-            field_init(&head.fields[i], 250, 62 + 30 * i, 4, head.texts[i], i);
-            head.fields[i].subb = keyin_start;
-            head.fields[i].sube = keyin_check;
+            pe_field_init(&head.fields[i], head.texts[i], 250, 62 + 30 * i, 4, (XID)i,
+                          keyin_start, keyin_check);
             head.check[i] = K_MIN0;
             head.keyins[i] = &head.fields[i].hed;
             head.objs[n++] = &head.fields[i].hed;
@@ -373,7 +341,7 @@ void build_head(void)
     const int part_area[5] = {1, 2, 4, 5, 6};
     for (int k = 0; k < 5; k++) {
         const Ktrect &r = head.areas[part_area[k]];
-        text_init(&head.labels[k], r.x + 8, r.y + 8, 6, parts[k], r.c1);
+        pe_text_init(&head.labels[k], r.x + 8, r.y + 8, 6, parts[k], r.c1);
         head.objs[n++] = &head.labels[k].hed;
     }
     head.list[H_COUNT] = NULL;

@@ -202,18 +202,10 @@ void retext(Ktcore *c, Kttext *t)
     }
 }
 
+/* A label of a sub-panel, on the grey of its panel. */
 void text_init(Kttext *t, int x, int y, int cols, char *text)
 {
-    memset(t, 0, sizeof *t);
-    t->hed.type = KOTEXT;
-    t->hed.flag = 1;
-    t->x = x;
-    t->y = y;
-    t->c = cols;
-    t->l = 1;
-    t->fc = kBlack;
-    t->bc = kGray;
-    t->text = text;
+    pe_text_init(t, x, y, cols, text, kGray);
 }
 
 /* ---------------------------------------------------------------- */

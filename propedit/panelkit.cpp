@@ -36,21 +36,38 @@ void pe_button_init(Ktbutn *b, char *text, int x, int y, int w, int mode)
     b->sc1 = b->sc2 = black;
 }
 
+namespace {
+
+/* A one-line text object of cols columns at (x, y) over text, fg on bg. */
+template <typename T> void one_line(T *o, int type, int x, int y, int cols, char *text, char *fg,
+                                    char *bg)
+{
+    memset(o, 0, sizeof *o);
+    o->hed.type = type;
+    o->hed.flag = 1;
+    o->x = x;
+    o->y = y;
+    o->c = cols;
+    o->l = 1;
+    o->fc = fg;
+    o->bc = bg;
+    o->text = text;
+}
+
+char kLineBlack[] = "#000000000", kLineWhite[] = "#255255255";
+
+}  // namespace
+
+void pe_text_init(Kttext *t, int x, int y, int cols, char *text, char *bg)
+{
+    one_line(t, KOTEXT, x, y, cols, text, kLineBlack, bg);
+}
+
 void pe_field_init(Ktitext *f, char *text, int x, int y, int cols, XID id,
                    int (*begin)(Ktcore *, Ktitext *), int (*end)(Ktcore *, Ktitext *, int))
 {
-    static char black[] = "#000000000", white[] = "#255255255";
-    memset(f, 0, sizeof *f);
-    f->hed.type = KOITEXT;
-    f->hed.flag = 1;
+    one_line(f, KOITEXT, x, y, cols, text, kLineBlack, kLineWhite);
     f->mode = 1;
-    f->x = x;
-    f->y = y;
-    f->c = cols;
-    f->l = 1;
-    f->fc = black;
-    f->bc = white;
-    f->text = text;
     f->id = id;
     f->subb = begin;
     f->sube = end;

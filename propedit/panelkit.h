@@ -27,6 +27,9 @@ int pr_table_in_check(Ktcore *core, Ktobj *field);
    push, 1 toggle; no callbacks. */
 void pe_button_init(Ktbutn *b, char *text, int x, int y, int w, int mode);
 
+/* A one-line label text of cols columns, black on the background bg. */
+void pe_text_init(Kttext *t, int x, int y, int cols, char *text, char *bg);
+
 /* A property-panel key-in field: a one-line item text of cols columns
    in a sunken frame, black on white, over the buffer text, with its id
    and its begin and end callbacks. */

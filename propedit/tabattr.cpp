@@ -155,20 +155,6 @@ void button_init(Ktbutn *b, char *text, int x, int y, int w, int mode)
     pe_button_init(b, text, x, y, w, mode);
 }
 
-void text_init(Kttext *t, int x, int y, int cols, char *text, char *bg)
-{
-    memset(t, 0, sizeof *t);
-    t->hed.type = KOTEXT;
-    t->hed.flag = 1;
-    t->x = x;
-    t->y = y;
-    t->c = cols;
-    t->l = 1;
-    t->fc = kBlack;
-    t->bc = bg;
-    t->text = text;
-}
-
 Sub *sub_of(int kind) { return kind >= 1 && kind <= 3 ? &subs[kind] : NULL; }
 
 /* The sub-panel and row an object belongs to. */
@@ -197,15 +183,15 @@ void build_sub(int kind)
     s->title_box = {{KORECT, 0, 1}, 4, 20, 460, 150, 20, 2, kGray, kWhite, kDark};
     s->objs[no++] = &s->title_box.hed;
     char *title = kind == 1 ? kTaColTitle : kind == 2 ? kTaRowTitle : kTaCellTitle;
-    text_init(&s->title, 40, 462, (int)strlen(title), title, kGray);
+    pe_text_init(&s->title, 40, 462, (int)strlen(title), title, kGray);
     s->objs[no++] = &s->title.hed;
     char *line = kind == 1 ? kTaColLine : kind == 2 ? kTaRowLine : kTaCellLine;
-    text_init(&s->line, 220, 462, (int)strlen(line), line, kGray);
+    pe_text_init(&s->line, 220, 462, (int)strlen(line), line, kGray);
     s->objs[no++] = &s->line.hed;
-    text_init(&s->num1, kind == 1 ? 275 : 220, 462, 5, s->num1_text, kGray);
+    pe_text_init(&s->num1, kind == 1 ? 275 : 220, 462, 5, s->num1_text, kGray);
     s->objs[no++] = &s->num1.hed;
     if (kind == 3) {
-        text_init(&s->num2, 275, 462, 5, s->num2_text, kGray);
+        pe_text_init(&s->num2, 275, 462, 5, s->num2_text, kGray);
         s->objs[no++] = &s->num2.hed;
     }
     /* menus first: a declined press reaches them */
@@ -257,7 +243,7 @@ void build_sub(int kind)
         case F_CHOICE: {
             button_init(b, r->text, r->bx, r->by, r->bw, 0);
             Kttext *d = &s->displays[i];
-            text_init(d, r->fx, r->fy, r->cols, s->texts[i], kGray);
+            pe_text_init(d, r->fx, r->fy, r->cols, s->texts[i], kGray);
             Ktpoit *pt = &s->points[i];
             memset(pt, 0, sizeof *pt);
             pt->hed.type = KOPOIT;
