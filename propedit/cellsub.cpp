@@ -681,30 +681,23 @@ int limit_type(int t)
     return 0;
 }
 
-/* The format button (10 to 18) and storage button (19 to 24, 0 none)
-   of a type; format 0 for a type without one. */
+/* The format button (10 to 18) and storage button (19 to 22 the
+   integer storages, 23 and 24 the real ones, 0 none) of a type; format
+   0 for a type without one. */
 void type_buttons(int t, int *f, int *s)
 {
-    static const int f_of[21] = {10, 11, 12, 13, 14, 15, 16, 17, 18, 10, 11,
-                                 12, 13, 14, 15, 10, 11, 12, 10, 11, 12};
-    static const int s_of[21] = {19, 19, 19, 23, 23, 23, 0,  0,  0,  21, 21,
-                                 21, 24, 24, 24, 20, 20, 20, 22, 22, 22};
-    *f = t >= 0 && t <= 20 ? f_of[t] : 0;
-    *s = t >= 0 && t <= 20 ? s_of[t] : 0;
+    int st;
+    pe_typed_buttons(t, f, &st);
+    *s = *f >= 10 && *f <= 12 ? 19 + st : *f >= 13 && *f <= 15 ? 23 + st : 0;
 }
 
-/* The type of a format and a storage button. */
+/* The type of a format and a storage button: an integer format without
+   its storage is an int, a real one a float. */
 int type_of(int f, int s)
 {
-    if (f >= 16 && f <= 18)
-        return f - 10;
-    if (f >= 10 && f <= 12) {
-        static const int base[4] = {0, 15, 9, 18};
-        return s >= 19 && s <= 22 ? base[s - 19] + (f - 10) : f - 10;
-    }
-    if (f >= 13 && f <= 15)
-        return s == 24 ? 12 + (f - 13) : 3 + (f - 13);
-    return 0;
+    int st = f >= 13 && f <= 15 ? (s == 24 ? 1 : 0) : s >= 19 && s <= 22 ? s - 19 : 0;
+    int t = pe_typed_of_buttons(f, st);
+    return t < 0 ? 0 : t;
 }
 
 /* Rows and columns of the value fields: the working cell's after a cell

@@ -670,19 +670,14 @@ long lit(int g)
     return -99;
 }
 
-/* The type from the lit format and storage toggles. */
+/* The type from the lit format and storage toggles, 0 when they give
+   none. */
 int type_get(void)
 {
     long f = lit(G_FMT);
-    long s = lit(G_INT), r = lit(G_REAL);
-    static const int ints[3][4] = {{0, 15, 9, 18}, {1, 16, 10, 19}, {2, 17, 11, 20}};
-    if (f >= 10 && f <= 12 && s >= 0)
-        return ints[f - 10][s];
-    if (f >= 13 && f <= 15 && r >= 0)
-        return r == 1 ? (int)(f - 13) + 12 : (int)(f - 13) + 3;
-    if (f >= 16 && f <= 18)
-        return (int)(f - 10);
-    return 0;
+    long s = f >= 13 && f <= 15 ? lit(G_REAL) : lit(G_INT);
+    int t = pe_typed_of_buttons((int)f, (int)s);
+    return t < 0 ? 0 : t;
 }
 
 /* The storage group shown for a format: integer, real or none. */
@@ -704,19 +699,12 @@ void storage_groups(long fmt)
 /* Every control from an object (the working one). */
 void controls_from(const Ktdata3 *o)
 {
-    int t = o->type;
-    long fmt = (t == 1 || t == 10 || t == 16 || t == 19)   ? 11
-               : (t == 2 || t == 11 || t == 17 || t == 20) ? 12
-               : (t == 3 || t == 12)                       ? 13
-               : (t == 4 || t == 13)                       ? 14
-               : (t == 5 || t == 14)                       ? 15
-               : t == 6                                    ? 16
-               : t == 7                                    ? 17
-               : t == 8                                    ? 18
-                                                           : 10;
+    int f, st;
+    pe_typed_buttons(o->type, &f, &st);
+    long fmt = f ? f : 10;
     light(G_FMT, fmt);
-    light(G_INT, (t >= 15 && t <= 17) ? 1 : (t >= 9 && t <= 11) ? 2 : (t >= 18 && t <= 20) ? 3 : 0);
-    light(G_REAL, (t >= 12 && t <= 14) ? 1 : 0);
+    light(G_INT, fmt <= 12 && st > 0 ? st : 0);
+    light(G_REAL, fmt >= 13 && fmt <= 15 ? st : 0);
     storage_groups(fmt);
     limit_buttons[0].flg = (o->limit & 1) != 0;
     limit_buttons[1].flg = (o->limit & 2) != 0;

@@ -15,7 +15,28 @@ const char kTag[] = "Typed Data";
 
 int char_slot(int fam) { return fam - PE_FAM_NUM; }
 
+/* Format button and storage choice of each type 0 to 20. */
+const signed char kButtons[21][2] = {
+    {10, 0}, {11, 0}, {12, 0}, {13, 0}, {14, 0}, {15, 0}, {16, -1}, {17, -1}, {18, -1},
+    {10, 2}, {11, 2}, {12, 2}, {13, 1}, {14, 1}, {15, 1}, {10, 1}, {11, 1}, {12, 1},
+    {10, 3}, {11, 3}, {12, 3}};
+
 }  // namespace
+
+int pe_typed_of_buttons(int fmt, int storage)
+{
+    for (int t = 0; t < 21; t++)
+        if (kButtons[t][0] == fmt && (kButtons[t][1] < 0 || kButtons[t][1] == storage))
+            return t;
+    return -1;
+}
+
+void pe_typed_buttons(int t, int *fmt, int *storage)
+{
+    bool known = t >= 0 && t <= 20;
+    *fmt = known ? kButtons[t][0] : 0;
+    *storage = known ? kButtons[t][1] : -1;
+}
 
 int pe_typed_family(int type)
 {

@@ -35,6 +35,18 @@ typedef struct PE_TYPED {
 
 /* The family of a type code (character modes of the second form: text). */
 int pe_typed_family(int type);
+/* The data-type buttons of the panels that set a data field's type: a
+   format button (10 to 12 the three integer formats, 13 to 15 the three
+   real ones, 16 to 18 the character types 6 to 8) and a storage choice
+   (integers: 0 int, 1 unsigned int, 2 short, 3 unsigned short; reals:
+   0 float, 1 double; the character types have none).  The type of a
+   format and a storage choice (the character types take any storage).
+   Results: the type 0 to 20, or -1 when the two give none. */
+int pe_typed_of_buttons(int fmt, int storage);
+/* The format button and the storage choice of type t: format 0 and
+   storage -1 for a type outside 0 to 20, storage -1 for the character
+   types. */
+void pe_typed_buttons(int t, int *fmt, int *storage);
 /* Bytes a character buffer needs for c columns and lines lines, in 64
    bits: 2 x c x lines + 2; 0 for the numeric types. */
 long long pe_typed_need(int type, long long c, long long lines);

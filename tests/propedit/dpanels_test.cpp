@@ -1440,6 +1440,62 @@ TEST_F(DPanels, ThirdFormRoundTrip)
     EXPECT_EQ(v, 7);
 }
 
+// Every data type shows its buttons in the attribute sub-panel (取消
+// refills them from the working object): its format lit, the storage
+// group of its format shown with the type's storage lit, none for the
+// character types; pressing what is lit gives the same type back.
+TEST_F(DPanels, ThirdFormEveryTypeThroughItsButtons)
+{
+    load("DT", [](FILE *fp) { return write_data3(fp, "DT", data3_fixture()); });
+    press(D3_ATTR);
+    ASSERT_TRUE(data3_attr_core);
+    ASSERT_TRUE(kt::wait_viewable(root->dis, data3_attr_core->kit));
+    // format button 0 to 8 (１０進 .. 文字列), then the storage shown
+    struct Want {
+        int fmt;
+        const char *storage;
+    } want[21] = {
+        {0, "int"}, {1, "int"}, {2, "int"}, {3, "float"}, {4, "float"}, {5, "float"},
+        {6, nullptr}, {7, nullptr}, {8, nullptr}, {0, "short"}, {1, "short"}, {2, "short"},
+        {3, "double"}, {4, "double"}, {5, "double"}, {0, "unsigned int"},
+        {1, "unsigned int"}, {2, "unsigned int"}, {0, "unsigned short"},
+        {1, "unsigned short"}, {2, "unsigned short"}};
+    for (int t = 0; t <= 20; t++) {
+        SCOPED_TRACE("type " + std::to_string(t));
+        const Want &w = want[t];
+        bf_data3.type = t;
+        attr_press(8, 0);             // 取消
+        for (int i = 0; i < 9; i++)
+            EXPECT_EQ(pe_data3_attr_button(0, i)->flg, i == w.fmt ? 1 : 0) << "format " << i;
+        Ktbutn *lit = nullptr;
+        int shown = 0;
+        for (int g : {1, 2})
+            for (int i = 0; i < (g == 1 ? 4 : 2); i++) {
+                Ktbutn *b = pe_data3_attr_button(g, i);
+                if (!b->hed.id)
+                    continue;
+                shown++;
+                if (b->flg) {
+                    EXPECT_FALSE(lit) << "one storage lit";
+                    lit = b;
+                }
+            }
+        if (!w.storage) {
+            EXPECT_EQ(shown, 0) << "no storage group";
+        } else {
+            EXPECT_EQ(shown, w.storage[0] == 'f' || w.storage[0] == 'd' ? 2 : 4);
+            ASSERT_TRUE(lit);
+            EXPECT_STREQ(lit->sym, w.storage);
+        }
+        if (lit)
+            click_attr(lit->x + lit->w / 2, lit->y + 10);
+        else
+            attr_press(0, w.fmt);
+        EXPECT_EQ(tmp_data3.type, t) << "the lit buttons give the type back";
+    }
+    attr_press(8, 0);
+}
+
 // The third form's input modes: "表計算" then "入力あり" keep the text of
 // the field under button 12; register stores it in chk.  Text data of
 // 10 digits x 3 lines is 62 bytes; a double is 8.
