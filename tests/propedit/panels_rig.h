@@ -38,23 +38,26 @@ public:
         read_.clear();
         Pe::TearDown();
     }
-    // Root position of a design point of the panel.
-    void at(int ox, int oy, int *x, int *y)
+    // Root position of a design point of a panel (of the property panel).
+    void at_in(Ktcore *c, int ox, int oy, int *x, int *y)
     {
         int rx = 0, ry = 0, px = 0, py = 0;
-        TKorgtoreal(core, ox, oy, &rx, &ry);
-        kt::root_position(root->dis, core->kit, &px, &py);
+        TKorgtoreal(c, ox, oy, &rx, &ry);
+        kt::root_position(root->dis, c->kit, &px, &py);
         *x = px + rx;
         *y = py + ry;
     }
-    void click(int ox, int oy)
+    void at(int ox, int oy, int *x, int *y) { at_in(core, ox, oy, x, y); }
+    // A click at a design point of a panel (of the property panel).
+    void click_at(Ktcore *c, int ox, int oy)
     {
         int x, y;
-        at(ox, oy, &x, &y);
+        at_in(c, ox, oy, &x, &y);
         kt::click(root->dis, x, y);
         XSync(root->dis, False);
         settle();
     }
+    void click(int ox, int oy) { click_at(core, ox, oy); }
     void keys(const std::string &text, bool enter = true)
     {
         for (char c : text) {
@@ -108,10 +111,16 @@ public:
     }
     void choose(PE_CHOICE *c, int item, bool via_display = false)
     {
+        choose(core, c, item, via_display);
+    }
+    // The same for a choice on panel in.
+    void choose(Ktcore *in, PE_CHOICE *c, int item, bool via_display = false)
+    {
+        ASSERT_TRUE(c);
         int ox = via_display ? c->point->x + c->point->w / 2 : c->button->x + c->button->w / 2;
         int oy = c->button->y + 10;
         int x, y;
-        at(ox, oy, &x, &y);
+        at_in(in, ox, oy, &x, &y);
         choose_at(c, item, x, y);
     }
     // A press at root (x, y) that opens the choice's menu, and a release

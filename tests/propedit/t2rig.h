@@ -104,15 +104,6 @@ protected:
     {
         return read_back<ST_FIL_TABLE2>(path, pr_table2_read);
     }
-    // Root position of a design point of a panel.
-    void at_in(Ktcore *c, int ox, int oy, int *x, int *y)
-    {
-        int rx = 0, ry = 0, px = 0, py = 0;
-        TKorgtoreal(c, ox, oy, &rx, &ry);
-        kt::root_position(root->dis, c->kit, &px, &py);
-        *x = px + rx;
-        *y = py + ry;
-    }
     void click_in(Ktcore *c, int ox, int oy)
     {
         int x, y;
@@ -228,9 +219,7 @@ protected:
     // release over the item.
     void choose_in(PE_CHOICE *c, int item, Ktcore *in = nullptr)
     {
-        int x, y;
-        at_in(in ? in : core_table2, c->button->x + c->button->w / 2, c->button->y + 10, &x, &y);
-        choose_at(c, item, x, y);
+        choose(in ? in : core_table2, c, item);
     }
     static const SERU_JYOUTAI &st(int line, int clum)
     {

@@ -3,7 +3,7 @@
 // data-attribute window clicked with XTest (hit test, selection box
 // pixels, sub-panel commits and refusals) and the bulk-setting dialog;
 // and the register decisions under allocation failures and huge counts.
-#include "petest.h"
+#include "panels_rig.h"
 #include "table.h"
 #include "ptexts.h"
 #include "tabtexts.h"
@@ -15,8 +15,6 @@
 #include "choice.h"
 
 namespace {
-
-using pt::Pe;
 
 // "項目数は 1 〜 50 個までです。"
 const std::string kCount50 = "\xb9\xe0\xcc\xdc\xbf\xf4\xa4\xcf 1 \xa1\xc1 50 \xb8\xc4\xa4\xde\xa4\xc7\xa4\xc7\xa4\xb9\xa1\xa3";
@@ -33,17 +31,8 @@ struct TableSpec {
     std::string ctitle0 = "C0", subb = "on_begin", sube = "on_end";
 };
 
-class Tab : public Pe {
+class Tab : public pp::Panels {
 protected:
-    void SetUp() override
-    {
-        Pe::SetUp();
-        send(dm, BM_SHOW, std::string(1, '\1'));
-        ASSERT_TRUE(until([] {
-            XWindowAttributes a;
-            return XGetWindowAttributes(root->dis, core->kit, &a) && a.map_state == IsViewable;
-        }));
-    }
     void TearDown() override
     {
         pe_table_malloc = pr_malloc;
@@ -52,7 +41,7 @@ protected:
         if (core_tbl) {
             pr_table_close();
         }
-        Pe::TearDown();
+        pp::Panels::TearDown();
     }
     std::string write_table(const std::string &label, const TableSpec &s = TableSpec())
     {
@@ -126,15 +115,6 @@ protected:
     }
     static char *text(int row) { return pe_table_panel.built->texts[row]; }
     static void set(int row, const std::string &t) { snprintf(text(row), 128, "%s", t.c_str()); }
-    void click_at(Ktcore *c, int ox, int oy)
-    {
-        int rx = 0, ry = 0, px = 0, py = 0;
-        TKorgtoreal(c, ox, oy, &rx, &ry);
-        kt::root_position(root->dis, c->kit, &px, &py);
-        kt::click(root->dis, px + rx, py + ry);
-        XSync(root->dis, False);
-        settle();
-    }
     void press(Ktcore *c, Ktbutn *b) { click_at(c, b->x + b->w / 2, b->y + 10); }
     void type(const std::string &keys)
     {
@@ -230,10 +210,7 @@ protected:
     bool refused_with(const std::string &msg, size_t before)
     {
         bool seen = error_shown() && shown_error() == msg;
-        auto ids = dm.ids();
-        std::vector<int> tail(ids.begin() + (long)std::min(before, ids.size()), ids.end());
-        auto o = std::find(tail.begin(), tail.end(), BM_ERROR_OPEN);
-        bool told = o != tail.end() && std::find(o, tail.end(), BM_ERROR_CLOSE) != tail.end();
+        bool told = error_seen(before);
         if (!seen || !told)
             ADD_FAILURE() << "shown " << error_shown() << " '" << shown_error() << "' told " << told;
         dismiss_error();
@@ -275,34 +252,6 @@ protected:
     {
         keys(core_tbl, sub_button(kind, row), pe_table_sub_text(kind, row), value);
         EXPECT_EQ(std::string(pe_table_sub_text(kind, row)), value) << kind << "/" << row;
-    }
-    // A press on the choice's button (or its display), released over the
-    // item of the menu that opens.
-    void choose(Ktcore *c, PE_CHOICE *ch, int item, bool via_display = false)
-    {
-        ASSERT_TRUE(ch);
-        int ox = via_display ? ch->point->x + ch->point->w / 2 : ch->button->x + ch->button->w / 2;
-        int oy = ch->button->y + 10, rx = 0, ry = 0, px = 0, py = 0;
-        TKorgtoreal(c, ox, oy, &rx, &ry);
-        kt::root_position(root->dis, c->kit, &px, &py);
-        int before = root->panel.count;
-        XTestFakeMotionEvent(root->dis, -1, px + rx, py + ry, 0);
-        XTestFakeButtonEvent(root->dis, 1, True, 0);
-        XSync(root->dis, False);
-        ASSERT_TRUE(until([&] { return root->panel.count > before; })) << "the menu opened";
-        int n = 0;
-        while (ch->table[n].str)
-            n++;
-        int fh = 14, mh = ch->menu->mh;
-        int gap = (mh - n * fh) / (n + 1), yi = gap + fh;
-        int iy = (yi - fh) / 2 + yi * item + yi / 2;
-        XTestFakeMotionEvent(root->dis, -1, px + rx, py + ry + 1 + iy, 0);
-        XSync(root->dis, False);
-        settle();
-        XTestFakeButtonEvent(root->dis, 1, False, 0);
-        XSync(root->dis, False);
-        ASSERT_TRUE(until([&] { return root->panel.count == before; })) << "the menu closed";
-        settle();
     }
     // A bulk dialog of a sub-panel's button: the toggles ticked, 実行.
     void bulk(int kind, int row, int set, std::initializer_list<int> ticks)
