@@ -200,20 +200,8 @@ void build_area(void)
             items++;
         }
         Ktmenu *m = &area.menus[r->menu];
-        memset(m, 0, sizeof *m);
-        m->hed.type = KOMENU;
-        m->hed.flag = 1;
-        m->mask = 256;
-        m->x = r->bx;
-        m->y = r->by;
-        m->w = 280;
-        m->h = 20;
-        m->mw = r->menu == T2M_MODE ? 90 : 120;
-        m->mh = 60;
-        m->itext = area.menu_items[r->menu];
-        m->mc = kWhite;
-        m->tc = kBlack;
-        m->ic = kBlue;
+        pe_menu_init(m, r->bx, r->by, 280, r->menu == T2M_MODE ? 90 : 120, 60,
+                     area.menu_items[r->menu], kWhite, kBlue);
         area.full[nf++] = &m->hed;
     }
     for (int i = 0; i < kAreaRows; i++) {

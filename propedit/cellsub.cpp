@@ -345,20 +345,7 @@ void build(void)
             n++;
         }
         Ktmenu *mn = &menus.menu[r.menu];
-        memset(mn, 0, sizeof *mn);
-        mn->hed.type = KOMENU;
-        mn->hed.flag = 1;
-        mn->mask = 256;
-        mn->x = m.x;
-        mn->y = r.by;
-        mn->w = m.w;
-        mn->h = 20;
-        mn->mw = m.mw;
-        mn->mh = m.mh;
-        mn->itext = menus.items[r.menu];
-        mn->mc = kWhite;
-        mn->tc = kBlack;
-        mn->ic = kBlue;
+        pe_menu_init(mn, m.x, r.by, m.w, m.mw, m.mh, menus.items[r.menu], kWhite, kBlue);
         subs[r.sub].objs.insert(subs[r.sub].objs.begin(), &mn->hed);
     }
     for (int i = 0; i < kKeyRows; i++) {

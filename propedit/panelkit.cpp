@@ -38,36 +38,37 @@ void pe_button_init(Ktbutn *b, char *text, int x, int y, int w, int mode)
 
 namespace {
 
-/* A one-line text object of cols columns at (x, y) over text, fg on bg. */
-template <typename T> void one_line(T *o, int type, int x, int y, int cols, char *text, char *fg,
-                                    char *bg)
-{
-    memset(o, 0, sizeof *o);
-    o->hed.type = type;
-    o->hed.flag = 1;
-    o->x = x;
-    o->y = y;
-    o->c = cols;
-    o->l = 1;
-    o->fc = fg;
-    o->bc = bg;
-    o->text = text;
-}
-
-char kLineBlack[] = "#000000000", kLineWhite[] = "#255255255";
+char kInk[] = "#000000000";
 
 }  // namespace
 
+void pe_menu_init(Ktmenu *m, int x, int y, int w, int mw, int mh, char **items, char *mc,
+                  char *ic)
+{
+    *m = {{KOMENU, 0, 1}, 256, x, y, w, 20, mw, mh, 0, NULL, 0, items, 0, 0, mc, kInk, ic, NULL,
+          0, NULL};
+}
+
 void pe_text_init(Kttext *t, int x, int y, int cols, char *text, char *bg)
 {
-    one_line(t, KOTEXT, x, y, cols, text, kLineBlack, bg);
+    *t = {{KOTEXT, 0, 1}, 0, x, y, cols, 1, kInk, bg, 0, text};
 }
 
 void pe_field_init(Ktitext *f, char *text, int x, int y, int cols, XID id,
                    int (*begin)(Ktcore *, Ktitext *), int (*end)(Ktcore *, Ktitext *, int))
 {
-    one_line(f, KOITEXT, x, y, cols, text, kLineBlack, kLineWhite);
+    static char black[] = "#000000000", white[] = "#255255255";
+    memset(f, 0, sizeof *f);
+    f->hed.type = KOITEXT;
+    f->hed.flag = 1;
     f->mode = 1;
+    f->x = x;
+    f->y = y;
+    f->c = cols;
+    f->l = 1;
+    f->fc = black;
+    f->bc = white;
+    f->text = text;
     f->id = id;
     f->subb = begin;
     f->sube = end;

@@ -27,6 +27,12 @@ int pr_table_in_check(Ktcore *core, Ktobj *field);
    push, 1 toggle; no callbacks. */
 void pe_button_init(Ktbutn *b, char *text, int x, int y, int w, int mode);
 
+/* A choice's pop-up menu: pressed over the w x 20 area at (x, y), a list
+   mw x mh of the NULL-ended items, black on mc with the item under the
+   pointer in ic. */
+void pe_menu_init(Ktmenu *m, int x, int y, int w, int mw, int mh, char **items, char *mc,
+                  char *ic);
+
 /* A one-line label text of cols columns, black on the background bg. */
 void pe_text_init(Kttext *t, int x, int y, int cols, char *text, char *bg);
 

@@ -207,20 +207,7 @@ void build_sub(int kind)
         for (int k = 0; k < items; k++)
             itexts[r->menu][k] = t[k].str;
         Ktmenu *m = &s->menus[i];
-        memset(m, 0, sizeof *m);
-        m->hed.type = KOMENU;
-        m->hed.flag = 1;
-        m->mask = 256;
-        m->x = r->bx;
-        m->y = r->by;
-        m->w = r->mw;
-        m->h = 20;
-        m->mw = r->mw;
-        m->mh = 20 * items + 4;
-        m->itext = itexts[r->menu];
-        m->mc = kGray;
-        m->tc = kBlack;
-        m->ic = kBlack;
+        pe_menu_init(m, r->bx, r->by, r->mw, r->mw, 20 * items + 4, itexts[r->menu], kGray, kBlack);
         s->objs[no++] = &m->hed;
     }
     for (int i = 0; i < s->n; i++) {
