@@ -177,11 +177,18 @@ template <typename F> void hit_to(F *f, const Geo &g)
 }
 
 /* Put a hit record of type E for the field, at its geometry, at the head
-   of the panel's hit-area list. */
-template <typename E, typename F> void enter_hit(Ktcore *core, F *f)
+   of the panel's hit-area list: a new one, or slot (a record kept for the
+   field elsewhere and not in any list), zero-filled as a new one is. */
+template <typename E, typename F> void enter_hit(Ktcore *core, F *f, E *slot = NULL)
 {
     Geo g = geo(core, f);
-    E *ev = (E *)CQenq(&core->evpt, NULL, sizeof(E));
+    E *ev = slot;
+    if (ev) {
+        memset(ev, 0, sizeof *ev);
+        kit::queue_link(&core->evpt, NULL, (QID)ev);
+    } else {
+        ev = (E *)CQenq(&core->evpt, NULL, sizeof(E));
+    }
     ev->type = TKotype(f->hed.type);
     ev->idata = f;
     f->event = ev;
@@ -197,10 +204,14 @@ template <typename F> void forget_owner(Ktroot *root, F *f)
     }
 }
 
-/* Take the field's hit record out of the panel and free it. */
-template <typename F> void drop_hit(Ktcore *core, F *f)
+/* Take the field's hit record out of the panel and free it; a kept one
+   (see enter_hit) is only taken out. */
+template <typename F> void drop_hit(Ktcore *core, F *f, bool kept = false)
 {
-    kit::drop_hit(core, (QID)f->event);
+    if (kept)
+        kit::unlink_hit(core, (QID)f->event);
+    else
+        kit::drop_hit(core, (QID)f->event);
     f->event = NULL;
 }
 

@@ -246,11 +246,17 @@ void bar_removed(Ktcore *core, Ktobj *obj);
 
 }  // namespace kit
 
-/* Hit records: take the hit record e of an object out of core's hit-area
-   list and free it, forgetting the panel's outstanding press when it is
-   e's.  NULL does nothing. */
+/* Link an element that is in no queue into q (lib000.cpp: CQenq's
+   placement, without allocating). */
 namespace kit {
-inline void drop_hit(Ktcore *core, QID e)
+QID queue_link(CQcnt *q, QID point, QID e);
+}  // namespace kit
+
+/* Hit records: unlink_hit takes the hit record e of an object out of
+   core's hit-area list, forgetting the panel's outstanding press when it
+   is e's; drop_hit also frees it.  NULL does nothing. */
+namespace kit {
+inline void unlink_hit(Ktcore *core, QID e)
 {
     if (!e)
         return;
@@ -260,6 +266,11 @@ inline void drop_hit(Ktcore *core, QID e)
     }
     if (e->cont == &core->evpt)
         CQdeq(&core->evpt, e);
+}
+
+inline void drop_hit(Ktcore *core, QID e)
+{
+    unlink_hit(core, e);
     free(e);
 }
 }  // namespace kit

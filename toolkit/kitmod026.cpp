@@ -19,7 +19,10 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <cstddef>
 #include <cstring>
+#include <cstdint>
+#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -266,14 +269,81 @@ void free_member(Ktobj *m)
     free(m);
 }
 
-/* The cells of a body group, made in one block (one allocation for the
-   whole body instead of one per cell, the cells side by side in memory
-   for the walks of a page step), by group. */
+/* The cells of a body group and their hit records, made in one block
+   (one allocation for the whole body instead of two per cell, the cells
+   side by side in memory for the walks of a page step): n cells, then
+   their n hit records.  A cell's hit record is linked into its panel's
+   hit-area list while the cell is entered and only unlinked when it
+   leaves; the block goes with the group.  Found by group and by
+   address. */
+struct CellRecords;
 struct CellBlock {
     Ktidat2 *cells;
     size_t n;
+    Ktevid *hits;
+    CellRecords *recs;      /* the cells' runtime records, made as they enter */
+};
+
+/* The runtime records of a body's cells, cut from a few large zero-filled
+   chunks instead of one allocation each, freed with the body.  A cell
+   keeps its place: a record made again for it (after it left) takes the
+   same one, zero-filled again, when it fits. */
+struct CellRecords {
+    std::vector<char *> chunks;
+    char *at = NULL;
+    size_t left = 0;
+    std::vector<char *> slot;       /* by cell, NULL until its first record */
+    std::vector<size_t> size;
+
+    explicit CellRecords(size_t n) : slot(n, NULL), size(n, 0) {}
+    ~CellRecords()
+    {
+        for (char *c : chunks)
+            free(c);
+    }
+    CellRecords(const CellRecords &) = delete;
+    CellRecords &operator=(const CellRecords &) = delete;
+
+    void *take(size_t k, size_t bytes)
+    {
+        if (slot[k]) {
+            if (bytes > size[k])
+                return NULL;
+            memset(slot[k], 0, bytes);
+            return slot[k];
+        }
+        const size_t align = alignof(std::max_align_t);
+        size_t need = (bytes + align - 1) / align * align;
+        if (need < bytes || need > (size_t)INT_MAX / 2)
+            return NULL;
+        if (need > left) {
+            size_t chunk = std::max(need, (size_t)(1 << 16));
+            at = TKmalloc((int)chunk);
+            chunks.push_back(at);
+            left = chunk;
+        }
+        slot[k] = at;
+        size[k] = need;
+        at += need;
+        left -= need;
+        return slot[k];
+    }
 };
 std::unordered_map<const Ktcomb *, CellBlock> cell_blocks;
+std::map<uintptr_t, CellBlock> blocks_at;
+
+static_assert(sizeof(Ktidat2) % alignof(Ktevid) == 0, "hit records follow the cells");
+
+/* The block whose cells or hit records hold p, NULL when none does. */
+CellBlock *block_holding(const void *p)
+{
+    auto it = blocks_at.upper_bound((uintptr_t)p);
+    if (it == blocks_at.begin())
+        return NULL;
+    --it;
+    CellBlock &b = it->second;
+    return (uintptr_t)p < (uintptr_t)(b.hits + b.n) ? &b : NULL;
+}
 
 /* Free a group and its members (not removing it from any panel); the
    cells of a body's block go with the block. */
@@ -281,11 +351,12 @@ void free_group(Ktcomb *comb)
 {
     if (!comb)
         return;
-    CellBlock block = {NULL, 0};
+    CellBlock block = {NULL, 0, NULL, NULL};
     auto it = cell_blocks.find(comb);
     if (it != cell_blocks.end()) {
         block = it->second;
         cell_blocks.erase(it);
+        blocks_at.erase((uintptr_t)block.cells);
     }
     if (comb->obj) {
         for (Ktobj **m = comb->obj; *m; m++) {
@@ -297,6 +368,7 @@ void free_group(Ktcomb *comb)
         free(comb->obj);
     }
     free(block.cells);
+    delete block.recs;
     kit::group_forget(comb);
     free(comb);
 }
@@ -593,8 +665,8 @@ Runtime *build(Ktcore *core, Kttable *t)
         while (n < most && t->dset[n].mode >= 0)
             n++;
         Ktidat2 *block = NULL;
-        if (n > 0 && n * sizeof(Ktidat2) <= (size_t)INT_MAX)
-            block = (Ktidat2 *)TKmalloc((int)(n * sizeof(Ktidat2)));
+        if (n > 0 && n <= (size_t)INT_MAX / (sizeof(Ktidat2) + sizeof(Ktevid)))
+            block = (Ktidat2 *)TKmalloc((int)(n * (sizeof(Ktidat2) + sizeof(Ktevid))));
         m.reserve(m.size() + n);
         const Ktdset *d = t->dset;
         bool done = false;
@@ -642,8 +714,11 @@ Runtime *build(Ktcore *core, Kttable *t)
         int gy = inf->tbcore ? 0 : inf->y + inf->tby + 1;
         inf->tbcomb = new_group(m, gx, gy);
         inf->idata = (Ktidat2 **)(inf->tbcomb->obj + first);
-        if (block)
-            cell_blocks[inf->tbcomb] = {block, n};
+        if (block) {
+            CellBlock b = {block, n, (Ktevid *)(block + n), new CellRecords(n)};
+            cell_blocks[inf->tbcomb] = b;
+            blocks_at[(uintptr_t)block] = b;
+        }
     }
 
     TKtbsbar(t, inf);
@@ -651,6 +726,58 @@ Runtime *build(Ktcore *core, Kttable *t)
 }
 
 }  // namespace
+
+/*
+ * kit::table::cell_hit --
+ *      The hit record kept for cell in its body's block (not in any list
+ *      while the cell is not entered), or NULL when the cell has none and
+ *      its hit record is allocated on its own.
+ */
+Ktevid *kit::table::cell_hit(const Ktidata *cell)
+{
+    CellBlock *b = block_holding(cell);
+    if (!b || (const void *)cell >= (const void *)(b->cells + b->n))
+        return NULL;
+    return b->hits + ((const Ktidat2 *)cell - b->cells);
+}
+
+/*
+ * kit::table::cell_record --
+ *      A zero-filled runtime record of bytes kept for cell in its body
+ *      (its place from before when the cell had one and it fits), or NULL
+ *      when the cell has none and its record is allocated on its own.
+ */
+void *kit::table::cell_record(const Ktidata *cell, size_t bytes)
+{
+    CellBlock *b = block_holding(cell);
+    if (!b || !b->recs || (const void *)cell >= (const void *)(b->cells + b->n))
+        return NULL;
+    return b->recs->take((size_t)((const Ktidat2 *)cell - b->cells), bytes);
+}
+
+/*
+ * kit::table::cell_record_kept --
+ *      Whether rec is the runtime record kept for cell in its body: freed
+ *      with the body, never on its own.
+ */
+bool kit::table::cell_record_kept(const Ktidata *cell, const void *rec)
+{
+    CellBlock *b = block_holding(cell);
+    if (!b || !b->recs || !rec || (const void *)cell >= (const void *)(b->cells + b->n))
+        return false;
+    return b->recs->slot[(size_t)((const Ktidat2 *)cell - b->cells)] == rec;
+}
+
+/*
+ * kit::table::cell_hit_kept --
+ *      Whether ev is a hit record kept in a body's block: it is taken out
+ *      of its list when its cell leaves, never freed on its own.
+ */
+bool kit::table::cell_hit_kept(const void *ev)
+{
+    const CellBlock *b = block_holding(ev);
+    return b && ev >= (const void *)b->hits;
+}
 
 /*
  * TKtb_del --

@@ -65,19 +65,14 @@ int CQini(CQcnt *q)
 }
 
 /*
- * CQenq --
- *      Insert a new zero-filled element of size bytes: at the head when
- *      point is NULL, at the tail when point is CQTAIL, else right after
- *      point, which must belong to q.  Returns the new element, or NULL
- *      when point is an element of another queue.
+ * kit::queue_link --
+ *      Link the element e (not in any queue; its own bytes past the links
+ *      are left as they are) into q: at the head when point is NULL, at
+ *      the tail when point is CQTAIL, else right after point, which must
+ *      belong to q.  Returns e.
  */
-QID CQenq(CQcnt *q, QID point, int size)
+QID kit::queue_link(CQcnt *q, QID point, QID e)
 {
-    if (point != NULL && point != CQTAIL && point->cont != q)
-        return NULL;
-    if (size < (int)sizeof(CQhed))
-        size = sizeof(CQhed);
-    QID e = (QID)TKmalloc(size);
     e->cont = q;
     if (point == CQTAIL)
         point = q->end;            /* after the last one, or the head of an empty queue */
@@ -100,6 +95,22 @@ QID CQenq(CQcnt *q, QID point, int size)
     }
     q->count++;
     return e;
+}
+
+/*
+ * CQenq --
+ *      Insert a new zero-filled element of size bytes: at the head when
+ *      point is NULL, at the tail when point is CQTAIL, else right after
+ *      point, which must belong to q.  Returns the new element, or NULL
+ *      when point is an element of another queue.
+ */
+QID CQenq(CQcnt *q, QID point, int size)
+{
+    if (point != NULL && point != CQTAIL && point->cont != q)
+        return NULL;
+    if (size < (int)sizeof(CQhed))
+        size = sizeof(CQhed);
+    return kit::queue_link(q, point, (QID)TKmalloc(size));
 }
 
 /*

@@ -22,6 +22,17 @@
 
 namespace kit::table {
 
+/* The hit records a first-form table keeps for the cells of its body
+   block (kitmod026.cpp): a cell's kept record, NULL when it has none;
+   whether a record is one of them (unlinked when its cell leaves, freed
+   with the body). */
+Ktevid *cell_hit(const Ktidata *cell);
+bool cell_hit_kept(const void *ev);
+/* The runtime records it keeps for them likewise: a zero-filled one of
+   bytes, NULL when the cell has none; whether rec is the cell's. */
+void *cell_record(const Ktidata *cell, size_t bytes);
+bool cell_record_kept(const Ktidata *cell, const void *rec);
+
 /* The table's position and view (units) from the geometry service. */
 struct View {
     int x = 0, y = 0, w = 0, h = 0;

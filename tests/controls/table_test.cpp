@@ -703,6 +703,56 @@ TEST_F(TableTest, CellsNeverShownAppearWithTheirVariablesAndSettings)
     TKdelete(core, 0, &g.t);
 }
 
+// A cell the program takes out of its panel alone leaves the panel's
+// hit-area list and takes no click; entered again it is listed once, where
+// it lies, and takes clicks; deleting the table then, with the cell in or
+// out, and entering it again leaves a list that still walks and clicks.
+TEST_F(TableTest, CellTakenOutAloneAndEnteredAgain)
+{
+    std::vector<int> lines(30, 1);
+    for (bool out_at_delete : {false, true}) {
+        SCOPED_TRACE(out_at_delete ? "cell out at delete" : "cell in at delete");
+        calls.clear();
+        Grid &g = grid({6, 6, 6}, lines, 21, 6);
+        enter(g.t);
+        Ktcore *on = inf(g.t)->tbcore ? inf(g.t)->tbcore : core;
+        auto listed = [&](QID e) {
+            int n = 0;
+            for (QID q = on->evpt.top; q; q = q->fore)
+                n += q == e;
+            return n;
+        };
+        Ktidat2 *c = cell(g.t, 1, 1);
+        Ktevid *ev = c->idata.event;
+        ASSERT_NE(ev, nullptr);
+        int x = ev->x + ev->w / 2, y = ev->y + ev->h / 2;
+        TKdelete(on, 0, &c->idata);
+        EXPECT_EQ(c->idata.event, nullptr);
+        EXPECT_EQ(listed((QID)ev), 0);
+        scr->click(on, x, y);
+        EXPECT_TRUE(calls.empty());
+        TKentry(on, 0, &c->idata);
+        ASSERT_NE(c->idata.event, nullptr);
+        EXPECT_EQ(listed((QID)c->idata.event), 1);
+        expect_hits_in_place(g.t);
+        click(g.t, 1, 1);
+        EXPECT_TRUE(holds(g.t, 1, 1));
+        EXPECT_EQ(calls, (std::vector<ctl::Call>{{"1,1", 0, 256}}));
+        TKswtb(core, -1, &g.t, 0, 0);
+        if (out_at_delete)
+            TKdelete(on, 0, &c->idata);
+        TKdelete(core, 0, &g.t);
+        EXPECT_EQ(g.t.inf, nullptr);
+        calls.clear();
+        enter(g.t);
+        click(g.t, 2, 2);
+        EXPECT_TRUE(holds(g.t, 2, 2));
+        EXPECT_EQ(calls, (std::vector<ctl::Call>{{"2,2", 0, 256}}));
+        TKswtb(core, -1, &g.t, 0, 0);
+        TKdelete(core, 0, &g.t);
+    }
+}
+
 // A cell activated by the program before it ever showed is scrolled into
 // view and takes the input with its variable's text, changed meanwhile.
 TEST_F(TableTest, CellActivatedBeforeItShowedHoldsItsVariable)
