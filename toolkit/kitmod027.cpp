@@ -51,6 +51,7 @@ KIT_MODULE_VERSION(kitmod027, "Version 3.0.13-080417  Update '08.04.17");
 namespace {
 
 void settle_field(const Ktidata *f);
+void measure_drop(const Ktidinf *inf);
 
 /* -1 until the first pointer event, then whether KTWHEEL is set. */
 int TKwheel = -1;
@@ -149,6 +150,7 @@ char *inline_text(Ktidinf *inf) { return (char *)inf + kInfHead + kInfTmp; }
 
 void free_text(Ktidinf *inf)
 {
+    measure_drop(inf);
     if (inf->text != inline_text(inf))
         free(inf->text);
     inf->text = NULL;
@@ -219,6 +221,166 @@ int width_at(const char *t, int col)
 {
     const char *p = t + byte_at(t, col);
     return *p ? char_cols(p) : 1;
+}
+
+/*
+ * The measure of the text being typed: its bytes and columns and two
+ * character starts in it (the caret's and the first shown column's, as
+ * column and byte), kept by the insertion and deletion at the caret, so
+ * that a key at the end of a long text walks none of it.  It belongs to
+ * one buffer at a time and is taken again (one walk) when it does not
+ * match the buffer as it stands; anything else that writes the text drops
+ * it.  A text holding a newline or ending in half a character is never
+ * measured: the plain walks serve it.
+ */
+struct Measure {
+    const Ktidinf *inf;     /* NULL: no measure */
+    const char *text;
+    int wchar;              /* the encoding it was taken in */
+    int bytes, cols;
+    int pc[2], pb[2];       /* character starts: column, byte */
+};
+Measure measure = {NULL, NULL, 0, 0, 0, {0, 0}, {0, 0}};
+
+void measure_drop(const Ktidinf *inf)
+{
+    if (measure.inf == inf)
+        measure.inf = NULL;
+}
+
+/* Whether the walk over the n bytes at p, in text that goes on after
+   them, reads them as whole characters (no newline, no half character)
+   of w columns. */
+bool whole_chars(const char *p, int n, int w)
+{
+    int k = 0, c = 0;
+    while (k < n) {
+        int m = (int)kit::ascii_span(p + k, (size_t)(n - k), true);
+        if (m > 0) {
+            k += m;
+            c += m;
+            continue;
+        }
+        if (p[k] == '\n' || !p[k])
+            return false;
+        int b = char_bytes(p + k);
+        if (b == 1 && ismoji((unsigned char)p[k]) != 0)
+            return false;
+        c += char_cols(p + k);
+        k += b;
+    }
+    return k == n && c == w;
+}
+
+/* The measure of inf's text, taken again when it is not the buffer's;
+   NULL for a text the plain walks serve. */
+Measure *measured(Ktidinf *inf)
+{
+    Measure &m = measure;
+    const char *t = inf->text;
+    if (m.inf == inf && m.text == t && m.wchar == KTwchar && !t[m.bytes] &&
+        (m.bytes == 0 || t[m.bytes - 1]))
+        return &m;
+    m.inf = NULL;
+    int n = (int)strlen(t);
+    int w = col_of(t, n);
+    if (!whole_chars(t, n, w))
+        return NULL;
+    m = {inf, t, KTwchar, n, w, {0, 0}, {0, 0}};
+    return &m;
+}
+
+/* Columns of the field's text. */
+int text_cols(Ktidinf *inf)
+{
+    Measure *m = measured(inf);
+    return m ? m->cols : cols(inf->text);
+}
+
+/* byte_at on the field's text, walking from the nearest character start
+   the measure knows at or before col; that start, of point slot, becomes
+   the one found.  *start (when given) gets its column (snap's result). */
+int text_byte_at(Ktidinf *inf, int col, int slot, int *start)
+{
+    const char *t = inf->text;
+    Measure *m = measured(inf);
+    if (!m) {
+        int b = byte_at(t, col);
+        if (start)
+            *start = col_of(t, b);
+        return b;
+    }
+    int bc = 0, bb = 0;
+    if (col >= m->cols) {
+        bc = m->cols;
+        bb = m->bytes;
+    } else if (col > 0) {
+        for (int k = 0; k < 2; k++)
+            if (m->pc[k] <= col && m->pb[k] > bb) {
+                bc = m->pc[k];
+                bb = m->pb[k];
+            }
+        int b = (int)(TKcchar(const_cast<char *>(t) + bb, col - bc) - t);
+        bc += col_of(t + bb, b - bb);
+        bb = b;
+    }
+    m->pc[slot] = bc;
+    m->pb[slot] = bb;
+    if (start)
+        *start = bc;
+    return bb;
+}
+
+/* snap and width_at on the field's text through its measure. */
+int text_snap(Ktidinf *inf, int col, int slot)
+{
+    int c;
+    text_byte_at(inf, col, slot, &c);
+    return c;
+}
+
+int text_width_at(Ktidinf *inf, int col, int slot)
+{
+    const char *p = inf->text + text_byte_at(inf, col, slot, NULL);
+    return *p ? char_cols(p) : 1;
+}
+
+/* The measure after nb bytes of w columns were put in at byte at, the
+   start of column c. */
+void measure_insert(Ktidinf *inf, int at, int c, int nb, int w)
+{
+    Measure &m = measure;
+    if (m.inf != inf || !whole_chars(inf->text + at, nb, w)) {
+        m.inf = NULL;
+        return;
+    }
+    for (int k = 0; k < 2; k++)
+        if (m.pb[k] > at) {
+            m.pb[k] += nb;
+            m.pc[k] += w;
+        }
+    m.bytes += nb;
+    m.cols += w;
+    m.pc[0] = c + w;
+    m.pb[0] = at + nb;
+}
+
+/* The measure after the character of nb bytes and w columns at byte at,
+   the start of column c, was taken out. */
+void measure_delete(Ktidinf *inf, int at, int c, int nb, int w)
+{
+    Measure &m = measure;
+    if (m.inf != inf)
+        return;
+    for (int k = 0; k < 2; k++)
+        if (m.pb[k] > at) {
+            m.pb[k] -= nb;
+            m.pc[k] -= w;
+        }
+    m.bytes -= nb;
+    m.cols -= w;
+    m.pc[0] = c;
+    m.pb[0] = at;
 }
 
 void box(Ktcore *core, char *colour, int x, int y, int w, int h)
@@ -338,6 +500,7 @@ bool form_text(Ktidata *idata)
         return false;
     int c = inf->tl;
     int type = idata->type;
+    measure_drop(inf);
     FormStamp *st = stamp_of(inf);
     st->checked = ++check_clock;
     if (type >= 0 && type <= 5 && st->valid && st->type == type &&
@@ -824,7 +987,8 @@ int TKidlen(Ktcore *core, Ktidata *f)
     Ktidinf *inf = f->inf;
     if (f->flg != 1)
         return cols(inf->text);
-    int n = cols(shown_text(core, f).c_str()) + 1;
+    int n = pending_clauses(core, f).empty() ? text_cols(inf) + 1
+                                             : cols(shown_text(core, f).c_str()) + 1;
     return n < inf->tl ? n : inf->tl;
 }
 
@@ -876,13 +1040,11 @@ std::string drawn_text(Ktidata *f, const std::string &t)
     return std::string((size_t)cols(t.c_str()), mask);
 }
 
-void draw_cols(Ktcore *core, Ktidata *f, int type, const std::string &t, int from, int n,
-               int x)
+/* Draw n columns of the text s from its byte b on, at x. */
+void draw_cols(Ktcore *core, Ktidata *f, int type, const char *s, int b, int n, int x)
 {
     if (n <= 0)
         return;
-    const char *s = t.c_str();
-    int b = byte_at(s, from);
     int len = TKctext(const_cast<char *>(s + b), n);
     if (len > 0)
         TKwtext(core, type, f->fc, f->bc, x, f->inf->y, f->font, const_cast<char *>(s + b), len);
@@ -938,22 +1100,30 @@ void TKidtext(Ktcore *core, Ktidata *idata)
         return;
     int fw, fh;
     cell(core, idata, &fw, &fh);
-    std::string t = drawn_text(idata, idata->flg == 1 ? shown_text(core, idata) : inf->text);
+    /* the text being typed, with nothing laid over it, is drawn from the
+       buffer at the places its measure knows */
+    bool typed = idata->flg == 1 && idata->type != 50 && pending_clauses(core, idata).empty();
+    std::string own;
+    if (!typed)
+        own = drawn_text(idata, idata->flg == 1 ? shown_text(core, idata) : inf->text);
+    const char *t = typed ? inf->text : own.c_str();
     int dp = inf->dp, cl = inf->cl;
-    draw_cols(core, idata, 1, t, dp, cl, inf->x);
+    if (cl > 0)
+        draw_cols(core, idata, 1, t, typed ? text_byte_at(inf, dp, 1, NULL) : byte_at(t, dp), cl,
+                  inf->x);
 
     if (inf->scp >= 0 && inf->ecp >= inf->scp && inf->jmode < 2) {
         int s = inf->scp > dp ? inf->scp : dp;
-        int e = inf->ecp + width_at(t.c_str(), inf->ecp);
+        int e = inf->ecp + width_at(t, inf->ecp);
         if (e > dp + cl)
             e = dp + cl;
         if (s < e)
-            draw_cols(core, idata, 2, t, s, e - s, inf->x + (s - dp) * fw);
+            draw_cols(core, idata, 2, t, byte_at(t, s), e - s, inf->x + (s - dp) * fw);
     }
 
     int cp = inf->cp;
     if ((idata->mode & 1) && idata->flg == 1 && cp >= dp && cp < dp + cl) {
-        const char *p = t.c_str() + byte_at(t.c_str(), cp);
+        const char *p = t + (typed ? text_byte_at(inf, cp, 0, NULL) : byte_at(t, cp));
         int ccols = *p ? char_cols(p) : 1;
         std::string ch = *p ? std::string(p, (size_t)char_bytes(p)) : std::string(" ");
         int cx = inf->x + (cp - dp) * fw;
@@ -1117,23 +1287,26 @@ void TKidcpadj(Ktcore *core, Ktidata *idata)
     Ktidinf *inf = idata ? idata->inf : NULL;
     if (!core || !inf || !inf->text)
         return;
-    const char *t = inf->text;
     Geo g = geo(core, idata);
     int fw, fh;
     cell(core, idata, &fw, &fh);
-    clamp_caret(idata);
+    int n = text_cols(inf);
+    if (inf->cp > n)
+        inf->cp = n;
+    if (inf->cp < 0)
+        inf->cp = 0;
     if (inf->cp >= inf->tl)
-        inf->cp = snap(t, inf->cp - 1);
-    int len = cols(t) + 1;
+        inf->cp = text_snap(inf, inf->cp - 1, 0);
+    int len = n + 1;
     if (len > inf->tl)
         len = inf->tl;
     if ((g.w - 2) / fw >= len) {
-        inf->cp = snap(t, inf->cp);
+        inf->cp = text_snap(inf, inf->cp, 0);
         return;
     }
     int shown = TKidlen(core, idata);
     int cp = inf->cp, dp = inf->dp;
-    int ep = cp + width_at(t, cp);
+    int ep = cp + text_width_at(inf, cp, 0);
     if (ep == shown) {
         dp = shown - (g.w - 16) / fw;
     } else if (dp < cp) {
@@ -1160,8 +1333,11 @@ void TKidcpadj(Ktcore *core, Ktidata *idata)
     }
     if (dp < 0)
         dp = 0;
-    if (dp > 0 && snap(t, dp) != dp)
-        dp = snap(t, dp) + width_at(t, snap(t, dp));
+    if (dp > 0) {
+        int s = text_snap(inf, dp, 1);
+        if (s != dp)
+            dp = s + text_width_at(inf, s, 1);
+    }
     inf->dp = dp;
 }
 
@@ -1820,14 +1996,19 @@ int TKidins(Ktcore *core, Ktidata *idata, char *text)
     if (!inf || !inf->text || !text)
         return 0;
     char *t = inf->text;
-    int room = inf->tl - cols(t);
+    Measure *m = measured(inf);
+    int room = inf->tl - (m ? m->cols : cols(t));
     int nb = TKctext(text, room > 0 ? room : 0);
     if (nb > 0) {
-        int at = byte_at(t, inf->cp);
-        size_t len = strlen(t);
+        int c = 0;
+        int at = m ? text_byte_at(inf, inf->cp, 0, &c) : byte_at(t, inf->cp);
+        size_t len = m ? (size_t)m->bytes : strlen(t);
         memmove(t + at + nb, t + at, len - (size_t)at + 1);
         memcpy(t + at, text, (size_t)nb);
-        inf->cp += col_of(text, nb);
+        int w = col_of(text, nb);
+        inf->cp += w;
+        if (m)
+            measure_insert(inf, at, c, nb, w);
     }
     inf->flg = 1;
     clear_selection(inf);
@@ -1862,6 +2043,7 @@ int TKidrep(Ktcore *core, Ktidata *idata, char *text)
         std::string out = std::string(t, (size_t)at) + std::string(text, (size_t)nb) + (t + end);
         int keep = TKctext(&out[0], inf->tl);
         out.resize((size_t)keep);
+        measure_drop(inf);
         memset(t, 0, (size_t)text_size(inf->tl, idata->type));
         memcpy(t, out.data(), out.size());
         inf->cp += n;
@@ -1885,15 +2067,19 @@ void TKcdel(Ktcore *core, Ktidata *f, int code)
             bell(core);
             return;
         }
-        inf->cp = snap(t, inf->cp - 1);
+        inf->cp = text_snap(inf, inf->cp - 1, 0);
     }
-    int at = byte_at(t, inf->cp);
+    int c = 0;
+    int at = text_byte_at(inf, inf->cp, 0, &c);
     if (!t[at]) {
         bell(core);
         return;
     }
-    int n = char_bytes(t + at);
-    memmove(t + at, t + at + n, strlen(t + at + n) + 1);
+    int n = char_bytes(t + at), w = char_cols(t + at);
+    Measure *m = measured(inf);
+    memmove(t + at, t + at + n, (m ? (size_t)(m->bytes - at - n) : strlen(t + at + n)) + 1);
+    if (m)
+        measure_delete(inf, at, c, n, w);
     clear_selection(inf);
     TKidcpadj(core, f);
     redraw(core, f);

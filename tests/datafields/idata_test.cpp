@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -714,7 +715,7 @@ TEST_F(IdataTest, QueuedKeysLeaveWhatKeysOneByOneLeave)
 {
     static char va[2100], vb[2100];
     va[0] = vb[0] = '\0';
-    Ktidata &a = keep(field(7, va, 10, 20, 300, 2050), "A");
+    Ktidata &a = keep(field(8, va, 10, 20, 300, 2050), "A");
     Ktidata &b = keep(field(7, vb, 10, 80, 300, 2050), "B");
     TKentry(core, 0, &a);
     TKentry(core, 0, &b);
@@ -799,3 +800,141 @@ TEST_F(IdataTest, QueuedKeysLeaveWhatKeysOneByOneLeave)
 }
 
 }  // namespace
+
+namespace {
+
+// A field's state after a step: its text, caret, scrolled view and pixels.
+struct FieldState {
+    std::string text;
+    int cp, dp;
+    std::vector<unsigned long> px;
+    bool operator==(const FieldState &o) const
+    {
+        return text == o.text && cp == o.cp && dp == o.dp && px == o.px;
+    }
+};
+
+}  // namespace
+
+// Edits over text of one- and two-column characters of one and two bytes
+// (EUC-JP and Shift-JIS), in a field narrow enough to scroll: deletions
+// over multi-byte characters, insertions between them, a paste of
+// Japanese text in the middle, the application changing the variable to
+// a text of the same length while the field holds the input, caret moves
+// that scroll back and forth, overwriting in replace mode.  The field that keeps what it knows of its
+// text from key to key must end every step as one whose knowledge is
+// thrown away before every step (another field changed in between) does.
+TEST_F(IdataTest, EditsOverJapaneseTextMatchAFieldMeasuredAfresh)
+{
+    struct Encoding {
+        int wchar;
+        const char *k1, *k2, *kana;
+    };
+    const Encoding encodings[] = {
+        {1, "\xb4\xc1", "\xbb\xfa", "\x8e\xb1"},  // EUC-JP
+        {2, "\x8a\xbf", "\x8e\x9a", "\xb1"},      // Shift-JIS
+    };
+    int saved = KTwchar;
+    for (const Encoding &e : encodings) {
+        SCOPED_TRACE("encoding " + std::to_string(e.wchar));
+        KTwchar = e.wchar;
+        std::string unit = std::string("a") + e.k1 + "b" + e.k2 + e.kana + "c", start;
+        for (int i = 0; i < 5; i++)
+            start += unit;
+        static char va[200], vc[200], vh[200];
+        Ktidata &c = keep(field(8, vc, 10, 20, 130, 80), "C");
+        Ktidata &a = keep(field(8, va, 10, 60, 130, 80), "A");
+        Ktidata &h = keep(field(8, vh, 10, 100, 130, 80), "H");
+        for (Ktidata *f : {&c, &a, &h}) {
+            strcpy((char *)f->data, start.c_str());
+            TKentry(core, 0, f);
+        }
+        // the steps, each applied the same way to a field
+        using Step = std::function<void(Ktidata &)>;
+        auto keys = [&](KeySym k, int n) {
+            return Step([this, k, n](Ktidata &) {
+                for (int i = 0; i < n; i++)
+                    key(k);
+            });
+        };
+        auto letters = [&](const char *s) { return Step([this, s](Ktidata &) { type(s); }); };
+        std::vector<Step> steps = {
+            letters("x"),
+            keys(XK_BackSpace, 3),
+            keys(XK_Left, 3),
+            keys(XK_BackSpace, 1),
+            keys(XK_Delete, 2),
+            letters("yz"),
+            keys(XK_Left, 10),
+            // a paste of Japanese text at the third shown column
+            Step([&](Ktidata &f) {
+                std::string p = std::string(e.k1) + e.kana + e.k2;
+                XStoreBytes(dis(), p.data(), (int)p.size());
+                click_col(f, 3, 2);
+            }),
+            keys(XK_Right, 2),
+            // the application sets a text of the same length laid out
+            // otherwise while the field holds the input
+            Step([&](Ktidata &f) {
+                size_t n = strlen(f.inf->text);
+                std::string t = "q";
+                while (t.size() + strlen(e.k2) <= n)
+                    t += e.k2;
+                t.resize(n, 'q');
+                strcpy((char *)f.data, t.c_str());
+                TKchidata(core, &f);
+            }),
+            keys(XK_Left, 1),
+            keys(XK_BackSpace, 2),
+            letters("mn"),
+            keys(XK_Left, 25),
+            keys(XK_Delete, 3),
+            letters("abcdefghijklmnop"),
+            keys(XK_Right, 40),
+            keys(XK_BackSpace, 4),
+            // replace mode: a half-width kana pasted over a kanji, a
+            // letter typed over the next
+            keys(XK_Insert, 1),
+            keys(XK_Left, 6),
+            Step([&](Ktidata &f) {
+                XStoreBytes(dis(), e.kana, (int)strlen(e.kana));
+                click_col(f, 2, 2);
+            }),
+            letters("t"),
+            // back to insert mode, typing at the end up to the capacity
+            keys(XK_Insert, 1),
+            keys(XK_Right, 40),
+            letters("uvwxyzuvwxyzuvwxyzuvwxyzuvwxyzuvwxyzuvwx"),
+        };
+        auto state = [&](Ktidata &f) {
+            return FieldState{text(f), f.inf->cp, f.inf->dp, pixels(core, f.x, f.y, f.w, f.h)};
+        };
+
+        std::vector<FieldState> want;
+        ASSERT_EQ(TKswid(core, 1, &c, -1, 0, 225), 0);
+        ASSERT_TRUE(holds(c));
+        for (Step &s : steps) {
+            s(c);
+            want.push_back(state(c));
+        }
+        key(XK_Return);
+        ASSERT_EQ(TKswid(core, 1, &a, -1, 0, 225), 0);
+        ASSERT_TRUE(holds(a));
+        for (size_t i = 0; i < steps.size(); i++) {
+            strcpy(vh, start.c_str());
+            TKchidata(core, &h);
+            steps[i](a);
+            EXPECT_TRUE(state(a) == want[i])
+                << "step " << i << ": text \"" << text(a) << "\" against \"" << want[i].text
+                << "\", caret " << a.inf->cp << " against " << want[i].cp << ", view "
+                << a.inf->dp << " against " << want[i].dp;
+        }
+        EXPECT_GT(want[5].dp, 0) << "the text scrolled";
+        EXPECT_LT(want[6].dp, want[5].dp) << "the caret moved the view back";
+        EXPECT_GT(want[16].dp, want[15].dp) << "and forward";
+        key(XK_Return);
+        for (Ktidata *f : {&c, &a, &h})
+            TKdelete(core, 0, f);
+    }
+    KTwchar = saved;
+}
