@@ -75,9 +75,6 @@ typedef unsigned char Bytes __attribute__((vector_size(16)));
 
 WITH_SHUFFLES int copy_drawn(XPoint *out, const Ktptgr *in, int n)
 {
-    /* each point's x and y, four points from two sets of lanes */
-    const Bytes lo = {0, 1, 2, 3, 6, 7, 8, 9, 12, 13, 14, 15, 18, 19, 20, 21};
-    const Bytes hi = {8, 9, 10, 11, 14, 15, 16, 17, 20, 21, 22, 23, 26, 27, 28, 29};
     int j = 0;
     for (; n - j >= kGraphBlock; j += kGraphBlock) {
         Lanes16 v0, v1, v2;
@@ -86,8 +83,11 @@ WITH_SHUFFLES int copy_drawn(XPoint *out, const Ktptgr *in, int n)
         memcpy(&v2, (const char *)(in + j) + 2 * sizeof v0, sizeof v2);
         if (!block_drawn(v0, v1, v2))
             break;
-        Bytes a = __builtin_shuffle((Bytes)v0, (Bytes)v1, lo);
-        Bytes b = __builtin_shuffle((Bytes)v1, (Bytes)v2, hi);
+        /* each point's x and y, four points from two sets of lanes */
+        Bytes a = __builtin_shufflevector((Bytes)v0, (Bytes)v1, 0, 1, 2, 3, 6, 7, 8, 9, 12, 13,
+                                          14, 15, 18, 19, 20, 21);
+        Bytes b = __builtin_shufflevector((Bytes)v1, (Bytes)v2, 8, 9, 10, 11, 14, 15, 16, 17, 20,
+                                          21, 22, 23, 26, 27, 28, 29);
         memcpy(out + j, &a, sizeof a);
         memcpy(out + j + 4, &b, sizeof b);
     }
