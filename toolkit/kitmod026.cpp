@@ -334,15 +334,28 @@ std::map<uintptr_t, CellBlock> blocks_at;
 
 static_assert(sizeof(Ktidat2) % alignof(Ktevid) == 0, "hit records follow the cells");
 
+/* The block found last (entering a body asks about its cells in turn),
+   NULL when it went. */
+CellBlock *last_block = NULL;
+
+bool block_holds(const CellBlock &b, const void *p)
+{
+    return (uintptr_t)p >= (uintptr_t)b.cells && (uintptr_t)p < (uintptr_t)(b.hits + b.n);
+}
+
 /* The block whose cells or hit records hold p, NULL when none does. */
 CellBlock *block_holding(const void *p)
 {
+    if (last_block && block_holds(*last_block, p))
+        return last_block;
     auto it = blocks_at.upper_bound((uintptr_t)p);
     if (it == blocks_at.begin())
         return NULL;
     --it;
-    CellBlock &b = it->second;
-    return (uintptr_t)p < (uintptr_t)(b.hits + b.n) ? &b : NULL;
+    if (!block_holds(it->second, p))
+        return NULL;
+    last_block = &it->second;
+    return last_block;
 }
 
 /* Free a group and its members (not removing it from any panel); the
@@ -356,6 +369,8 @@ void free_group(Ktcomb *comb)
     if (it != cell_blocks.end()) {
         block = it->second;
         cell_blocks.erase(it);
+        if (last_block && last_block->cells == block.cells)
+            last_block = NULL;
         blocks_at.erase((uintptr_t)block.cells);
     }
     if (comb->obj) {
