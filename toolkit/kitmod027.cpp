@@ -20,6 +20,7 @@
  */
 #include "kitmod.h"
 #include "fieldkit.h"
+#include "tablekit.h"
 #include "jpn.h"
 
 #include <cerrno>
@@ -754,7 +755,13 @@ void make_record(Ktidata *idata, bool format)
         return;
     /* one block: the record, a small backup and the edit buffer */
     int b = backup_size(idata->c, idata->type);
-    Ktidinf *inf = (Ktidinf *)TKmalloc(kInfHead + kInfTmp + buffer_size(idata->c));
+    int bytes = kInfHead + kInfTmp + buffer_size(idata->c);
+    /* a table cell's is kept beside it in its body when there is room */
+    Ktidinf *inf = NULL;
+    if (TKotype(idata->hed.type) == -8 && bytes > 0)
+        inf = (Ktidinf *)kit::table::cell_record(idata, (size_t)bytes);
+    if (!inf)
+        inf = (Ktidinf *)TKmalloc(bytes);
     inf->tl = idata->c;
     inf->text = inline_text(inf);
     inf->tmp = b > kInfTmp ? TKmalloc(b) : b ? inline_tmp(inf) : NULL;
@@ -840,7 +847,8 @@ void TKidinf(Ktcore *core, int mode, Ktidata *idata)
     front_end(core, inf, false, &pending);
     free_text(inf);
     free_tmp(inf);
-    free(inf);
+    if (!(TKotype(idata->hed.type) == -8 && kit::table::cell_record_kept(idata, inf)))
+        free(inf);
     idata->inf = NULL;
 }
 
@@ -1711,7 +1719,9 @@ void TKentidata(Ktcore *core, int mode, Ktidata *idata)
     if (mode == 0) {
         if (idata->event)
             return;
-        kit::field::enter_hit<Ktevid>(core, idata);
+        /* a table cell's hit record is kept beside it in its body's block */
+        bool cell = TKotype(idata->hed.type) == -8;
+        kit::field::enter_hit<Ktevid>(core, idata, cell ? kit::table::cell_hit(idata) : NULL);
         /* a table cell formats its text when it first shows or is used */
         if (!idata->inf)
             make_record(idata, TKotype(idata->hed.type) != -8);
@@ -1732,7 +1742,8 @@ void TKentidata(Ktcore *core, int mode, Ktidata *idata)
     }
     kit::field::forget_owner(root, idata);
     TKidinf(core, 1, idata);
-    kit::field::drop_hit(core, idata);
+    kit::field::drop_hit(core, idata, TKotype(idata->hed.type) == -8 &&
+                                          kit::table::cell_hit_kept(idata->event));
 }
 
 /* ------------------------------------------------------------------ */
