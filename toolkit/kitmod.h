@@ -54,6 +54,28 @@ inline void comb_join(Ktcomb *comb, Ktobj *obj)
         obj->flag = flag;
 }
 
+/*
+ * run_member --
+ *      Whether obj goes on a run of cells of type code that a group's
+ *      draw handles in one loop: -1 ends the run (another type, a member
+ *      something scales, or, erasing, a member of another group), 0
+ *      passes it over (not shown), 1 takes it.  Unless erasing, obj is
+ *      recorded as a member of comb first.  scales says whether the
+ *      panel scales members without flag 0x100.
+ */
+inline int run_member(Ktcomb *comb, Ktobj *obj, short code, int mode, bool scales)
+{
+    if ((short)(obj->type & 0xFFFF) != code)
+        return -1;
+    if ((obj->flag & 0xf0) || (scales && !(obj->flag & 0x100)))
+        return -1;
+    if (mode != 1)
+        comb_join(comb, obj);
+    else if (comb_of(obj) != comb)
+        return -1;
+    return (obj->flag & 0x1) ? 1 : 0;
+}
+
 }  // namespace kit
 
 /* kitmod001: graphics state and colour cache of a new display. */

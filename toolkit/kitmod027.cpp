@@ -1646,15 +1646,10 @@ Ktobj **kit::idata_run(Ktcore *core, int mode, Ktcomb *comb, Ktobj **m, int gx, 
     const long long right = (long long)cx + cw, bottom = (long long)cy + ch;
     for (; *m; m++) {
         Ktobj *obj = *m;
-        if ((short)(obj->type & 0xFFFF) != -8)
+        int member = kit::run_member(comb, obj, -8, mode, scales);
+        if (member < 0)
             break;
-        if ((obj->flag & 0xf0) || (scales && !(obj->flag & 0x100)))
-            break;
-        if (mode != 1)
-            kit::comb_join(comb, obj);
-        else if (kit::comb_of(obj) != comb)
-            break;
-        if (!(obj->flag & 0x1))
+        if (member == 0)
             continue;
         Ktidata *f = (Ktidata *)obj;
         int w = f->w, h = f->h;

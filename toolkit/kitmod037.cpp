@@ -2070,15 +2070,10 @@ Ktobj **kit::data3_run(Ktcore *core, int mode, Ktcomb *comb, Ktobj **m, int gx, 
     int font = INT_MIN, fw = 1, fh = 1;     /* the cell of the last font met */
     for (; *m; m++) {
         Ktobj *obj = *m;
-        if ((short)(obj->type & 0xFFFF) != -9)
+        int member = kit::run_member(comb, obj, -9, mode, scales);
+        if (member < 0)
             break;
-        if ((obj->flag & 0xf0) || (scales && !(obj->flag & 0x100)))
-            break;
-        if (mode != 1)
-            kit::comb_join(comb, obj);
-        else if (kit::comb_of(obj) != comb)
-            break;
-        if (!(obj->flag & 0x1))
+        if (member == 0)
             continue;
         Ktdata3 *f = (Ktdata3 *)obj;
         if (!usable(f))
