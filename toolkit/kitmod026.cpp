@@ -269,19 +269,31 @@ void free_member(Ktobj *m)
     free(m);
 }
 
-/* The cells of a body group and their hit records, made in one block
-   (one allocation for the whole body instead of two per cell, the cells
-   side by side in memory for the walks of a page step): n cells, then
-   their n hit records.  A cell's hit record is linked into its panel's
-   hit-area list while the cell is entered and only unlinked when it
-   leaves; the block goes with the group.  Found by group and by
+/* The cells of a cell group (a first-form body, a second-form region)
+   and their hit records, made in one block (one allocation for the
+   whole group instead of two per cell, the cells side by side in memory
+   for the walks of a page step): n cells of size bytes, then their n hit
+   records of hsize bytes.  A cell's hit record is linked into its
+   panel's hit-area list while the cell is entered and only unlinked when
+   it leaves; the block goes with the group.  Found by group and by
    address. */
 struct CellRecords;
 struct CellBlock {
-    Ktidat2 *cells;
-    size_t n;
-    Ktevid *hits;
+    char *cells;
+    size_t n, size;
+    char *hits;
+    size_t hsize;
     CellRecords *recs;      /* the cells' runtime records, made as they enter */
+
+    const char *end_cells() const { return cells + n * size; }
+    /* the index of the cell at p (inside its cells), n when p is none */
+    size_t index(const void *p) const
+    {
+        const char *c = (const char *)p;
+        if (c < cells || c >= end_cells() || (size_t)(c - cells) % size)
+            return n;
+        return (size_t)(c - cells) / size;
+    }
 };
 
 /* The runtime records of a body's cells, cut from a few large zero-filled
@@ -332,15 +344,13 @@ struct CellRecords {
 std::unordered_map<const Ktcomb *, CellBlock> cell_blocks;
 std::map<uintptr_t, CellBlock> blocks_at;
 
-static_assert(sizeof(Ktidat2) % alignof(Ktevid) == 0, "hit records follow the cells");
-
 /* The block found last (entering a body asks about its cells in turn),
    NULL when it went. */
 CellBlock *last_block = NULL;
 
 bool block_holds(const CellBlock &b, const void *p)
 {
-    return (uintptr_t)p >= (uintptr_t)b.cells && (uintptr_t)p < (uintptr_t)(b.hits + b.n);
+    return (uintptr_t)p >= (uintptr_t)b.cells && (uintptr_t)p < (uintptr_t)(b.hits + b.n * b.hsize);
 }
 
 /* The block whose cells or hit records hold p, NULL when none does. */
@@ -364,7 +374,7 @@ void free_group(Ktcomb *comb)
 {
     if (!comb)
         return;
-    CellBlock block = {NULL, 0, NULL, NULL};
+    CellBlock block = {NULL, 0, 0, NULL, 0, NULL};
     auto it = cell_blocks.find(comb);
     if (it != cell_blocks.end()) {
         block = it->second;
@@ -375,8 +385,8 @@ void free_group(Ktcomb *comb)
     }
     if (comb->obj) {
         for (Ktobj **m = comb->obj; *m; m++) {
-            Ktidat2 *c = (Ktidat2 *)*m;
-            if (block.cells && c >= block.cells && c < block.cells + block.n)
+            if (block.cells && (const char *)*m >= block.cells &&
+                (const char *)*m < block.end_cells())
                 continue;
             free_member(*m);
         }
@@ -679,9 +689,8 @@ Runtime *build(Ktcore *core, Kttable *t)
         size_t n = 0, most = (size_t)lct * (size_t)cct;
         while (n < most && t->dset[n].mode >= 0)
             n++;
-        Ktidat2 *block = NULL;
-        if (n > 0 && n <= (size_t)INT_MAX / (sizeof(Ktidat2) + sizeof(Ktevid)))
-            block = (Ktidat2 *)TKmalloc((int)(n * (sizeof(Ktidat2) + sizeof(Ktevid))));
+        static_assert(sizeof(Ktidat2) % alignof(Ktevid) == 0, "hit records follow the cells");
+        Ktidat2 *block = (Ktidat2 *)kit::table::cell_block(n, sizeof(Ktidat2), sizeof(Ktevid));
         m.reserve(m.size() + n);
         const Ktdset *d = t->dset;
         bool done = false;
@@ -729,11 +738,8 @@ Runtime *build(Ktcore *core, Kttable *t)
         int gy = inf->tbcore ? 0 : inf->y + inf->tby + 1;
         inf->tbcomb = new_group(m, gx, gy);
         inf->idata = (Ktidat2 **)(inf->tbcomb->obj + first);
-        if (block) {
-            CellBlock b = {block, n, (Ktevid *)(block + n), new CellRecords(n)};
-            cell_blocks[inf->tbcomb] = b;
-            blocks_at[(uintptr_t)block] = b;
-        }
+        if (block)
+            kit::table::keep_cells(inf->tbcomb, block, n, sizeof(Ktidat2), sizeof(Ktevid), true);
     }
 
     TKtbsbar(t, inf);
@@ -743,17 +749,46 @@ Runtime *build(Ktcore *core, Kttable *t)
 }  // namespace
 
 /*
+ * kit::table::cell_block --
+ *      A zero-filled block for n cells of size bytes followed by their n
+ *      hit records of hsize bytes, NULL for none or too many.  The caller
+ *      hands it to keep_cells with the group of its cells.
+ */
+void *kit::table::cell_block(size_t n, size_t size, size_t hsize)
+{
+    if (n == 0 || size == 0 || n > (size_t)INT_MAX / (size + hsize))
+        return NULL;
+    return TKmalloc((int)(n * (size + hsize)));
+}
+
+/*
+ * kit::table::keep_cells --
+ *      Make block (from cell_block) the cells' block of group comb: the
+ *      members inside it are freed with it, never alone; with records,
+ *      their runtime records are cut from the group's chunks too.
+ */
+void kit::table::keep_cells(const Ktcomb *comb, void *block, size_t n, size_t size,
+                            size_t hsize, bool records)
+{
+    CellBlock b = {(char *)block, n, size, (char *)block + n * size, hsize,
+                   records ? new CellRecords(n) : NULL};
+    cell_blocks[comb] = b;
+    blocks_at[(uintptr_t)block] = b;
+}
+
+/*
  * kit::table::cell_hit --
- *      The hit record kept for cell in its body's block (not in any list
+ *      The hit record kept for cell in its group's block (not in any list
  *      while the cell is not entered), or NULL when the cell has none and
  *      its hit record is allocated on its own.
  */
-Ktevid *kit::table::cell_hit(const Ktidata *cell)
+void *kit::table::cell_hit(const void *cell)
 {
     CellBlock *b = block_holding(cell);
-    if (!b || (const void *)cell >= (const void *)(b->cells + b->n))
+    size_t k = b && b->hsize ? b->index(cell) : 0;
+    if (!b || k >= b->n)
         return NULL;
-    return b->hits + ((const Ktidat2 *)cell - b->cells);
+    return b->hits + k * b->hsize;
 }
 
 /*
@@ -762,12 +797,13 @@ Ktevid *kit::table::cell_hit(const Ktidata *cell)
  *      (its place from before when the cell had one and it fits), or NULL
  *      when the cell has none and its record is allocated on its own.
  */
-void *kit::table::cell_record(const Ktidata *cell, size_t bytes)
+void *kit::table::cell_record(const void *cell, size_t bytes)
 {
     CellBlock *b = block_holding(cell);
-    if (!b || !b->recs || (const void *)cell >= (const void *)(b->cells + b->n))
+    size_t k = b && b->recs ? b->index(cell) : 0;
+    if (!b || !b->recs || k >= b->n)
         return NULL;
-    return b->recs->take((size_t)((const Ktidat2 *)cell - b->cells), bytes);
+    return b->recs->take(k, bytes);
 }
 
 /*
@@ -775,12 +811,13 @@ void *kit::table::cell_record(const Ktidata *cell, size_t bytes)
  *      Whether rec is the runtime record kept for cell in its body: freed
  *      with the body, never on its own.
  */
-bool kit::table::cell_record_kept(const Ktidata *cell, const void *rec)
+bool kit::table::cell_record_kept(const void *cell, const void *rec)
 {
     CellBlock *b = block_holding(cell);
-    if (!b || !b->recs || !rec || (const void *)cell >= (const void *)(b->cells + b->n))
+    size_t k = b && b->recs ? b->index(cell) : 0;
+    if (!b || !b->recs || !rec || k >= b->n)
         return false;
-    return b->recs->slot[(size_t)((const Ktidat2 *)cell - b->cells)] == rec;
+    return b->recs->slot[k] == rec;
 }
 
 /*
@@ -791,7 +828,7 @@ bool kit::table::cell_record_kept(const Ktidata *cell, const void *rec)
 bool kit::table::cell_hit_kept(const void *ev)
 {
     const CellBlock *b = block_holding(ev);
-    return b && ev >= (const void *)b->hits;
+    return b && b->hsize && ev >= (const void *)b->hits;
 }
 
 /*

@@ -1716,7 +1716,8 @@ void TKentidata(Ktcore *core, int mode, Ktidata *idata)
             return;
         /* a table cell's hit record is kept beside it in its body's block */
         bool cell = TKotype(idata->hed.type) == -8;
-        kit::field::enter_hit<Ktevid>(core, idata, cell ? kit::table::cell_hit(idata) : NULL);
+        kit::field::enter_hit<Ktevid>(core, idata,
+                                      cell ? (Ktevid *)kit::table::cell_hit(idata) : NULL);
         /* a table cell formats its text when it first shows or is used */
         if (!idata->inf)
             make_record(idata, TKotype(idata->hed.type) != -8);

@@ -372,6 +372,10 @@ Ktcomb *TKtb2cellmk(Ktcore *core, Kttable2 *tabl, Kttb2inf *inf, Kttb2keiinf *ke
         tabl->dtset[k].cinf = 0;
     size_t cap = (size_t)(lastc - scl + 1) * (size_t)(lastl - sli + 1) + 1;
     Ktobj **members = (Ktobj **)TKmalloc((int)(cap * sizeof(Ktobj *)));
+    /* the region's cells and their hit records in one zero-filled block,
+       freed with its group, which also keeps the cells' runtime records */
+    static_assert(sizeof(Ktidat3) % alignof(Ktevd3) == 0, "hit records follow the cells");
+    Ktidat3 *block = (Ktidat3 *)kit::table::cell_block(cap - 1, sizeof(Ktidat3), sizeof(Ktevd3));
     size_t nm = 0;
     inf->idata = (Ktidat3 **)members;
     int total = inf->cct * inf->lct;
@@ -395,7 +399,8 @@ Ktcomb *TKtb2cellmk(Ktcore *core, Kttable2 *tabl, Kttb2inf *inf, Kttb2keiinf *ke
                 ph->id = -1;
                 record(ph);
             } else {
-                Ktidat3 *c = (Ktidat3 *)TKmalloc(sizeof(Ktidat3));
+                /* zero-filled, as TKmalloc gives both */
+                Ktidat3 *c = block ? block + nm : (Ktidat3 *)TKmalloc(sizeof(Ktidat3));
                 c->idata.hed.type = -9;
                 c->idata.hed.flag = 261;
                 c->idata.subb = cell_begin;
@@ -480,6 +485,8 @@ Ktcomb *TKtb2cellmk(Ktcore *core, Kttable2 *tabl, Kttb2inf *inf, Kttb2keiinf *ke
     Ktcomb *g = (Ktcomb *)TKmalloc(sizeof(Ktcomb));
     *g = comb_org;
     g->obj = members;
+    if (block)
+        kit::table::keep_cells(g, block, cap - 1, sizeof(Ktidat3), sizeof(Ktevd3), true);
     return g;
 }
 

@@ -22,6 +22,7 @@
  */
 #include "kitmod.h"
 #include "fieldkit.h"
+#include "tablekit.h"
 #include "jpn.h"
 
 #include <algorithm>
@@ -1149,7 +1150,8 @@ void TKd3inf(Ktcore *core, int mode, Ktdata3 *idata)
             oldcp = NULL;
         free_text(inf);
         free_tmp(inf);
-        free(inf);
+        if (!(is_cell(idata) && kit::table::cell_record_kept(idata, inf)))
+            free(inf);
         idata->inf = NULL;
         return;
     }
@@ -1185,7 +1187,11 @@ void make_inf(Ktcore *core, Ktdata3 *idata, bool format)
         idata->inf = NULL;
     }
     int ts = (int)text_size(idata), bs = backup_size(idata->type, ts);
-    Ktd3inf *inf = (Ktd3inf *)TKmalloc((int)(kBlockHead + (size_t)ts + (size_t)bs));
+    size_t bytes = kBlockHead + (size_t)ts + (size_t)bs;
+    /* a table cell's is kept beside it in its group when there is room */
+    Ktd3inf *inf = is_cell(idata) ? (Ktd3inf *)kit::table::cell_record(idata, bytes) : NULL;
+    if (!inf)
+        inf = (Ktd3inf *)TKmalloc((int)bytes);
     inf->ll = probe.ll;
     inf->cl = probe.cl;
     inf->c2 = probe.c2;
@@ -2124,7 +2130,9 @@ void TKentdata3(Ktcore *core, int mode, Ktdata3 *idata)
     if (mode == 0) {
         if (!usable(idata) || idata->event)
             return;
-        kit::field::enter_hit<Ktevd3>(core, idata);
+        /* a table cell's hit record is kept beside it in its group's block */
+        kit::field::enter_hit<Ktevd3>(core, idata,
+                                      is_cell(idata) ? (Ktevd3 *)kit::table::cell_hit(idata) : NULL);
         /* a table cell formats its text when it first shows or is used */
         if (!idata->inf)
             make_inf(core, idata, !is_cell(idata) || idata->flg == 1 || computed(idata));
@@ -2149,7 +2157,7 @@ void TKentdata3(Ktcore *core, int mode, Ktdata3 *idata)
         }
         kit::field::forget_owner(root, idata);
         TKd3inf(core, 1, idata);
-        kit::field::drop_hit(core, idata);
+        kit::field::drop_hit(core, idata, is_cell(idata) && kit::table::cell_hit_kept(idata->event));
     }
     if (root)
         TKindexdel(root, (Ktobj *)idata);

@@ -22,16 +22,22 @@
 
 namespace kit::table {
 
-/* The hit records a first-form table keeps for the cells of its body
-   block (kitmod026.cpp): a cell's kept record, NULL when it has none;
-   whether a record is one of them (unlinked when its cell leaves, freed
-   with the body). */
-Ktevid *cell_hit(const Ktidata *cell);
+/* A cell group's cells and their hit records in one block (kitmod026.cpp:
+   a first-form body, a second-form region): the zero-filled block for n
+   cells of size bytes and their hit records of hsize bytes, NULL for
+   none; the block made the group's, freed with it (with records, the
+   cells' runtime records are kept by the group too). */
+void *cell_block(size_t n, size_t size, size_t hsize);
+void keep_cells(const Ktcomb *comb, void *block, size_t n, size_t size, size_t hsize,
+                bool records);
+/* A cell's kept hit record, NULL when it has none; whether a record is
+   one of them (unlinked when its cell leaves, freed with the group). */
+void *cell_hit(const void *cell);
 bool cell_hit_kept(const void *ev);
-/* The runtime records it keeps for them likewise: a zero-filled one of
+/* The runtime records kept for them likewise: a zero-filled one of
    bytes, NULL when the cell has none; whether rec is the cell's. */
-void *cell_record(const Ktidata *cell, size_t bytes);
-bool cell_record_kept(const Ktidata *cell, const void *rec);
+void *cell_record(const void *cell, size_t bytes);
+bool cell_record_kept(const void *cell, const void *rec);
 
 /* The table's position and view (units) from the geometry service. */
 struct View {

@@ -159,6 +159,35 @@ inline std::ostream &operator<<(std::ostream &os, const Call &c)
     return os << c.who << ":" << c.type << "/" << c.mask;
 }
 
+// How many times e is in the panel's hit-area list.
+inline int listed(Ktcore *on, QID e)
+{
+    int n = 0;
+    for (QID q = on->evpt.top; q; q = q->fore)
+        n += q == e;
+    return n;
+}
+
+// Take field f out of panel on alone: its hit record leaves the list and a
+// click(x, y) where it lay is heard by nobody (heard() stays false); then,
+// after meanwhile(), enter it again: it is listed once.
+template <typename F, typename Click, typename Heard, typename Meanwhile>
+void out_and_back(Ktcore *on, F *f, Click click, Heard heard, Meanwhile meanwhile)
+{
+    auto *ev = f->event;
+    ASSERT_NE(ev, nullptr);
+    int x = ev->x + ev->w / 2, y = ev->y + ev->h / 2;
+    TKdelete(on, 0, f);
+    EXPECT_EQ(f->event, nullptr);
+    EXPECT_EQ(listed(on, (QID)ev), 0);
+    click(x, y);
+    EXPECT_FALSE(heard());
+    meanwhile();
+    TKentry(on, 0, f);
+    ASSERT_NE(f->event, nullptr);
+    EXPECT_EQ(listed(on, (QID)f->event), 1);
+}
+
 }  // namespace ctl
 
 #endif

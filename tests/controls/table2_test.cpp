@@ -1570,6 +1570,70 @@ TEST_F(Table2LongTest, ClickAfterAScrollLandsOnTheCellShown)
     TKdelete(core, 0, &g.t);
 }
 
+// A body cell the program takes out of its panel alone leaves the panel's
+// hit-area list and takes no click; entered again it is listed once, where
+// it lies, takes clicks and shows its variable, changed meanwhile.  The
+// table rebuilt for a changed width with another cell out, then deleted
+// with a cell in or out, and entered again still clicks and types.
+TEST_F(Table2LongTest, CellTakenOutAloneAndEnteredAgain)
+{
+    for (bool out_at_delete : {false, true}) {
+        SCOPED_TRACE(out_at_delete ? "cell out at delete" : "cell in at delete");
+        seen.clear();
+        Grid2 &g = long_table();
+        enter(g.t);
+        Ktcore *on = inf(g.t)->tbcore;
+        ASSERT_NE(on, nullptr);
+        Ktidat3 *c = cell(g.t, 2, 1);
+        ASSERT_NE(c, nullptr);
+        ctl::out_and_back(
+            on, &c->idata, [&](int x, int y) { scr->click(on, x, y); },
+            [&] { return !seen.empty(); },
+            [&] {
+                EXPECT_EQ(c->idata.inf, nullptr) << "the runtime record went with the cell";
+                g.at(2, 1).data[0] = 77;
+            });
+        ASSERT_NE(c->idata.event, nullptr);
+        expect_hits_in_place(g.t);
+        click(g.t, 2, 1);
+        EXPECT_TRUE(holds(g.t, 2, 1));
+        EXPECT_EQ(seen, (std::vector<Seen>{{"b", 2, 1, 256}}));
+        ASSERT_NE(c->idata.inf, nullptr);
+        EXPECT_STREQ(c->idata.inf->text, "77");
+        TKswtb2(core, 0, &g.t, 0, 0);
+
+        // rebuilt with another cell out alone
+        Ktidat3 *o = cell(g.t, 3, 2);
+        ASSERT_NE(o, nullptr);
+        TKdelete(on, 0, &o->idata);
+        g.cw[3] = 5;
+        TKdisplay(core, 0, &g.t);
+        ASSERT_NE(inf(g.t), nullptr);
+        EXPECT_EQ(inf(g.t)->cwd[3], 5) << "the layout was built again";
+        expect_hits_in_place(g.t);
+        seen.clear();
+        click(g.t, 3, 2);
+        EXPECT_TRUE(holds(g.t, 3, 2));
+        EXPECT_EQ(seen, (std::vector<Seen>{{"b", 3, 2, 256}}));
+        TKswtb2(core, 0, &g.t, 0, 0);
+        if (out_at_delete)
+            TKdelete(inf(g.t)->tbcore, 0, &cell(g.t, 2, 3)->idata);
+        TKdelete(core, 0, &g.t);
+        EXPECT_EQ(g.t.inf, nullptr);
+
+        seen.clear();
+        g.at(1, 1).data[0] = 5;
+        enter(g.t);
+        ASSERT_EQ(TKswtb2(core, 1, &g.t, 1, 1), 0);
+        ASSERT_TRUE(holds(g.t, 1, 1));
+        key(XK_6);
+        key(XK_Return);
+        EXPECT_EQ(g.at(1, 1).data[0], 56);
+        TKswtb2(core, 0, &g.t, 0, 0);
+        TKdelete(core, 0, &g.t);
+    }
+}
+
 // A cell activated by the program before it ever showed is scrolled into
 // view and takes the input with the text of its variable, changed
 // meanwhile; what is typed reaches the variable.

@@ -716,24 +716,11 @@ TEST_F(TableTest, CellTakenOutAloneAndEnteredAgain)
         Grid &g = grid({6, 6, 6}, lines, 21, 6);
         enter(g.t);
         Ktcore *on = inf(g.t)->tbcore ? inf(g.t)->tbcore : core;
-        auto listed = [&](QID e) {
-            int n = 0;
-            for (QID q = on->evpt.top; q; q = q->fore)
-                n += q == e;
-            return n;
-        };
         Ktidat2 *c = cell(g.t, 1, 1);
-        Ktevid *ev = c->idata.event;
-        ASSERT_NE(ev, nullptr);
-        int x = ev->x + ev->w / 2, y = ev->y + ev->h / 2;
-        TKdelete(on, 0, &c->idata);
-        EXPECT_EQ(c->idata.event, nullptr);
-        EXPECT_EQ(listed((QID)ev), 0);
-        scr->click(on, x, y);
-        EXPECT_TRUE(calls.empty());
-        TKentry(on, 0, &c->idata);
+        ctl::out_and_back(
+            on, &c->idata, [&](int x, int y) { scr->click(on, x, y); },
+            [&] { return !calls.empty(); }, [] {});
         ASSERT_NE(c->idata.event, nullptr);
-        EXPECT_EQ(listed((QID)c->idata.event), 1);
         expect_hits_in_place(g.t);
         click(g.t, 1, 1);
         EXPECT_TRUE(holds(g.t, 1, 1));
