@@ -1574,7 +1574,9 @@ TEST_F(Table2LongTest, ClickAfterAScrollLandsOnTheCellShown)
 // hit-area list and takes no click; entered again it is listed once, where
 // it lies, takes clicks and shows its variable, changed meanwhile.  The
 // table rebuilt for a changed width with another cell out, then deleted
-// with a cell in or out, and entered again still clicks and types.
+// with a cell in or out, and entered again still clicks and types; a
+// panel closed with the table in it, one cell entered again and one out,
+// frees the table.
 TEST_F(Table2LongTest, CellTakenOutAloneAndEnteredAgain)
 {
     for (bool out_at_delete : {false, true}) {
@@ -1632,6 +1634,23 @@ TEST_F(Table2LongTest, CellTakenOutAloneAndEnteredAgain)
         TKswtb2(core, 0, &g.t, 0, 0);
         TKdelete(core, 0, &g.t);
     }
+
+    // a panel closed with the table in it, a cell entered again and one out
+    Ktpanel pd = ctl::panel(KWORK, 100, 100, 400, 300);
+    Ktcore *other = TKuopen(scr->root, 0, &pd);
+    ASSERT_NE(other, nullptr);
+    Grid2 &g = long_table();
+    TKentry(other, 0, &g.t);
+    ASSERT_NE(inf(g.t), nullptr);
+    Ktcore *on = inf(g.t)->tbcore;
+    ASSERT_NE(on, nullptr);
+    Ktidat3 *c = cell(g.t, 2, 1);
+    TKdelete(on, 0, &c->idata);
+    TKentry(on, 0, &c->idata);
+    EXPECT_EQ(ctl::listed(on, (QID)c->idata.event), 1);
+    TKdelete(on, 0, &cell(g.t, 3, 2)->idata);
+    TKclose(other);
+    EXPECT_EQ(g.t.inf, nullptr);
 }
 
 // A cell activated by the program before it ever showed is scrolled into
