@@ -436,7 +436,10 @@ int load(const char *path, const std::string &dir)
         if (r != 0) {
             int line = pr_inf_error(&reason);
             set_err(path, line, "%s", r == DF_END ? "no block" : reason);
+            if (label)
+                pr_free(label, (char *)"Label");
         }
+        pr_inf_release();
         fclose(fp);
         return -1;
     }
