@@ -523,15 +523,7 @@ TEST_F(DPanels, DataFieldColourArrowByVariant)
 {
     load("DA", [](FILE *fp) { return write_idata(fp, "DA", idata_fixture()); });
     ASSERT_EQ(fl_edit_mode, KOIDATA);
-    auto overlay_pixel = [&](int ox, int oy) {
-        int rx = 0, ry = 0;
-        TKorgtoreal(core2, ox, oy, &rx, &ry);
-        XImage *img = XGetImage(root->dis, core2->kit, rx, ry, 1, 1, AllPlanes, ZPixmap);
-        unsigned long p = img ? XGetPixel(img, 0, 0) : 0;
-        if (img)
-            XDestroyImage(img);
-        return p;
-    };
+    auto overlay_pixel = [&](int ox, int oy) { return pixel(ox, oy, core2); };
     char kYellow[] = "#255255000";
     const struct {
         int item, mode;

@@ -189,12 +189,14 @@ public:
         select(label);
         return path;
     }
-    unsigned long pixel(int ox, int oy)
+    // The pixel at a design point of a panel (of the property panel).
+    unsigned long pixel(int ox, int oy, Ktcore *in = nullptr)
     {
         XSync(root->dis, False);
+        Ktcore *k = in ? in : core;
         int rx = 0, ry = 0;
-        TKorgtoreal(core, ox, oy, &rx, &ry);
-        XImage *img = XGetImage(root->dis, core->kit, rx, ry, 1, 1, AllPlanes, ZPixmap);
+        TKorgtoreal(k, ox, oy, &rx, &ry);
+        XImage *img = XGetImage(root->dis, k->kit, rx, ry, 1, 1, AllPlanes, ZPixmap);
         unsigned long p = img ? XGetPixel(img, 0, 0) : 0;
         if (img)
             XDestroyImage(img);
