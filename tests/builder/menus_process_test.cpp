@@ -254,8 +254,17 @@ TEST(MenusProcess, CanvaseditsTemplatesBecomeButtonsThatSelectThemByName)
     int x = 0, y = 0;
     kt::root_position(dis, w, &x, &y);
     EXPECT_EQ(x - 3, (DisplayWidth(dis, DefaultScreen(dis)) - 406) / 2) << "centred";
-    // the third template: type 255, its number, its name
-    e.run.click(w, 20 + 2 * 68 + 34, 40 + 34);
+    // the third template: type 255, its number, its name; the buttons
+    // lie in a frame panel of their own, mapped after the palette, and a
+    // click before it is there would go to the palette
+    const int bx = 20 + 2 * 68 + 34, by = 40 + 34;
+    ASSERT_TRUE(kt::wait_for([&] {
+        Window child = 0;
+        int cx, cy;
+        XTranslateCoordinates(dis, w, w, bx, by, &cx, &cy, &child);
+        return child != 0;
+    }, 10000)) << "the template frame mapped";
+    e.run.click(w, bx, by);
     ASSERT_TRUE(e.ce_has({BM_TOOL}, 1));
     EXPECT_EQ(ce_in(log, {BM_TOOL_RESET, BM_TOOL}),
               (std::vector<std::string>{"19 " + tool(0, 0), "7 " + tool(255, 3, "T3")}));
