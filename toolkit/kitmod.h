@@ -29,6 +29,10 @@ namespace kit {
 /* Debug trace ("@@@ ..." lines) when KTDEBUG was on at start-up. */
 void trace(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 
+/* A window's parent as made or last seen, a guess the clip area's query
+   checks (kitmod015). */
+void note_parent(Window win, Window parent);
+
 /* Group membership of an object (kitmod002): record, clear, and find the
    group a member belongs to (NULL when it is not a member). */
 void comb_leave(Ktobj *obj);

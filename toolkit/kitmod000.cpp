@@ -1521,6 +1521,7 @@ Ktcore *TKpanel(int imode, int mmode, Ktroot *root, Window par, Ktpanel *panel, 
     core->kit = XCreateWindow(dis, parent, x, y, xsize(w), xsize(h), (unsigned)(core->bw > 0 ? core->bw : 0),
                               CopyFromParent, InputOutput, root->vis, am, &a);
     kit::advertise_queue(dis, core->kit);
+    kit::note_parent(core->kit, parent);
 
     if ((KTpix == 1 || core->type >= 100) && has_background(panel->bg)) {
         /* a back buffer the server has no memory for: the panel draws

@@ -17,6 +17,10 @@
 #include <vector>
 #include <sys/select.h>
 
+/* the clip area's batched queries; its min and max macros are not wanted */
+#include <X11/Xlibint.h>
+#undef min
+#undef max
 
 KIT_MODULE_VERSION(kitmod015, "Version 3.0.13-081120  Update '08.11.20");
 
@@ -1755,6 +1759,122 @@ bool has_window(const Ktcore *core)
     return core && core->inf && core->stat >= 0 && core->type != 5 && core->kit != 0;
 }
 
+/* Windows and the parents they were made in or last found under: a guess
+   at a window's parent, always checked against the server's answer; a
+   few slots overwritten in turn, so a stale or reused entry only costs
+   the guess. */
+struct ParentNote {
+    Window win, parent;
+};
+ParentNote parent_notes[64];
+unsigned parent_next;
+
+Window parent_guess(Window win)
+{
+    for (const ParentNote &n : parent_notes)
+        if (n.win == win)
+            return n.parent;
+    return 0;
+}
+
+/* What the clip area needs from the server, asked in one round trip: the
+   window's geometry, its parent, and the size of the window guessed as
+   its parent (used only when the guess is the parent). */
+struct ClipFacts {
+    unsigned long geo_seq = 0, tree_seq = 0, pgeo_seq = 0;
+    bool have_geo = false, have_tree = false, have_pgeo = false;
+    bool geo_failed = false;    /* the window's geometry failed: reported */
+    int x = 0, y = 0;
+    unsigned w = 0, h = 0, bw = 0, pw = 0, ph = 0;
+    Window root = 0, parent = 0, guess = 0;
+    _XAsyncHandler handler;
+};
+
+/* Xlib's handler of the batch's replies, read while the closing round
+   trip waits for its own.  An error for the window's geometry goes to the
+   error handler, as XGetGeometry's does; the others are dropped, their
+   questions then asked the usual way (which reports them as before). */
+Bool clip_reply(Display *dpy, xReply *rep, char *buf, int len, XPointer data)
+{
+    ClipFacts *f = (ClipFacts *)data;
+    unsigned long seq = dpy->last_request_read;
+    if (seq != f->geo_seq && (f->tree_seq == 0 || seq != f->tree_seq) &&
+        (f->pgeo_seq == 0 || seq != f->pgeo_seq))
+        return False;
+    if (rep->generic.type == X_Error) {
+        if (seq == f->geo_seq) {
+            f->geo_failed = true;
+            return False;
+        }
+        return True;
+    }
+    if (seq == f->tree_seq) {
+        xQueryTreeReply space;
+        xQueryTreeReply *r = (xQueryTreeReply *)_XGetAsyncReply(dpy, (char *)&space, rep, buf,
+                                                                len, 0, True);
+        f->root = r->root;
+        f->parent = r->parent;
+        f->have_tree = true;
+        return True;
+    }
+    xGetGeometryReply space;
+    xGetGeometryReply *r = (xGetGeometryReply *)_XGetAsyncReply(
+        dpy, (char *)&space, rep, buf, len,
+        (SIZEOF(xGetGeometryReply) - SIZEOF(xReply)) >> 2, True);
+    if (seq == f->geo_seq) {
+        f->x = cvtINT16toInt(r->x);
+        f->y = cvtINT16toInt(r->y);
+        f->w = r->width;
+        f->h = r->height;
+        f->bw = r->borderWidth;
+        f->have_geo = true;
+    } else {
+        f->pw = r->width;
+        f->ph = r->height;
+        f->have_pgeo = true;
+    }
+    return True;
+}
+
+/*
+ * ask_clip_facts --
+ *      Send the clip area's questions about win (and guess, when not 0)
+ *      and read their answers into f in one round trip.
+ */
+void ask_clip_facts(Display *dpy, Window win, Window guess, ClipFacts *f)
+{
+    f->guess = guess;
+    LockDisplay(dpy);
+    /* requests still in the buffer (a page of drawing) are sent first:
+       sent while a handler is in place, each would be looked at for a
+       reply one by one */
+    _XFlush(dpy);
+    xResourceReq *req;
+    GetResReq(GetGeometry, win, req);
+    f->geo_seq = dpy->request;
+    /* the handler goes in before the next request: a request that fills
+       the buffer sends the ones before it, and Xlib looks for the replies
+       of requests sent while a handler is in place only */
+    f->handler.next = dpy->async_handlers;
+    f->handler.handler = clip_reply;
+    f->handler.data = (XPointer)f;
+    dpy->async_handlers = &f->handler;
+    GetResReq(QueryTree, win, req);
+    f->tree_seq = dpy->request;
+    if (guess) {
+        GetResReq(GetGeometry, guess, req);
+        f->pgeo_seq = dpy->request;
+    }
+    xGetInputFocusReply rep;
+    xReq *sync;
+    GetEmptyReq(GetInputFocus, sync);
+    (void)sync;
+    (void)_XReply(dpy, (xReply *)&rep, 0, xTrue);
+    DeqAsyncHandler(dpy, &f->handler);
+    UnlockDisplay(dpy);
+    SyncHandle();
+}
+
 }  // namespace
 
 /*
@@ -1766,15 +1886,44 @@ void TKcriparea(Ktcore *core)
 {
     if (!has_window(core))
         return;
-    Window r;
-    int x, y;
-    unsigned w, h, bw, d;
+    ClipFacts f;
+    ask_clip_facts(core->dis, core->kit, parent_guess(core->kit), &f);
+    if (f.geo_failed)
+        return;
+    int x = f.x, y = f.y;
+    unsigned w = f.w, h = f.h, bw = f.bw;
+    if (!f.have_geo) {
+        Window r;
+        unsigned d;
+        if (!XGetGeometry(core->dis, core->kit, &r, &x, &y, &w, &h, &bw, &d))
+            return;
+    }
     int pw, ph;
-    if (!XGetGeometry(core->dis, core->kit, &r, &x, &y, &w, &h, &bw, &d))
+    Window parent = f.have_tree ? (f.parent ? f.parent : f.root) : 0;
+    if (parent && f.have_pgeo && f.guess == parent) {
+        pw = (int)f.pw;
+        ph = (int)f.ph;
+    } else if (!parent_size(core, &pw, &ph)) {
         return;
-    if (!parent_size(core, &pw, &ph))
-        return;
+    }
+    if (f.have_tree)
+        kit::note_parent(core->kit, parent);
     clip_from(core, x, y, (int)w, (int)h, (int)bw, pw, ph);
+}
+
+/*
+ * kit::note_parent --
+ *      Remember parent as the parent window of win, the guess the next
+ *      clip-area query for win checks.
+ */
+void kit::note_parent(Window win, Window parent)
+{
+    for (ParentNote &n : parent_notes)
+        if (n.win == win) {
+            n.parent = parent;
+            return;
+        }
+    parent_notes[parent_next++ % 64] = {win, parent};
 }
 
 /*

@@ -491,6 +491,62 @@ TEST_F(LoopTest, ClipArea)
         }
         TKclose(sub);
     }
+}
+
+int clip_errors;
+int count_clip_error(Display *, XErrorEvent *)
+{
+    clip_errors++;
+    return 0;
+}
+
+// The clip area follows the parent the server gives, not the one the panel
+// was made in or last found under: a window moved under another parent is
+// clipped by it, and the parent it left being gone reports no error.
+TEST_F(LoopTest, ClipAreaUnderAnotherParent)
+{
+    Display *dis = root->dis;
+    Ktpanel d = work(KSUBP, 10, 10, 100, 60);
+    Ktcore *sub = TKopen(root, core->kit, &d);
+    ASSERT_NE(sub, nullptr);
+    struct {
+        int px, py, pw, ph;   // the new parent's place and size in core
+        int x, y;             // the panel's place in it
+        int cx, cy, cw, ch;
+    } cases[] = {
+        {0, 0, 50, 30, 5, 5, 0, 0, 45, 25},
+        {60, 40, 80, 40, -10, 5, 10, 0, 80, 35},
+        {0, 0, 300, 200, 0, 0, 0, 0, 100, 60},
+    };
+    Window gone = 0;
+    XErrorHandler old = XSetErrorHandler(count_clip_error);
+    clip_errors = 0;
+    for (auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.pw) + "x" + std::to_string(c.ph));
+        Window p = XCreateSimpleWindow(dis, core->kit, c.px, c.py, (unsigned)c.pw,
+                                       (unsigned)c.ph, 0, 0, 0);
+        XReparentWindow(dis, sub->kit, p, c.x, c.y);
+        if (gone)
+            XDestroyWindow(dis, gone);
+        gone = p;
+        XSync(dis, False);
+        sub->inf->cx = sub->inf->cy = sub->inf->cw = sub->inf->ch = -1;
+        TKcriparea(sub);
+        EXPECT_EQ(sub->inf->cx, c.cx);
+        EXPECT_EQ(sub->inf->cy, c.cy);
+        EXPECT_EQ(sub->inf->cw, c.cw);
+        EXPECT_EQ(sub->inf->ch, c.ch);
+    }
+    EXPECT_EQ(clip_errors, 0);
+    XSetErrorHandler(old);
+    XReparentWindow(dis, sub->kit, core->kit, 10, 10);
+    XDestroyWindow(dis, gone);
+    pump(root);
+    TKclose(sub);
+}
+
+TEST_F(LoopTest, PointInArea)
+{
     EXPECT_EQ(TKpchk(10, 10, 10, 10, 5, 5), 1);
     EXPECT_EQ(TKpchk(14, 14, 10, 10, 5, 5), 1);
     EXPECT_EQ(TKpchk(15, 14, 10, 10, 5, 5), 0);
