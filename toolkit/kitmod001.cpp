@@ -1527,6 +1527,18 @@ private:
         if (NextRequest(dpy) - 1 - LastKnownRequestProcessed(dpy) > 16)
             XSync(dpy, False);
         LockDisplay(dpy);
+        /* the few still in the buffer are sent before the handler is in
+           place, which would have each looked at for a reply */
+        _XFlush(dpy);
+        /* the handler goes in before the requests: one that fills the
+           buffer sends those before it, and Xlib looks for the replies of
+           requests sent while a handler is in place only */
+        batch.first = NextRequest(dpy);
+        batch.last = batch.first - 1;
+        batch.handler.next = dpy->async_handlers;
+        batch.handler.handler = facts_reply;
+        batch.handler.data = (XPointer)&batch;
+        dpy->async_handlers = &batch.handler;
         for (WinFacts &f : batch.w) {
             xResourceReq *req;
             GetResReq(GetWindowAttributes, f.win, req);
@@ -1534,12 +1546,7 @@ private:
             GetResReq(QueryTree, f.win, req);
             f.tree_seq = dpy->request;
         }
-        batch.first = batch.w.front().attr_seq;
         batch.last = batch.w.back().tree_seq;
-        batch.handler.next = dpy->async_handlers;
-        batch.handler.handler = facts_reply;
-        batch.handler.data = (XPointer)&batch;
-        dpy->async_handlers = &batch.handler;
         xGetInputFocusReply rep;
         xReq *sync;
         GetEmptyReq(GetInputFocus, sync);
@@ -1672,9 +1679,9 @@ Cursor bcursor_set(Ktcore *core, Ktbitmap *fb, Ktbitmap *mb, char *fc, char *bc,
 }
 
 /* Make c the user cursor, freeing the previous user cursor. */
-void install_user_cursor(Ktcore *core, Cursor c)
+void install_user_cursor(Ktcore *core, Cursor c, PanelTree *tree)
 {
-    install_cursor(core, c);
+    install_cursor(core, c, tree);
     if (!core->inf)
         return;
     Cursor old = core->inf->ucursor;
@@ -1753,13 +1760,11 @@ Cursor TKbcursor(Ktcore *core, Ktbitmap *fb, Ktbitmap *mb, char *fc, char *bc)
     return bcursor_walk(core, fb, mb, fc, bc, tree);
 }
 
-/*
- * TKchgcursor2 --
- *      Make font shape id, coloured fc on bc (empty for the defaults), the
- *      panel's cursor and its user cursor, then do the same for its child
- *      panels.  Nothing for a closed panel or a cursor that cannot be made.
- */
-void TKchgcursor2(Ktcore *core, int id, char *fc, char *bc)
+namespace {
+
+/* TKchgcursor2 and TKchgbcursor on core and the panels under it, seeing
+   the windows through tree. */
+void chgcursor_walk(Ktcore *core, int id, char *fc, char *bc, PanelTree &tree)
 {
     if (!panel_open(core))
         return;
@@ -1773,9 +1778,52 @@ void TKchgcursor2(Ktcore *core, int id, char *fc, char *bc)
         bounded_copy(core->inf->fc, fc, sizeof core->inf->fc);
         bounded_copy(core->inf->bc, bc, sizeof core->inf->bc);
     }
-    install_user_cursor(core, c);
-    for (Ktcore *k : child_panels(core))
-        TKchgcursor2(k, id, fc, bc);
+    install_user_cursor(core, c, &tree);
+    for (Ktcore *k : tree.children(core))
+        chgcursor_walk(k, id, fc, bc, tree);
+}
+
+void chgbcursor_walk(Ktcore *core, Ktbitmap *fb, Ktbitmap *mb, char *fc, char *bc,
+                     PanelTree &tree)
+{
+    if (!panel_open(core))
+        return;
+    Cursor c = make_bitmap_cursor(core, fb, mb, fc, bc);
+    if (!c)
+        return;
+    if (core->inf) {
+        Ktbitmap f = *fb, m;
+        if (mb)
+            m = *mb;
+        else
+            memset(&m, 0, sizeof m);
+        core->inf->ctype = 1;
+        core->inf->fb = f;
+        core->inf->mb = m;
+        bounded_copy(core->inf->fc, fc, sizeof core->inf->fc);
+        bounded_copy(core->inf->bc, bc, sizeof core->inf->bc);
+    }
+    install_user_cursor(core, c, &tree);
+    for (Ktcore *k : tree.children(core))
+        chgbcursor_walk(k, fb, mb, fc, bc, tree);
+}
+
+}  // namespace
+
+/*
+ * TKchgcursor2 --
+ *      Make font shape id, coloured fc on bc (empty for the defaults), the
+ *      panel's cursor and its user cursor, then do the same for its child
+ *      panels.  Nothing for a closed panel or a cursor that cannot be made.
+ *      The walk learns the map state and the parent of the display's panel
+ *      windows in one round trip.
+ */
+void TKchgcursor2(Ktcore *core, int id, char *fc, char *bc)
+{
+    if (!panel_open(core))
+        return;
+    PanelTree tree(core);
+    chgcursor_walk(core, id, fc, bc, tree);
 }
 
 /*
@@ -1797,24 +1845,8 @@ void TKchgbcursor(Ktcore *core, Ktbitmap *fb, Ktbitmap *mb, char *fc, char *bc)
 {
     if (!panel_open(core))
         return;
-    Cursor c = make_bitmap_cursor(core, fb, mb, fc, bc);
-    if (!c)
-        return;
-    if (core->inf) {
-        Ktbitmap f = *fb, m;
-        if (mb)
-            m = *mb;
-        else
-            memset(&m, 0, sizeof m);
-        core->inf->ctype = 1;
-        core->inf->fb = f;
-        core->inf->mb = m;
-        bounded_copy(core->inf->fc, fc, sizeof core->inf->fc);
-        bounded_copy(core->inf->bc, bc, sizeof core->inf->bc);
-    }
-    install_user_cursor(core, c);
-    for (Ktcore *k : child_panels(core))
-        TKchgbcursor(k, fb, mb, fc, bc);
+    PanelTree tree(core);
+    chgbcursor_walk(core, fb, mb, fc, bc, tree);
 }
 
 /*

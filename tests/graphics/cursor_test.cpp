@@ -162,6 +162,31 @@ TEST(Cursors, TemporaryCursorsFollowTheWindowTree)
     f.child->mflg = 0;
     TKusrcursor(f.core);
     EXPECT_EQ(grand->cur, user);
+
+    // a new user cursor, font or bitmap, walks the same windows (a locked
+    // panel too) and is what a restore then puts back
+    TKcursor(f.core, 150);
+    f.child->mflg = 1;
+    TKchgcursor(f.core, 60);
+    for (Ktcore *c : {f.core, f.child, grand, hidden}) {
+        EXPECT_EQ(c->inf->ucursor, root->id->fcur[60]);
+        EXPECT_EQ(c->cur, root->id->fcur[60]);
+        EXPECT_EQ(c->ucid, 60);
+    }
+    EXPECT_EQ(other->inf->ucursor, root->id->fcur[34]) << "another top-level panel";
+    f.child->mflg = 0;
+    TKchgbcursor(f.core, &KTstop, &KTstopm, (char *)"#255000000", (char *)"#255255255");
+    Cursor bitmap = f.core->inf->ucursor;
+    for (Ktcore *c : {f.child, grand, hidden}) {
+        EXPECT_EQ(c->inf->ctype, 1);
+        EXPECT_NE(c->inf->ucursor, root->id->fcur[60]);
+        EXPECT_NE(c->inf->ucursor, bitmap) << "each panel its own cursor";
+    }
+    EXPECT_EQ(other->inf->ctype, 0);
+    TKcursor(f.core, 150);
+    TKusrcursor(f.core);
+    for (Ktcore *c : {f.core, f.child, grand, hidden})
+        EXPECT_EQ(c->cur, c->inf->ucursor);
     XSync(f.dis(), False);
     EXPECT_EQ(x_errors, 0) << "error " << last_error;
     TKclose(gone);      // its windows are gone: the errors of closing it are expected
