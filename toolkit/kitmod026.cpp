@@ -284,6 +284,8 @@ struct CellBlock {
     char *hits;
     size_t hsize;
     CellRecords *recs;      /* the cells' runtime records, made as they enter */
+    kit::table::Shift *shift;   /* what a whole draw kept of the cells, made with the
+                                   first draw */
 
     const char *end_cells() const { return cells + n * size; }
     /* the index of the cell at p (inside its cells), n when p is none */
@@ -374,7 +376,7 @@ void free_group(Ktcomb *comb)
 {
     if (!comb)
         return;
-    CellBlock block = {NULL, 0, 0, NULL, 0, NULL};
+    CellBlock block = {NULL, 0, 0, NULL, 0, NULL, NULL};
     auto it = cell_blocks.find(comb);
     if (it != cell_blocks.end()) {
         block = it->second;
@@ -394,6 +396,7 @@ void free_group(Ktcomb *comb)
     }
     free(block.cells);
     delete block.recs;
+    delete block.shift;
     kit::group_forget(comb);
     free(comb);
 }
@@ -771,9 +774,54 @@ void kit::table::keep_cells(const Ktcomb *comb, void *block, size_t n, size_t si
                             size_t hsize, bool records)
 {
     CellBlock b = {(char *)block, n, size, (char *)block + n * size, hsize,
-                   records ? new CellRecords(n) : NULL};
+                   records ? new CellRecords(n) : NULL, NULL};
     cell_blocks[comb] = b;
     blocks_at[(uintptr_t)block] = b;
+}
+
+unsigned long long kit::table::shift_epoch = 1;
+
+/*
+ * kit::table::shift_of --
+ *      The record of what a whole draw kept of group comb's block of
+ *      cells (made empty the first time) when member m is the block's
+ *      first cell, else NULL (not a block, or a run that starts
+ *      elsewhere).
+ */
+kit::table::Shift *kit::table::shift_of(const Ktcomb *comb, Ktobj *const *m)
+{
+    auto it = cell_blocks.find(comb);
+    if (it == cell_blocks.end() || !m || (char *)*m != it->second.cells || !it->second.hsize)
+        return NULL;
+    CellBlock &b = it->second;
+    if (!b.shift) {
+        b.shift = new Shift();
+        b.shift->n = b.n;
+        b.shift->cells = b.cells;
+        b.shift->size = b.size;
+        b.shift->hits = b.hits;
+        b.shift->hsize = b.hsize;
+        /* the copy found by address shares it */
+        auto at = blocks_at.find((uintptr_t)b.cells);
+        if (at != blocks_at.end())
+            at->second.shift = b.shift;
+    }
+    return b.shift;
+}
+
+/*
+ * kit::table::cell_touched --
+ *      cell (of any kind of object) changed otherwise than by its group's
+ *      draw: when it is a cell of a block, the next draws handle it the
+ *      general way until one finds it settled again.
+ */
+void kit::table::cell_touched(const void *cell)
+{
+    CellBlock *b = block_holding(cell);
+    size_t k = b && b->shift ? b->index(cell) : 0;
+    if (!b || !b->shift || k >= b->n || k >= b->shift->kind.size())
+        return;
+    b->shift->kind[k] = 1;
 }
 
 /*
@@ -933,6 +981,7 @@ void TKtbchg(Ktcore *core, Kttable *tabl)
             for (auto &p : parts)
                 kit::table::move_band(p.comb, p.child, v.x + p.ax + 1, v.y + p.ay + 1);
         }
+        kit::table::cells_touched();
         const Ktdset *d = tabl->dset;
         for (int k = 0; k < inf->dct && d && d->mode >= 0; k++, d++) {
             Ktidat2 *c = inf->idata[k];
@@ -1696,6 +1745,7 @@ void TKchgcell(Ktcore *core, Ktobj *obj, int line, int clum)
         Kttbinf *inf = inf_of(t);
         if (!inf || !t->dset || line >= inf->lct || clum >= inf->cct)
             return;
+        kit::table::cells_touched();
         change_cells(t, line, clum);
         return;
     }
@@ -1704,6 +1754,7 @@ void TKchgcell(Ktcore *core, Ktobj *obj, int line, int clum)
         Kttb2inf *inf = (Kttb2inf *)t->inf;
         if (!inf || !t->dtset || line >= inf->lct || clum >= inf->cct)
             return;
+        kit::table::cells_touched();
         change_cells2(core, t, line, clum);
         return;
     }

@@ -829,6 +829,8 @@ void TKidinf(Ktcore *core, int mode, Ktidata *idata)
     }
     if (mode != 1 || !idata->inf)
         return;
+    if (TKotype(idata->hed.type) == -8)
+        kit::table::cell_touched(idata);
     if (idata->flg == 1 && holds_input(core, idata))
         TKswid(core, 0, idata, 0, 0, 0);
     Ktidinf *inf = idata->inf;
@@ -1644,13 +1646,21 @@ Ktobj **kit::idata_run(Ktcore *core, int mode, Ktcomb *comb, Ktobj **m, int gx, 
     bool plain = !deferred.f && arrows_alive == 0;
     bool flush_each = KTflush == 2, set_aside = false;
     const long long right = (long long)cx + cw, bottom = (long long)cy + ch;
-    for (; *m; m++) {
-        Ktobj *obj = *m;
+    /* a table body's block: what the last whole draw kept of its cells */
+    kit::table::Shift *sh = clipped && mode != 1 && !scales && !flush_each
+                                ? kit::table::shift_of(comb, m)
+                                : NULL;
+    kit::table::ShiftPass pass(sh, core);
+    Ktobj **first = m;
+    /* member k, obj, the general way; false ends the run */
+    auto general = [&](size_t k, Ktobj *obj) {
         int member = kit::run_member(comb, obj, -8, mode, scales);
         if (member < 0)
-            break;
-        if (member == 0)
-            continue;
+            return false;
+        if (member == 0) {
+            pass.note(k, obj, false, false, kit::table::Box{0, 0, 0, 0});
+            return true;
+        }
         Ktidata *f = (Ktidata *)obj;
         int w = f->w, h = f->h;
         long long x = (long long)f->x + gx, y = (long long)f->y + gy;
@@ -1669,9 +1679,54 @@ Ktobj **kit::idata_run(Ktcore *core, int mode, Ktcomb *comb, Ktobj **m, int gx, 
             kit::idata_member(core, mode, f, gx, gy);
             plain = !deferred.f && arrows_alive == 0;
         }
+        if (sh) {
+            /* the hit record follows the group while it stays as it is now */
+            Ktevid *ev = f->event;
+            bool follows = plain && ev && ev == sh->hit(k) && f->inf && usable(f) &&
+                           ev->x == f->x + gx && ev->y == f->y + gy && ev->w == f->w &&
+                           ev->h == f->h;
+            pass.note(k, obj, true, follows, kit::table::Box{f->x, f->y, f->w, f->h});
+        }
         if (flush_each)
             TKflush(core, 1);
+        return true;
+    };
+    bool ended = false;
+    if (sh && plain && sh->ready(core)) {
+        /* the cells as the last whole draw left them: one out of view only
+           has its hit record brought to its box at the group's position,
+           read from the block's record alone */
+        const unsigned char *kind = sh->kind.data();
+        const kit::table::Box *box = sh->box.data();
+        char *hits = sh->hits;
+        size_t n = sh->n, hsize = sh->hsize, k = 0;
+        for (; k < n; k++) {
+            if (kind[k] == 2 && plain) {
+                const kit::table::Box &b = box[k];
+                long long x = (long long)b.x + gx, y = (long long)b.y + gy;
+                if (!(x < right && cx < x + b.w && y < bottom && cy < y + b.h)) {
+                    Ktevid *ev = (Ktevid *)(hits + k * hsize);
+                    ev->x = (int)x;
+                    ev->y = (int)y;
+                    ev->w = b.w;
+                    ev->h = b.h;
+                    set_aside = true;
+                    continue;
+                }
+            } else if (kind[k] == 0) {
+                continue;
+            }
+            if (!general(k, first[k])) {
+                ended = true;
+                break;
+            }
+        }
+        m = first + k;
     }
+    for (; !ended && *m; m++)
+        if (!general((size_t)(m - first), *m))
+            break;
+    pass.finish((size_t)(m - first));
     if (set_aside && mode == 0)
         *passed = true;
     return m;
@@ -1711,11 +1766,13 @@ void TKentidata(Ktcore *core, int mode, Ktidata *idata)
     if (!core || !usable(idata))
         return;
     Ktroot *root = core->root;
+    bool cell = TKotype(idata->hed.type) == -8;
+    if (cell)
+        kit::table::cell_touched(idata);
     if (mode == 0) {
         if (idata->event)
             return;
         /* a table cell's hit record is kept beside it in its body's block */
-        bool cell = TKotype(idata->hed.type) == -8;
         kit::field::enter_hit<Ktevid>(core, idata,
                                       cell ? (Ktevid *)kit::table::cell_hit(idata) : NULL);
         /* a table cell formats its text when it first shows or is used */
@@ -1738,8 +1795,7 @@ void TKentidata(Ktcore *core, int mode, Ktidata *idata)
     }
     kit::field::forget_owner(root, idata);
     TKidinf(core, 1, idata);
-    kit::field::drop_hit(core, idata, TKotype(idata->hed.type) == -8 &&
-                                          kit::table::cell_hit_kept(idata->event));
+    kit::field::drop_hit(core, idata, cell && kit::table::cell_hit_kept(idata->event));
 }
 
 /* ------------------------------------------------------------------ */

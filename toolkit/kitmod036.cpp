@@ -749,6 +749,7 @@ void TKtb2chg(Ktcore *core, Kttable2 *tabl)
     if (!core || !rt)
         return;
     Kttb2inf *inf = &rt->inf;
+    kit::table::cells_touched();
     memset(inf->back, 0, sizeof inf->back);
     if (core->bg)
         strncpy(inf->back, core->bg, sizeof inf->back - 1);

@@ -94,6 +94,14 @@ using namespace kit::field;
 bool editable(const Ktdata3 *f) { return (f->mode & 1) != 0; }
 bool computed(const Ktdata3 *f) { return (f->mode & 0x100) != 0; }
 
+/* A table cell changed otherwise than by its group's draw: the group's
+   next draws handle it the general way until one finds it settled. */
+void touched(const Ktdata3 *f)
+{
+    if (f && is_cell(f))
+        kit::table::cell_touched(f);
+}
+
 bool panel_open(Ktcore *core) { return core->stat >= 0; }
 
 
@@ -683,6 +691,7 @@ void free_tmp(Ktd3inf *inf)
 /* TKd3bak -- copy the variable's value into the backup. */
 void TKd3bak(Ktdata3 *idata)
 {
+    touched(idata);
     Ktd3inf *inf = idata->inf;
     if (!inf || !inf->tmp || !idata->data)
         return;
@@ -960,6 +969,7 @@ void put_text(Ktdata3 *f, const std::string &s)
  */
 void TKd3form(Ktcore *core, Ktdata3 *idata)
 {
+    touched(idata);
     Ktd3inf *inf = idata ? idata->inf : NULL;
     if (inf)
         tail_of(inf)->stale = 0;
@@ -1132,6 +1142,7 @@ void make_inf(Ktcore *core, Ktdata3 *idata, bool format);
  */
 void TKd3inf(Ktcore *core, int mode, Ktdata3 *idata)
 {
+    touched(idata);
     if (mode == 1) {
         Ktd3inf *inf = idata->inf;
         if (!inf)
@@ -1223,6 +1234,7 @@ void make_inf(Ktcore *core, Ktdata3 *idata, bool format)
  */
 void pr_Changed3inf(Ktcore *core, Ktdata3 *idata, int reset, bool format = true)
 {
+    touched(idata);
     Ktd3inf *inf = idata->inf;
     if (!inf)
         return;
@@ -1851,6 +1863,7 @@ bool caret_beyond(Ktd3inf *inf, char *dp, int cc)
  */
 void TKd3maxcut(Ktdata3 *idata)
 {
+    touched(idata);
     freshen(NULL, idata);
     Ktd3inf *inf = idata ? idata->inf : NULL;
     if (!inf || !inf->text || idata->idec < 0 || idata->c <= 0)
@@ -2074,21 +2087,29 @@ Ktobj **kit::data3_run(Ktcore *core, int mode, Ktcomb *comb, Ktobj **m, int gx, 
                        bool clipped, int cx, int cy, int cw, int ch, bool scales)
 {
     int font = INT_MIN, fw = 1, fh = 1;     /* the cell of the last font met */
-    for (; *m; m++) {
-        Ktobj *obj = *m;
+    const long long right = (long long)cx + cw, bottom = (long long)cy + ch;
+    /* a region's block: what the last whole draw kept of its cells */
+    kit::table::Shift *sh = clipped && mode != 1 && !scales && KTflush != 2
+                                ? kit::table::shift_of(comb, m)
+                                : NULL;
+    kit::table::ShiftPass pass(sh, core);
+    Ktobj **first = m;
+    /* member k, obj, the general way; false ends the run */
+    auto general = [&](size_t k, Ktobj *obj) {
         int member = kit::run_member(comb, obj, -9, mode, scales);
         if (member < 0)
-            break;
-        if (member == 0)
-            continue;
+            return false;
         Ktdata3 *f = (Ktdata3 *)obj;
-        if (!usable(f))
-            continue;
+        if (member == 0 || !usable(f)) {
+            pass.note(k, obj, false, false, kit::table::Box{0, 0, 0, 0});
+            return true;
+        }
         Geo g = {f->x + gx, f->y + gy, f->w, f->h};
         long long x = g.x, y = g.y;
-        bool out = clipped && !(x < (long long)cx + cw && cx < x + f->w &&
-                                y < (long long)cy + ch && cy < y + f->h);
+        bool out = clipped && !(x < right && cx < x + f->w && y < bottom && cy < y + f->h);
         Ktd3inf *inf = f->inf;
+        /* settled: a refresh out of view now would leave the cell as it is */
+        bool settled = false;
         if (out && inf && !inf->lbutn && !inf->rbutn) {
             /* what draw_field does for such a cell, without the calls */
             bool done = mode == 2;
@@ -2097,20 +2118,61 @@ Ktobj **kit::data3_run(Ktcore *core, int mode, Ktcomb *comb, Ktobj **m, int gx, 
                     font = f->font;
                     cell(core, f, &fw, &fh);
                 }
-                done = quick_refresh(f, g, fw, fh);
+                done = settled = quick_refresh(f, g, fw, fh);
             }
             if (done) {
                 if (f->event)
                     kit::field::hit_to(f, g);
                 if (KTflush == 2)
                     TKflush(core, 1);
-                continue;
+                if (sh)
+                    pass.note(k, obj, true, settled && f->event == sh->hit(k),
+                              kit::table::Box{f->x, f->y, f->w, f->h});
+                return true;
             }
         }
         draw_field(core, mode, f, g, !out && TKcripchk(core, g.x, g.y, g.w, g.h) != 0);
         if (KTflush == 2)
             TKflush(core, 1);
+        pass.note(k, obj, true, false, kit::table::Box{0, 0, 0, 0});
+        return true;
+    };
+    bool ended = false;
+    if (sh && sh->ready(core)) {
+        /* the cells as the last whole draw left them: one out of view
+           whose refresh would change nothing only has its hit record
+           brought to its box at the group's position, read from the
+           block's record alone */
+        const unsigned char *kind = sh->kind.data();
+        const kit::table::Box *box = sh->box.data();
+        char *hits = sh->hits;
+        size_t n = sh->n, hsize = sh->hsize, k = 0;
+        for (; k < n; k++) {
+            if (kind[k] == 2) {
+                const kit::table::Box &b = box[k];
+                long long x = (long long)b.x + gx, y = (long long)b.y + gy;
+                if (!(x < right && cx < x + b.w && y < bottom && cy < y + b.h)) {
+                    Ktevd3 *ev = (Ktevd3 *)(hits + k * hsize);
+                    ev->x = (int)x;
+                    ev->y = (int)y;
+                    ev->w = b.w;
+                    ev->h = b.h;
+                    continue;
+                }
+            } else if (kind[k] == 0) {
+                continue;
+            }
+            if (!general(k, first[k])) {
+                ended = true;
+                break;
+            }
+        }
+        m = first + k;
     }
+    for (; !ended && *m; m++)
+        if (!general((size_t)(m - first), *m))
+            break;
+    pass.finish((size_t)(m - first));
     return m;
 }
 
@@ -2124,6 +2186,7 @@ Ktobj **kit::data3_run(Ktcore *core, int mode, Ktcomb *comb, Ktobj **m, int gx, 
  */
 void TKentdata3(Ktcore *core, int mode, Ktdata3 *idata)
 {
+    touched(idata);
     if (!core || !idata)
         return;
     Ktroot *root = core->root;
@@ -2205,6 +2268,7 @@ bool im_busy(Ktcore *core)
  */
 void pr_ChangeJMode(Ktdata3 *idata, long jmode)
 {
+    touched(idata);
     Ktd3inf *inf = idata->inf;
     if (jmode >= 2 && !inf->jtext) {
         char *copy = TKmalloc(inf->textsize);
@@ -2263,6 +2327,7 @@ int pr_TextInsRep(Ktcore *core, Ktdata3 *f, const char *in, bool limit, bool qui
 /* Put the caret at a line and column (-1: the last) of the field. */
 void place_caret(Ktdata3 *f, int line, int clum)
 {
+    touched(f);
     Ktd3inf *inf = f->inf;
     int n = field_lines(f);
     int l = line < 0 ? n - 1 : line;
@@ -2288,6 +2353,7 @@ void place_caret(Ktdata3 *f, int line, int clum)
  */
 int TKswd3(Ktcore *core, int mode, Ktdata3 *idata, int line, int clum, int mask, int type)
 {
+    touched(idata);
     if (!core || !core->root || !idata || !is_d3(idata) || !idata->hed.id || !idata->event ||
         idata->c <= 0 || !idata->inf)
         return 0;
@@ -2513,6 +2579,7 @@ std::string compose(const std::string &t, size_t at, const char *in,
  */
 int put_in(Ktdata3 *f, const char *in, bool replace, bool *cut, long *lin)
 {
+    touched(f);
     Ktd3inf *inf = f->inf;
     inf->flg = 1;
     *cut = false;
@@ -3021,6 +3088,7 @@ int TKinknj(Ktcore *core, Ktdata3 *f, int code, unsigned state)
  */
 int TKevdata3(Ktcore *core, int code, Ktevd3 *evid, unsigned int state)
 {
+    touched(evid ? evid->idata : NULL);
     if (!core || !evid || !evid->idata)
         return 1;
     Ktdata3 *f = evid->idata;
@@ -3120,6 +3188,7 @@ void abandon_conversion(Ktcore *core, Ktdata3 *f)
  */
 int TKptdata3(Ktcore *core, XEvent *event, Ktevd3 *evid)
 {
+    touched(evid ? evid->idata : NULL);
     if (!core || !event || !evid || !evid->idata || !evid->idata->inf)
         return 0;
     Ktdata3 *f = evid->idata;
@@ -3230,6 +3299,7 @@ int TKptdata3(Ktcore *core, XEvent *event, Ktevd3 *evid)
  */
 void TKd3aoff(Ktcore *core, Ktdata3 *idata)
 {
+    touched(idata);
     if (!core || !idata || !idata->inf || !idata->inf->scp)
         return;
     clear_selection(idata->inf);
@@ -3341,6 +3411,7 @@ int TKd3data(Ktcore *core, Ktdata3 *idata, double *data)
  */
 void TKchdata3(Ktcore *core, Ktdata3 *idata)
 {
+    touched(idata);
     if (!core || !usable(idata))
         return;
     if (!idata->inf) {
@@ -3403,6 +3474,7 @@ int TKid3cplp(Ktdata3 *idata, int *cp, int *lp)
  */
 void TKd3update(Ktroot *root, Ktdata3 *idata)
 {
+    touched(idata);
     if (!root || !idata)
         return;
     if (is_cell(idata)) {

@@ -39,6 +39,97 @@ bool cell_hit_kept(const void *ev);
 void *cell_record(const void *cell, size_t bytes);
 bool cell_record_kept(const void *cell, const void *rec);
 
+/*
+ * What a whole draw of a cell group's block kept of its cells, so that a
+ * later draw at another position (a scroll step) brings the hit record of
+ * each cell out of view to its place from this record alone, without
+ * reading the cell.  kind by cell: 0 not shown (passed over), 1 drawn
+ * the general way, 2 out of view only its hit record moves, which is box
+ * (the cell's rectangle in its group) moved by the group's position.  A
+ * pass over the whole block fills it in; a cell changed since (entered,
+ * removed, its record or settings changed, given the input, formatted,
+ * ...) is told by cell_touched and goes the general way until a draw
+ * finds it settled again; cells_touched drops what every block kept.
+ */
+struct Box {
+    int x, y, w, h;
+};
+struct Shift {
+    bool ok = false;                /* a whole pass filled it in */
+    const Ktcore *core = NULL;      /* the panel it was drawn on */
+    unsigned long long epoch = 0;   /* shift_epoch then */
+    size_t n = 0;
+    char *cells = NULL, *hits = NULL;
+    size_t size = 0, hsize = 0;
+    std::vector<unsigned char> kind;
+    std::vector<Box> box;
+
+    bool ready(const Ktcore *on) const;
+    /* the cell of index k, its kept hit record */
+    void *cell(size_t k) const { return cells + k * size; }
+    void *hit(size_t k) const { return hits + k * hsize; }
+};
+extern unsigned long long shift_epoch;
+/* The block record of group comb when member m is its first cell (a run
+   of its cells starts there), else NULL. */
+Shift *shift_of(const Ktcomb *comb, Ktobj *const *m);
+void cell_touched(const void *cell);
+inline void cells_touched() { shift_epoch++; }
+
+inline bool Shift::ready(const Ktcore *on) const
+{
+    return ok && core == on && epoch == shift_epoch;
+}
+
+/*
+ * ShiftPass --
+ *      Keeps a block's record during one run of a group draw over it:
+ *      note(k, ...) after cell k was handled the general way, finish() at
+ *      the end of the run (at index end) makes the record whole when the
+ *      run handled every cell of the block in order and nothing dropped
+ *      the records meanwhile.
+ */
+class ShiftPass {
+public:
+    ShiftPass(Shift *s, const Ktcore *core) : sh(s), on(core), epoch(shift_epoch)
+    {
+        if (sh && sh->kind.size() != sh->n) {
+            sh->kind.assign(sh->n, 1);
+            sh->box.assign(sh->n, Box{0, 0, 0, 0});
+        }
+    }
+    /* cell k was obj, passed over (shown false) or handled; follows says
+       its hit record is its kept one at box moved by the group's
+       position and nothing but that hit record needs moving while it
+       stays out of view */
+    void note(size_t k, const void *obj, bool shown, bool follows, const Box &b)
+    {
+        if (!sh || k >= sh->n)
+            return;
+        if (obj != sh->cell(k)) {
+            broken = true;
+            return;
+        }
+        sh->kind[k] = !shown ? 0 : follows ? 2 : 1;
+        if (follows)
+            sh->box[k] = b;
+    }
+    void finish(size_t end)
+    {
+        if (!sh)
+            return;
+        sh->ok = !broken && end >= sh->n && epoch == shift_epoch;
+        sh->core = on;
+        sh->epoch = shift_epoch;
+    }
+
+private:
+    Shift *sh;
+    const Ktcore *on;
+    unsigned long long epoch;
+    bool broken = false;
+};
+
 /* The table's position and view (units) from the geometry service. */
 struct View {
     int x = 0, y = 0, w = 0, h = 0;

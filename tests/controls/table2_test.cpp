@@ -1540,6 +1540,78 @@ TEST_F(Table2LongTest, ScrolledTableDrawsAsATableStartingThere)
     TKdelete(core, 0, &g.t);
 }
 
+// Page steps with the bar all the way to the last line and back to the
+// first keep every hit record where its cell lies after each step, with a
+// body cell taken out alone and entered again, a heading cell's settings
+// changed and a body cell's variable changed and read while they were out
+// of view; a page near the end draws as a table starting there, and at
+// both ends a click lands on the cell shown there.
+TEST_F(Table2LongTest, HitRecordsFollowPageStepsToBothEnds)
+{
+    Grid2 &g = long_table();
+    enter(g.t);
+    Kttb2inf *i = inf(g.t);
+    ASSERT_NE(i->tbcore, nullptr);
+    ASSERT_NE(i->vsbar, nullptr);
+    Ktevnsb *ev = i->vsbar->event;
+    auto back = [&] {
+        int before = i->lpt;
+        scr->click(core, ev->x + ev->w / 2, ev->y + ev->p0 + ev->pl / 2, 1);
+        EXPECT_TRUE(kt::wait_for([&] {
+            ctl::pump(scr->root);
+            return i->lpt != before;
+        })) << "the bar did not page back from " << before;
+    };
+    auto click_takes = [&](int line, int clum) {
+        click(g.t, line, clum);
+        EXPECT_TRUE(kt::wait_for([&] {
+            ctl::pump(scr->root);
+            return holds(g.t, line, clum);
+        })) << "cell " << line << "," << clum;
+        TKswtb2(core, 0, &g.t, 0, 0);
+    };
+    int last = kLines - 6, steps = 0;
+    while (i->lpt < last && steps < 20) {
+        page(g.t);
+        steps++;
+        SCOPED_TRACE("forward to line " + std::to_string(i->lpt));
+        expect_hits_in_place(g.t);
+        if (steps == 2) {
+            Ktidat3 *c = cell(g.t, 1 + 30, 2);
+            ASSERT_NE(c, nullptr);
+            TKdelete(c->core, 0, &c->idata);
+            TKentry(c->core, 0, &c->idata);
+            g.at(1 + 32, 0).data[0] = 0xabc;
+            g.at(1 + 32, 0).type = 1;
+            TKchgcell(core, &g.t.hed, 1 + 32, 0);
+            g.at(1 + 36, 3).data[0] = 36;
+            double v = 0;
+            EXPECT_EQ(TKtbdata(&g.t.hed, 1 + 36, 3, &v), 0);
+            EXPECT_EQ(v, 36);
+            g.at(1 + 36, 3).data[0] = 3636;
+            expect_hits_in_place(g.t);
+        }
+        if (i->lpt == 30)
+            same_as_fresh(g, 30);
+    }
+    ASSERT_EQ(i->lpt, last);
+    EXPECT_STREQ(cell(g.t, 1 + 36, 3)->idata.inf->text, "3636");
+    click_takes(1 + kLines - 1, 3);
+    click_takes(1 + last, 1);
+    expect_hits_in_place(g.t);
+    steps = 0;
+    while (i->lpt > 0 && steps < 20) {
+        back();
+        steps++;
+        SCOPED_TRACE("back to line " + std::to_string(i->lpt));
+        expect_hits_in_place(g.t);
+    }
+    ASSERT_EQ(i->lpt, 0);
+    click_takes(1, 1);
+    click_takes(6, 3);
+    TKdelete(core, 0, &g.t);
+}
+
 // After a scroll a click lands on the cell it shows, which takes the input
 // with the value its variable got while it was out of view; Tab ends it and
 // begins the next cell, the callbacks in that order, and the typed value

@@ -740,6 +740,84 @@ TEST_F(TableTest, CellTakenOutAloneAndEnteredAgain)
     }
 }
 
+// Page steps with the bar all the way to the last line and back to the
+// first keep every cell's hit record where the cell lies after each step,
+// including a cell taken out alone and entered again, a cell whose
+// settings changed and a program scroll (a redraw) while those were out of
+// view; at both ends a click lands on the cell shown there.
+TEST_F(TableTest, HitRecordsFollowPageStepsToBothEnds)
+{
+    std::vector<int> lines(40, 1);
+    Grid &g = grid({6, 6, 6}, lines, 21, 6);
+    for (size_t k = 0; k < g.data.size(); k++)
+        g.data[k] = (int)k;
+    enter(g.t);
+    Kttbinf *i = inf(g.t);
+    ASSERT_NE(i->tbcore, nullptr);
+    ASSERT_NE(i->vsbar, nullptr);
+    Ktevnsb *ev = i->vsbar->event;
+    ASSERT_NE(ev, nullptr);
+    // one page forward (button 3) or back (button 1) in the bar's trough
+    auto step = [&](unsigned button) {
+        int before = i->lpt;
+        scr->click(core, ev->x + ev->w / 2, ev->y + ev->p0 + ev->pl / 2, button);
+        EXPECT_TRUE(kt::wait_for([&] {
+            ctl::pump(scr->root);
+            return i->lpt != before;
+        })) << "the bar did not move from " << before;
+        XSync(dis(), False);
+        ctl::pump(scr->root);
+    };
+    auto click_takes = [&](int line, int clum) {
+        calls.clear();
+        click(g.t, line, clum);
+        EXPECT_TRUE(holds(g.t, line, clum)) << "cell " << line << "," << clum;
+        TKswtb(core, -1, &g.t, 0, 0);
+    };
+    int steps = 0;
+    while (i->lpt < 35 && steps < 20) {
+        step(3);
+        steps++;
+        SCOPED_TRACE("forward to line " + std::to_string(i->lpt));
+        expect_hits_in_place(g.t);
+        if (steps == 2) {
+            // far below the view: a cell out and in again, another's settings
+            Ktidat2 *c = cell(g.t, 30, 1);
+            TKdelete(i->tbcore, 0, &c->idata);
+            TKentry(i->tbcore, 0, &c->idata);
+            g.cells[33 * 3 + 2].type = 1;
+            TKchgcell(core, &g.t.hed, 33, 2);
+            expect_hits_in_place(g.t);
+        }
+        if (steps == 3) {
+            TKtbscl(core, &g.t, 24, 0);
+            ASSERT_EQ(i->lpt, 24);
+            expect_hits_in_place(g.t);
+        }
+    }
+    ASSERT_EQ(i->lpt, 35);
+    click_takes(39, 2);
+    click_takes(35, 0);
+    expect_hits_in_place(g.t);
+    steps = 0;
+    while (i->lpt > 0 && steps < 20) {
+        step(1);
+        steps++;
+        SCOPED_TRACE("back to line " + std::to_string(i->lpt));
+        expect_hits_in_place(g.t);
+    }
+    ASSERT_EQ(i->lpt, 0);
+    click_takes(0, 0);
+    click_takes(4, 2);
+    // the cell taken out and in again, activated by the program, is
+    // scrolled into view and takes the input
+    EXPECT_EQ(TKswtb(core, 1, &g.t, 30, 1), 0);
+    EXPECT_TRUE(holds(g.t, 30, 1));
+    expect_hits_in_place(g.t);
+    TKswtb(core, -1, &g.t, 0, 0);
+    TKdelete(core, 0, &g.t);
+}
+
 // A cell activated by the program before it ever showed is scrolled into
 // view and takes the input with its variable's text, changed meanwhile.
 TEST_F(TableTest, CellActivatedBeforeItShowedHoldsItsVariable)
