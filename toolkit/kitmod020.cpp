@@ -792,10 +792,14 @@ pid_t confirmed_owner(const OwnerQuery &q)
     return q.self == getpid() && q.owner > 0 ? q.owner : -1;
 }
 
-/* The temporary error handler of read_queue_property and query_owner. */
+/* The temporary error handler of read_queue_property, query_owner and
+   send_refused.  A BadWindow of the send itself means the message went
+   nowhere (g_send_refused); one of the requests behind it only that the
+   window has gone since (g_window_gone). */
 unsigned long g_first_serial = 0;
 unsigned long g_query_serial = 0;
 bool g_window_gone = false;
+bool g_send_refused = false;
 XErrorHandler g_prev_handler = NULL;
 
 int property_error(Display *dis, XErrorEvent *err)
@@ -805,6 +809,8 @@ int property_error(Display *dis, XErrorEvent *err)
     if (err->serial >= g_first_serial && err->error_code == BadWindow &&
         (err->request_code == X_GetProperty || err->request_code == X_SendEvent)) {
         g_window_gone = true;
+        if (err->request_code == X_SendEvent)
+            g_send_refused = true;
         return 0;
     }
     return g_prev_handler ? g_prev_handler(dis, err) : 0;
@@ -922,6 +928,7 @@ int read_queue_property(Display *dis, Window d, unsigned long first_serial)
     Atom name = XInternAtom(dis, "_ZRN_MESSAGE_QUEUE", False);
     g_first_serial = first_serial;
     g_window_gone = false;
+    g_send_refused = false;
     g_prev_handler = XSetErrorHandler(property_error);
     Atom type = None;
     int format = 0;
@@ -962,6 +969,26 @@ int read_queue_property(Display *dis, Window d, unsigned long first_serial)
     if (data)
         XFree(data);
     return 0;
+}
+
+/*
+ * send_refused --
+ *      Whether the server refused the XSendEvent whose serial is
+ *      first_serial because its window does not exist: one round trip,
+ *      the requests since then flushed with it.  A window that goes after
+ *      the server took the send (its owner may end as soon as it has the
+ *      message) had the message; that is not a refusal.
+ */
+bool send_refused(Display *dis, unsigned long first_serial)
+{
+    g_first_serial = first_serial;
+    g_window_gone = false;
+    g_send_refused = false;
+    g_prev_handler = XSetErrorHandler(property_error);
+    XSync(dis, False);
+    XSetErrorHandler(g_prev_handler);
+    g_prev_handler = NULL;
+    return g_send_refused;
 }
 
 /* Whether a message's fourth word names a queue (else a segment). */
@@ -1371,19 +1398,27 @@ int send_message(Ktcore *core, Window d, int id, char *info, int len, bool check
              * The check that d exists follows the message in the same
              * write, so that the receiver has the message while the
              * server answers the check.  A message to a window that is not
-             * there went nowhere (the server refuses it); -1 then, and the
-             * payload is taken back below.  From a panel, the check reads
-             * the queue the window advertises, for the next payload.
+             * there went nowhere (the server refuses the send itself); -1
+             * then, and the payload is taken back below.  A window that
+             * went after the server took the send had the message: its
+             * owner may well end as soon as it has it.  From a panel, the
+             * check reads the queue the window advertises, for the next
+             * payload.
              */
-            if (r == 0 && check && core) {
+            if (r == 0 && check) {
                 error_handler_once();
-                r = read_queue_property(dis, d, first);
-                if (r != 0 && KTdebug) {
+                bool refused;
+                if (core) {
+                    read_queue_property(dis, d, first);
+                    refused = g_send_refused;
+                } else {
+                    refused = send_refused(dis, first);
+                }
+                r = refused ? -1 : 0;
+                if (refused && KTdebug) {
                     printf("### TKsend error unknow'n Window id ###\n");
                     fflush(stdout);
                 }
-            } else if (r == 0 && check) {
-                r = TKchkw(dis, d);
             } else {
                 XFlush(dis);
             }

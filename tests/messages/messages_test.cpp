@@ -8,6 +8,7 @@
 #include <X11/Xatom.h>
 
 #include <algorithm>
+#include <dlfcn.h>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -24,6 +25,11 @@
 #include <unistd.h>
 #include <vector>
 
+/* the request buffer of a display, to see what it holds unsent */
+#include <X11/Xlibint.h>
+#undef min
+#undef max
+
 // The scroll-bar module's receiver of repeat ticks, recorded here.
 std::vector<mt::Tick> &mt::ticks()
 {
@@ -34,6 +40,67 @@ std::vector<mt::Tick> &mt::ticks()
 extern "C" void TKsbrpt_recv(Ktroot *root, long data)
 {
     mt::ticks().push_back({root, data});
+}
+
+// A window that goes between a send and the check behind it, as the
+// window of a receiver that ends as soon as it has the message does.
+// Armed with a window of the watching connection, the first
+// XGetWindowProperty, XQueryTree or XSync (the round trips a check can
+// make) on another connection whose last request,
+// still unsent, is an XSendEvent flushes that connection, waits until the
+// watcher has the message at the window (the server has taken the send)
+// and destroys the window there, before the call itself goes on.
+namespace vanish {
+Display *watcher = nullptr;
+Window window = 0;
+XEvent heard;           // the message the window had
+bool had = false;
+
+void now(Display *dpy)
+{
+    if (!window || dpy == watcher || dpy->bufptr == dpy->buffer ||
+        ((xReq *)dpy->last_req)->reqType != X_SendEvent)
+        return;
+    XFlush(dpy);
+    had = kt::wait_for([] {
+        XSync(watcher, False);
+        return XCheckTypedWindowEvent(watcher, window, ClientMessage, &heard) == True;
+    }, 10000);
+    Window w = window;
+    window = 0;
+    XDestroyWindow(watcher, w);
+    XSync(watcher, False);
+}
+}  // namespace vanish
+
+extern "C" int XGetWindowProperty(Display *dpy, Window w, Atom property, long offset, long length,
+                                  Bool del, Atom req_type, Atom *actual_type, int *actual_format,
+                                  unsigned long *nitems, unsigned long *bytes_after,
+                                  unsigned char **prop)
+{
+    using Fn = int (*)(Display *, Window, Atom, long, long, Bool, Atom, Atom *, int *,
+                       unsigned long *, unsigned long *, unsigned char **);
+    static Fn real = (Fn)dlsym(RTLD_NEXT, "XGetWindowProperty");
+    vanish::now(dpy);
+    return real(dpy, w, property, offset, length, del, req_type, actual_type, actual_format, nitems,
+                bytes_after, prop);
+}
+
+extern "C" Status XQueryTree(Display *dpy, Window w, Window *root, Window *parent, Window **children,
+                             unsigned int *n)
+{
+    using Fn = Status (*)(Display *, Window, Window *, Window *, Window **, unsigned int *);
+    static Fn real = (Fn)dlsym(RTLD_NEXT, "XQueryTree");
+    vanish::now(dpy);
+    return real(dpy, w, root, parent, children, n);
+}
+
+extern "C" int XSync(Display *dpy, Bool discard)
+{
+    using Fn = int (*)(Display *, Bool);
+    static Fn real = (Fn)dlsym(RTLD_NEXT, "XSync");
+    vanish::now(dpy);
+    return real(dpy, discard);
 }
 
 namespace {
@@ -310,6 +377,35 @@ TEST_F(Messages, FailedSendsLeaveNoSegment)
         EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << "status " << st;
         EXPECT_TRUE(mt::segments({pid}, mt::earlier_segments()).empty());
     }
+}
+
+// A window that goes right after the server took a message for it (its
+// program ends as soon as it has the message) had the message: the send
+// is not reported as failed, from a panel or from none.
+TEST_F(Messages, AWindowThatGoesAfterTheSendHadTheMessage)
+{
+    for (Ktcore *from : {panel, (Ktcore *)nullptr}) {
+        SCOPED_TRACE(from ? "from a panel" : "from no panel");
+        Window w = foreign();
+        vanish::watcher = watch;
+        vanish::window = w;
+        vanish::had = false;
+        int r = TKsend(from, w, 42, (char *)"bye", 4);
+        vanish::window = 0;
+        ASSERT_TRUE(vanish::had) << "the window had the message before it went";
+        EXPECT_EQ(vanish::heard.xclient.data.l[1], 42);
+        EXPECT_EQ(r, 0);
+        // nobody takes the payload at the window now
+        int smid = (int)vanish::heard.xclient.data.l[3];
+        if (vanish::heard.xclient.data.l[2] > 0 && smid >= 0)
+            shmctl(smid, IPC_RMID, nullptr);
+    }
+    // a window that is gone before the send still fails it
+    Window gone = foreign();
+    XDestroyWindow(watch, gone);
+    XSync(watch, False);
+    EXPECT_EQ(TKsend(panel, gone, 42, (char *)"bye", 4), -1);
+    EXPECT_EQ(TKsend(nullptr, gone, 42, (char *)"bye", 4), -1);
 }
 
 // A message for a panel that is already closed, and one still queued when
