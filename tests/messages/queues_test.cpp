@@ -872,7 +872,10 @@ TEST_F(PayloadQueues, AnotherPidNamespaceRemovesNoLiveQueue)
 // Payload segments that nobody can take any more are removed, whichever
 // way their sender and receiver ended: the next program of this user
 // removes those whose sender and receiver are both gone.  Counted in
-// /proc/sysvipc/shm by the sender's pid.
+// /proc/sysvipc/shm by the sender's pid while the receiver lives (no
+// program removes them then); once both have ended any program of this
+// user that starts may remove them, another test's as well as the next
+// one here.
 TEST_F(PayloadQueues, SegmentsNobodyCanTakeAreRemoved)
 {
     struct Case {
@@ -910,6 +913,10 @@ TEST_F(PayloadQueues, SegmentsNobodyCanTakeAreRemoved)
         std::string out = run_sender("", c.sender, r.win, 5, text.c_str(), &st, &sender);
         EXPECT_EQ(st, 0) << out;
         EXPECT_EQ(out, "sent 5\n");
+        std::vector<mt::Ipc> left = mt::segments({sender}, mt::earlier_segments());
+        EXPECT_EQ(left.size(), 5u) << "the sender has ended, its receiver not";
+        for (auto &seg : left)
+            EXPECT_EQ(seg.perms, 600);
         if (c.other_user) {
             // it reads all five (without their payloads) and ends
             ASSERT_EQ(TKsend(panel, r.win, 9, nullptr, 0), 0);
@@ -918,16 +925,13 @@ TEST_F(PayloadQueues, SegmentsNobodyCanTakeAreRemoved)
             kill(r.pid, SIGKILL);
             EXPECT_EQ(wait_exit(r.pid), 128 + SIGKILL);
         }
-        std::vector<mt::Ipc> left = mt::segments({sender}, mt::earlier_segments());
-        EXPECT_EQ(left.size(), 5u) << "both ended: nobody can take them now";
-        for (auto &seg : left)
-            EXPECT_EQ(seg.perms, 600);
 
         // the next program of this user
         Peer next = start_peer("tkexit");
         ASSERT_GT(next.pid, 0);
-        EXPECT_TRUE(mt::segments({sender}, mt::earlier_segments()).empty())
-            << "removed by the next program's start";
+        EXPECT_TRUE(kt::wait_for([&] { return mt::segments({sender}, mt::earlier_segments()).empty(); },
+                                 5000))
+            << "both ended: removed by the next program's start";
         EXPECT_TRUE(queues_of(r.pid).empty());
         ASSERT_EQ(TKsend(panel, next.win, 9, nullptr, 0), 0);
         EXPECT_EQ(wait_exit(next.pid), 0);
