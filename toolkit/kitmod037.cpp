@@ -653,10 +653,24 @@ struct Stamp {
     int tmpsize;        /* bytes of the backup buffer */
 };
 
+/* What a number was last formatted from and into: while the variable's
+   bytes, the type, precision, edit picture (its text), columns, lines
+   and buffer size are the same and the buffer still holds the text made,
+   formatting it again would make the same text. */
+struct Formed {
+    int valid;
+    int type, prec, c, line, textsize;
+    const char *fmt;
+    char pic[12];       /* the picture's text, when it is that short */
+    unsigned char value[8];
+    char out[16];       /* the text made, when it is that short */
+};
+
 struct Tail {
     int stale;          /* the text waits to be formatted from the variable */
     int backed;         /* the backup may hold something other than zeros */
     Stamp st;
+    Formed fo;
     /* the edit buffer and backup made with the record, in its block after
        the tail (a buffer made later for another size is its own) */
     char *own_text, *own_tmp;
@@ -763,8 +777,14 @@ std::string format(const char *fmt, ...)
     va_list ap, aq;
     va_start(ap, fmt);
     va_copy(aq, ap);
-    int n = vsnprintf(NULL, 0, fmt, ap);
+    /* a number's text fits the buffer: formatted once */
+    char buf[128];
+    int n = vsnprintf(buf, sizeof buf, fmt, ap);
     va_end(ap);
+    if (n >= 0 && (size_t)n < sizeof buf) {
+        va_end(aq);
+        return std::string(buf, (size_t)n);
+    }
     std::string s(n > 0 ? (size_t)n : 0, '\0');
     if (n > 0)
         vsnprintf(&s[0], (size_t)n + 1, fmt, aq);
@@ -994,11 +1014,35 @@ void TKd3form(Ktcore *core, Ktdata3 *idata)
         put_text(idata, std::string());
         return;
     }
+    /* a number formatted before from the same value the same way */
+    Formed &fo = tail_of(inf)->fo;
+    int vbytes = backup_size(type, inf->textsize);
+    bool keep = !computed(idata) && idata->flg != 1 && vbytes <= (int)sizeof fo.value &&
+                (!idata->fmt || strlen(idata->fmt) < sizeof fo.pic);
+    if (keep && fo.valid && fo.type == type && fo.prec == idata->prec && fo.c == idata->c &&
+        fo.line == idata->line && fo.textsize == inf->textsize && fo.fmt == idata->fmt &&
+        (!fo.fmt || strcmp(fo.pic, fo.fmt) == 0) && memcmp(fo.value, idata->data, (size_t)vbytes) == 0 &&
+        strcmp(inf->text, fo.out) == 0)
+        return;
+    fo.valid = 0;
     std::string b = plain_form(idata);
     if (idata->flg != 1 && idata->fmt &&
         (type == 0 || type == 3 || type == 9 || type == 12 || type == 15 || type == 18))
         b = picture(idata, b, idata->fmt, (inf->textsize - 2) / 2);
     put_text(idata, b);
+    if (keep && strlen(inf->text) < sizeof fo.out) {
+        fo.type = type;
+        fo.prec = idata->prec;
+        fo.c = idata->c;
+        fo.line = idata->line;
+        fo.textsize = inf->textsize;
+        fo.fmt = idata->fmt;
+        if (fo.fmt)
+            strcpy(fo.pic, fo.fmt);
+        memcpy(fo.value, idata->data, (size_t)vbytes);
+        strcpy(fo.out, inf->text);
+        fo.valid = 1;
+    }
 }
 
 }  // namespace
@@ -2038,11 +2082,18 @@ void draw_field(Ktcore *core, int mode, Ktdata3 *idata, const Geo &g, bool visib
             fill(core, kBack, g.x, g.y, g.w, g.h);
         return;
     }
-    bool defer = !visible && is_cell(idata) && idata->flg != 1 && !computed(idata);
-    if (!idata->inf)
+    bool quick = is_cell(idata) && idata->flg != 1 && !computed(idata);
+    bool defer = !visible && quick;
+    if (!idata->inf) {
         make_inf(core, idata, !defer);
-    else if (mode == 0 && !(defer && quick_refresh(core, idata, g)))
-        pr_Changed3inf(core, idata, 1, !defer);
+    } else if (mode == 0) {
+        if (quick && quick_refresh(core, idata, g)) {
+            if (!defer)
+                TKd3form(core, idata);
+        } else {
+            pr_Changed3inf(core, idata, 1, !defer);
+        }
+    }
     Ktd3inf *inf = idata->inf;
     if (!inf)
         return;

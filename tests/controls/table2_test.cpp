@@ -1302,6 +1302,63 @@ TEST_F(Table2EditTest, SwitchOffForgetsTheCellEvenWhenItRefuses)
     TKdelete(core, 0, &g.t);
 }
 
+// A shown cell's text follows its variable, type, precision and edit
+// picture (changed in place too) at every display, and after typed text
+// was dropped it shows the variable again, though a display with nothing
+// changed keeps the text made before.
+TEST_F(Table2EditTest, ShownTextFollowsValueTypeAndPicture)
+{
+    Grid2 &g = editing({8, 8, 8}, {1}, 24, 1);
+    for (int i = 0; i < 3; i++)
+        g.at(0, i).clum = 8;
+    char pic[] = "9,999";
+    g.data[0] = 1234;
+    g.at(0, 1).type = 3;
+    g.at(0, 1).prec = 2;
+    float r = 3.14159f;
+    memcpy(&g.data[1], &r, sizeof r);
+    g.data[2] = 1234;
+    g.at(0, 2).fmd = pic;
+    enter(g.t);
+    auto texts = [&] {
+        std::vector<std::string> v;
+        for (int i = 0; i < 3; i++)
+            v.push_back(cell(g.t, 0, i)->idata.inf->text);
+        return v;
+    };
+    using V = std::vector<std::string>;
+    EXPECT_EQ(texts(), (V{"1234", "3.14", "1,234"}));
+    TKdisplay(core, 0, &g.t);
+    EXPECT_EQ(texts(), (V{"1234", "3.14", "1,234"}));
+
+    g.data[0] = 99;
+    r = 2.5f;
+    memcpy(&g.data[1], &r, sizeof r);
+    g.data[2] = 5678;
+    TKdisplay(core, 0, &g.t);
+    EXPECT_EQ(texts(), (V{"99", "2.50", "5,678"}));
+
+    strcpy(pic, "9999");    // the same picture changed in place
+    TKdisplay(core, 0, &g.t);
+    EXPECT_EQ(texts(), (V{"99", "2.50", "5678"}));
+
+    g.at(0, 0).type = 1;
+    g.at(0, 1).prec = 1;
+    TKchgcell(core, &g.t.hed, 0, -1);
+    EXPECT_EQ(texts(), (V{"63", "2.5", "5678"}));
+
+    // typed text dropped without taking it: the variable's text again
+    ASSERT_EQ(TKswtb2(core, 1, &g.t, 0, 2), 0);
+    ASSERT_TRUE(holds(g.t, 0, 2));
+    key(XK_7);
+    EXPECT_EQ(texts()[2], "56787");
+    TKswtb2(core, -1, &g.t, 0, 0);
+    TKdisplay(core, 0, &g.t);
+    EXPECT_EQ(texts(), (V{"63", "2.5", "5678"}));
+    EXPECT_EQ(g.data[2], 5678);
+    TKdelete(core, 0, &g.t);
+}
+
 // A focused cell whose entry stops taking input ends its input (code 0)
 // when the application reports the change; with KTISUB the end callback
 // sees code 0.
