@@ -33,6 +33,11 @@ void trace(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
    checks (kitmod015). */
 void note_parent(Window win, Window parent);
 
+/* The panel TKpanel made last, while no other panel has been made and no
+   event dispatched since (kitmod001): its cursor walks need not ask the
+   server about its window.  note_fresh_panel(NULL) forgets it. */
+void note_fresh_panel(Ktcore *core);
+
 /* Group membership of an object (kitmod002): record, clear, and find the
    group a member belongs to (NULL when it is not a member). */
 void comb_leave(Ktobj *obj);

@@ -1587,6 +1587,7 @@ Ktcore *TKpanel(int imode, int mmode, Ktroot *root, Window par, Ktpanel *panel, 
     core->panel = (QID)e;
     if (root->xim && !inf->ic)
         inf->ic = TKxicinit(root, core);
+    kit::note_fresh_panel(core);
     return core;
 }
 

@@ -1356,6 +1356,23 @@ namespace {
 
 bool panel_open(Ktcore *core) { return core && core->root && core->stat >= 0; }
 
+/* The panel noted by kit::note_fresh_panel, by record and window. */
+struct {
+    Ktcore *core;
+    Window win;
+} fresh_panel;
+
+/* True when core is that panel, still unmapped or with its MapNotify not
+   yet handled: its window was made by this program with no panel made and
+   no event dispatched since, so no panel window can be its child, and
+   defining its cursor now shows what handling that MapNotify defines. */
+bool fresh(const Ktcore *core)
+{
+    return core && core == fresh_panel.core && core->kit == fresh_panel.win && core->inf &&
+           (core->stat == 0 || core->stat == 3) && core->type % 100 != 5 &&
+           core->type % 100 != 1;
+}
+
 /* The panels of the display whose windows are direct children of
    core's window. */
 std::vector<Ktcore *> child_panels(Ktcore *core)
@@ -1443,11 +1460,14 @@ Bool facts_reply(Display *dpy, xReply *rep, char *buf, int len, XPointer data)
  */
 class PanelTree {
 public:
-    explicit PanelTree(Ktcore *start) : top(start) {}
+    explicit PanelTree(Ktcore *start) : top(start), fresh_top(fresh(start)) {}
 
-    /* TKviewable(core->dis, core->kit) */
+    /* TKviewable(core->dis, core->kit); a fresh panel's window is
+       defined on as if it were */
     bool viewable(Ktcore *core)
     {
+        if (fresh_top && core == top)
+            return true;
         const WinFacts *f = facts(core, true);
         if (f && f->failed)
             return false;
@@ -1459,6 +1479,8 @@ public:
     /* child_panels(core) */
     std::vector<Ktcore *> children(Ktcore *core)
     {
+        if (fresh_top && core == top)
+            return {};
         const WinFacts *f = facts(core, false);
         if (f && f->failed)
             return {};
@@ -1479,6 +1501,7 @@ public:
 
 private:
     Ktcore *top;
+    bool fresh_top;
     bool asked = false;
     FactsBatch batch;
     std::unordered_map<Window, size_t> at;
@@ -1902,6 +1925,17 @@ void TKparcursor(Ktcore *par, Ktcore *core)
         bounded_copy(bc, p->bc, sizeof bc);
         TKchgcursor2(core, p->cfid, fc, bc);
     }
+}
+
+/*
+ * kit::note_fresh_panel --
+ *      Remember core as the panel made last (NULL: none), until another
+ *      is made or an event is dispatched.
+ */
+void kit::note_fresh_panel(Ktcore *core)
+{
+    fresh_panel.core = core;
+    fresh_panel.win = core ? core->kit : 0;
 }
 
 /* ------------------------------------------------------------------ */

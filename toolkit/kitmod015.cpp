@@ -385,6 +385,7 @@ int TKevdispatch(Ktroot *root, XEvent *event)
         return 0;
     if (root->panel.count <= 0)
         return 1;
+    kit::note_fresh_panel(NULL);
     kit::DispatchScope scope;
     int r = dispatch_panels(root, event);
     if (!root_open(root) || root->panel.count <= 0)

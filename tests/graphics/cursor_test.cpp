@@ -1,6 +1,7 @@
 // Cursors of a display and of its panels, the border highlight and the
 // small window utilities.
 #include "gfx.h"
+#include "toolkit.h"
 
 #include <cstring>
 #include <string>
@@ -257,6 +258,55 @@ TEST(Cursors, ColouredAndBitmapUserCursors)
     TKparcursor(f.core, other);
     EXPECT_EQ(other->inf->ctype, 1);
     EXPECT_STREQ(other->inf->fc, "#255000000");
+}
+
+// A panel just opened takes its parent's user cursor at once; a panel
+// opened inside it before that, or a panel window moved into it once the
+// events were handled, still gets it, and the panels, mapped, keep it.
+TEST(Cursors, JustOpenedPanelTakesItsParentsCursor)
+{
+    Family f;
+    ASSERT_TRUE(f.core);
+    Ktroot *root = f.root;
+    TKchgcursor(f.core, 60);
+    Cursor user = root->id->fcur[60];
+    Ktpanel p = f.sub;
+    p.cid = 34;
+    auto open_in = [&](Ktcore *in, int x) {
+        p.wx = x;
+        return TKopen(root, in->kit, &p);
+    };
+
+    Ktcore *alone = open_in(f.core, 5);
+    ASSERT_TRUE(alone);
+    TKparcursor(f.core, alone);
+    Ktcore *outer = open_in(f.core, 70);
+    Ktcore *inner = open_in(outer, 2);
+    ASSERT_TRUE(outer && inner);
+    TKparcursor(f.core, outer);
+    Ktcore *moved = open_in(f.core, 5);
+    ASSERT_TRUE(moved);
+    ASSERT_TRUE(kt::wait_viewable(f.dis(), moved->kit));
+    p.wx = 130;
+    Ktcore *host = TKuopen(root, f.core->kit, &p);       // unmapped
+    ASSERT_TRUE(host);
+    XReparentWindow(f.dis(), moved->kit, host->kit, 1, 1);
+    XSync(f.dis(), False);
+    kt::pump(root);
+    TKparcursor(f.core, host);
+    TKmapping(host, 1);
+    for (Ktcore *c : {alone, outer, inner, host, moved}) {
+        EXPECT_EQ(c->inf->ucursor, user);
+        EXPECT_EQ(c->cur, user);
+        EXPECT_EQ(c->ucid, 60);
+    }
+    for (Ktcore *c : {alone, outer, inner, host, moved})
+        ASSERT_TRUE(kt::wait_viewable(f.dis(), c->kit));
+    kt::pump(root);
+    for (Ktcore *c : {alone, outer, inner, host, moved}) {
+        EXPECT_EQ(c->stat, 1);
+        EXPECT_EQ(c->cur, user);
+    }
 }
 
 TEST(Border, HighlightFollowsThePointer)
