@@ -350,6 +350,9 @@ std::map<uintptr_t, CellBlock> blocks_at;
    NULL when it went. */
 CellBlock *last_block = NULL;
 
+/* Blocks with a record of their cells (none: no cell needs telling). */
+size_t shifts_alive = 0;
+
 bool block_holds(const CellBlock &b, const void *p)
 {
     return (uintptr_t)p >= (uintptr_t)b.cells && (uintptr_t)p < (uintptr_t)(b.hits + b.n * b.hsize);
@@ -396,7 +399,10 @@ void free_group(Ktcomb *comb)
     }
     free(block.cells);
     delete block.recs;
-    delete block.shift;
+    if (block.shift) {
+        delete block.shift;
+        shifts_alive--;
+    }
     kit::group_forget(comb);
     free(comb);
 }
@@ -796,6 +802,7 @@ kit::table::Shift *kit::table::shift_of(const Ktcomb *comb, Ktobj *const *m)
     CellBlock &b = it->second;
     if (!b.shift) {
         b.shift = new Shift();
+        shifts_alive++;
         b.shift->n = b.n;
         b.shift->cells = b.cells;
         b.shift->size = b.size;
@@ -817,6 +824,8 @@ kit::table::Shift *kit::table::shift_of(const Ktcomb *comb, Ktobj *const *m)
  */
 void kit::table::cell_touched(const void *cell)
 {
+    if (!shifts_alive)
+        return;
     CellBlock *b = block_holding(cell);
     size_t k = b && b->shift ? b->index(cell) : 0;
     if (!b || !b->shift || k >= b->n || k >= b->shift->kind.size())

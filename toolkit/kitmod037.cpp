@@ -653,17 +653,15 @@ struct Stamp {
     int tmpsize;        /* bytes of the backup buffer */
 };
 
-/* What a number was last formatted from and into: while the variable's
-   bytes, the type, precision, edit picture (its text), columns, lines
-   and buffer size are the same and the buffer still holds the text made,
-   formatting it again would make the same text. */
+/* What a number without edit picture was last formatted from and into
+   (textsize 0: nothing): while the variable's bytes, the type,
+   precision, columns, lines and buffer size are the same and the buffer
+   still holds the text made, formatting it again would make the same
+   text.  Kept small, as every cell of a table has one. */
 struct Formed {
-    int valid;
     int type, prec, c, line, textsize;
-    const char *fmt;
-    char pic[12];       /* the picture's text, when it is that short */
     unsigned char value[8];
-    char out[16];       /* the text made, when it is that short */
+    char out[12];       /* the text made, when it is that short */
 };
 
 struct Tail {
@@ -1017,14 +1015,13 @@ void TKd3form(Ktcore *core, Ktdata3 *idata)
     /* a number formatted before from the same value the same way */
     Formed &fo = tail_of(inf)->fo;
     int vbytes = backup_size(type, inf->textsize);
-    bool keep = !computed(idata) && idata->flg != 1 && vbytes <= (int)sizeof fo.value &&
-                (!idata->fmt || strlen(idata->fmt) < sizeof fo.pic);
-    if (keep && fo.valid && fo.type == type && fo.prec == idata->prec && fo.c == idata->c &&
-        fo.line == idata->line && fo.textsize == inf->textsize && fo.fmt == idata->fmt &&
-        (!fo.fmt || strcmp(fo.pic, fo.fmt) == 0) && memcmp(fo.value, idata->data, (size_t)vbytes) == 0 &&
-        strcmp(inf->text, fo.out) == 0)
+    bool keep = !computed(idata) && idata->flg != 1 && !idata->fmt &&
+                vbytes <= (int)sizeof fo.value;
+    if (keep && fo.textsize && fo.textsize == inf->textsize && fo.type == type &&
+        fo.prec == idata->prec && fo.c == idata->c && fo.line == idata->line &&
+        memcmp(fo.value, idata->data, (size_t)vbytes) == 0 && strcmp(inf->text, fo.out) == 0)
         return;
-    fo.valid = 0;
+    fo.textsize = 0;
     std::string b = plain_form(idata);
     if (idata->flg != 1 && idata->fmt &&
         (type == 0 || type == 3 || type == 9 || type == 12 || type == 15 || type == 18))
@@ -1036,12 +1033,8 @@ void TKd3form(Ktcore *core, Ktdata3 *idata)
         fo.c = idata->c;
         fo.line = idata->line;
         fo.textsize = inf->textsize;
-        fo.fmt = idata->fmt;
-        if (fo.fmt)
-            strcpy(fo.pic, fo.fmt);
         memcpy(fo.value, idata->data, (size_t)vbytes);
         strcpy(fo.out, inf->text);
-        fo.valid = 1;
     }
 }
 
