@@ -13,6 +13,7 @@
 #include <dirent.h>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,15 +34,20 @@ struct Dir {
         kt::write_file(tmp.file("BREVIX.RGB"), "10 20 30 mine\n");
     }
     std::string file(const std::string &n) const { return tmp.file(n); }
+    // The shell command of brevix-design roundtrip, its output going
+    // nowhere: one simple command, to be run in the directory.
+    std::string tool(const std::string &design, const std::string &out) const
+    {
+        return "env HOME='" + tmp.path() + "' XCOLOR=/etc/X11/rgb.txt DISPLAY=" + kt::display24() +
+               " " DF_TOOL " roundtrip '" + design + "' '" + out + "' >/dev/null";
+    }
     // brevix-design roundtrip in the directory; its status and standard error.
     int roundtrip(const std::string &design, const std::string &out, std::string *err = nullptr,
                   const std::string &prefix = "") const
     {
         int status = -1;
-        std::string cmd = "cd '" + tmp.path() + "' && " + prefix + " env HOME='" + tmp.path() +
-                          "' XCOLOR=/etc/X11/rgb.txt DISPLAY=" + kt::display24() + " " DF_TOOL
-                          " roundtrip '" + design + "' '" + out + "' 2>'" + tmp.path() +
-                          "/errors' >/dev/null";
+        std::string cmd = "cd '" + tmp.path() + "' && " + prefix + " " + tool(design, out) + " 2>'" +
+                          tmp.path() + "/errors'";
         kt::run(cmd, &status);
         if (err)
             *err = kt::read_file(tmp.file("errors"));
@@ -289,51 +295,71 @@ TEST(SaveFailures, EarlierFilesStay)
 }
 
 // A save killed at 50 moments spread over its whole run leaves each of
-// the design file, .c and .h as it was or as the complete new one.
+// the design file, .c and .h as it was or as the complete new one.  The
+// kills run five at a time, each in a directory of its own, so that the
+// test takes about a fifth of fifty runs' time.
 TEST(SaveCrash, KilledSaveLeavesEarlierOrNewFiles)
 {
-    Dir d;
+    const int kLanes = 5, kKills = 50;
+    std::vector<std::unique_ptr<Dir>> lanes;
     // a design large enough that the save takes a while
-    std::string big = kt::read_file(d.file("corpus.inf"));
+    std::string big = kt::read_file(kData + "/corpus.inf");
     for (int i = 0; i < 150; i++)
         big += dt::block("KORECT", "    :Label              \"rr" + std::to_string(i) +
                                        "\"\n    :Mode               KRBOX\n"
                                        "    :X                  " + std::to_string(i) + "\n");
-    kt::write_file(d.file("big.inf"), big);
+    for (int l = 0; l < kLanes; l++) {
+        lanes.push_back(std::make_unique<Dir>());
+        kt::write_file(lanes[l]->file("big.inf"), big);
+    }
     std::string err;
-    ASSERT_EQ(d.roundtrip("big.inf", "x", &err), 0) << err;
+    ASSERT_EQ(lanes[0]->roundtrip("big.inf", "x", &err), 0) << err;
     const char *ext[] = {".inf", ".c", ".h"};
     std::string fresh[3], old[3];
     for (int i = 0; i < 3; i++) {
-        fresh[i] = kt::read_file(d.file(std::string("x") + ext[i]));
+        fresh[i] = kt::read_file(lanes[0]->file(std::string("x") + ext[i]));
         old[i] = "earlier" + std::string(ext[i]) + "\n";
     }
-    // the time of one whole run, to spread the kills over it
+    // the tool itself is the process killed
+    auto killed_run = [&](const Dir &d, long delay_us) {
+        return "(cd '" + d.tmp.path() + "' && { " + d.tool("big.inf", "x") + " 2>&1 & p=$!; sleep " +
+               std::to_string(delay_us / 1e6) +
+               "; kill -9 $p 2>/dev/null; wait $p 2>/dev/null; true; }) & ";
+    };
+    // one run in each lane at once, as the kills will run: the time of one
+    // whole run so, to spread the kills over it
+    std::string probe;
+    for (auto &d : lanes)
+        probe += "(cd '" + d->tmp.path() + "' && " + d->tool("big.inf", "probe") +
+                 " 2>&1; echo $? >probe.status) & ";
     auto t0 = std::chrono::steady_clock::now();
-    ASSERT_EQ(d.roundtrip("big.inf", "probe", &err), 0) << err;
+    kt::run(probe + "wait");
     long whole = std::chrono::duration_cast<std::chrono::microseconds>(
                      std::chrono::steady_clock::now() - t0).count();
+    for (auto &d : lanes)
+        ASSERT_EQ(kt::read_file(d->file("probe.status")), "0\n");
     int kept = 0, replaced = 0;
-    for (int n = 0; n < 50; n++) {
-        for (int i = 0; i < 3; i++)
-            kt::write_file(d.file(std::string("x") + ext[i]), old[i]);
-        long delay = whole * n / 50;
-        std::string cmd = "cd '" + d.tmp.path() + "' && (env HOME='" + d.tmp.path() +
-                          "' XCOLOR=/etc/X11/rgb.txt DISPLAY=" + kt::display24() +
-                          " " DF_TOOL " roundtrip big.inf x >/dev/null 2>&1 & p=$!; "
-                          "sleep " + std::to_string(delay / 1e6) + "; kill -9 $p 2>/dev/null; "
-                          "wait $p 2>/dev/null; true)";
-        kt::run(cmd);
-        for (int i = 0; i < 3; i++) {
-            std::string got = kt::read_file(d.file(std::string("x") + ext[i]));
-            EXPECT_TRUE(got == old[i] || got == fresh[i])
-                << "kill " << n << ": x" << ext[i] << " is a mixture (" << got.size() << " bytes)";
-            (got == old[i] ? kept : replaced)++;
+    for (int round = 0; round < kKills / kLanes; round++) {
+        std::string cmd;
+        for (int l = 0; l < kLanes; l++) {
+            for (int i = 0; i < 3; i++)
+                kt::write_file(lanes[l]->file(std::string("x") + ext[i]), old[i]);
+            cmd += killed_run(*lanes[l], whole * (round * kLanes + l) / kKills);
         }
-        // the private work directory of a killed run is the only thing
-        // that may stay, and only in the current directory
-        kt::run("cd '" + d.tmp.path() + "' && rm -rf .F_*");
-        EXPECT_EQ(d.leftovers(), "") << "kill " << n;
+        kt::run(cmd + "wait");
+        for (int l = 0; l < kLanes; l++) {
+            int n = round * kLanes + l;
+            for (int i = 0; i < 3; i++) {
+                std::string got = kt::read_file(lanes[l]->file(std::string("x") + ext[i]));
+                EXPECT_TRUE(got == old[i] || got == fresh[i])
+                    << "kill " << n << ": x" << ext[i] << " is a mixture (" << got.size() << " bytes)";
+                (got == old[i] ? kept : replaced)++;
+            }
+            // the private work directory of a killed run is the only thing
+            // that may stay, and only in the current directory
+            kt::run("cd '" + lanes[l]->tmp.path() + "' && rm -rf .F_*");
+            EXPECT_EQ(lanes[l]->leftovers(), "") << "kill " << n;
+        }
     }
     RecordProperty("kept", kept);
     RecordProperty("replaced", replaced);
