@@ -45,9 +45,12 @@ TEST(Process, RealPropeditRegistersShowsAndEndsWithTheBuilder)
     bt::Log log(logdir.file("peers.log"));
     kt::write_file(logdir.file("script"),
                    "designfile start start canvasedit\n"
-                   // rules run before the peer takes the table: the 50
-                   // that follows the table triggers the show
-                   "canvasedit on 50#1 send pe 99 byte:1\n");
+                   // designmain sends the canvas editor the table and a
+                   // 50 after each registration from the second on: a 50
+                   // triggers the show, and one that comes before propedit
+                   // has registered (a slow propedit) finds no window to
+                   // send to yet, so the next one shows it
+                   "canvasedit on 50 send pe 99 byte:1\n");
     Display *dis = XOpenDisplay(kt::display24());
     ASSERT_TRUE(dis);
     XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
