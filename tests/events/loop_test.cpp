@@ -453,6 +453,18 @@ TEST_F(LoopTest, InputBlocking)
     }));
 }
 
+// The clip area that learn (TKcripcore or TKcriparea) finds for a panel
+// whose area was forgotten.
+void expect_clip(Ktcore *sub, void (*learn)(Ktcore *), int cx, int cy, int cw, int ch)
+{
+    sub->inf->cx = sub->inf->cy = sub->inf->cw = sub->inf->ch = -1;
+    learn(sub);
+    EXPECT_EQ(sub->inf->cx, cx);
+    EXPECT_EQ(sub->inf->cy, cy);
+    EXPECT_EQ(sub->inf->cw, cw);
+    EXPECT_EQ(sub->inf->ch, ch);
+}
+
 // The clip area of a window partly outside its parent.
 TEST_F(LoopTest, ClipArea)
 {
@@ -472,18 +484,8 @@ TEST_F(LoopTest, ClipArea)
         Ktpanel d = work(KSUBP, c.x, c.y, c.w, c.h);
         Ktcore *sub = TKopen(root, core->kit, &d);
         ASSERT_NE(sub, nullptr);
-        sub->inf->cx = sub->inf->cy = sub->inf->cw = sub->inf->ch = -1;
-        TKcripcore(sub);
-        EXPECT_EQ(sub->inf->cx, c.cx);
-        EXPECT_EQ(sub->inf->cy, c.cy);
-        EXPECT_EQ(sub->inf->cw, c.cw);
-        EXPECT_EQ(sub->inf->ch, c.ch);
-        sub->inf->cx = sub->inf->cy = sub->inf->cw = sub->inf->ch = -1;
-        TKcriparea(sub);
-        EXPECT_EQ(sub->inf->cx, c.cx);
-        EXPECT_EQ(sub->inf->cy, c.cy);
-        EXPECT_EQ(sub->inf->cw, c.cw);
-        EXPECT_EQ(sub->inf->ch, c.ch);
+        expect_clip(sub, TKcripcore, c.cx, c.cy, c.cw, c.ch);
+        expect_clip(sub, TKcriparea, c.cx, c.cy, c.cw, c.ch);
         if (c.cw > 0) {
             EXPECT_EQ(TKcripchk(sub, c.cx, c.cy, 1, 1), 1);
             EXPECT_EQ(TKcripchk(sub, c.cx + c.cw, c.cy, 5, 5), 0);
@@ -530,12 +532,7 @@ TEST_F(LoopTest, ClipAreaUnderAnotherParent)
             XDestroyWindow(dis, gone);
         gone = p;
         XSync(dis, False);
-        sub->inf->cx = sub->inf->cy = sub->inf->cw = sub->inf->ch = -1;
-        TKcriparea(sub);
-        EXPECT_EQ(sub->inf->cx, c.cx);
-        EXPECT_EQ(sub->inf->cy, c.cy);
-        EXPECT_EQ(sub->inf->cw, c.cw);
-        EXPECT_EQ(sub->inf->ch, c.ch);
+        expect_clip(sub, TKcriparea, c.cx, c.cy, c.cw, c.ch);
     }
     EXPECT_EQ(clip_errors, 0);
     XSetErrorHandler(old);
