@@ -336,6 +336,11 @@ void TKtb2nopfree(Ktidat3 **idata)
  *      the caller) and makes its member array the record's idata; NULL
  *      for counts that are not positive or a region outside the table.
  */
+namespace {
+Ktcomb *cellmk(Ktcore *core, Kttable2 *tabl, Kttb2inf *inf, Kttb2keiinf *keiinf, int clum,
+               int line, int scl, int sli, int flg, Dims s);
+}  // namespace
+
 Ktcomb *TKtb2cellmk(Ktcore *core, Kttable2 *tabl, Kttb2inf *inf, Kttb2keiinf *keiinf,
                     int clum, int line, int scl, int sli, int flg)
 {
@@ -343,7 +348,17 @@ Ktcomb *TKtb2cellmk(Ktcore *core, Kttable2 *tabl, Kttb2inf *inf, Kttb2keiinf *ke
         return NULL;
     if (!limits_ok(tabl, 1, 1) || (long long)inf->cct * inf->lct > kit::kMaxCells2)
         return NULL;
-    Dims s = dims_of(tabl);
+    return cellmk(core, tabl, inf, keiinf, clum, line, scl, sli, flg, dims_of(tabl));
+}
+
+namespace {
+
+/* TKtb2cellmk once the record is checked, with s the table's size as
+   dims_of gives it (building the whole record works it out once for all
+   its regions). */
+Ktcomb *cellmk(Ktcore *core, Kttable2 *tabl, Kttb2inf *inf, Kttb2keiinf *keiinf, int clum,
+               int line, int scl, int sli, int flg, Dims s)
+{
     s.n = std::min(s.n, inf->cct);
     s.m = std::min(s.m, inf->lct);
     if (clum <= 0 || line <= 0 || scl < 0 || sli < 0 || scl >= s.n || sli >= s.m)
@@ -489,6 +504,8 @@ Ktcomb *TKtb2cellmk(Ktcore *core, Kttable2 *tabl, Kttb2inf *inf, Kttb2keiinf *ke
         kit::table::keep_cells(g, block, cap - 1, sizeof(Ktidat3), sizeof(Ktevd3), true);
     return g;
 }
+
+}  // namespace
 
 /*
  * TKtb2sbar --
@@ -642,10 +659,13 @@ Runtime *build(Ktcore *core, Kttable2 *t)
     /* the cell groups, each at (0, 0) in its child or at its area's
        inside on the table's panel */
     int ltc = t->ltc, mltc = t->mltc, ctl = t->ctl, mctl = t->mctl;
+    /* TKtb2cellmk's checks, the same for every region */
+    bool cells_ok = limits_ok(t, 1, 1) && (long long)N * M <= kit::kMaxCells2;
     auto region = [&](Ktcomb **slot, Ktcore *child, int ax, int ay, int cols, int lines,
                       int scl, int sli, int code) {
         Ktcore *on = group_panel(inf, child);
-        Ktcomb *g = TKtb2cellmk(on, t, inf, inf->keiinf, cols, lines, scl, sli, code);
+        Ktcomb *g = cells_ok ? cellmk(on, t, inf, inf->keiinf, cols, lines, scl, sli, code, s)
+                             : NULL;
         if (!g)
             return;
         g->x = child ? 0 : inf->x + ax + wh;

@@ -1055,12 +1055,20 @@ void capacity(Ktcore *core, Ktdata3 *f)
     capacity_at(core, f, geo(core, f));
 }
 
+void capacity_at(Ktdata3 *f, const Geo &g, int fw, int fh);
+
 /* capacity for the field at its geometry g. */
 void capacity_at(Ktcore *core, Ktdata3 *f, const Geo &g)
 {
-    Ktd3inf *inf = f->inf;
     int fw, fh;
     cell(core, f, &fw, &fh);
+    capacity_at(f, g, fw, fh);
+}
+
+/* The same with the font's cell fw by fh known. */
+void capacity_at(Ktdata3 *f, const Geo &g, int fw, int fh)
+{
+    Ktd3inf *inf = f->inf;
     Margins m = margins(f, g.w, g.h);
     int ll = (g.h - m.um - m.dm - 2) / (fh + 2);
     int cl = (g.w - m.lm - m.rm - 2) / fw;
@@ -1089,13 +1097,24 @@ void capacity_at(Ktcore *core, Ktdata3 *f, const Geo &g)
 /* What capacity works the field's columns and lines out from, and what
    it gave, noted after a refresh that fitted (tmpsize: the backup's
    bytes). */
+Stamp stamp_now(Ktdata3 *f, const Geo &g, int fw, int fh);
+
 Stamp stamp_now(Ktcore *core, Ktdata3 *f, const Geo &g)
+{
+    int fw, fh;
+    cell(core, f, &fw, &fh);
+    return stamp_now(f, g, fw, fh);
+}
+
+/* The same with the font's cell fw by fh known. */
+Stamp stamp_now(Ktdata3 *f, const Geo &g, int fw, int fh)
 {
     Stamp st;
     st.valid = 1;
     st.w = g.w;
     st.h = g.h;
-    cell(core, f, &st.fw, &st.fh);
+    st.fw = fw;
+    st.fh = fh;
     st.posi = f->posi;
     st.posi2 = f->posi2;
     st.idec = f->idec;
@@ -1169,6 +1188,7 @@ void drop_working_copy(Ktd3inf *inf)
 }
 
 void make_inf(Ktcore *core, Ktdata3 *idata, bool format);
+void make_inf(Ktcore *core, Ktdata3 *idata, bool format, const Geo &g);
 
 /*
  * TKd3inf --
@@ -1210,12 +1230,21 @@ void TKd3inf(Ktcore *core, int mode, Ktdata3 *idata)
    waits, empty, to be formatted when the field first shows or is used. */
 void make_inf(Ktcore *core, Ktdata3 *idata, bool format)
 {
+    if (!idata->inf)
+        make_inf(core, idata, format, geo(core, idata));
+}
+
+/* make_inf for the field at its geometry g (the font's cell looked up
+   once for the capacity and the stamp). */
+void make_inf(Ktcore *core, Ktdata3 *idata, bool format, const Geo &g)
+{
     if (idata->inf)
         return;
     /* the capacity first, on a copy: what kit::data3_fits works out, and
        the sizes of the buffers in the block; the record takes the copy's
        columns and lines only when the field fits */
-    Geo g = geo(core, idata);
+    int fw, fh;
+    cell(core, idata, &fw, &fh);
     Ktd3inf probe;
     memset(&probe, 0, sizeof probe);
     if (usable(idata)) {
@@ -1224,14 +1253,14 @@ void make_inf(Ktcore *core, Ktdata3 *idata, bool format)
             return;
         Ktdata3 copy = *idata;
         copy.inf = &probe;
-        capacity_at(core, &copy, g);
+        capacity_at(&copy, g, fw, fh);
         if (text_size(&copy) > kit::kMaxText)
             return;
         idata->c = copy.c;
         idata->line = copy.line;
     } else {
         idata->inf = &probe;
-        capacity_at(core, idata, g);
+        capacity_at(idata, g, fw, fh);
         idata->inf = NULL;
     }
     int ts = (int)text_size(idata), bs = backup_size(idata->type, ts);
@@ -1253,7 +1282,7 @@ void make_inf(Ktcore *core, Ktdata3 *idata, bool format)
     inf->tmp = t->own_tmp;
     clear_selection(inf);
     idata->inf = inf;
-    tail_of(inf)->st = stamp_now(core, idata, g);
+    tail_of(inf)->st = stamp_now(idata, g, fw, fh);
     if (format)
         TKd3form(core, idata);
     else
@@ -2240,9 +2269,12 @@ void TKentdata3(Ktcore *core, int mode, Ktdata3 *idata)
         /* a table cell's hit record is kept beside it in its group's block */
         kit::field::enter_hit<Ktevd3>(core, idata,
                                       is_cell(idata) ? (Ktevd3 *)kit::table::cell_hit(idata) : NULL);
-        /* a table cell formats its text when it first shows or is used */
+        /* a table cell formats its text when it first shows or is used;
+           the hit record just took the field's geometry */
+        Ktevd3 *ev = (Ktevd3 *)idata->event;
         if (!idata->inf)
-            make_inf(core, idata, !is_cell(idata) || idata->flg == 1 || computed(idata));
+            make_inf(core, idata, !is_cell(idata) || idata->flg == 1 || computed(idata),
+                     Geo{ev->x, ev->y, ev->w, ev->h});
         else
             pr_Changed3inf(core, idata, 1);
         if (idata->flg == 1 && idata->inf) {

@@ -12,6 +12,7 @@
 #include <X11/keysym.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -828,6 +829,74 @@ TEST_F(Table2Test, CellRectanglesOfBothForms)
     EXPECT_EQ(geom(&g.t.hed, 1, 1, &r), keep) << "no runtime record";
     EXPECT_EQ(r, -1);
     TKdelete(core, 0, &f.t);
+}
+
+// Every cell of a table just entered has the columns, lines and buffers
+// that its own rectangle gives: the same as a lone field of that size with
+// the cell's settings.  Columns and lines of several sizes, entries asking
+// for more columns and lines than fit, cells in every region (the fixed
+// bands on the table's panel, whose cut last column is narrower, the
+// moving band and the body in child windows), read as soon as the entry
+// returns.
+TEST_F(Table2Test, EnteredCellsTakeTheCapacityOfTheirOwnRectangle)
+{
+    Grid2 &g = grid({3, 2, 6, 1, 4, 9}, {1, 2, 1, 3, 1}, 12, 4, 1, 1, 0, 1);
+    for (Ktdtset &d : g.cells)
+        if (d.dmode >= 0) {
+            d.clum = 12;
+            d.line = 3;
+        }
+    g.at(2, 4).line = 1;
+    g.at(2, 4).idec = 2;
+    TKentry(core, 0, &g.t);
+    Kttb2inf *i = inf(g.t);
+    ASSERT_NE(i, nullptr);
+    ASSERT_NE(i->tbcore, nullptr);
+    ASSERT_NE(i->ltcore, nullptr);
+    int seen = 0;
+    std::set<std::pair<int, int>> sizes;
+    for (int line = 0; line < 5; line++)
+        for (int clum = 0; clum < 6; clum++) {
+            Ktidat3 *c = cell(g.t, line, clum);
+            if (!c)
+                continue;
+            ASSERT_NE(c->idata.inf, nullptr) << line << "," << clum;
+            const Ktdtset &d = g.at(line, clum);
+            int value = 0;
+            Ktdata3 f;
+            memset(&f, 0, sizeof f);
+            f.hed.type = KODATA3;
+            f.hed.flag = 1;
+            f.mode = c->idata.mode;
+            // out of the panel's view, so that nothing but entering sets it up
+            f.x = 3000;
+            f.y = 3000;
+            f.w = c->idata.w;
+            f.h = c->idata.h;
+            f.c = d.clum;
+            f.line = d.line;
+            f.font = d.font;
+            f.fc = d.col;
+            f.bc = d.bcol;
+            f.posi = d.posi;
+            f.posi2 = d.posi2;
+            f.idec = d.idec;
+            f.data = &value;
+            TKentry(core, 0, &f);
+            ASSERT_NE(f.inf, nullptr);
+            const Ktd3inf *a = c->idata.inf, *b = f.inf;
+            EXPECT_EQ(std::make_tuple(c->idata.c, c->idata.line, a->ll, a->cl, a->c2, a->textsize),
+                      std::make_tuple(f.c, f.line, b->ll, b->cl, b->c2, b->textsize))
+                << "cell " << line << "," << clum << " of " << f.w << "x" << f.h;
+            TKdelete(core, 0, &f);
+            sizes.insert({c->idata.w, c->idata.h});
+            seen++;
+        }
+    // the fixed bands stop at the view: columns 4 and 5 of the heading
+    // line and lines 3 and 4 of the heading column have no cell
+    EXPECT_EQ(seen, 26);
+    EXPECT_GE(sizes.size(), 8u) << "the cells' rectangles differ enough to tell them apart";
+    TKdelete(core, 0, &g.t);
 }
 
 // TKchgcell on a second-form table: a line alone takes the lines joined
