@@ -385,6 +385,9 @@ namespace kit {
 void idata_member(Ktcore *core, int mode, Ktidata *idata, int gx, int gy);
 /* kitmod003: TKtext for such a member */
 void text_member(Ktcore *core, int mode, Kttext *text, int gx, int gy);
+/* a group's run of such texts from member m in one loop; the first
+   member not handled */
+Ktobj **text_run(Ktcore *core, int mode, Ktcomb *comb, Ktobj **m, int gx, int gy, bool scales);
 /* the same for a field wholly outside the panel's clip area: its hit
    record follows, its text is checked against the variable only when it
    shows or is used; a mode-0 group draw that passed over such fields

@@ -462,6 +462,21 @@ void TKcomb(Ktcore *core, int mode, Ktcomb *comb)
                 continue;
             }
         }
+        if (drawn && !pixmap && KTflush != 2 && cell == KOTEXT && !(obj->flag & 0xf0) &&
+            !(scales && !(obj->flag & 0x100)) && (mode != 1 || kit::comb_of(obj) == comb)) {
+            /* a run of texts (a band of titles), in one loop */
+            if (!placed) {
+                if (mode != 1)
+                    kit::comb_join(comb, obj);
+                TKoffset(obj, &gx, &gy);
+                placed = true;
+            }
+            Ktobj **next = kit::text_run(core, mode, comb, m, gx, gy, scales);
+            if (next != m) {
+                m = next - 1;
+                continue;
+            }
+        }
         if (mode != 1)
             kit::comb_join(comb, obj);
         int code = code_of(obj);

@@ -760,6 +760,56 @@ void kit::text_member(Ktcore *core, int mode, Kttext *text, int gx, int gy)
     text_at(core, mode, text, text->x + gx, text->y + gy, text->c, text->l);
 }
 
+/*
+ * kit::text_run --
+ *      A group's run of texts from member m, none of them scaled (flags
+ *      0xf0 and, where the panel scales, 0x100 as text_member needs),
+ *      each recorded as comb's member unless erasing and drawn as
+ *      text_member draws it, the first member not handled returned.  A
+ *      text whose block lies wholly outside the panel's clip area sends
+ *      nothing, so it only has its block checked: its font's cell is
+ *      asked only when the font differs from the one asked last (asking
+ *      again sets the same font), so a band of thousands of line titles
+ *      out of view costs a few instructions a title.  The caller keeps
+ *      the panel drawn to, flushing per object off and no pixmap copy.
+ */
+Ktobj **kit::text_run(Ktcore *core, int mode, Ktcomb *comb, Ktobj **m, int gx, int gy,
+                      bool scales)
+{
+    const Ktinf *inf = core->inf;
+    int font = 0, fw = 0, fh = 0;
+    bool known = false;   /* fw, fh are font's and font is the GC's */
+    for (; *m; m++) {
+        Ktobj *obj = *m;
+        if ((short)(obj->type & 0xFFFF) != KOTEXT || (obj->flag & 0xf0) ||
+            (scales && !(obj->flag & 0x100)))
+            break;
+        if (mode != 1)
+            kit::comb_join(comb, obj);
+        else if (kit::comb_of(obj) != comb)
+            break;
+        if (!(obj->flag & 0x1))
+            continue;
+        Kttext *text = (Kttext *)obj;
+        int x = text->x + gx, y = text->y + gy, c = text->c, l = text->l;
+        if (c <= 0 || l <= 0 || !text->text)
+            continue;
+        if (!known || text->font / 2 * 2 != font) {
+            cell_of(core, text->font, &fw, &fh);
+            font = text->font / 2 * 2;
+            known = true;
+        }
+        int clmx = (text->font & 1) ? 2 * c : c;
+        /* TKcripchk's test */
+        if (!inf || !(x < (long long)inf->cx + inf->cw && inf->cx < (long long)x + clmx * fw &&
+                      y < (long long)inf->cy + inf->ch && inf->cy < (long long)y + (l * fh - 1)))
+            continue;
+        text_at(core, mode, text, x, y, c, l);
+        known = false;    /* its runs may have set the other font */
+    }
+    return m;
+}
+
 namespace {
 
 /* TKtext's work at the window geometry x, y, c columns, l lines. */

@@ -147,20 +147,35 @@ void draw_points(Ktcore *core, Ktobj *obj, int lmode, int relative, int pc, Ktpt
         }
         std::vector<XSegment> segs;
         segs.reserve((size_t)pc);
-        for (int i = 0; i < pc; i++) {
-            XSegment sg;
-            if (shift) {
-                sg.x1 = clamp16(pt[2 * i].x + dx);
-                sg.y1 = clamp16(pt[2 * i].y + dy);
-                sg.x2 = clamp16(pt[2 * i + 1].x + dx);
-                sg.y2 = clamp16(pt[2 * i + 1].y + dy);
-            } else {
-                sg = {p[2 * i].x, p[2 * i].y, p[2 * i + 1].x, p[2 * i + 1].y};
+        if (shift) {
+            /* the same test on the record's points: clamping keeps the
+               order and the edges lie within 16 bits (an edge at the
+               limit leaves nothing beyond it), so a segment passed over
+               costs four compares and nothing more */
+            long long lx = lo_x <= -32768 ? LLONG_MIN : (long long)lo_x - dx;
+            long long ly = lo_y <= -32768 ? LLONG_MIN : (long long)lo_y - dy;
+            long long hx = hi_x >= 32767 ? LLONG_MAX : (long long)hi_x - dx;
+            long long hy = hi_y >= 32767 ? LLONG_MAX : (long long)hi_y - dy;
+            int Lx = (int)std::max<long long>(lx, INT_MIN);
+            int Ly = (int)std::max<long long>(ly, INT_MIN);
+            int Hx = (int)std::min<long long>(hx, INT_MAX);
+            int Hy = (int)std::min<long long>(hy, INT_MAX);
+            for (int i = 0; i < pc; i++) {
+                const Ktptdt &a = pt[2 * i], &b = pt[2 * i + 1];
+                if ((a.y < Ly && b.y < Ly) || (a.y > Hy && b.y > Hy) || (a.x < Lx && b.x < Lx) ||
+                    (a.x > Hx && b.x > Hx))
+                    continue;
+                segs.push_back({clamp16(a.x + dx), clamp16(a.y + dy), clamp16(b.x + dx),
+                                clamp16(b.y + dy)});
             }
-            if ((sg.x1 < lo_x && sg.x2 < lo_x) || (sg.x1 > hi_x && sg.x2 > hi_x) ||
-                (sg.y1 < lo_y && sg.y2 < lo_y) || (sg.y1 > hi_y && sg.y2 > hi_y))
-                continue;
-            segs.push_back(sg);
+        } else {
+            for (int i = 0; i < pc; i++) {
+                XSegment sg = {p[2 * i].x, p[2 * i].y, p[2 * i + 1].x, p[2 * i + 1].y};
+                if ((sg.x1 < lo_x && sg.x2 < lo_x) || (sg.x1 > hi_x && sg.x2 > hi_x) ||
+                    (sg.y1 < lo_y && sg.y2 < lo_y) || (sg.y1 > hi_y && sg.y2 > hi_y))
+                    continue;
+                segs.push_back(sg);
+            }
         }
         free(p);
         if (!segs.empty())

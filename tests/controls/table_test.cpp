@@ -843,3 +843,139 @@ TEST_F(TableTest, CellActivatedBeforeItShowedHoldsItsVariable)
 }
 
 }  // namespace
+
+// Page steps move the line titles and the body's rules with the cells:
+// after each step to the last line and back, the line-title band and the
+// body show what an exposure redraws there, and at the last line and at
+// lines on the way back to the top exactly what a table entered with its
+// top line there shows, the titles of both forms of font slot pair (the lines'
+// titles drawn with the odd, two-byte slot, the columns' with the even)
+// and the rules between lines of two heights included.
+TEST_F(TableTest, TitlesAndRulesAfterPageStepsMatchAFreshTable)
+{
+    const int n = 47;
+    std::vector<int> lines(n, 1);
+    for (int j = 0; j < n; j += 3)
+        lines[(size_t)j] = 2;
+    // the unit each line starts at
+    std::vector<int> at(1, 0);
+    for (int h : lines)
+        at.push_back(at.back() + h);
+    Grid &g = grid({6, 6, 6}, lines, 21, 8);
+    for (size_t k = 0; k < g.data.size(); k++)
+        g.data[k] = (int)(k * 53 % 997) - 200;
+    enter(g.t);
+    Kttbinf *i = inf(g.t);
+    ASSERT_NE(i->ltcore, nullptr);
+    ASSERT_NE(i->tbcore, nullptr);
+    ASSERT_NE(i->vsbar, nullptr);
+    Ktevnsb *ev = i->vsbar->event;
+    ASSERT_NE(ev, nullptr);
+    auto image = [&](Ktcore *c) {
+        std::vector<unsigned long> out;
+        XSync(dis(), False);
+        XImage *im = XGetImage(dis(), c->kit, 0, 0, (unsigned)c->ww, (unsigned)c->wh, AllPlanes,
+                               ZPixmap);
+        if (!im)
+            return out;
+        for (int y = 0; y < c->wh; y++)
+            for (int x = 0; x < c->ww; x++)
+                out.push_back(XGetPixel(im, x, y));
+        XDestroyImage(im);
+        return out;
+    };
+    auto step = [&](unsigned button) {
+        int before = i->lpt;
+        scr->click(core, ev->x + ev->w / 2, ev->y + ev->p0 + ev->pl / 2, button);
+        EXPECT_TRUE(kt::wait_for([&] {
+            ctl::pump(scr->root);
+            return i->lpt != before;
+        })) << "the bar did not move from " << before;
+        XSync(dis(), False);
+        ctl::pump(scr->root);
+    };
+    unsigned long face = scr->colour(core, kFace), rule = scr->colour(core, kRule);
+    // the bands of the stepped table against a fresh one whose top line is
+    // the stepped table's top line, beside it in the panel
+    auto same_as_fresh = [&]() {
+        int top = (int)(std::find(at.begin(), at.end(), i->lpt) - at.begin());
+        ASSERT_LT(top, n) << "the view starts inside a line, at unit " << i->lpt;
+        SCOPED_TRACE("top line " + std::to_string(top));
+        std::vector<unsigned long> titles = image(i->ltcore), body = image(i->tbcore);
+        std::vector<int> rest(lines.begin() + top, lines.end());
+        rest.resize((size_t)n, 1);
+        Grid &f = grid({6, 6, 6}, rest, 21, 8);
+        std::vector<std::string> names;
+        names.reserve((size_t)n);
+        for (int j = 0; j < n; j++) {
+            names.push_back("L" + std::to_string(top + j));
+            f.lines[(size_t)j].titl = str(names.back().c_str());
+        }
+        std::copy(g.data.begin() + (long)top * 3, g.data.end(), f.data.begin());
+        f.t.x = 260;
+        enter(f.t);
+        ASSERT_NE(inf(f.t)->ltcore, nullptr);
+        ASSERT_NE(inf(f.t)->tbcore, nullptr);
+        std::vector<unsigned long> ftitles = image(inf(f.t)->ltcore);
+        std::vector<unsigned long> fbody = image(inf(f.t)->tbcore);
+        TKdelete(core, 0, &f.t);
+        ctl::pump(scr->root);
+        ASSERT_EQ(titles.size(), ftitles.size());
+        ASSERT_EQ(body.size(), fbody.size());
+        long tdiffer = 0, bdiffer = 0, tinked = 0, ruled = 0;
+        for (size_t k = 0; k < titles.size(); k++) {
+            tdiffer += titles[k] != ftitles[k];
+            tinked += titles[k] != face;
+            ruled += titles[k] == rule;
+        }
+        for (size_t k = 0; k < body.size(); k++)
+            bdiffer += body[k] != fbody[k];
+        EXPECT_EQ(tdiffer, 0) << "pixels of the line-title band that differ";
+        EXPECT_EQ(bdiffer, 0) << "pixels of the body that differ";
+        EXPECT_GT(tinked, 100) << "the band shows its titles";
+        EXPECT_GT(ruled, 50) << "the band shows its rules";
+    };
+    // the bands after a step against the same bands cleared and redrawn
+    // as an exposure redraws them, object by object (the view may start
+    // inside a line of two units, its title cut at the top)
+    auto same_as_exposed = [&]() {
+        SCOPED_TRACE("at unit " + std::to_string(i->lpt));
+        for (Ktcore *c : {i->ltcore, i->tbcore}) {
+            std::vector<unsigned long> stepped = image(c);
+            TKclear(c);
+            TKexpose(c);
+            std::vector<unsigned long> exposed = image(c);
+            ASSERT_EQ(stepped.size(), exposed.size());
+            long differ = 0;
+            for (size_t k = 0; k < stepped.size(); k++)
+                differ += stepped[k] != exposed[k];
+            EXPECT_EQ(differ, 0) << (c == i->ltcore ? "title band" : "body")
+                                 << " pixels that differ from the exposure's";
+        }
+    };
+    int steps = 0, inside = 0;
+    while (i->lpt < at[(size_t)n] - 7 && steps < 30) {
+        step(3);
+        steps++;
+        inside += std::find(at.begin(), at.end(), i->lpt) == at.end();
+        same_as_exposed();
+    }
+    EXPECT_GT(inside, 0) << "no step left the view inside a line";
+    ASSERT_EQ(i->lpt, at[(size_t)n] - 7);
+    same_as_fresh();
+    std::vector<int> seen;
+    steps = 0;
+    while (i->lpt > 0 && steps < 30) {
+        step(1);
+        steps++;
+        same_as_exposed();
+        if (std::find(at.begin(), at.end(), i->lpt) != at.end() && seen.size() < 3) {
+            seen.push_back(i->lpt);
+            same_as_fresh();
+        }
+    }
+    ASSERT_EQ(i->lpt, 0);
+    EXPECT_GE(seen.size(), 2u) << "page steps back that start at a line";
+    same_as_fresh();
+    TKdelete(core, 0, &g.t);
+}
