@@ -651,21 +651,50 @@ int TKeventButton(Ktcore *core, XButtonEvent *ev)
     return 0;
 }
 
+namespace {
+
+/* The scan of the compression of pointer motion: the motion events of one
+   window queued straight behind the one being handled, up to the first
+   event of any other kind or window. */
+struct MotionRun {
+    Window window;
+    bool stopped;
+};
+
+Bool next_motion_of(Display *, XEvent *e, XPointer arg)
+{
+    MotionRun *run = (MotionRun *)arg;
+    if (run->stopped)
+        return False;
+    if (e->type == MotionNotify && e->xmotion.window == run->window)
+        return True;
+    run->stopped = true;
+    return False;
+}
+
+}  // namespace
+
 /*
  * TKeventMotion --
- *      Pointer motion, compressed to the last queued position: first to
- *      the area of an outstanding press when its type follows drags, then
- *      to raster images under the pointer, then to the first
- *      pointer-tracking area that accepts it.  Keeps `move`, the tracked
- *      area, up to date (leaving the old one).
+ *      Pointer motion, compressed to the last position queued straight
+ *      behind it (a motion queued after a press, a release or any other
+ *      event keeps its place after that event): first to the area of an
+ *      outstanding press when its type follows drags, then to raster
+ *      images under the pointer, then to the first pointer-tracking area
+ *      that accepts it.  Keeps `move`, the tracked area, up to date
+ *      (leaving the old one).
  */
 int TKeventMotion(Ktcore *core, XMotionEvent *ev)
 {
     if (!core || !ev)
         return 0;
     XEvent later;
-    while (XCheckTypedWindowEvent(core->dis, core->kit, MotionNotify, &later))
+    for (;;) {
+        MotionRun run = {core->kit, false};
+        if (!XCheckIfEvent(core->dis, &later, next_motion_of, (XPointer)&run))
+            break;
         *ev = later.xmotion;
+    }
 
     if (core->point) {
         bool taken = false;

@@ -207,6 +207,35 @@ TEST_F(RegionTest, MotionRegionMasks)
     TKdelete(core, 2, NULL);
 }
 
+// A drag that is all queued before the panel handles any of it (a busy
+// program): the motion before the press, the press and the motion after
+// it are handled in that order.  Motion is compressed only as far as the
+// next event of another kind, so the held-button motion is not handled
+// before the press that starts the drag.
+TEST_F(RegionTest, MotionIsNotCompressedPastAPress)
+{
+    Ktpoit &r = keep(region(0x100, 0, 0, 300, 200, "r"));
+    Ktmove &free_ = keep(motion(0, 0, 0, 300, 200));
+    Ktmove &held = keep(motion(Button1Mask, 0, 0, 300, 200));
+    TKentry(core, 0, &r);
+    TKentry(core, 0, &free_);
+    TKentry(core, 0, &held);
+    Display *d = scr.root->dis;
+    int rx, ry;
+    scr.to_root(core, 0, 0, &rx, &ry);
+    kt::move_to(d, rx + 20, ry + 20);
+    kt::move_to(d, rx + 30, ry + 30);
+    kt::button(d, 1, true);
+    kt::move_to(d, rx + 60, ry + 40);
+    kt::move_to(d, rx + 90, ry + 50);
+    kt::pump(scr.root);
+    EXPECT_EQ(calls, (std::vector<Call>{{"move0", 6, 0}, {"r", 4, 0}, {"move", 6, 256}}));
+    EXPECT_EQ(where, (std::vector<std::pair<int, int>>{{30, 30}, {30, 30}, {90, 50}}))
+        << "each run of motion compressed to its last position";
+    scr.release(core, 90, 50);
+    TKdelete(core, 2, NULL);
+}
+
 // Removing the region that holds the outstanding press: the release
 // reaches nothing.
 TEST_F(RegionTest, RemovedRegionGetsNoRelease)
