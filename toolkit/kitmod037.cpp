@@ -1240,28 +1240,28 @@ void make_inf(Ktcore *core, Ktdata3 *idata, bool format, const Geo &g)
 {
     if (idata->inf)
         return;
-    /* the capacity first, on a copy: what kit::data3_fits works out, and
-       the sizes of the buffers in the block; the record takes the copy's
-       columns and lines only when the field fits */
+    /* the capacity first, into a probe: what kit::data3_fits works out,
+       and the sizes of the buffers in the block; the record keeps the
+       columns and lines it gave (capacity changes nothing else of it)
+       only when the field fits */
     int fw, fh;
     cell(core, idata, &fw, &fh);
     Ktd3inf probe;
     memset(&probe, 0, sizeof probe);
-    if (usable(idata)) {
+    bool fits_checked = usable(idata);
+    if (fits_checked) {
         auto far = [](long long v) { return v > kit::kMaxExtent || v < -kit::kMaxExtent; };
         if (far(idata->x) || far(idata->y) || far(idata->w) || far(idata->h))
             return;
-        Ktdata3 copy = *idata;
-        copy.inf = &probe;
-        capacity_at(&copy, g, fw, fh);
-        if (text_size(&copy) > kit::kMaxText)
-            return;
-        idata->c = copy.c;
-        idata->line = copy.line;
-    } else {
-        idata->inf = &probe;
-        capacity_at(idata, g, fw, fh);
-        idata->inf = NULL;
+    }
+    int c0 = idata->c, line0 = idata->line;
+    idata->inf = &probe;
+    capacity_at(idata, g, fw, fh);
+    idata->inf = NULL;
+    if (fits_checked && text_size(idata) > kit::kMaxText) {
+        idata->c = c0;
+        idata->line = line0;
+        return;
     }
     int ts = (int)text_size(idata), bs = backup_size(idata->type, ts);
     size_t bytes = kBlockHead + (size_t)ts + (size_t)bs;

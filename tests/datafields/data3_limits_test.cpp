@@ -145,6 +145,13 @@ TEST(Data3LimitsTest, ShapesAreBuiltOrRefused)
     g.c = INT_MAX;
     TKdisplay(d.core, 0, &g);
     EXPECT_EQ(g.inf, nullptr);
+    // drawn again still beyond them it gets none, its columns and lines as
+    // the application set them
+    g.line = 0;
+    TKdisplay(d.core, 0, &g);
+    EXPECT_EQ(g.inf, nullptr);
+    EXPECT_EQ(std::make_pair(g.c, g.line), std::make_pair(INT_MAX, 0));
+    g.line = 1;
     g.c = 10;
     TKdisplay(d.core, 0, &g);
     EXPECT_NE(g.inf, nullptr);
