@@ -601,7 +601,10 @@ TEST(Process, TemplateRequestsAreAnsweredEvenWhenTheirFilesAreMissing)
     EXPECT_TRUE(kt::wait_for([&] {
         return b.count(b.sent_to_dm(BM_WAIT_OPEN)) == 3 && b.count(b.sent_to_dm(BM_WAIT_CLOSE)) == 3;
     }, 10000)) << b.run.output();
-    EXPECT_TRUE(b.wait_closed(0));
+    // designmain has had all three closes, not only the load's, and the
+    // panel is gone: an open still on its way would take the click that
+    // ends the builder
+    EXPECT_TRUE(b.wait_closed(2)) << b.run.output();
     b.run.quit();
     EXPECT_EQ(b.run.wait_exit(), 0) << b.run.output();
     b.run.expect_nothing_left();
