@@ -1692,37 +1692,11 @@ Ktobj **kit::idata_run(Ktcore *core, int mode, Ktcomb *comb, Ktobj **m, int gx, 
         return true;
     };
     bool ended = false;
-    if (sh && plain && sh->ready(core)) {
-        /* the cells as the last whole draw left them: one out of view only
-           has its hit record brought to its box at the group's position,
-           read from the block's record alone */
-        const unsigned char *kind = sh->kind.data();
-        const kit::table::Box *box = sh->box.data();
-        char *hits = sh->hits;
-        size_t n = sh->n, hsize = sh->hsize, k = 0;
-        for (; k < n; k++) {
-            if (kind[k] == 2 && plain) {
-                const kit::table::Box &b = box[k];
-                long long x = (long long)b.x + gx, y = (long long)b.y + gy;
-                if (!(x < right && cx < x + b.w && y < bottom && cy < y + b.h)) {
-                    Ktevid *ev = (Ktevid *)(hits + k * hsize);
-                    ev->x = (int)x;
-                    ev->y = (int)y;
-                    ev->w = b.w;
-                    ev->h = b.h;
-                    set_aside = true;
-                    continue;
-                }
-            } else if (kind[k] == 0) {
-                continue;
-            }
-            if (!general(k, first[k])) {
-                ended = true;
-                break;
-            }
-        }
-        m = first + k;
-    }
+    /* the cells as the last whole draw left them, while no field needs
+       more than its hit record moved */
+    if (sh && plain && sh->ready(core))
+        m = kit::table::shift_run<Ktevid>(sh, first, gx, gy, cx, cy, right, bottom,
+                                          [&] { return plain; }, general, &ended, &set_aside);
     for (; !ended && *m; m++)
         if (!general((size_t)(m - first), *m))
             break;

@@ -2211,37 +2211,12 @@ Ktobj **kit::data3_run(Ktcore *core, int mode, Ktcomb *comb, Ktobj **m, int gx, 
         return true;
     };
     bool ended = false;
-    if (sh && sh->ready(core)) {
-        /* the cells as the last whole draw left them: one out of view
-           whose refresh would change nothing only has its hit record
-           brought to its box at the group's position, read from the
-           block's record alone */
-        const unsigned char *kind = sh->kind.data();
-        const kit::table::Box *box = sh->box.data();
-        char *hits = sh->hits;
-        size_t n = sh->n, hsize = sh->hsize, k = 0;
-        for (; k < n; k++) {
-            if (kind[k] == 2) {
-                const kit::table::Box &b = box[k];
-                long long x = (long long)b.x + gx, y = (long long)b.y + gy;
-                if (!(x < right && cx < x + b.w && y < bottom && cy < y + b.h)) {
-                    Ktevd3 *ev = (Ktevd3 *)(hits + k * hsize);
-                    ev->x = (int)x;
-                    ev->y = (int)y;
-                    ev->w = b.w;
-                    ev->h = b.h;
-                    continue;
-                }
-            } else if (kind[k] == 0) {
-                continue;
-            }
-            if (!general(k, first[k])) {
-                ended = true;
-                break;
-            }
-        }
-        m = first + k;
-    }
+    bool moved = false;
+    /* the cells as the last whole draw left them: one out of view whose
+       refresh would change nothing only has its hit record moved */
+    if (sh && sh->ready(core))
+        m = kit::table::shift_run<Ktevd3>(sh, first, gx, gy, cx, cy, right, bottom,
+                                          [] { return true; }, general, &ended, &moved);
     for (; !ended && *m; m++)
         if (!general((size_t)(m - first), *m))
             break;

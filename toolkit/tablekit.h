@@ -130,6 +130,50 @@ private:
     bool broken = false;
 };
 
+/*
+ * shift_run --
+ *      A run over a block's cells as the last whole draw left them (sh
+ *      ready), from its first cell first: a cell that only has its hit
+ *      record (of type Ev) follow the group, out of the clip area cx, cy
+ *      to right, bottom while fast() holds, has that record put at its
+ *      box moved by gx, gy, read from the block's record alone, and
+ *      *moved set; a cell passed over by the last draw is passed over
+ *      again; any other goes to general(k, cell), whose false ends the
+ *      run and sets *ended.  Returns the member after the last handled.
+ */
+template <class Ev, class Fast, class General>
+Ktobj **shift_run(const Shift *sh, Ktobj **first, int gx, int gy, int cx, int cy,
+                  long long right, long long bottom, Fast fast, General general, bool *ended,
+                  bool *moved)
+{
+    const unsigned char *kind = sh->kind.data();
+    const Box *box = sh->box.data();
+    char *hits = sh->hits;
+    size_t n = sh->n, hsize = sh->hsize, k = 0;
+    for (; k < n; k++) {
+        if (kind[k] == 2 && fast()) {
+            const Box &b = box[k];
+            long long x = (long long)b.x + gx, y = (long long)b.y + gy;
+            if (!(x < right && cx < x + b.w && y < bottom && cy < y + b.h)) {
+                Ev *ev = (Ev *)(hits + k * hsize);
+                ev->x = (int)x;
+                ev->y = (int)y;
+                ev->w = b.w;
+                ev->h = b.h;
+                *moved = true;
+                continue;
+            }
+        } else if (kind[k] == 0) {
+            continue;
+        }
+        if (!general(k, first[k])) {
+            *ended = true;
+            break;
+        }
+    }
+    return first + k;
+}
+
 /* The table's position and view (units) from the geometry service. */
 struct View {
     int x = 0, y = 0, w = 0, h = 0;
