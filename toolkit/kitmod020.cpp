@@ -493,12 +493,14 @@ void remove_stale_queues()
  * sweep_stale_segments --
  *      Remove the payload segments of this user that nobody can take any
  *      more: made by this library (its mark after the tag), attached by
- *      nobody, their creator certainly gone (the kernel's creator pid is
- *      seen in this namespace and no process has it) and their addressee
- *      certainly gone (recorded in this namespace, and no process has
- *      it; this process itself counts as gone when self_gone is set, at
- *      its exit).  A segment whose creator or addressee is unknown, alive
- *      or of another PID namespace is left alone.
+ *      nobody, and either addressed to this process when self_gone is set
+ *      (at its exit; the program that sent them may still live, as when
+ *      the two end at once), or with their creator certainly gone (the
+ *      kernel's creator pid is seen in this namespace and no process has
+ *      it) and their addressee certainly gone (recorded in this
+ *      namespace, and no process has it).  Any other segment whose
+ *      creator or addressee is unknown, alive or of another PID namespace
+ *      is left alone.
  */
 void sweep_stale_segments(bool self_gone)
 {
@@ -533,8 +535,10 @@ void sweep_stale_segments(bool self_gone)
         struct shmid_ds ds;
         if (shmctl(smid, IPC_STAT, &ds) != 0 || ds.shm_perm.uid != geteuid() ||
             ds.shm_perm.cuid != geteuid() || (ds.shm_perm.mode & 0777) != 0600 ||
-            ds.shm_nattch != 0 || ds.shm_segsz < kTrailer || ds.shm_cpid <= 0 ||
-            ds.shm_cpid == getpid() || !pid_gone(ds.shm_cpid))
+            ds.shm_nattch != 0 || ds.shm_segsz < kTrailer || ds.shm_cpid <= 0)
+            continue;
+        bool creator_gone = ds.shm_cpid != getpid() && pid_gone(ds.shm_cpid);
+        if (!creator_gone && !self_gone)
             continue;
         const char *at = (const char *)shmat(smid, NULL, SHM_RDONLY);
         if (at == (const char *)-1)
@@ -545,7 +549,9 @@ void sweep_stale_segments(bool self_gone)
         pid_t addressee = (pid_t)rec[2];
         if (rec[0] != kSegmentMark || rec[1] != ns || addressee <= 0)
             continue;
-        bool gone = addressee == getpid() ? self_gone : pid_gone(addressee);
+        /* one for this process, which ends, can be taken by nobody,
+           whoever made it and whether or not that one lives on */
+        bool gone = addressee == getpid() ? self_gone : creator_gone && pid_gone(addressee);
         if (gone)
             shmctl(smid, IPC_RMID, NULL);
     }

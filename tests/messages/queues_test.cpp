@@ -939,6 +939,27 @@ TEST_F(PayloadQueues, SegmentsNobodyCanTakeAreRemoved)
     }
 }
 
+// Payloads a program has not taken when it ends go with it, though their
+// sender lives on (as when two programs end at once): the receiver, held
+// stopped, has 9 and then two payloads too large for a queue waiting, and
+// ends at the 9 without reading them.
+TEST_F(PayloadQueues, PayloadsLeftForAnEndingProgramGoWithIt)
+{
+    Peer r = start_peer("exit");
+    ASSERT_GT(r.pid, 0);
+    ASSERT_EQ(kill(r.pid, SIGSTOP), 0);
+    ASSERT_EQ(TKsend(panel, r.win, 9, nullptr, 0), 0);
+    std::string text(kQueueMax + 100, 'q');
+    for (int k = 0; k < 2; k++)
+        ASSERT_EQ(TKsend(panel, r.win, 5, const_cast<char *>(text.data()), (int)text.size()), 0);
+    XSync(root->dis, False);
+    EXPECT_EQ(mt::segments_of_me().size(), 2u) << "both waiting for the receiver";
+    ASSERT_EQ(kill(r.pid, SIGCONT), 0);
+    EXPECT_EQ(wait_exit(r.pid), 0);
+    EXPECT_TRUE(mt::segments_of_me().empty()) << "removed by the receiver as it ended";
+    mt::pump(root);
+}
+
 // A payload from a program that exits right after sending is still there
 // for its live receiver, whatever other programs of this user start and
 // end in the meantime.
