@@ -443,35 +443,23 @@ void TKcomb(Ktcore *core, int mode, Ktcomb *comb)
     for (Ktobj **m = comb->obj; *m; m++) {
         Ktobj *obj = *m;
         short cell = (short)(obj->type & 0xFFFF);
-        if (drawn && !pixmap && (cell == -8 || cell == -9) && !(obj->flag & 0xf0) &&
-            !(scales && !(obj->flag & 0x100)) && (mode != 1 || kit::comb_of(obj) == comb)) {
-            /* a run of table cells, in one loop */
+        /* a run of table cells, or of texts (a band of titles), in one loop */
+        if (drawn && !pixmap &&
+            (cell == -8 || cell == -9 || (cell == KOTEXT && KTflush != 2)) &&
+            !(obj->flag & 0xf0) && !(scales && !(obj->flag & 0x100)) &&
+            (mode != 1 || kit::comb_of(obj) == comb)) {
             if (!placed) {
                 if (mode != 1)
                     kit::comb_join(comb, obj);
                 TKoffset(obj, &gx, &gy);
                 placed = true;
             }
-            Ktobj **next = cell == -8 ? kit::idata_run(core, mode, comb, m, gx, gy, clip.on,
-                                                       clip.x, clip.y, clip.w, clip.h, scales,
-                                                       &passed)
-                                      : kit::data3_run(core, mode, comb, m, gx, gy, clip.on,
-                                                       clip.x, clip.y, clip.w, clip.h, scales);
-            if (next != m) {
-                m = next - 1;
-                continue;
-            }
-        }
-        if (drawn && !pixmap && KTflush != 2 && cell == KOTEXT && !(obj->flag & 0xf0) &&
-            !(scales && !(obj->flag & 0x100)) && (mode != 1 || kit::comb_of(obj) == comb)) {
-            /* a run of texts (a band of titles), in one loop */
-            if (!placed) {
-                if (mode != 1)
-                    kit::comb_join(comb, obj);
-                TKoffset(obj, &gx, &gy);
-                placed = true;
-            }
-            Ktobj **next = kit::text_run(core, mode, comb, m, gx, gy, scales);
+            Ktobj **next =
+                cell == -8   ? kit::idata_run(core, mode, comb, m, gx, gy, clip.on, clip.x, clip.y,
+                                              clip.w, clip.h, scales, &passed)
+                : cell == -9 ? kit::data3_run(core, mode, comb, m, gx, gy, clip.on, clip.x, clip.y,
+                                              clip.w, clip.h, scales)
+                             : kit::text_run(core, mode, comb, m, gx, gy, scales);
             if (next != m) {
                 m = next - 1;
                 continue;

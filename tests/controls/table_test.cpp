@@ -162,6 +162,21 @@ protected:
         XSync(dis(), False);
     }
     Display *dis() { return scr->root->dis; }
+    // One page forward (button 3) or back (button 1) in the trough of t's
+    // vertical bar, until its top line has moved and the step is drawn.
+    void page_step(Kttable &t, unsigned button)
+    {
+        Kttbinf *i = inf(t);
+        Ktevnsb *ev = i->vsbar->event;
+        int before = i->lpt;
+        scr->click(core, ev->x + ev->w / 2, ev->y + ev->p0 + ev->pl / 2, button);
+        EXPECT_TRUE(kt::wait_for([&] {
+            ctl::pump(scr->root);
+            return i->lpt != before;
+        })) << "the bar did not move from " << before;
+        XSync(dis(), False);
+        ctl::pump(scr->root);
+    }
     Ktidat2 *cell(Kttable &t, int line, int clum)
     {
         return inf(t)->idata[clum + line * inf(t)->cct];
@@ -758,16 +773,7 @@ TEST_F(TableTest, HitRecordsFollowPageStepsToBothEnds)
     Ktevnsb *ev = i->vsbar->event;
     ASSERT_NE(ev, nullptr);
     // one page forward (button 3) or back (button 1) in the bar's trough
-    auto step = [&](unsigned button) {
-        int before = i->lpt;
-        scr->click(core, ev->x + ev->w / 2, ev->y + ev->p0 + ev->pl / 2, button);
-        EXPECT_TRUE(kt::wait_for([&] {
-            ctl::pump(scr->root);
-            return i->lpt != before;
-        })) << "the bar did not move from " << before;
-        XSync(dis(), False);
-        ctl::pump(scr->root);
-    };
+    auto step = [&](unsigned button) { page_step(g.t, button); };
     auto click_takes = [&](int line, int clum) {
         calls.clear();
         click(g.t, line, clum);
@@ -884,16 +890,7 @@ TEST_F(TableTest, TitlesAndRulesAfterPageStepsMatchAFreshTable)
         XDestroyImage(im);
         return out;
     };
-    auto step = [&](unsigned button) {
-        int before = i->lpt;
-        scr->click(core, ev->x + ev->w / 2, ev->y + ev->p0 + ev->pl / 2, button);
-        EXPECT_TRUE(kt::wait_for([&] {
-            ctl::pump(scr->root);
-            return i->lpt != before;
-        })) << "the bar did not move from " << before;
-        XSync(dis(), False);
-        ctl::pump(scr->root);
-    };
+    auto step = [&](unsigned button) { page_step(g.t, button); };
     unsigned long face = scr->colour(core, kFace), rule = scr->colour(core, kRule);
     // the bands of the stepped table against a fresh one whose top line is
     // the stepped table's top line, beside it in the panel
