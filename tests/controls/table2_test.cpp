@@ -1593,13 +1593,14 @@ protected:
         }
         EXPECT_GT(checked, 4 * kLines);
     }
-    // One page forward with the vertical bar's trough (button 3).
-    int page(Kttable2 &t)
+    // One page forward (button 3) or back (button 1) in the vertical bar's
+    // trough; the top line after it.
+    int page(Kttable2 &t, unsigned button = 3)
     {
         Kttb2inf *i = inf(t);
         Ktevnsb *ev = i->vsbar->event;
         int before = i->lpt;
-        scr->click(core, ev->x + ev->w / 2, ev->y + ev->p0 + ev->pl / 2, 3);
+        scr->click(core, ev->x + ev->w / 2, ev->y + ev->p0 + ev->pl / 2, button);
         EXPECT_TRUE(kt::wait_for([&] {
             ctl::pump(scr->root);
             return i->lpt != before;
@@ -1679,15 +1680,7 @@ TEST_F(Table2LongTest, HitRecordsFollowPageStepsToBothEnds)
     Kttb2inf *i = inf(g.t);
     ASSERT_NE(i->tbcore, nullptr);
     ASSERT_NE(i->vsbar, nullptr);
-    Ktevnsb *ev = i->vsbar->event;
-    auto back = [&] {
-        int before = i->lpt;
-        scr->click(core, ev->x + ev->w / 2, ev->y + ev->p0 + ev->pl / 2, 1);
-        EXPECT_TRUE(kt::wait_for([&] {
-            ctl::pump(scr->root);
-            return i->lpt != before;
-        })) << "the bar did not page back from " << before;
-    };
+    auto back = [&] { page(g.t, 1); };
     auto click_takes = [&](int line, int clum) {
         click(g.t, line, clum);
         EXPECT_TRUE(kt::wait_for([&] {
