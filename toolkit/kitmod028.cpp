@@ -1791,6 +1791,12 @@ int TKswnt(Ktcore *core, int mode, Ktntext *ntext, int l, int c)
         Window fw = 0;
         int rev = RevertToParent;
         XGetInputFocus(core->dis, &fw, &rev);
+        /* The focus keeps the way back it had; a focus that follows the
+           pointer reports none (the server's own start), and reverting to
+           none would leave the display's keyboard nowhere once the text's
+           window goes, so it follows the pointer again instead. */
+        if (rev == RevertToNone)
+            rev = fw == PointerRoot ? RevertToPointerRoot : RevertToParent;
         if (fw != inf->vcore->kit)
             TKSetInputFocus(core->dis, inf->vcore->kit, rev, CurrentTime);
         if (ntext->subb && inf->cf != 1) {

@@ -460,6 +460,43 @@ TEST_F(NtextTest, FocusSwitchAndCallbacks)
     EXPECT_EQ(lp, -1);
 }
 
+// A text taking the input takes the X focus with the way back the focus
+// had; a focus following the pointer (or one already fallen back to the
+// root) reports no way back, and the keyboard must not be left with no
+// focus at all once the text's panel is gone: it follows the pointer
+// again, or stays with the root.
+TEST_F(NtextTest, TheKeyboardIsNotLeftWithoutFocusWhenTheTextGoes)
+{
+    Window rootw = DefaultRootWindow(dis());
+    const struct {
+        const char *what;
+        Window before, after;
+    } cases[] = {
+        {"focus following the pointer", PointerRoot, PointerRoot},
+        {"focus on the root", rootw, rootw},
+    };
+    for (auto &k : cases) {
+        SCOPED_TRACE(k.what);
+        XSetInputFocus(dis(), k.before, RevertToNone, CurrentTime);
+        Ktpanel d = ctl::panel(KWORK, 300, 200, 240, 120, kPaper);
+        Ktcore *c = scr->open(&d);
+        ASSERT_NE(c, nullptr);
+        Ktntext &t = make("text", 10, 2, 1, 50, 20, 20);
+        TKentry(c, 0, &t);
+        ASSERT_EQ(TKswnt(c, 1, &t, 0, 0), 0);
+        ASSERT_TRUE(holds(t));
+        Window f = 0;
+        int rev = -1;
+        XGetInputFocus(dis(), &f, &rev);
+        EXPECT_EQ(f, t.inf->vcore->kit) << "the text's window has the focus";
+        TKclose(c);
+        XSync(dis(), False);
+        XGetInputFocus(dis(), &f, &rev);
+        EXPECT_EQ(f, k.after);
+    }
+    XSetInputFocus(dis(), PointerRoot, RevertToNone, CurrentTime);
+}
+
 // Dragging with button 1 selects and the release copies the selection to
 // cut buffer 0 and reports it; a release away from the press with no
 // motion between selects nothing and leaves cut buffer 0 alone; a release
