@@ -269,25 +269,47 @@ int pr_file_save(Ktcore *core, char *data, int len)
     return 0;
 }
 
+namespace {
+
+/* Whether button b holds the panel's outstanding press.  designfile's
+   word that its panel closed may answer a hide asked for before that
+   press (the end of a load or a save); turning the button off under the
+   press would have its release hide the panel again instead of showing
+   it, so the release decides. */
+bool held(Ktcore *core, Ktbutn *b)
+{
+    if (!core || !core->point || !b->hed.id)
+        return false;
+    const Ktevbt *area = (const Ktevbt *)core->point;
+    return area->type == b->hed.type && area->butn == b;
+}
+
+}  // namespace
+
 /*
  * pr_window_close --
  *      designfile's panel closed (slot 1): LOAD off in the LOAD menu;
  *      SAVE off in the edit menu, redrawn with the edit commands back
- *      unless a save is running.
+ *      unless a save is running.  A button held pressed is left to its
+ *      release.
  */
 int pr_window_close(Ktcore *core, int *window_no)
 {
     if (!window_no || *window_no != BM_SLOT_DF)
         return 0;
     if (fl_menu_mode == 1) {
-        tb_load_button.flg = 0;
-        if (tb_load_button.hed.id)
-            TKdisplay(core, 0, &tb_load_button);
+        if (!held(core, &tb_load_button)) {
+            tb_load_button.flg = 0;
+            if (tb_load_button.hed.id)
+                TKdisplay(core, 0, &tb_load_button);
+        }
         return 0;
     }
-    tb_save_button.flg = 0;
+    bool save_held = held(core, &tb_save_button);
+    if (!save_held)
+        tb_save_button.flg = 0;
     if (edit_mode != 2) {
-        if (tb_save_button.hed.id)
+        if (tb_save_button.hed.id && !save_held)
             TKdisplay(core, 0, &tb_save_button);
         for (int i = 1; kinf_menu_tree[i]; i++)
             if (!kinf_menu_tree[i]->id)

@@ -404,6 +404,47 @@ TEST_F(HubTest, LoadButtonShowsDesignfilesPanelOrIsRefused)
     edit.type = 0;
 }
 
+// designfile's word that its panel closed can answer a hide asked for
+// before the user pressed LOAD or SAVE (a slow designfile at the end of
+// a load or a save): arriving between the press and the release, it no
+// longer turns the pressed button off, whose release would then hide the
+// panel instead of showing it.  With nothing held it turns the button off.
+TEST_F(HubTest, ACloseArrivingWhileTheFileButtonIsHeldLeavesItToTheRelease)
+{
+    for (bool editing : {false, true}) {
+        SCOPED_TRACE(editing ? "SAVE" : "LOAD");
+        Ktbutn *b = editing ? &tb_save_button : &tb_load_button;
+        reg(df, BM_SLOT_DF);
+        reg(pe, BM_SLOT_PE);
+        if (editing) {
+            reg(ce, BM_SLOT_CE);
+            send(df, BM_LOAD_LIST);  // the load done: the edit menu
+        }
+        df.got.clear();
+        ASSERT_NE(b->hed.id, nullptr);
+        ASSERT_TRUE(until([] { return kt::wait_viewable(root->dis, core1->kit, 100); }));
+        int bx = 0, by = 0, bw = 0, bh = 0, rx = 0, ry = 0;
+        TKgeometry(core1, &b->hed, &bx, &by, &bw, &bh);
+        kt::root_position(root->dis, core1->kit, &rx, &ry);
+        kt::move_to(root->dis, rx + bx + bw / 2, ry + by + bh / 2);
+        kt::button(root->dis, 1, true);
+        settle();
+        ASSERT_EQ(b->flg, 1);
+        send(df, BM_DF_CLOSED, int_payload(1));
+        EXPECT_EQ(b->flg, 1) << "held";
+        kt::button(root->dis, 1, false);
+        settle();
+        EXPECT_EQ(b->flg, 1);
+        ASSERT_EQ(df.of(BM_SHOW).size(), 1u);
+        EXPECT_EQ(df.of(BM_SHOW)[0].data, byte_payload(1)) << "shown, not hidden";
+
+        send(df, BM_DF_CLOSED, int_payload(1));
+        EXPECT_EQ(b->flg, 0) << "a close with nothing held";
+        if (editing)
+            EXPECT_NE(kinf_menu_tree[1]->id, nullptr) << "the edit commands back";
+    }
+}
+
 // A click on the panel's close box.
 void close_box(Ktcore *c)
 {

@@ -306,7 +306,7 @@ TEST(Process, SaveChoicesWriteTheDesignAndEndTheEditing)
             // not reported as a death
             EXPECT_EQ(b.count(b.sent_to_dm(BM_CHILD_DEAD)), 0u);
             b.menu_button();
-            EXPECT_TRUE(kt::wait_for([&] { return b.panel_shown(); }, 10000));
+            EXPECT_TRUE(kt::wait_for([&] { return b.panel_shown(); }, 10000)) << b.run.output();
             EXPECT_EQ(b.dialog(), 0u) << "the browser, not the save question";
         } else {
             ASSERT_TRUE(kt::wait_for([&] { return b.count(b.sent_to_dm(BM_SAVE_DONE)) == 1; },
