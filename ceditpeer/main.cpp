@@ -482,8 +482,11 @@ void send(Window w, int id, const char *data, int len)
 {
     if (role == DESIGNFILE && w == dm_window && (id == BM_SAVE_END || id == BM_SAVE_TEMP))
         ending_editing = id == BM_SAVE_END;
-    log_message("out", id, w, data, len);
+    /* logged once sent: the send waits for the server, so whoever reads
+       the line and then acts on the display (a click) comes after the
+       message at the receiver */
     pr_send(panel, w, id, (char *)data, data ? len : 0, NULL);
+    log_message("out", id, w, data, len);
 }
 
 void send_text(Window w, int id, const std::string &text)
