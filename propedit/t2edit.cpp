@@ -914,17 +914,6 @@ void build_edit(void)
     edit_built = true;
 }
 
-void copy_clear(void)
-{
-    char *d = NULL;
-    while (tb_table2_copy_head.top && pr_deq(&tb_table2_copy_head, &d) == 0 && d) {
-        ST_TABLE2_COPY *r = (ST_TABLE2_COPY *)d;
-        pe_table2_cell_free(&r->cell);
-        free(r);
-        d = NULL;
-    }
-}
-
 /* The selection emptied and its display cleared. */
 void selection_reset(void)
 {
@@ -1006,6 +995,21 @@ void bar_fit(Ktsbar *bar)
 
 }  // namespace
 
+/*
+ * pe_table2_copy_clear --
+ *      Empty the copied cells (each record freed with its cell's buffers).
+ */
+void pe_table2_copy_clear(void)
+{
+    char *d = NULL;
+    while (tb_table2_copy_head.top && pr_deq(&tb_table2_copy_head, &d) == 0 && d) {
+        ST_TABLE2_COPY *r = (ST_TABLE2_COPY *)d;
+        pe_table2_cell_free(&r->cell);
+        free(r);
+        d = NULL;
+    }
+}
+
 int pr_table2_edit_buttn_chg(Ktcore *c, int mode)
 {
     build_edit();
@@ -1036,7 +1040,7 @@ int pr_table2_edit_copy(Ktcore *c, Ktbutn *b, int type, int mask, int x, int y)
     (void)y;
     if (type != 5)
         return 0;
-    copy_clear();
+    pe_table2_copy_clear();
     std::vector<char> sel = selected();
     long long cc = tb_table2_ccnt_new, top = -1, left = -1;
     for (long long k = 0; k < (long long)sel.size(); k++)

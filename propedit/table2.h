@@ -235,6 +235,8 @@ typedef struct ST_TABLE2_COPY {
 
 extern ST_TABLE2_PAST_HEAD tb_table2_past;
 extern ST_Q_HEAD tb_table2_copy_head;
+/* Empty the copied cells. */
+void pe_table2_copy_clear(void);
 extern int fl_select_title, fl_select_cell;
 extern Ktcore *core_table2_add_select;
 extern int id_select_clum, id_select_line, tb_table2_edit_add_count_in_dat;

@@ -1485,7 +1485,8 @@ TEST_F(DPanels, ThirdFormEveryTypeThroughItsButtons)
             attr_press(0, w.fmt);
         EXPECT_EQ(tmp_data3.type, t) << "the lit buttons give the type back";
     }
-    attr_press(8, 0);
+    attr_press(8, 1);  // 戻る: the sub-panel closes
+    EXPECT_FALSE(data3_attr_core);
 }
 
 // The third form's input modes: "表計算" then "入力あり" keep the text of

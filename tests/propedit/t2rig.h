@@ -36,6 +36,9 @@ protected:
         pe_table2_malloc = pr_malloc;
         if (fl_table2)
             pr_table2_close();
+        // the copied cells last as long as the program: no test's copy
+        // reaches the next test
+        pe_table2_copy_clear();
         pp::Panels::TearDown();
     }
     std::string write_t2(const std::string &label, const T2Spec &s = T2Spec())
