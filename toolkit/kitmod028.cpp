@@ -1791,10 +1791,12 @@ int TKswnt(Ktcore *core, int mode, Ktntext *ntext, int l, int c)
         Window fw = 0;
         int rev = RevertToParent;
         XGetInputFocus(core->dis, &fw, &rev);
-        /* The focus keeps the way back it had; a focus that follows the
-           pointer reports none (the server's own start), and reverting to
-           none would leave the display's keyboard nowhere once the text's
-           window goes, so it follows the pointer again instead. */
+        /* The focus keeps the way back it had, but never none: a focus
+           that follows the pointer reports none (the server's own start),
+           as does one that fell back to the root, and reverting to none
+           would leave the display's keyboard nowhere once the text's
+           window goes.  It follows the pointer again, or goes to the
+           parent. */
         if (rev == RevertToNone)
             rev = fw == PointerRoot ? RevertToPointerRoot : RevertToParent;
         if (fw != inf->vcore->kit)
