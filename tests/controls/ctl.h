@@ -188,6 +188,22 @@ void out_and_back(Ktcore *on, F *f, Click click, Heard heard, Meanwhile meanwhil
     EXPECT_EQ(listed(on, (QID)f->event), 1);
 }
 
+// One page forward (button 3) or back (button 1) in the trough of the
+// vertical bar of a table's runtime record i (either form), until its top
+// line has moved; the top line after it.
+template <typename Info>
+int page_trough(Screen &scr, Ktcore *on, Info *i, unsigned button)
+{
+    Ktevnsb *ev = i->vsbar->event;
+    int before = i->lpt;
+    scr.click(on, ev->x + ev->w / 2, ev->y + ev->p0 + ev->pl / 2, button);
+    EXPECT_TRUE(kt::wait_for([&] {
+        pump(scr.root);
+        return i->lpt != before;
+    })) << "the bar did not page from " << before;
+    return i->lpt;
+}
+
 }  // namespace ctl
 
 #endif

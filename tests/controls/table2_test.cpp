@@ -1597,15 +1597,7 @@ protected:
     // trough; the top line after it.
     int page(Kttable2 &t, unsigned button = 3)
     {
-        Kttb2inf *i = inf(t);
-        Ktevnsb *ev = i->vsbar->event;
-        int before = i->lpt;
-        scr->click(core, ev->x + ev->w / 2, ev->y + ev->p0 + ev->pl / 2, button);
-        EXPECT_TRUE(kt::wait_for([&] {
-            ctl::pump(scr->root);
-            return i->lpt != before;
-        })) << "the bar did not page from " << before;
-        return i->lpt;
+        return ctl::page_trough(*scr, core, inf(t), button);
     }
 };
 

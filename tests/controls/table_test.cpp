@@ -166,14 +166,7 @@ protected:
     // vertical bar, until its top line has moved and the step is drawn.
     void page_step(Kttable &t, unsigned button)
     {
-        Kttbinf *i = inf(t);
-        Ktevnsb *ev = i->vsbar->event;
-        int before = i->lpt;
-        scr->click(core, ev->x + ev->w / 2, ev->y + ev->p0 + ev->pl / 2, button);
-        EXPECT_TRUE(kt::wait_for([&] {
-            ctl::pump(scr->root);
-            return i->lpt != before;
-        })) << "the bar did not move from " << before;
+        ctl::page_trough(*scr, core, inf(t), button);
         XSync(dis(), False);
         ctl::pump(scr->root);
     }
