@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cstdint>
+#include <climits>
 #include <sys/stat.h>
 #include <vector>
 
@@ -402,6 +403,13 @@ Ktobj **idata_run(Ktcore *core, int mode, Ktcomb *comb, Ktobj **m, int gx, int g
    used */
 Ktobj **data3_run(Ktcore *core, int mode, Ktcomb *comb, Ktobj **m, int gx, int gy, bool clipped,
                   int cx, int cy, int cw, int ch, bool scales);
+/* the cell size of the last font a walk over such cells met */
+struct CellFont {
+    int font = INT_MIN, fw = 1, fh = 1;
+};
+/* one such cell as the run draws it, for a walk that goes cell by cell */
+void data3_member(Ktcore *core, int mode, Ktdata3 *f, int gx, int gy, bool clipped, int cx, int cy,
+                  int cw, int ch, CellFont &fc);
 unsigned long long check_mark();
 void group_passed(const Ktcomb *comb, unsigned long long mark);
 void group_forget(const Ktcomb *comb);

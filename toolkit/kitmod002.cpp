@@ -316,19 +316,25 @@ Clip clip_of(Ktcore *core, int mode)
 
 /*
  * placed_member --
- *      TKdisp with mode for a text or data field obj (type KOTEXT or -8,
- *      active, on a panel that is drawn to) that lies at its record's
- *      position moved by its group's (gx, gy): a field wholly outside
- *      the clip area only has its hit record and arrows moved
- *      (kit::idata_aside).  true when a mode-0 draw set a field aside so
- *      (the caller notes its group as passed over).
+ *      TKdisp with mode for a text, data field or second-form cell obj
+ *      (type KOTEXT, -8 or -9, active, on a panel that is drawn to) that
+ *      lies at its record's position moved by its group's (gx, gy): a
+ *      field wholly outside the clip area only has its hit record and
+ *      arrows moved (kit::idata_aside), a cell as a group's draw moves
+ *      it (kit::data3_member; fc keeps the last font's cell size).  true
+ *      when a mode-0 draw set a field aside so (the caller notes its
+ *      group as passed over).
  */
 bool placed_member(Ktcore *core, int mode, Ktobj *obj, int gx, int gy, const Clip &clip,
-                   bool pixmap)
+                   bool pixmap, kit::CellFont &fc)
 {
     bool passed = false;
-    if (code_of(obj) == KOTEXT) {
+    int code = code_of(obj);
+    if (code == KOTEXT) {
         kit::text_member(core, mode, (Kttext *)obj, gx, gy);
+    } else if (code == -9) {
+        kit::data3_member(core, mode, (Ktdata3 *)obj, gx, gy, clip.on, clip.x, clip.y, clip.w,
+                          clip.h, fc);
     } else {
         Ktidata *f = (Ktidata *)obj;
         long long x = (long long)f->x + gx, y = (long long)f->y + gy;
@@ -351,14 +357,14 @@ bool placed_member(Ktcore *core, int mode, Ktobj *obj, int gx, int gy, const Cli
 /*
  * ListDraw --
  *      A walk that draws a panel's objects one by one (a full redraw, an
- *      exposure) draws through draw() each: a text or data field that is
- *      a member of a group which neither the design screen nor the panel
- *      size scales is drawn as its group's draw draws it, at the group's
- *      position worked out once for a run of members of the same group
- *      (a table body of thousands of cells costs no geometry walk per
- *      cell); anything else goes to TKdisp, after which the position is
- *      read again.  done() notes the groups whose fields a mode-0 draw
- *      set aside (kit::group_passed).
+ *      exposure) draws through draw() each: a text, data field or
+ *      second-form cell that is a member of a group which neither the
+ *      design screen nor the panel size scales is drawn as its group's
+ *      draw draws it, at the group's position worked out once for a run
+ *      of members of the same group (a table body of thousands of cells
+ *      costs no geometry walk per cell); anything else goes to TKdisp,
+ *      after which the position is read again.  done() notes the groups
+ *      whose fields a mode-0 draw set aside (kit::group_passed).
  */
 class ListDraw {
 public:
@@ -370,7 +376,7 @@ public:
     void draw(int mode, Ktobj *obj)
     {
         int code = code_of(obj);
-        Ktcomb *c = (code == -8 || code == KOTEXT) && !(obj->flag & 0xf0) &&
+        Ktcomb *c = (code == -8 || code == -9 || code == KOTEXT) && !(obj->flag & 0xf0) &&
                             !(scales && !(obj->flag & 0x100))
                         ? kit::comb_of(obj)
                         : NULL;
@@ -387,7 +393,7 @@ public:
             TKoffset(obj, &gx, &gy);
             comb = c;
         }
-        if (placed_member(core, mode, obj, gx, gy, clip, pixmap) && passed != c) {
+        if (placed_member(core, mode, obj, gx, gy, clip, pixmap, fc) && passed != c) {
             done();
             passed = c;
         }
@@ -407,6 +413,7 @@ private:
     unsigned long long mark;
     Ktcomb *comb = NULL, *passed = NULL;
     int gx = 0, gy = 0;
+    kit::CellFont fc;
 };
 }  // namespace
 
@@ -440,6 +447,7 @@ void TKcomb(Ktcore *core, int mode, Ktcomb *comb)
     bool scales = core && design_scaled_panel(core);
     bool pixmap = core && core->type == 5;
     bool drawn = core && (core->stat == 1 || core->draw != 0);
+    kit::CellFont fc;
     for (Ktobj **m = comb->obj; *m; m++) {
         Ktobj *obj = *m;
         short cell = (short)(obj->type & 0xFFFF);
@@ -481,7 +489,7 @@ void TKcomb(Ktcore *core, int mode, Ktcomb *comb)
             TKoffset(obj, &gx, &gy);
             placed = true;
         }
-        if (placed_member(core, mode, obj, gx, gy, clip, pixmap))
+        if (placed_member(core, mode, obj, gx, gy, clip, pixmap, fc))
             passed = true;
     }
     if (passed)

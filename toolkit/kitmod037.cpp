@@ -2144,6 +2144,66 @@ void TKdata3(Ktcore *core, int mode, Ktdata3 *idata)
     draw_field(core, mode, idata, g, TKcripchk(core, g.x, g.y, g.w, g.h) != 0);
 }
 
+namespace {
+
+/* How member_cell left a cell: drawn the general way, or out of view
+   with only its hit record moved (settled: its refresh changed nothing). */
+enum class Left { general, aside, settled };
+
+/*
+ * member_cell --
+ *      TKdata3 for the usable cell f of a group at (gx, gy) that neither
+ *      the design screen nor the panel size scales: a cell wholly outside
+ *      the clip area (cx, cy to right, bottom; clipped false: no clip
+ *      test) that holds a runtime record without arrow buttons has the
+ *      refresh a mode-0 draw makes and its hit record moved, without the
+ *      draw's calls; any other is drawn as TKdata3 draws it.  fc keeps
+ *      the cell size of the last font met.
+ */
+Left member_cell(Ktcore *core, int mode, Ktdata3 *f, int gx, int gy, bool clipped, int cx, int cy,
+                 long long right, long long bottom, kit::CellFont &fc)
+{
+    Geo g = {f->x + gx, f->y + gy, f->w, f->h};
+    long long x = g.x, y = g.y;
+    bool out = clipped && !(x < right && cx < x + f->w && y < bottom && cy < y + f->h);
+    Ktd3inf *inf = f->inf;
+    if (out && inf && !inf->lbutn && !inf->rbutn) {
+        /* what draw_field does for such a cell, without the calls */
+        bool done = mode == 2, settled = false;
+        if (mode == 0 && f->flg != 1 && !computed(f)) {
+            if (f->font != fc.font) {
+                fc.font = f->font;
+                cell(core, f, &fc.fw, &fc.fh);
+            }
+            done = settled = quick_refresh(f, g, fc.fw, fc.fh);
+        }
+        if (done) {
+            if (f->event)
+                kit::field::hit_to(f, g);
+            return settled ? Left::settled : Left::aside;
+        }
+    }
+    draw_field(core, mode, f, g, !out && TKcripchk(core, g.x, g.y, g.w, g.h) != 0);
+    return Left::general;
+}
+
+}  // namespace
+
+/*
+ * kit::data3_member --
+ *      TKdata3 for a cell (type -9) that is a member of a group at (gx,
+ *      gy) scaled neither by the design screen nor by the panel size, as
+ *      a group's draw draws it (the clip area as data3_run takes it).
+ */
+void kit::data3_member(Ktcore *core, int mode, Ktdata3 *f, int gx, int gy, bool clipped, int cx,
+                       int cy, int cw, int ch, CellFont &fc)
+{
+    if (!core || !usable(f))
+        return;
+    member_cell(core, mode, f, gx, gy, clipped, cx, cy, (long long)cx + cw, (long long)cy + ch,
+                fc);
+}
+
 /*
  * kit::data3_run --
  *      TKcomb's draw of the run of table cells (type -9) that starts at
@@ -2159,7 +2219,7 @@ void TKdata3(Ktcore *core, int mode, Ktdata3 *idata)
 Ktobj **kit::data3_run(Ktcore *core, int mode, Ktcomb *comb, Ktobj **m, int gx, int gy,
                        bool clipped, int cx, int cy, int cw, int ch, bool scales)
 {
-    int font = INT_MIN, fw = 1, fh = 1;     /* the cell of the last font met */
+    kit::CellFont fc;
     const long long right = (long long)cx + cw, bottom = (long long)cy + ch;
     /* a region's block: what the last whole draw kept of its cells */
     kit::table::Shift *sh = clipped && mode != 1 && !scales && KTflush != 2
@@ -2177,37 +2237,14 @@ Ktobj **kit::data3_run(Ktcore *core, int mode, Ktcomb *comb, Ktobj **m, int gx, 
             pass.note(k, obj, false, false, kit::table::Box{0, 0, 0, 0});
             return true;
         }
-        Geo g = {f->x + gx, f->y + gy, f->w, f->h};
-        long long x = g.x, y = g.y;
-        bool out = clipped && !(x < right && cx < x + f->w && y < bottom && cy < y + f->h);
-        Ktd3inf *inf = f->inf;
-        /* settled: a refresh out of view now would leave the cell as it is */
-        bool settled = false;
-        if (out && inf && !inf->lbutn && !inf->rbutn) {
-            /* what draw_field does for such a cell, without the calls */
-            bool done = mode == 2;
-            if (mode == 0 && f->flg != 1 && !computed(f)) {
-                if (f->font != font) {
-                    font = f->font;
-                    cell(core, f, &fw, &fh);
-                }
-                done = settled = quick_refresh(f, g, fw, fh);
-            }
-            if (done) {
-                if (f->event)
-                    kit::field::hit_to(f, g);
-                if (KTflush == 2)
-                    TKflush(core, 1);
-                if (sh)
-                    pass.note(k, obj, true, settled && f->event == sh->hit(k),
-                              kit::table::Box{f->x, f->y, f->w, f->h});
-                return true;
-            }
-        }
-        draw_field(core, mode, f, g, !out && TKcripchk(core, g.x, g.y, g.w, g.h) != 0);
+        Left left = member_cell(core, mode, f, gx, gy, clipped, cx, cy, right, bottom, fc);
         if (KTflush == 2)
             TKflush(core, 1);
-        pass.note(k, obj, true, false, kit::table::Box{0, 0, 0, 0});
+        if (left == Left::general)
+            pass.note(k, obj, true, false, kit::table::Box{0, 0, 0, 0});
+        else if (sh)
+            pass.note(k, obj, true, left == Left::settled && f->event == sh->hit(k),
+                      kit::table::Box{f->x, f->y, f->w, f->h});
         return true;
     };
     bool ended = false;

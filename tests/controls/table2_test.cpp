@@ -1659,6 +1659,57 @@ TEST_F(Table2LongTest, ScrolledTableDrawsAsATableStartingThere)
     TKdelete(core, 0, &g.t);
 }
 
+// After a page step the body window drawn again object by object draws
+// each cell where the step put it: an exposure redraw (no value read
+// again) leaves every pixel as it was, and a whole redraw (what the
+// window's first exposure draws) shows a value changed in view; a value
+// changed out of view shows when a step brings its cell in.  Every hit
+// record stays where its cell is.
+TEST_F(Table2LongTest, BodyDrawnAgainObjectByObjectAfterAStep)
+{
+    Grid2 &g = long_table();
+    enter(g.t);
+    Kttb2inf *i = inf(g.t);
+    ASSERT_NE(i->tbcore, nullptr);
+    int p1 = page(g.t);
+    ASSERT_GT(p1, 0);
+    // a cell in view and one a page further on, changed behind the table
+    g.at(1 + p1 + 1, 2).data[0] = 4242;
+    int far = p1 + 6 + 1;
+    g.at(1 + far, 1).data[0] = -777;
+    {
+        SCOPED_TRACE("exposure redraw");
+        std::vector<unsigned long> before = window_pixels(dis(), i->tbcore);
+        TKclear(i->tbcore);
+        TKexpose(i->tbcore);
+        std::vector<unsigned long> after = window_pixels(dis(), i->tbcore);
+        ASSERT_EQ(after.size(), before.size());
+        long differ = 0;
+        for (size_t k = 0; k < after.size(); k++)
+            differ += after[k] != before[k];
+        EXPECT_EQ(differ, 0) << "body pixels that differ from before the exposure";
+        expect_hits_in_place(g.t);
+    }
+    {
+        SCOPED_TRACE("whole redraw");
+        TKclear(i->tbcore);
+        TKdisplay(i->tbcore, 2, NULL);
+        same_as_fresh(g, p1);
+        expect_hits_in_place(g.t);
+    }
+    EXPECT_STREQ(cell(g.t, 1 + p1 + 1, 2)->idata.inf->text, "4242");
+    int p2 = page(g.t);
+    ASSERT_GT(p2, p1);
+    ASSERT_LE(p2, far);
+    {
+        SCOPED_TRACE("changed out of view, paged in by the bar");
+        same_as_fresh(g, p2);
+        expect_hits_in_place(g.t);
+    }
+    EXPECT_STREQ(cell(g.t, 1 + far, 1)->idata.inf->text, "-777");
+    TKdelete(core, 0, &g.t);
+}
+
 // Page steps with the bar all the way to the last line and back to the
 // first keep every hit record where its cell lies after each step, with a
 // body cell taken out alone and entered again, a heading cell's settings
