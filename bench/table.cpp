@@ -352,7 +352,9 @@ int main()
         fprintf(stderr, "cannot open the panel\n");
         return 1;
     }
-    Raw raw(dis, root->root, &root->fnt[0]);
+    // the raw program's pixmap and GC go before the display closes
+    std::unique_ptr<Raw> raw_program(new Raw(dis, root->root, &root->fnt[0]));
+    Raw &raw = *raw_program;
 #ifdef BENCH_FLTK
     fl_open_display();
     Display *fd = fl_display;
@@ -489,6 +491,7 @@ int main()
         TKdelete(core, 0, g->obj());
         pump(root);
     }
+    raw_program.reset();
     TKexit(root);
     return 0;
 }
