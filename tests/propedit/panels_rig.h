@@ -32,6 +32,8 @@ public:
             pr_notify_back();
         if (pe_menu_item_open)
             pr_menu_item_kakutei_on(core, nullptr, 5, 256, 0, 0);
+        if (fl_text_set)        // a text sub-window left open goes with its buffers
+            pr_text_set_end(core);
         fl_change = 0;
         for (auto &r : read_)
             pr_fil_free((ST_FIL *)r.data(), 1);  // its parts, not the record
