@@ -411,6 +411,14 @@ struct CellFont {
 void data3_member(Ktcore *core, int mode, Ktdata3 *f, int gx, int gy, bool clipped, int cx, int cy,
                   int cw, int ch, CellFont &fc);
 unsigned long long check_mark();
+namespace table {
+/* kitmod026: whether cell is the first cell of a table's block of cells
+   that group comb holds */
+bool starts_block(const Ktcomb *comb, const Ktobj *cell);
+/* the number of entries of list (left of them) that are, from the first,
+   all the cells of a block in order; 0 when it does not start so */
+size_t cells_listed(Ktobj *const *list, size_t left);
+}  // namespace table
 void group_passed(const Ktcomb *comb, unsigned long long mark);
 void group_forget(const Ktcomb *comb);
 }  // namespace kit

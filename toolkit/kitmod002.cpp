@@ -106,6 +106,9 @@ struct Snapshot {
     {
         return removals == at ? entered_in(core, obj) : still_listed(core, obj);
     }
+    /* nothing has left a list since the copy: every object of it is
+       still entered */
+    bool whole() const { return removals == at; }
 };
 
 Snapshot snapshot(Ktcore *core)
@@ -398,6 +401,50 @@ public:
             passed = c;
         }
     }
+    /*
+     * run --
+     *      When list (left entries of the walk from here) starts with the
+     *      first cell of a table's block of cells and holds the members
+     *      of its group from there to the group's end, in the group's
+     *      order: the cells drawn as the group's draw draws that run
+     *      (with what the last whole draw kept of the block); the number
+     *      of entries it took, 0 when it took none (draw() them).
+     */
+    size_t run(int mode, Ktobj *const *list, size_t left)
+    {
+        Ktobj *obj = list[0];
+        int code = code_of(obj);
+        if (mode == 1 || pixmap || (code != -8 && code != -9) || (obj->flag & 0xf0) ||
+            (scales && !(obj->flag & 0x100)) || (core->stat != 1 && core->draw == 0))
+            return 0;
+        Ktcomb *c = kit::comb_of(obj);
+        if (!c || !c->obj || !kit::table::starts_block(c, obj))
+            return 0;
+        Ktobj **m = c->obj;
+        while (*m && *m != obj)
+            m++;
+        if (!*m)
+            return 0;
+        size_t k = 0;
+        for (; m[k]; k++)
+            if (k >= left || list[k] != m[k])
+                return 0;
+        if (c != comb) {
+            TKoffset(obj, &gx, &gy);
+            comb = c;
+        }
+        bool aside = false;
+        Ktobj **next =
+            code == -8 ? kit::idata_run(core, mode, c, m, gx, gy, clip.on, clip.x, clip.y, clip.w,
+                                        clip.h, scales, &aside)
+                       : kit::data3_run(core, mode, c, m, gx, gy, clip.on, clip.x, clip.y, clip.w,
+                                        clip.h, scales);
+        if (aside && passed != c) {
+            done();
+            passed = c;
+        }
+        return (size_t)(next - m);
+    }
     void done()
     {
         if (passed)
@@ -622,11 +669,21 @@ void TKredisp(Ktcore *core)
     if (!core)
         return;
     Snapshot s = snapshot(core);
-    for (Ktobj *obj : s.objs) {
+    for (size_t i = 0; i < s.objs.size(); i++) {
+        Ktobj *obj = s.objs[i];
         if (!s.listed(core, obj))
             continue;
         int func = GXcopy;
-        switch (code_of(obj)) {
+        int code = code_of(obj);
+        if ((code == -8 || code == -9) && s.whole()) {
+            /* a table body's cells, listed in order: none needs this */
+            size_t n = kit::table::cells_listed(&s.objs[i], s.objs.size() - i);
+            if (n) {
+                i += n - 1;
+                continue;
+            }
+        }
+        switch (code) {
         case KOLINE: func = ((Ktline *)obj)->func; break;
         case KOKEI: func = ((Ktkei *)obj)->func; break;
         case KOPOLY: func = ((Ktpoly *)obj)->func; break;
@@ -685,9 +742,16 @@ void display_with(Ktcore *core, int mode, void *objs, int dmode)
         TKredisp(core);
         Snapshot s = snapshot(core);
         ListDraw ld(core, dmode);
-        for (Ktobj *obj : s.objs)
-            if (s.listed(core, obj) && !is_comb(obj))
+        for (size_t i = 0; i < s.objs.size(); i++) {
+            Ktobj *obj = s.objs[i];
+            if (!s.listed(core, obj) || is_comb(obj))
+                continue;
+            size_t took = s.whole() ? ld.run(dmode, &s.objs[i], s.objs.size() - i) : 0;
+            if (took)
+                i += took - 1;
+            else
                 ld.draw(dmode, obj);
+        }
         ld.done();
     }
     TKchdraw(core);
@@ -738,10 +802,16 @@ void TKexpose(Ktcore *core)
     TKredisp(core);
     Snapshot s = snapshot(core);
     ListDraw ld(core, fmode);
-    for (Ktobj *obj : s.objs) {
+    for (size_t i = 0; i < s.objs.size(); i++) {
+        Ktobj *obj = s.objs[i];
         if (!s.listed(core, obj) || is_comb(obj))
             continue;
-        ld.draw(expose_redraw_type(code_of(obj)) ? fmode : 0, obj);
+        int mode = expose_redraw_type(code_of(obj)) ? fmode : 0;
+        size_t took = s.whole() ? ld.run(mode, &s.objs[i], s.objs.size() - i) : 0;
+        if (took)
+            i += took - 1;
+        else
+            ld.draw(mode, obj);
     }
     ld.done();
     TKchdraw(core);

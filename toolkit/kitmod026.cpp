@@ -346,6 +346,8 @@ struct CellRecords {
 std::unordered_map<const Ktcomb *, CellBlock> cell_blocks;
 std::map<uintptr_t, CellBlock> blocks_at;
 
+kit::table::Shift *shift_for(CellBlock &b);
+
 /* The block found last (entering a body asks about its cells in turn),
    NULL when it went. */
 CellBlock *last_block = NULL;
@@ -799,9 +801,126 @@ kit::table::Shift *kit::table::shift_of(const Ktcomb *comb, Ktobj *const *m)
     auto it = cell_blocks.find(comb);
     if (it == cell_blocks.end() || !m || (char *)*m != it->second.cells || !it->second.hsize)
         return NULL;
-    CellBlock &b = it->second;
+    return shift_for(it->second);
+}
+
+kit::table::Shift *kit::table::shift_entering = NULL;
+
+namespace {
+
+/* The position of the entering group that its first noted cell gave
+   (hit record less cell rectangle), and whether a cell disagreed. */
+struct Entering {
+    const Ktcomb *comb = NULL;
+    bool placed = false, askew = false;
+    long long dx = 0, dy = 0;
+    unsigned long long epoch = 0;
+    size_t next = 0;        /* the cell expected next: they enter in order */
+} entering;
+
+}  // namespace
+
+/*
+ * kit::table::cells_entering --
+ *      A table is about to enter group comb: when comb holds a block of
+ *      cells, its record is emptied (every cell the general way) and
+ *      filled in as the cells enter.
+ */
+void kit::table::cells_entering(const Ktcomb *comb)
+{
+    shift_entering = NULL;
+    auto it = cell_blocks.find(comb);
+    if (it == cell_blocks.end() || !it->second.hsize || !it->second.recs)
+        return;
+    Shift *sh = shift_for(it->second);
+    sh->ok = false;
+    sh->kind.assign(sh->n, 1);
+    sh->box.assign(sh->n, Box{0, 0, 0, 0});
+    entering = Entering();
+    entering.comb = comb;
+    entering.epoch = shift_epoch;
+    shift_entering = sh;
+}
+
+/*
+ * kit::table::note_placed --
+ *      Cell (of the entering block) entered with hit record ev at hit and
+ *      its own rectangle cell_box: its hit record follows the group while
+ *      it stays so, when ev is its kept one and lies at its rectangle
+ *      moved by the same amount as every other cell's.
+ */
+void kit::table::note_placed(const void *cell, const void *ev, const Box &hit,
+                             const Box &cell_box)
+{
+    Shift *sh = shift_entering;
+    const char *c = (const char *)cell;
+    size_t k = entering.next;
+    if (k >= sh->n || c != sh->cells + k * sh->size) {
+        if (c < sh->cells || c >= sh->cells + sh->n * sh->size ||
+            (size_t)(c - sh->cells) % sh->size)
+            return;
+        k = (size_t)(c - sh->cells) / sh->size;
+    }
+    entering.next = k + 1;
+    long long dx = (long long)hit.x - cell_box.x, dy = (long long)hit.y - cell_box.y;
+    if (ev != sh->hit(k) || hit.w != cell_box.w || hit.h != cell_box.h) {
+        entering.askew = true;
+        return;
+    }
+    if (!entering.placed) {
+        entering.placed = true;
+        entering.dx = dx;
+        entering.dy = dy;
+    } else if (dx != entering.dx || dy != entering.dy) {
+        entering.askew = true;
+        return;
+    }
+    sh->kind[k] = 2;
+    sh->box[k] = cell_box;
+}
+
+/*
+ * kit::table::cells_entered --
+ *      The entry of group comb on panel on is over: its block's record
+ *      counts as a whole draw's when the group holds the block's cells in
+ *      order, every noted cell lies where the group's position puts it
+ *      and nothing dropped the records meanwhile.
+ */
+void kit::table::cells_entered(const Ktcomb *comb, const Ktcore *on)
+{
+    Shift *sh = shift_entering;
+    shift_entering = NULL;
+    if (!sh || entering.comb != comb)
+        return;
+    bool ok = !entering.askew && entering.epoch == shift_epoch && comb->obj;
+    if (ok) {
+        /* a whole draw's record only when the group holds the block's
+           cells in order, from the first (a run over them reads its
+           members by the cells' index) */
+        Ktobj **m = comb->obj;
+        while (*m && (char *)*m != sh->cells)
+            m++;
+        for (size_t k = 0; ok && k < sh->n; k++)
+            ok = m[k] == (Ktobj *)sh->cell(k);
+    }
+    if (ok && entering.placed) {
+        int gx = 0, gy = 0;
+        TKoffset((Ktobj *)sh->cells, &gx, &gy);
+        ok = entering.dx == gx && entering.dy == gy;
+    }
+    sh->ok = ok;
+    sh->core = on;
+    sh->epoch = shift_epoch;
+    entering = Entering();
+}
+
+namespace {
+
+/* The record of block b, made empty the first time. */
+kit::table::Shift *shift_for(CellBlock &b)
+{
     if (!b.shift) {
-        b.shift = new Shift();
+        b.shift = new kit::table::Shift();
         shifts_alive++;
         b.shift->n = b.n;
         b.shift->cells = b.cells;
@@ -816,6 +935,43 @@ kit::table::Shift *kit::table::shift_of(const Ktcomb *comb, Ktobj *const *m)
     return b.shift;
 }
 
+}  // namespace
+
+/*
+ * kit::table::starts_block --
+ *      Whether cell is the first cell of the block of cells of group
+ *      comb.
+ */
+bool kit::table::starts_block(const Ktcomb *comb, const Ktobj *cell)
+{
+    auto it = cell_blocks.find(comb);
+    return it != cell_blocks.end() && (const char *)cell == it->second.cells &&
+           it->second.hsize;
+}
+
+/*
+ * kit::table::cells_listed --
+ *      The number of entries of list (left of them) that are, from the
+ *      first, all the cells of one block in order (found by address: no
+ *      cell is read), 0 when the list does not start so.
+ */
+size_t kit::table::cells_listed(Ktobj *const *list, size_t left)
+{
+    if (!left || blocks_at.empty())
+        return 0;
+    const char *first = (const char *)list[0];
+    auto at = blocks_at.find((uintptr_t)first);
+    if (at == blocks_at.end())
+        return 0;
+    const CellBlock &b = at->second;
+    if (b.n > left)
+        return 0;
+    for (size_t k = 0; k < b.n; k++)
+        if ((const char *)list[k] != b.cells + k * b.size)
+            return 0;
+    return b.n;
+}
+
 /*
  * kit::table::cell_touched --
  *      cell (of any kind of object) changed otherwise than by its group's
@@ -826,6 +982,13 @@ void kit::table::cell_touched(const void *cell)
 {
     if (!shifts_alive)
         return;
+    if (Shift *sh = shift_entering) {
+        /* a cell of the block being entered that has not entered yet
+           still counts as one for the general way */
+        const char *c = (const char *)cell;
+        if (c >= sh->cells + entering.next * sh->size && c < sh->cells + sh->n * sh->size)
+            return;
+    }
     CellBlock *b = block_holding(cell);
     size_t k = b && b->shift ? b->index(cell) : 0;
     if (!b || !b->shift || k >= b->n || k >= b->shift->kind.size())

@@ -1752,6 +1752,11 @@ void TKentidata(Ktcore *core, int mode, Ktidata *idata)
         /* a table cell formats its text when it first shows or is used */
         if (!idata->inf)
             make_record(idata, TKotype(idata->hed.type) != -8);
+        if (cell && idata->inf && idata->event) {
+            const Ktevid *ev = idata->event;
+            kit::table::cell_placed(idata, ev, kit::table::Box{ev->x, ev->y, ev->w, ev->h},
+                                    kit::table::Box{idata->x, idata->y, idata->w, idata->h});
+        }
         if (idata->flg == 1) {
             idata->flg = 0;
             TKswid(core, 1, idata, -1, 0, 0);

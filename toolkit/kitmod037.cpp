@@ -2289,6 +2289,17 @@ void TKentdata3(Ktcore *core, int mode, Ktdata3 *idata)
                      Geo{ev->x, ev->y, ev->w, ev->h});
         else
             pr_Changed3inf(core, idata, 1);
+        /* a cell a table enters now: refreshed as its first draw would
+           refresh it out of view, so that the draw need only move its hit
+           record there */
+        Ktd3inf *inf = idata->inf;
+        if (kit::table::shift_entering && ev && inf && is_cell(idata) && !inf->lbutn &&
+            !inf->rbutn && idata->flg != 1 && !computed(idata)) {
+            Geo g = {ev->x, ev->y, ev->w, ev->h};
+            if (quick_refresh(core, idata, g))
+                kit::table::cell_placed(idata, ev, kit::table::Box{g.x, g.y, g.w, g.h},
+                                        kit::table::Box{idata->x, idata->y, idata->w, idata->h});
+        }
         if (idata->flg == 1 && idata->inf) {
             idata->flg = 0;
             TKswd3(core, 1, idata, -1, -1, 0, 0);

@@ -82,6 +82,27 @@ inline bool Shift::ready(const Ktcore *on) const
 }
 
 /*
+ * While a table enters a block's cells into their panel (cells_entering
+ * before, cells_entered after), each cell entered with its hit record
+ * just placed at its rectangle moved by the group's position and its
+ * runtime record made (a second-form cell's refreshed as a draw out of
+ * view refreshes it) is noted in the block's record (cell_placed), so
+ * that the first draw already moves the hit records of the cells out of
+ * view from that record as a whole draw would have left it.
+ * shift_entering is the record being filled in, NULL outside such an
+ * entry.
+ */
+extern Shift *shift_entering;
+void cells_entering(const Ktcomb *comb);
+void cells_entered(const Ktcomb *comb, const Ktcore *on);
+void note_placed(const void *cell, const void *ev, const Box &hit, const Box &cell_box);
+inline void cell_placed(const void *cell, const void *ev, const Box &hit, const Box &cell_box)
+{
+    if (shift_entering)
+        note_placed(cell, ev, hit, cell_box);
+}
+
+/*
  * ShiftPass --
  *      Keeps a block's record during one run of a group draw over it:
  *      note(k, ...) after cell k was handled the general way, finish() at
@@ -343,10 +364,13 @@ inline void move_band(Ktcomb *comb, Ktcore *child, int px, int py)
 /* Enter a group on panel on the first time, or draw it again (mode 0). */
 inline void show_group(Ktcore *on, Ktcomb *comb, int mode)
 {
-    if (!comb->hed.id)
+    if (!comb->hed.id) {
+        cells_entering(comb);
         TKentry(on, 0, comb);
-    else if (mode == 0)
+        cells_entered(comb, on);
+    } else if (mode == 0) {
         TKdisplay(on, 0, comb);
+    }
 }
 
 /* The index in from .. to - 1 of the size v[i] that holds position pos
