@@ -1571,6 +1571,19 @@ protected:
         EXPECT_NE(std::count(body.begin(), body.end(), face), (long)body.size());
         TKdelete(core, 0, &f.t);
     }
+    // One page on with the bar from line `after` to a line no further
+    // than `far` (where cells changed out of view), drawn as a table
+    // starting there with every hit record in place; the new top line.
+    int paged_in(Grid2 &g, int after, int far)
+    {
+        int p = page(g.t);
+        EXPECT_GT(p, after);
+        EXPECT_LE(p, far);
+        SCOPED_TRACE("changed out of view, paged in by the bar");
+        same_as_fresh(g, p);
+        expect_hits_in_place(g.t);
+        return p;
+    }
     // Every entered cell's hit record is where the cell is: its record's
     // rectangle moved by its group's position.
     void expect_hits_in_place(Kttable2 &t)
@@ -1636,14 +1649,7 @@ TEST_F(Table2LongTest, ScrolledTableDrawsAsATableStartingThere)
     g.at(1 + far + 3, 3).clum = 2;
     g.at(1 + far + 3, 3).data[0] = 12345;
     TKdisplay(core, 0, &g.t);
-    int p2 = page(g.t);
-    ASSERT_GT(p2, p1);
-    ASSERT_LE(p2, far);
-    {
-        SCOPED_TRACE("changed out of view, paged in by the bar");
-        same_as_fresh(g, p2);
-        expect_hits_in_place(g.t);
-    }
+    int p2 = paged_in(g, p1, far);
     EXPECT_STREQ(cell(g.t, 1 + far + 2, 1)->idata.inf->text, "BEE");
     EXPECT_EQ((std::vector<Start>{{1 + p1, 1, 1}, {1 + p2, 1, 1}}), starts);
 
@@ -1698,14 +1704,7 @@ TEST_F(Table2LongTest, BodyDrawnAgainObjectByObjectAfterAStep)
         expect_hits_in_place(g.t);
     }
     EXPECT_STREQ(cell(g.t, 1 + p1 + 1, 2)->idata.inf->text, "4242");
-    int p2 = page(g.t);
-    ASSERT_GT(p2, p1);
-    ASSERT_LE(p2, far);
-    {
-        SCOPED_TRACE("changed out of view, paged in by the bar");
-        same_as_fresh(g, p2);
-        expect_hits_in_place(g.t);
-    }
+    paged_in(g, p1, far);
     EXPECT_STREQ(cell(g.t, 1 + far, 1)->idata.inf->text, "-777");
     TKdelete(core, 0, &g.t);
 }
