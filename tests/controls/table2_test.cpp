@@ -1669,43 +1669,61 @@ TEST_F(Table2LongTest, ScrolledTableDrawsAsATableStartingThere)
 // each cell where the step put it: an exposure redraw (no value read
 // again) leaves every pixel as it was, and a whole redraw (what the
 // window's first exposure draws) shows a value changed in view; a value
-// changed out of view shows when a step brings its cell in.  Every hit
-// record stays where its cell is.
+// changed out of view shows when a step brings its cell in.  The same
+// holds once a cell in view was taken out and entered again, which puts
+// it last in its panel's list, so that the body is drawn cell by cell.
+// Every hit record stays where its cell is.
 TEST_F(Table2LongTest, BodyDrawnAgainObjectByObjectAfterAStep)
 {
     Grid2 &g = long_table();
     enter(g.t);
     Kttb2inf *i = inf(g.t);
     ASSERT_NE(i->tbcore, nullptr);
+    // both redraws of the body with line `top` at its top, after its cell
+    // (line, clum), in view, was changed behind the table to value
+    auto drawn_again = [&](int top, int line, int clum, int value) {
+        g.at(1 + line, clum).data[0] = value;
+        {
+            SCOPED_TRACE("exposure redraw");
+            std::vector<unsigned long> before = window_pixels(dis(), i->tbcore);
+            TKclear(i->tbcore);
+            TKexpose(i->tbcore);
+            std::vector<unsigned long> after = window_pixels(dis(), i->tbcore);
+            ASSERT_EQ(after.size(), before.size());
+            long differ = 0;
+            for (size_t k = 0; k < after.size(); k++)
+                differ += after[k] != before[k];
+            EXPECT_EQ(differ, 0) << "body pixels that differ from before the exposure";
+            expect_hits_in_place(g.t);
+        }
+        {
+            SCOPED_TRACE("whole redraw");
+            TKclear(i->tbcore);
+            TKdisplay(i->tbcore, 2, NULL);
+            same_as_fresh(g, top);
+            expect_hits_in_place(g.t);
+        }
+        EXPECT_STREQ(cell(g.t, 1 + line, clum)->idata.inf->text, std::to_string(value).c_str());
+    };
     int p1 = page(g.t);
     ASSERT_GT(p1, 0);
-    // a cell in view and one a page further on, changed behind the table
-    g.at(1 + p1 + 1, 2).data[0] = 4242;
+    // and one a page further on
     int far = p1 + 6 + 1;
     g.at(1 + far, 1).data[0] = -777;
     {
-        SCOPED_TRACE("exposure redraw");
-        std::vector<unsigned long> before = window_pixels(dis(), i->tbcore);
-        TKclear(i->tbcore);
-        TKexpose(i->tbcore);
-        std::vector<unsigned long> after = window_pixels(dis(), i->tbcore);
-        ASSERT_EQ(after.size(), before.size());
-        long differ = 0;
-        for (size_t k = 0; k < after.size(); k++)
-            differ += after[k] != before[k];
-        EXPECT_EQ(differ, 0) << "body pixels that differ from before the exposure";
-        expect_hits_in_place(g.t);
+        SCOPED_TRACE("listed in order");
+        drawn_again(p1, p1 + 1, 2, 4242);
     }
-    {
-        SCOPED_TRACE("whole redraw");
-        TKclear(i->tbcore);
-        TKdisplay(i->tbcore, 2, NULL);
-        same_as_fresh(g, p1);
-        expect_hits_in_place(g.t);
-    }
-    EXPECT_STREQ(cell(g.t, 1 + p1 + 1, 2)->idata.inf->text, "4242");
-    paged_in(g, p1, far);
+    int p2 = paged_in(g, p1, far);
     EXPECT_STREQ(cell(g.t, 1 + far, 1)->idata.inf->text, "-777");
+    Ktidat3 *c = cell(g.t, 1 + p2 + 1, 1);
+    ASSERT_NE(c, nullptr);
+    TKdelete(i->tbcore, 0, &c->idata);
+    TKentry(i->tbcore, 0, &c->idata);
+    {
+        SCOPED_TRACE("a cell listed last");
+        drawn_again(p2, p2 + 2, 3, 5151);
+    }
     TKdelete(core, 0, &g.t);
 }
 
