@@ -900,8 +900,10 @@ void kit::table::cells_entered(const Ktcomb *comb, const Ktcore *on)
         Ktobj **m = comb->obj;
         while (*m && (char *)*m != sh->cells)
             m++;
-        for (size_t k = 0; ok && k < sh->n; k++)
-            ok = m[k] == (Ktobj *)sh->cell(k);
+        size_t left = 0;
+        while (m[left])
+            left++;
+        ok = cells_listed(m, left) == sh->n;
     }
     if (ok && entering.placed) {
         int gx = 0, gy = 0;
