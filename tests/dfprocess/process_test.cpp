@@ -182,14 +182,33 @@ public:
         Window e = named("Brevix Error");
         return e ? kt::attributes(dis(), e).width : 0;
     }
-    // The error panel gone with the pointer cue that covers the screen
-    // while it is up (a click before the cue goes lands on the cue).
-    bool error_gone()
+    // A click on the error panel's button, and the panel gone with the
+    // pointer cue that covers the screen while it is up (a click before the
+    // cue goes lands on the cue).  A panel that designfile opened while
+    // designmain's wait panel still held the pointer goes again at once,
+    // unclicked, and the message is shown anew once the pointer is free:
+    // the click is made again on the panel that stays.  A panel that stays
+    // after the click fails.
+    bool dismiss_error()
     {
         XWindowAttributes r = kt::attributes(dis(), DefaultRootWindow(dis()));
-        return kt::wait_for([&] {
-            return error_width() == 0 && run.find_window(r.width, r.height) == 0;
-        }, 10000);
+        for (int tries = 0; tries < 3; tries++) {
+            Window err = 0;
+            if (!kt::wait_for([&] { return (err = named("Brevix Error")) != 0; }, slow(10000)))
+                return false;
+            run.click(err, 20 + 40, 20 + 12);  // its button
+            if (!kt::wait_for([&] { return kt::attributes(dis(), err).width == 0; }, 10000))
+                return false;
+            Window again = 0;
+            if (!kt::wait_for([&] {
+                    again = named("Brevix Error");
+                    return again != 0 || run.find_window(r.width, r.height) == 0;
+                }, 10000))
+                return false;
+            if (!again)
+                return true;
+        }
+        return false;
     }
 };
 
@@ -284,9 +303,7 @@ TEST(Process, SaveChoicesWriteTheDesignAndEndTheEditing)
         ASSERT_TRUE(kt::wait_for([&] { return b.error_width() != 0; }, 10000));
         /* "項目が選択されていません。" */
         EXPECT_EQ(b.error_width(), width_for(26));
-        Window err = b.named("Brevix Error");
-        b.run.click(err, 20 + 40, 20 + 12);  // its button
-        ASSERT_TRUE(b.error_gone());
+        ASSERT_TRUE(b.dismiss_error());
 
         size_t waits = b.count("Menu Recve 65");
         b.choose(c.choice);
@@ -363,9 +380,7 @@ TEST(Process, AFailedSaveSendsNoDoneAndKeepsTheEditing)
     const bt::Log &log = b.run.log();
     EXPECT_TRUE(log.events("canvasedit", "exit").empty());
     EXPECT_EQ(kt::read_file(b.run.cwd() + "/d.inf"), before);
-    Window err = b.named("Brevix Error");
-    b.run.click(err, 20 + 40, 20 + 12);
-    ASSERT_TRUE(b.error_gone());
+    ASSERT_TRUE(b.dismiss_error()) << b.run.output();
     // still editing: the next request asks how to save again
     b.menu_button();
     EXPECT_TRUE(kt::wait_for([&] { return b.dialog() != 0; }, 10000));
