@@ -201,6 +201,9 @@ TEST(SgenGenerate, WhatItWritesBuildsAndOpensTheMainPanel)
     Kit kit;
     ASSERT_TRUE(kit.ok) << kit.log;
     const char *display = kt::display24();
+    // windows come and go under the test's look at them (the last case's
+    // program still ending while the next one's windows are searched)
+    XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
     Display *d = XOpenDisplay(display);
     ASSERT_NE(d, nullptr);
 
