@@ -4,11 +4,14 @@
 // next three bytes say how often a pattern unit (up to 1024 times) and a
 // text unit (up to 65536 times) are repeated, and the rest holds the
 // pattern unit, a pattern tail and the text unit, separated by NULs; so
-// short inputs reach texts of 100,000 characters against patterns of a
-// thousand stars.  Short cases are checked against a direct recursive
-// reading of the matching rules.
+// short inputs reach texts of 100,000 characters against short patterns,
+// and patterns of a thousand stars against texts of 30,000 (the text is
+// cut so that its length times the pattern's stays within 2^26).  Short
+// cases are checked against a direct recursive reading of the matching
+// rules.
 #include "TK.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +19,10 @@
 #include <vector>
 
 namespace {
+
+/* The most text characters times pattern characters one stretched input
+   asks of the matcher. */
+const size_t kMaxWork = (size_t)1 << 26;
 
 /* Reference: the rules walked as written, recursing for every place a
    token after a star may fit (exponential; short inputs only). */
@@ -179,7 +186,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         size_t tr = 1 + data[3] * 257;
         std::string in((const char *)data + 4, size - 4);
         pat = repeat(field(in, 0), pr, 4096) + field(in, 1);
-        text = repeat(field(in, 2), tr, 131072);
+        /* the matcher's time is bounded by the text's length times the
+           pattern's: the text is cut to keep that product in reach of the
+           run's timeout with the sanitizers on (a blow-up beyond the
+           product still shows) */
+        size_t cap = std::min((size_t)131072, kMaxWork / std::max(pat.size(), (size_t)1));
+        text = repeat(field(in, 2), tr, cap);
     } else {
         std::string in((const char *)data, size);
         pat = field(in, 0);
