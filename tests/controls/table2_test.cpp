@@ -1515,9 +1515,10 @@ protected:
     // lines by 3 columns below and beside them, 6 lines in view, each cell
     // holding a value of its own.
     static const int kLines = 40;
+    int lines = kLines;     // body lines of the tables long_table makes
     Grid2 &long_table(int from = 0)
     {
-        std::vector<int> lh(1 + kLines - from, 1);
+        std::vector<int> lh(1 + lines - from, 1);
         Grid2 &g = editing({4, 6, 6, 6}, lh, 22, 7, 1, 0, 0, 1);
         for (size_t k = 0; k + 1 < g.cells.size(); k++) {
             size_t line = k / 4 + (k >= 4 ? (size_t)from : 0);
@@ -1663,6 +1664,45 @@ TEST_F(Table2LongTest, ScrolledTableDrawsAsATableStartingThere)
         expect_hits_in_place(g.t);
     }
     TKdelete(core, 0, &g.t);
+}
+
+// A table of a few thousand cells, whose cells and runtime records take
+// megabytes (the records cut from many chunks), entered, deleted and
+// entered again: each time every cell has a runtime record and an edit
+// buffer of its own, the body scrolled far down by the program and paged
+// on by the bar draws as a table starting there, and every hit record is
+// in place.
+TEST_F(Table2LongTest, TableOfThousandsOfCellsEnteredAgain)
+{
+    lines = 1000;
+    Grid2 &g = long_table();
+    for (int round = 0; round < 3; round++) {
+        SCOPED_TRACE("entry " + std::to_string(round + 1));
+        enter(g.t);
+        Kttb2inf *i = inf(g.t);
+        ASSERT_NE(i, nullptr);
+        ASSERT_EQ(i->allcnt, 4 * (lines + 1));
+        std::set<const void *> records, texts;
+        for (int k = 0; k < i->allcnt; k++) {
+            const Ktd3inf *r = i->allidata[k]->idata.inf;
+            ASSERT_NE(r, nullptr) << "cell " << k << " without its runtime record";
+            ASSERT_NE(r->text, nullptr);
+            records.insert(r);
+            texts.insert(r->text);
+        }
+        EXPECT_EQ(records.size(), (size_t)i->allcnt) << "runtime records shared";
+        EXPECT_EQ(texts.size(), (size_t)i->allcnt) << "edit buffers shared";
+        int far = 900 + 30 * round;
+        g.at(1 + far + 8, 2).data[0] = 7000 + round;
+        TKtb2scl(core, &g.t, 1 + far, 1);
+        same_as_fresh(g, far);
+        expect_hits_in_place(g.t);
+        paged_in(g, far, far + 8);
+        EXPECT_STREQ(cell(g.t, 1 + far + 8, 2)->idata.inf->text,
+                     std::to_string(7000 + round).c_str());
+        TKdelete(core, 0, &g.t);
+        ctl::pump(scr->root);
+    }
 }
 
 // After a page step the body window drawn again object by object draws
