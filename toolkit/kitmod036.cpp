@@ -85,7 +85,9 @@ struct Dims {
     int n = 0, m = 0, d = 0;
 };
 
-Dims dims_of(const Kttable2 *t)
+/* The columns and lines only (d left 0): what needs no walk through the
+   setting entries, thousands of them in a long table. */
+Dims shape_of(const Kttable2 *t)
 {
     Dims s;
     if (!t)
@@ -94,6 +96,14 @@ Dims dims_of(const Kttable2 *t)
         s.n++;
     for (const int *l = t->lhd; l && *l >= 0 && s.m <= kit::kMaxLines; l++)
         s.m++;
+    return s;
+}
+
+Dims dims_of(const Kttable2 *t)
+{
+    Dims s = shape_of(t);
+    if (!t)
+        return s;
     long cap = (long)s.n * s.m;
     for (const Ktdtset *e = t->dtset; e && e->dmode >= 0 && s.d < cap; e++)
         s.d++;
@@ -183,7 +193,7 @@ bool settings_ok(Ktcore *core, Kttable2 *t, bool drawing)
         return false;
     if (!limits_ok(t, vw, vh))
         return false;
-    Dims s = dims_of(t);
+    Dims s = shape_of(t);
     if (s.m <= (long long)t->ctl + t->mctl || s.n <= (long long)t->ltc + t->mltc)
         return false;
     int ct = sum(t->cwd, 0, t->ltc + t->mltc), lt = sum(t->lhd, 0, t->ctl + t->mctl);
