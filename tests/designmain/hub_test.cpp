@@ -440,8 +440,9 @@ TEST_F(HubTest, ACloseArrivingWhileTheFileButtonIsHeldLeavesItToTheRelease)
 
         send(df, BM_DF_CLOSED, int_payload(1));
         EXPECT_EQ(b->flg, 0) << "a close with nothing held";
-        if (editing)
+        if (editing) {
             EXPECT_NE(kinf_menu_tree[1]->id, nullptr) << "the edit commands back";
+        }
     }
 }
 
