@@ -3489,9 +3489,11 @@ int TKd3data(Ktcore *core, Ktdata3 *idata, double *data)
         int r = TKexpression(core, (Ktobj *)idata, idata->chk, &v, 0);
         if (r != 0)
             return r;
+        /* the variable takes the value converted to its type; the
+           caller gets the expression's own value */
         store_number(idata, v);
         if (data)
-            *data = load_number(idata);
+            *data = v;
         return 0;
     }
     if (!is_number_type(idata->type))

@@ -542,6 +542,63 @@ TEST_F(Data3Test, ComputedFields)
         TKdelete(core, 0, f);
 }
 
+// The value query of a computed field gives the expression's value; its
+// variable holds that value converted to the field's type, and a field
+// computed from it sees the value, not the converted one.
+TEST_F(Data3Test, ComputedValueQueryGivesTheExpressionsValue)
+{
+    struct Case {
+        int type;
+        const char *expr;
+        double value;     /* what the query gives */
+        double stored;    /* what the variable holds, read back */
+    } cases[] = {
+        {0, "7/2", 3.5, 3},
+        {0, "0-7/2", -3.5, -3},
+        {3, "1/3", 1.0 / 3, (float)(1.0 / 3)},
+        {15, "0-1", -1, 4294967295.0},
+        {18, "70000", 70000, 70000 - 65536},
+        {12, "2.25*2", 4.5, 4.5},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(std::string("type ") + std::to_string(k.type) + " " + k.expr);
+        Var v;
+        set_value(k.type, v, 0);
+        Ktdata3 &f = field("c", k.type, &v, 20, 20);
+        f.mode = 0x100;
+        f.chk = str(k.expr);
+        TKentry(core, 0, &f);
+        double got = 0;
+        EXPECT_EQ(TKd3data(core, &f, &got), 0);
+        EXPECT_DOUBLE_EQ(got, k.value);
+        double held = k.type <= 2 ? v.i : k.type <= 5 ? v.f : k.type <= 11 ? v.s
+                    : k.type <= 14 ? v.d : k.type <= 17 ? v.u : v.us;
+        EXPECT_DOUBLE_EQ(held, k.stored);
+        TKdelete(core, 0, &f);
+    }
+
+    // a chain: a double field computed from an integer one
+    Var half, twice;
+    set_value(0, half, 0);
+    set_value(12, twice, 0);
+    Ktdata3 &fh = field("h", 0, &half, 20, 20);
+    Ktdata3 &ft = field("t", 12, &twice, 20, 60);
+    fh.mode = ft.mode = 0x100;
+    fh.chk = str("7/2");
+    ft.chk = str("qhalf*2");
+    Ktlabel labels[] = {{str("qhalf"), (Ktobj *)&fh}, {NULL, NULL}};
+    TKlabelent(scr->root, labels);
+    TKentry(core, 0, &fh);
+    TKentry(core, 0, &ft);
+    EXPECT_EQ(text(fh), "3");
+    EXPECT_EQ(half.i, 3);
+    EXPECT_EQ(text(ft), "7.00");
+    EXPECT_EQ(twice.d, 7);
+    TKlabeldel(scr->root, labels);
+    TKdelete(core, 0, &fh);
+    TKdelete(core, 0, &ft);
+}
+
 // The input limit: with idec 4 a single-line field of 10 columns holds 4,
 // and typing the fourth character ends the input with end code 1.
 TEST_F(Data3Test, InputLimitEndsTheInput)
