@@ -174,6 +174,12 @@ void value_line(FILE *fp, const DF_KEY *k)
             snprintf(buf, sizeof buf, "'%s'", t && *t ? t : "0");
         break;
     }
+    case DF_F_QUOTED: {
+        char *t = text_at(k->off);
+        carry(t, k->key);
+        fprintf(fp, "    %-20s\"%s\"\n", k->key, t ? t : "");
+        return;
+    }
     case DF_F_TEXT: {
         char *t = text_at(k->off);
         fprintf(fp, tb_gui_form_l, k->key);

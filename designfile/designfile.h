@@ -49,7 +49,9 @@ enum {
     DF_F_ITEMS,         /* one quoted text per line, then NULL */
     DF_F_CLOSER,        /* the index of the element it closes */
     DF_F_WORD,          /* unquoted text (group name and members) */
-    DF_F_COUNT          /* "%d": the number of elements that follow */
+    DF_F_COUNT,         /* "%d": the number of elements that follow */
+    DF_F_QUOTED         /* the text unchanged between double quotes, also
+                           an empty one (list items) */
 };
 
 /* Where the value is kept in the work area. */

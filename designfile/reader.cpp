@@ -765,6 +765,9 @@ int keyword(const DF_KEY *k, const std::string &v)
         char *t;
         if (!text_of(k->form == DF_F_COLOUR ? colour_word(v) : v, &t))
             return fail("no memory for %s", k->key);
+        /* a list item is never null: a null one would end the list */
+        if (!t && k->form == DF_F_QUOTED && !(t = pool_text("", 0)))
+            return fail("no memory for %s", k->key);
         put_text(k->off, t);
         return 0;
     }

@@ -145,6 +145,12 @@ int pr_store_list(FILE *fp, char *l)
 }
 int pr_store_table2(FILE *fp, char *l)
 {
+    /* a cell without a value of its own shares the area of the cell
+       before: undo its escapes once */
+    std::set<int *> done;
+    for (Ktdtset *c = w.table2.dtset; c && c->dmode >= 0; c++)
+        if (text_type(c->type) && done.insert(c->data).second)
+            unescape((char *)c->data);
     return pr_table2_write(fp, &w.table2, l, name_of(w.table2.subb), name_of(w.table2.sube),
                            name_of(w.table2.subs), w.clum_symbol, w.line_symbol);
 }

@@ -239,6 +239,7 @@ namespace {
 #define E_LOW(k, t, m) {k, DF_F_NAME, t, 0, DF_S_LOW16, O(m), DF_K_ELEM}
 #define E_COL(k, m) {k, DF_F_COLOUR, NULL, 0, DF_S_TEXT, O(m), DF_K_ELEM}
 #define E_STR(k, m) {k, DF_F_STRING, NULL, 0, DF_S_TEXT, O(m), DF_K_ELEM}
+#define E_QUO(k, m) {k, DF_F_QUOTED, NULL, 0, DF_S_TEXT, O(m), DF_K_ELEM}
 #define E_IDN(k, m) {k, DF_F_IDENT, NULL, 0, DF_S_TEXT, O(m), DF_K_ELEM}
 #define E_SPC(k, f, n, m) {k, f, NULL, n, DF_S_NONE, O(m), DF_K_ELEM}
 
@@ -466,7 +467,7 @@ const DF_KEY k_list[] = {
     COL(":ListBackColor", list.lc), COL(":KeisenColor", list.kc), COL(":TitleColor", list.tc),
     COL(":TitleBackColor", list.tbc), IDN(":Id", list.id), STR(":CallBack", list.sub),
     CNT(":ItemCount", ct_litem),
-    E_STR(":ItemName", litem.sym), E_COL(":ItemColor", litem.fc),
+    E_QUO(":ItemName", litem.sym), E_COL(":ItemColor", litem.fc),
     E_COL(":BackColor", litem.bc), E_COL(":SelectItemColor", litem.sfc),
     E_COL(":SelectBackColor", litem.sbc), E_LNG(":ItemId", litem.id),
     E_SPC(":Item", DF_F_CLOSER, -9, list.item),

@@ -7,6 +7,7 @@
 #include "dftest.h"
 #include "dfsave.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -234,6 +235,96 @@ TEST(SaveSource, FormatsAndEdgeCases)
     EXPECT_EQ(status, 0) << out;
 }
 
+// Texts that a save writes and a load reads back come back the same any
+// number of times: empty list and menu items keep their places and the
+// list its count, and the text cells of second-form tables keep their
+// escapes as they are, in the design text and in the source.
+TEST(SaveRoundTrip, TextsAndCountsStayOverRepeatedRoundTrips)
+{
+    const std::string item = "    :ItemColor          BLACK\n    :BackColor          WHITE\n"
+                             "    :SelectItemColor    WHITE\n    :SelectBackColor    BLUE\n";
+    std::string list = "    :Label              \"ls\"\n    :ItemCount          3\n";
+    int id = 0;
+    for (const char *t : {"\"a\"", "\"\"", "\"c\""}) {
+        list += "    :ItemName           " + std::string(t) + "\n" + item +
+                "    :ItemId             " + std::to_string(id) + "\n"
+                "    :Item               " + std::to_string(id) + "\n";
+        id++;
+    }
+    std::string table2 = "    :Label              \"t2\"\n    :CellWide           3\n"
+                         "    :CellHight          1\n    :CellWideData       6 6 6 \n"
+                         "    :CellHightData      1 \n";
+    const char *cells[][2] = {{"KDTXT", "\"a\\tb\""}, {"KDANK", "\"q\\\"x\\\\y\""},
+                              {"KDNUM", "\"12\""}};
+    for (int i = 0; i < 3; i++)
+        table2 += "    :DataMode           KIDIN\n    :Clum               6\n"
+                  "    :Line               1\n    :Color              BLACK\n"
+                  "    :BackColor          WHITE\n    :ModifyColor        BLACK\n"
+                  "    :VColor             BLACK\n    :HColor             BLACK\n"
+                  "    :DataType           " + std::string(cells[i][0]) + "\n"
+                  "    :Data               " + cells[i][1] + "\n"
+                  "    :CellData           " + std::to_string(i) + "\n";
+    // a cell without a value of its own takes the one of the cell before
+    std::string shared = "    :Label              \"t3\"\n    :CellWide           2\n"
+                         "    :CellHight          1\n    :CellWideData       4 4 \n"
+                         "    :CellHightData      1 \n    :Clum               4\n"
+                         "    :Line               1\n    :DataType           KDTXT\n"
+                         "    :Data               \"p\\\\q\"\n    :CellData           0\n"
+                         "    :CellData           1\n";
+    struct Case {
+        const char *name;
+        std::string block;
+        std::vector<std::string> design;     // lines of the first save, as often as listed
+        std::vector<std::string> source;     // pieces of its source, as often as listed
+    };
+    const Case cases[] = {
+        {"list with an empty item", dt::block("KOLIST", list),
+         {"    :ItemCount          3\n", "    :ItemName           \"a\"\n",
+          "    :ItemName           \"\"\n", "    :ItemName           \"c\"\n",
+          "    :Item               2\n"},
+         {"    static char ls_item_sym_1[] = {\"\"};\n",
+          "        { ls_item_sym_2,BLACK,WHITE,WHITE,BLUE,OFF,2 },\n"}},
+        {"pop-up menu with an empty item",
+         dt::block("KOMENU", "    :Label              \"mn\"\n    :ItemName           \"x\"\n"
+                             "    :ItemName           \"\"\n    :ItemName           \"y\"\n"
+                             "    :ItemName           NULL\n"),
+         {"    :ItemName           \"x\"\n    :ItemName           \"\"\n"
+          "    :ItemName           \"y\"\n    :ItemName           NULL\n"},
+         {"    static char mn_item_sym_1[] = {\"\"};\n", "        mn_item_sym_2,\n"}},
+        {"second-form table with text cells", dt::block("KOTABLE2", table2),
+         {"    :Data               \"a\\tb\"\n", "    :Data               \"q\\\"x\\\\y\"\n",
+          "    :Data               \"12\"\n"},
+         {"    static  char    t2_0[14] = { \"a\\tb\" };\n",
+          "    static  char    t2_1[14] = { \"q\\\"x\\\\y\" };\n",
+          "    static  char    t2_2[14] = { \"12\" };\n"}},
+        {"second-form table cells sharing a text", dt::block("KOTABLE2", shared),
+         {"    :Data               \"p\\\\q\"\n", "    :Data               \"p\\\\q\"\n"},
+         {"    static  char    t3_0[10] = { \"p\\\\q\" };\n",
+          "    static  char    t3_1[10] = { \"p\\\\q\" };\n"}},
+    };
+    const std::string window = dt::block("WINDOW", "    :Label              \"win\"\n");
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        Dir d;
+        kt::write_file(d.file("a.inf"), window + k.block);
+        // each save under the same name, in a directory of its own
+        kt::run("cd '" + d.tmp.path() + "' && mkdir 1 2 3");
+        std::string err;
+        ASSERT_EQ(d.roundtrip("a.inf", "1/o", &err), 0) << err;
+        ASSERT_EQ(d.roundtrip("1/o.inf", "2/o", &err), 0) << err;
+        ASSERT_EQ(d.roundtrip("2/o.inf", "3/o", &err), 0) << err;
+        std::string inf = kt::read_file(d.file("1/o.inf")), c = kt::read_file(d.file("1/o.c"));
+        for (const std::string &l : k.design)
+            EXPECT_EQ(count(inf, l), (size_t)std::count(k.design.begin(), k.design.end(), l)) << l;
+        for (const std::string &s : k.source)
+            EXPECT_EQ(count(c, s), (size_t)std::count(k.source.begin(), k.source.end(), s)) << s;
+        for (const char *o : {"2/o", "3/o"}) {
+            EXPECT_EQ(kt::read_file(d.file(std::string(o) + ".inf")), inf) << o;
+            EXPECT_EQ(kt::read_file(d.file(std::string(o) + ".c")), c) << o;
+        }
+    }
+}
+
 // A failed save leaves the earlier design, .c, .h and .BAK byte for byte
 // and nothing beside them; a refused source keeps the earlier .c and .h.
 TEST(SaveFailures, EarlierFilesStay)
@@ -249,6 +340,8 @@ TEST(SaveFailures, EarlierFilesStay)
     std::string corpus = kt::read_file(kData + "/corpus.inf");
     std::string bad_string = corpus;
     bad_string.replace(bad_string.find("\"on_exit\""), 9, "\"on_exit\\\"");
+    std::string bad_item = corpus;
+    bad_item.replace(bad_item.find("\"pear\""), 6, "\"pear\\\"");
     std::string bad_name = corpus;
     bad_name.replace(bad_name.find("\"r1\""), 4, "\"r-1\"");
     bool root = geteuid() == 0;
@@ -256,6 +349,7 @@ TEST(SaveFailures, EarlierFilesStay)
         {"file size limit", "", "out/x", "ulimit -f 8 &&", 1, false},
         {"missing directory", "", "nodir/x", "", 1, false},
         {"string the format cannot carry", bad_string, "out/x", "", 1, false},
+        {"list item the format cannot carry", bad_item, "out/x", "", 1, false},
         {"label that is no C name", bad_name, "out/x", "", 2, true},
         {"read-only directory", "", "out/x",
          root ? "chmod 755 out && chmod 777 . && setpriv --reuid=65534 --regid=65534 --clear-groups" : "chmod 555 out &&",
