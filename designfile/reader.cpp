@@ -1193,10 +1193,11 @@ int pr_load_window(Ktpanel **obj, char **label)
  * pr_set_data --
  *      Convert one value word into the 4-byte slot buf: with a colour
  *      table a colour name becomes its colour; a number is stored as
- *      such, NULL as 0, a name of tb_str as its value (999 when tb_str
- *      does not hold it); any other value without tb_str becomes a new
- *      text whose address is stored (buf must then be a pointer-sized
- *      slot).
+ *      such, NULL as 0; with tb_str any other word, also a quoted one,
+ *      is a name of tb_str and its value is stored (999 when tb_str does
+ *      not hold it), since an enumerated slot holds a number and no
+ *      text; without tb_str the value becomes a new text whose address
+ *      is stored (buf must then be a pointer-sized slot).
  */
 int pr_set_data(int *buf, char *dat, ST_DEFINE *tb_str, ST_DEFINE2 *tb_str2)
 {
@@ -1207,7 +1208,7 @@ int pr_set_data(int *buf, char *dat, ST_DEFINE *tb_str, ST_DEFINE2 *tb_str2)
         *buf = numeric(v) ? to_int(v) : 0;
         return 0;
     }
-    if (tb_str && v[0] != '\'' && v[0] != '"') {
+    if (tb_str) {
         for (ST_DEFINE *d = tb_str; d->str; d++)
             if (v == d->str) {
                 *buf = d->def;

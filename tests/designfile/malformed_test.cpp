@@ -16,6 +16,8 @@ struct Bad {
 
 const Bad kBad[] = {
     {"unknown name", "{\n:Type KOTEXT\n:Label \"t\"\n:Font HUGE\n}\n", 8, "unknown name 'HUGE'"},
+    {"quoted name", "{\n:Type KOLIST\n:Label \"l\"\n:Position \"KPL\"\n}\n", 8,
+     "unknown name '\"KPL\"'"},
     {"end inside a block", "{\n:Type KOTEXT\n:Label \"t\"\n", 7, "end of the file"},
     {"point beyond its count",
      "{\n:Type KOPOLY\n:Label \"p\"\n:PointCount 1\n:Data 1 2\n:Data 3 4\n}\n", 10,

@@ -158,4 +158,33 @@ TEST(Reader, ValueConversion)
     pr_inf_release();
 }
 
+// An enumerated field is a 4-byte number: a quoted word there is looked
+// up as a name like any other word, and never becomes a text whose
+// address would run past the field.
+TEST(Reader, QuotedWordInAnEnumeratedField)
+{
+    const struct {
+        const char *v;
+        int status;
+        int num;
+    } cases[] = {
+        {"KPR", 0, 2},
+        {"\"KPR\"", 999, 0},
+        {"\"\"", 999, 0},
+        {"'KPL'", 999, 0},
+        {"\"NULL\"", 999, 0},
+    };
+    for (auto &c : cases) {
+        struct {
+            int slot;
+            int next;
+        } field = {-7, 0x55555555};
+        int r = pr_set_data(&field.slot, (char *)c.v, tb_table_posi_def, NULL);
+        EXPECT_EQ(r, c.status) << c.v;
+        EXPECT_EQ(field.slot, r == 0 ? c.num : -7) << c.v;
+        EXPECT_EQ(field.next, 0x55555555) << c.v;
+    }
+    pr_inf_release();
+}
+
 }  // namespace
