@@ -151,6 +151,9 @@ std::string name(int v, ST_DEFINE *t)
 
 std::string colour(const char *c)
 {
+    /* a missing colour is BLACK, reported once already by its block */
+    if (!c || !*c)
+        return tb_color_def[0].str;
     char buf[1100];
     pr_src_color_set((char *)c, buf);
     /* a colour string is a text of the source too */

@@ -325,6 +325,40 @@ TEST(SaveRoundTrip, TextsAndCountsStayOverRepeatedRoundTrips)
     }
 }
 
+// A null colour is reported once in a save, where its block and its
+// source both write it as BLACK.
+TEST(SaveSource, NullColourReportedOncePerColour)
+{
+    const std::string window = dt::block("WINDOW", "    :Label              \"win\"\n");
+    const struct {
+        const char *c1, *c2;
+        size_t reports;
+        const char *record;     // the colours in the source's record
+    } cases[] = {
+        {"NULL", "RED", 1, "        BLACK,RED,BLUE\n    };\n"},
+        {"NULL", "\"\"", 2, "        BLACK,BLACK,BLUE\n    };\n"},
+        {"GRAY", "RED", 0, "        GRAY,RED,BLUE\n    };\n"},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(std::string(k.c1) + " " + k.c2);
+        Dir d;
+        kt::write_file(d.file("a.inf"),
+                       window + dt::block("KORECT", "    :Label              \"r1\"\n"
+                                                    "    :Color1             " + std::string(k.c1) +
+                                                    "\n    :Color2             " + k.c2 +
+                                                    "\n    :Color3             BLUE\n"));
+        std::string out = kt::run("cd '" + d.tmp.path() + "' && env HOME='" + d.tmp.path() +
+                                  "' XCOLOR=/etc/X11/rgb.txt DISPLAY=" + kt::display24() +
+                                  " " DF_TOOL " roundtrip a.inf o 2>/dev/null");
+        EXPECT_EQ(count(out, "** Abnormal COLOR code exist. This code had been changed BLACK !!\n"),
+                  k.reports)
+            << out;
+        std::string inf = kt::read_file(d.file("o.inf")), c = kt::read_file(d.file("o.c"));
+        EXPECT_EQ(count(inf, "    :Color1             BLACK\n"), k.reports ? 1u : 0u) << inf;
+        EXPECT_EQ(count(c, k.record), 1u) << c;
+    }
+}
+
 // A failed save leaves the earlier design, .c, .h and .BAK byte for byte
 // and nothing beside them; a refused source keeps the earlier .c and .h.
 TEST(SaveFailures, EarlierFilesStay)
