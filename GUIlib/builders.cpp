@@ -849,10 +849,11 @@ int pr_table2_obj_copy(Kttable2 *table2, Kttable2 **new_table2)
 
 /*
  * pr_mpanel_item_copy --
- *      When the pane src has items, dst gets its own array of them: each
+ *      When the pane src has an array of items, dst gets its own: each
  *      item with its own id, text and pane label and its colour from the
- *      registry, then an end item of type 0.  Nothing when src has none.
- *      0 or 999.
+ *      registry, then an end item of type 0 (an array of the end item
+ *      alone is copied too, so that the copy never shares the source's).
+ *      Nothing when src has no array.  0 or 999.
  */
 int pr_mpanel_item_copy(Ktmpane *src, Ktmpane *dst)
 {
@@ -861,8 +862,6 @@ int pr_mpanel_item_copy(Ktmpane *src, Ktmpane *dst)
     int n = 0;
     while (src->item[n].type != 0)
         n++;
-    if (n == 0)
-        return 0;
     char *p = NULL;
     if (pr_malloc(&p, (n + 1) * (int)sizeof(Ktmitem), (char *)"Menu Pane Item") != 0 || !p) {
         dst->item = NULL;

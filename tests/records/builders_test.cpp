@@ -1030,6 +1030,21 @@ TEST(RecordBuild, MenuPaneCopies)
     EXPECT_STREQ((char *)d.mpane.item[0].pane, "sub pane");
     EXPECT_EQ(d.mpane.item[0].id, 0u);
     EXPECT_EQ(d.mpane.item[1].type, 0);
+
+    // a pane whose array holds only its end item: the copy has an array of
+    // its own, never the source's (freeing one would free the other's)
+    Ktmitem end_only[1];
+    memset(end_only, 0, sizeof end_only);
+    Ktmpane bare = tb_mpane_def;
+    bare.item = end_only;
+    Ktmpane *bare_copy = nullptr;
+    ASSERT_EQ(pr_mpanel_obj_copy(&bare, &bare_copy), 0);
+    rt::own(bare_copy);
+    rt::own(bare_copy->titl);
+    rt::own(bare_copy->item);
+    ASSERT_NE(bare_copy->item, nullptr);
+    EXPECT_NE(bare_copy->item, end_only);
+    EXPECT_EQ(bare_copy->item[0].type, 0);
 }
 
 // Objects entered and drawn in a panel: the records built from them carry
