@@ -278,6 +278,7 @@ int pr_file_rename(char *old, char *new_name);
 int pr_read(FILE *fp, char *buff, int cnt);
 int pr_file_write(char *buff, int size, int cnt, FILE *fp);
 void pr_text_str_write(FILE *fp, char *text);
+void pr_c_text_str_write(FILE *fp, const char *text);
 
 #ifdef __cplusplus
 }

@@ -327,14 +327,9 @@ int pr_file_write(char *buff, int size, int cnt, FILE *fp)
     return done;
 }
 
-/*
- * pr_text_str_write --
- *      Write text as the body of a C string literal: the escapes \b \t \n
- *      \v \f \r, a backslash before a double quote or a backslash, and
- *      two-byte characters (the toolkit's ismoji) unchanged as a pair.
- *      Other bytes are written as they are.
- */
-void pr_text_str_write(FILE *fp, char *text)
+/* The body of a string literal, written as pr_text_str_write says; for a
+   C source (c_source) a second byte that is a backslash is escaped. */
+static void text_str_write(FILE *fp, const char *text, bool c_source)
 {
     if (!fp || !text)
         return;
@@ -351,7 +346,34 @@ void pr_text_str_write(FILE *fp, char *text)
         default: break;
         }
         fputc(*p, fp);
-        if (ismoji(*p) && p[1])
+        if (ismoji(*p) && p[1]) {
+            /* in C a second byte 0x5C (Shift-JIS has them) is a backslash
+               whatever stands before it */
+            if (c_source && p[1] == '\\')
+                fputc('\\', fp);
             fputc(*++p, fp);
+        }
     }
+}
+
+/*
+ * pr_text_str_write --
+ *      Write text as the body of a C string literal: the escapes \b \t \n
+ *      \v \f \r, a backslash before a double quote or a backslash, and
+ *      two-byte characters (the toolkit's ismoji) unchanged as a pair.
+ *      Other bytes are written as they are.
+ */
+void pr_text_str_write(FILE *fp, char *text)
+{
+    text_str_write(fp, text, false);
+}
+
+/*
+ * pr_c_text_str_write --
+ *      pr_text_str_write for a C source: the second byte of a two-byte
+ *      character that is a backslash is escaped too.
+ */
+void pr_c_text_str_write(FILE *fp, const char *text)
+{
+    text_str_write(fp, text, true);
 }

@@ -111,7 +111,8 @@ void carry(const char *t, const char *key)
    keyword for a type without a value form). */
 void data_line(FILE *fp, const char *key, int t, int *data)
 {
-    std::vector<char> buf(data && t >= 6 && t <= 8 ? strlen((char *)data) * 2 + 8 : 64);
+    std::vector<char> buf(data && t >= 6 && t <= 8 ? strlen((char *)data) * 2 + 8
+                                                   : (size_t)DF_NUMBER_FORM);
     if (pr_data_value_get(t, data, buf.data(), buf.size()) != 0)
         buf[0] = '\0';
     line_s(fp, key, buf.data());

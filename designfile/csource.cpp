@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <unordered_set>
@@ -133,6 +134,9 @@ std::string cstr(const char *t)
                 r += o;
             } else if (ismoji(*p) && p[1]) {
                 r += (char)*p;
+                /* a second byte 0x5C is a backslash to the compiler */
+                if (p[1] == '\\')
+                    r += '\\';
                 r += (char)*++p;
             } else {
                 r += (char)*p;
@@ -330,7 +334,7 @@ void c_text(const char *l)
         size = (long)strlen(s) + 1;
     FILE *f = fp_tmp_file;
     fprintf(f, "    char    %s_dat[%ld] = { \"", l, size);
-    pr_text_str_write(f, (char *)s);
+    pr_c_text_str_write(f, s);
     fputs("\" };\n", f);
     fprintf(f, "    Kttext  %s =\n", l);
     fprintf(f, "    {   {KOTEXT,0,1}, %s,%d,%d,%d,%d,\n", name(t.mode, tb_text_mode_def).c_str(),
@@ -648,12 +652,32 @@ void c_group(const char *l)
 /* Menus, data fields, lists and tables                                */
 /* ------------------------------------------------------------------ */
 
+/* A real number written into the source: an infinity or a NaN has no C
+   constant, so it refuses the source (what names the value). */
+bool finite_number(double v, const char *what)
+{
+    if (std::isfinite(v))
+        return true;
+    df_source_refuse(obj.c_str(), std::isnan(v) ? "nan" : v > 0 ? "inf" : "-inf",
+                     (std::string("(") + what + ") is not a finite number").c_str());
+    return false;
+}
+
 /* A data value without its quotes ("" for a type without one). */
 std::string bare_value(int type, int *data)
 {
     if (type >= 6 && type <= 8)
         return "";
-    char buf[128];
+    if (data && type >= 3 && type <= 5) {
+        float f;
+        memcpy(&f, data, sizeof f);
+        finite_number(f, "data value");
+    } else if (data && type >= 12 && type <= 14) {
+        double d;
+        memcpy(&d, data, sizeof d);
+        finite_number(d, "data value");
+    }
+    char buf[DF_NUMBER_FORM];
     if (pr_data_value_get(type, data, buf, sizeof buf) != 0)
         return "";
     std::string v = buf;
@@ -783,6 +807,8 @@ void c_data3(const char *l)
             colour(d.hc).c_str(), colour(d.sc).c_str(), name(d.posi, tb_table_posi_def).c_str(),
             name(d.posi2, tb_data3_posi2_def).c_str(), name(d.type, tb_table_dat_def).c_str(),
             d.prec);
+    finite_number(d.max, "upper limit");
+    finite_number(d.min, "lower limit");
     fprintf(f, "        %s,%f,%f,%d,%s,0x%x,%s,%s,%d,%d,\n",
             name(d.limit, tb_data3_limit_def).c_str(), d.max, d.min, d.idec,
             name(d.hmd, tb_data3_hmd_def).c_str(), (unsigned)d.sp, colour(d.hmdc).c_str(),
@@ -804,7 +830,7 @@ void c_ntext(const char *l)
     std::string b = callback(text_of(n.subb)), e = callback(text_of(n.sube));
     FILE *f = fp_tmp_file;
     fprintf(f, "    char    %s_dat[%ld] = { \"", l, size);
-    pr_text_str_write(f, (char *)t);
+    pr_c_text_str_write(f, t);
     fputs("\" };\n", f);
     fprintf(f, "    Ktntext %s =\n", l);
     fprintf(f, "    {   {KONTEXT,0,1}, %s,%d,%d,%d,%d,%d,%d,\n",
@@ -1130,6 +1156,8 @@ void c_table2(const char *l)
                     (p2 >> 24 & 0xff) * 256 + (p2 >> 16 & 0xff),
                     name((int16_t)(p2 & 0xffff), tb_data3_posi2_def).c_str(),
                     name(d.type, tb_table_dat_def).c_str(), d.prec);
+            finite_number(d.max, "upper limit");
+            finite_number(d.min, "lower limit");
             fprintf(f, "          %s,%.9f,%.9f,%d,%s,%d,%s,%s,%d,%d,%s,NULL,\n",
                     name(d.limit, tb_data3_limit_def).c_str(), d.max, d.min, d.idec,
                     name(d.hmd, tb_data3_hmd_def).c_str(), d.sp, colour(d.hmdc).c_str(),

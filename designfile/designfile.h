@@ -151,7 +151,10 @@ void pr_list_mode_get(int mode, char *str);
 void pr_data2_type_get(int type, char *str);
 /* The data form of a value of data type type in data (NULL writes
    nothing): into str, which holds at least len bytes.  0 when the type
-   has a value form, -1 when the keyword stands without a value. */
+   has a value form, -1 when the keyword stands without a value.  The
+   form of any number fits DF_NUMBER_FORM bytes ("%.9f" of the largest
+   double has 309 digits before its point). */
+enum { DF_NUMBER_FORM = 400 };
 int pr_data_value_get(int type, int *data, char *str, size_t len);
 
 /* ------------------------------------------------------------------ */

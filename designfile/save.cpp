@@ -111,11 +111,20 @@ int df_string_ok(const char *t)
 {
     if (!t)
         return 1;
-    size_t n = strlen(t);
-    for (const unsigned char *p = (const unsigned char *)t; *p; p++)
+    bool backslash_last = false;
+    for (const unsigned char *p = (const unsigned char *)t; *p; p++) {
+        /* the second byte of a two-byte character is read back as it
+           stands, whatever it is (Shift-JIS has 0x5C among them) */
+        if (ismoji(*p) && p[1]) {
+            p++;
+            backslash_last = false;
+            continue;
+        }
         if (*p == '"' || *p < 0x20 || *p == 0x7f)
             return 0;
-    return !(n && t[n - 1] == '\\');
+        backslash_last = *p == '\\';
+    }
+    return !backslash_last;
 }
 
 namespace {

@@ -271,6 +271,18 @@ TEST(SaveRoundTrip, TextsAndCountsStayOverRepeatedRoundTrips)
                          "    :Line               1\n    :DataType           KDTXT\n"
                          "    :Data               \"p\\\\q\"\n    :CellData           0\n"
                          "    :CellData           1\n";
+    // doubles of any size keep every digit: "%.9f" of 1e300 has 301 of them
+    auto fixed9 = [](double v) {
+        char b[400];
+        snprintf(b, sizeof b, "%.9f", v);
+        return std::string(b);
+    };
+    std::string big = dt::block("KODATA3", "    :Label              \"dd\"\n"
+                                           "    :DataType           KDDOUBL\n"
+                                           "    :Data               \"1e300\"\n") +
+                      dt::block("KODATA3", "    :Label              \"dn\"\n"
+                                           "    :DataType           KDDOUBL\n"
+                                           "    :Data               \"-2.5e250\"\n");
     struct Case {
         const char *name;
         std::string block;
@@ -278,6 +290,10 @@ TEST(SaveRoundTrip, TextsAndCountsStayOverRepeatedRoundTrips)
         std::vector<std::string> source;     // pieces of its source, as often as listed
     };
     const Case cases[] = {
+        {"data fields holding large doubles", big,
+         {"    :Data               \"" + fixed9(1e300) + "\"\n",
+          "    :Data               \"" + fixed9(-2.5e250) + "\"\n"},
+         {"{ " + fixed9(1e300) + " }", "{ " + fixed9(-2.5e250) + " }"}},
         {"list with an empty item", dt::block("KOLIST", list),
          {"    :ItemCount          3\n", "    :ItemName           \"a\"\n",
           "    :ItemName           \"\"\n", "    :ItemName           \"c\"\n",
@@ -359,6 +375,38 @@ TEST(SaveSource, NullColourReportedOncePerColour)
     }
 }
 
+// In Shift-JIS a character's second byte may be 0x5C, which the design
+// text keeps as it is but which C reads as a backslash: the source escapes
+// it, so that it compiles and the program gets the character's bytes.
+TEST(SaveSource, ShiftJisSecondByteBackslash)
+{
+    const std::string hyou = "\x95\x5c";     // one character, its second byte 0x5C
+    Dir d;
+    std::string item = "    :ItemColor          BLACK\n    :BackColor          WHITE\n"
+                       "    :SelectItemColor    WHITE\n    :SelectBackColor    BLUE\n";
+    kt::write_file(d.file("s.inf"),
+                   dt::block("WINDOW", "    :Label              \"win\"\n") +
+                   dt::block("KOTEXT", "    :Label              \"tx\"\n    :Column             4\n"
+                                       "    :Line               1\n    :String             \"" +
+                                           hyou + "\"\n") +
+                   dt::block("KOLIST", "    :Label              \"ls\"\n    :ItemCount          1\n"
+                                       "    :ItemName           \"" + hyou + "\"\n" + item +
+                                       "    :ItemId             0\n    :Item               0\n"));
+    std::string err;
+    ASSERT_EQ(d.roundtrip("s.inf", "o", &err, "KTWCHAR=2"), 0) << err;
+    std::string inf = kt::read_file(d.file("o.inf")), c = kt::read_file(d.file("o.c"));
+    EXPECT_NE(inf.find("\"" + hyou + "\"\n"), std::string::npos) << "the design text keeps the bytes";
+    EXPECT_EQ(count(c, "\"\x95\\\\\""), 2u) << c;
+    int status = -1;
+    std::string out = kt::run("cd '" + d.tmp.path() + "' && cc -std=gnu99 -Wall -DID_PT=7 -I '" DF_HOME
+                              "/include' -c o.c -o o.o 2>&1", &status);
+    EXPECT_EQ(status, 0) << out;
+    // the compiled strings hold the character's two bytes
+    std::string strings = kt::run("cd '" + d.tmp.path() + "' && objcopy -O binary -j .data o.o data.bin"
+                                  " && od -An -tx1 data.bin | tr -d ' \\n'");
+    EXPECT_NE(strings.find("955c00"), std::string::npos) << strings;
+}
+
 // A failed save leaves the earlier design, .c, .h and .BAK byte for byte
 // and nothing beside them; a refused source keeps the earlier .c and .h.
 TEST(SaveFailures, EarlierFilesStay)
@@ -378,6 +426,9 @@ TEST(SaveFailures, EarlierFilesStay)
     bad_item.replace(bad_item.find("\"pear\""), 6, "\"pear\\\"");
     std::string bad_name = corpus;
     bad_name.replace(bad_name.find("\"r1\""), 4, "\"r-1\"");
+    std::string infinite = corpus;
+    infinite.replace(infinite.find("    :LimitMax           10.250000000"), 36,
+                     "    :LimitMax           inf");
     bool root = geteuid() == 0;
     const Case cases[] = {
         {"file size limit", "", "out/x", "ulimit -f 8 &&", 1, false},
@@ -385,6 +436,7 @@ TEST(SaveFailures, EarlierFilesStay)
         {"string the format cannot carry", bad_string, "out/x", "", 1, false},
         {"list item the format cannot carry", bad_item, "out/x", "", 1, false},
         {"label that is no C name", bad_name, "out/x", "", 2, true},
+        {"limit with no C constant", infinite, "out/x", "", 2, true},
         {"read-only directory", "", "out/x",
          root ? "chmod 755 out && chmod 777 . && setpriv --reuid=65534 --regid=65534 --clear-groups" : "chmod 555 out &&",
          1, false},
