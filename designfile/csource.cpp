@@ -32,6 +32,14 @@ const char *const kPublicNames[] = {
     NULL,
 };
 
+/* What the headers declare: an object of the source named so would clash
+   with it (a callback is only declared, as a function returning int, and
+   may share a name with a function of the headers). */
+const char *const kDeclaredNames[] = {
+#include "pubdecls.inc"
+    NULL,
+};
+
 const char *const kKeywords[] = {
     "auto", "break", "case", "char", "const", "continue", "default", "do", "double", "else",
     "enum", "extern", "float", "for", "goto", "if", "inline", "int", "long", "register",
@@ -60,6 +68,15 @@ bool reserved(const std::string &s)
         if (s.compare(0, strlen(pre), pre) == 0)
             return true;
     return false;
+}
+
+bool declared(const std::string &s)
+{
+    static std::unordered_set<std::string> names;
+    if (names.empty())
+        for (const char *const *p = kDeclaredNames; *p; p++)
+            names.insert(*p);
+    return names.count(s) > 0;
 }
 
 bool is_ident(const std::string &s)
@@ -1237,8 +1254,14 @@ void df_csource(int code, const char *label)
         if (g.code != code)
             continue;
         obj = label ? label : "";
-        if (!c_name(obj.c_str(), code == BRVX_GROUP ? "group name" : "label"))
+        const char *what = code == BRVX_GROUP ? "group name" : "label";
+        if (!c_name(obj.c_str(), what))
             return;
+        if (declared(obj)) {
+            df_source_refuse(obj.c_str(), obj.c_str(), (std::string("(") + what +
+                             ") is a name the public headers declare").c_str());
+            return;
+        }
         if (g.tree && !(code == KONMENU && w.nmenu.mode == 2))
             tree_label_set(label);
         g.gen(label);

@@ -426,6 +426,12 @@ TEST(SaveFailures, EarlierFilesStay)
     bad_item.replace(bad_item.find("\"pear\""), 6, "\"pear\\\"");
     std::string bad_name = corpus;
     bad_name.replace(bad_name.find("\"r1\""), 4, "\"r-1\"");
+    // labels the headers declare: a function, a typedef name, a variable
+    std::vector<std::string> declared;
+    for (const char *n : {"\"remove\"", "\"Window\"", "\"stdin\""}) {
+        declared.push_back(corpus);
+        declared.back().replace(declared.back().find("\"r1\""), 4, n);
+    }
     std::string infinite = corpus;
     infinite.replace(infinite.find("    :LimitMax           10.250000000"), 36,
                      "    :LimitMax           inf");
@@ -437,6 +443,9 @@ TEST(SaveFailures, EarlierFilesStay)
         {"list item the format cannot carry", bad_item, "out/x", "", 1, false},
         {"label that is no C name", bad_name, "out/x", "", 2, true},
         {"limit with no C constant", infinite, "out/x", "", 2, true},
+        {"label a header declares as a function", declared[0], "out/x", "", 2, true},
+        {"label a header declares as a type", declared[1], "out/x", "", 2, true},
+        {"label a header declares as a variable", declared[2], "out/x", "", 2, true},
         {"read-only directory", "", "out/x",
          root ? "chmod 755 out && chmod 777 . && setpriv --reuid=65534 --regid=65534 --clear-groups" : "chmod 555 out &&",
          1, false},
