@@ -18,6 +18,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -52,15 +53,19 @@ std::unordered_set<std::string> callbacks, includes;
 std::string groups;             /* the group arrays, written after the objects */
 std::string obj;                /* the label of the object being written */
 
+/* The names of the NULL-ended lists, as one set. */
+std::unordered_set<std::string> name_set(std::initializer_list<const char *const *> lists)
+{
+    std::unordered_set<std::string> names;
+    for (const char *const *l : lists)
+        for (const char *const *p = l; *p; p++)
+            names.insert(*p);
+    return names;
+}
+
 bool reserved(const std::string &s)
 {
-    static std::unordered_set<std::string> names;
-    if (names.empty()) {
-        for (const char *const *p = kPublicNames; *p; p++)
-            names.insert(*p);
-        for (const char *const *p = kKeywords; *p; p++)
-            names.insert(*p);
-    }
+    static const std::unordered_set<std::string> names = name_set({kPublicNames, kKeywords});
     if (names.count(s))
         return true;
     /* the toolkit's own name spaces */
@@ -72,10 +77,7 @@ bool reserved(const std::string &s)
 
 bool declared(const std::string &s)
 {
-    static std::unordered_set<std::string> names;
-    if (names.empty())
-        for (const char *const *p = kDeclaredNames; *p; p++)
-            names.insert(*p);
+    static const std::unordered_set<std::string> names = name_set({kDeclaredNames});
     return names.count(s) > 0;
 }
 
@@ -90,21 +92,19 @@ bool is_ident(const std::string &s)
 }
 
 /* A name that becomes a C name of the source: true when usable, else the
-   source is refused. */
-bool c_name(const char *name, const char *what)
+   source is refused.  The name of an object the source defines (defined)
+   must not be one the headers declare either. */
+bool c_name(const char *name, const char *what, bool defined = false)
 {
     std::string s = name ? name : "";
-    if (!is_ident(s)) {
-        df_source_refuse(obj.c_str(), s.c_str(), (std::string("(") + what +
-                         ") is not a C identifier").c_str());
-        return false;
-    }
-    if (reserved(s)) {
-        df_source_refuse(obj.c_str(), s.c_str(), (std::string("(") + what +
-                         ") is a C keyword or a name of the public headers").c_str());
-        return false;
-    }
-    return true;
+    const char *why = !is_ident(s)    ? ") is not a C identifier"
+                      : reserved(s)   ? ") is a C keyword or a name of the public headers"
+                      : defined && declared(s) ? ") is a name the public headers declare"
+                                               : NULL;
+    if (!why)
+        return true;
+    df_source_refuse(obj.c_str(), s.c_str(), (std::string("(") + what + why).c_str());
+    return false;
 }
 
 /* An identifier value: "0" when empty, else a C identifier or an
@@ -1254,14 +1254,8 @@ void df_csource(int code, const char *label)
         if (g.code != code)
             continue;
         obj = label ? label : "";
-        const char *what = code == BRVX_GROUP ? "group name" : "label";
-        if (!c_name(obj.c_str(), what))
+        if (!c_name(obj.c_str(), code == BRVX_GROUP ? "group name" : "label", true))
             return;
-        if (declared(obj)) {
-            df_source_refuse(obj.c_str(), obj.c_str(), (std::string("(") + what +
-                             ") is a name the public headers declare").c_str());
-            return;
-        }
         if (g.tree && !(code == KONMENU && w.nmenu.mode == 2))
             tree_label_set(label);
         g.gen(label);
