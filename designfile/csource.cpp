@@ -35,9 +35,18 @@ const char *const kPublicNames[] = {
 
 /* What the headers declare: an object of the source named so would clash
    with it (a callback is only declared, as a function returning int, and
-   may share a name with a function of the headers). */
+   may share a name with such a function of the headers). */
 const char *const kDeclaredNames[] = {
 #include "pubdecls.inc"
+    NULL,
+};
+
+/* The declared names a callback cannot take: the source declares a
+   callback as a function returning int of unknown parameters, which a
+   type, a variable, a constant or a function of another type (exit, free,
+   printf) of the same name contradicts. */
+const char *const kCallbackClashes[] = {
+#include "pubclash.inc"
     NULL,
 };
 
@@ -81,6 +90,12 @@ bool declared(const std::string &s)
     return names.count(s) > 0;
 }
 
+bool callback_clash(const std::string &s)
+{
+    static const std::unordered_set<std::string> names = name_set({kCallbackClashes});
+    return names.count(s) > 0;
+}
+
 bool is_ident(const std::string &s)
 {
     if (s.empty() || !(isalpha((unsigned char)s[0]) || s[0] == '_'))
@@ -91,16 +106,23 @@ bool is_ident(const std::string &s)
     return true;
 }
 
+/* How the source uses a C name: as the name of an object it defines, of a
+   callback it declares, or as a name it only refers to. */
+enum class Use { kRefers, kDefines, kCallback };
+
 /* A name that becomes a C name of the source: true when usable, else the
-   source is refused.  The name of an object the source defines (defined)
-   must not be one the headers declare either. */
-bool c_name(const char *name, const char *what, bool defined = false)
+   source is refused.  The name of an object the source defines must not
+   be one the headers declare either, nor a callback's one they declare
+   otherwise than as a function returning int. */
+bool c_name(const char *name, const char *what, Use use = Use::kRefers)
 {
     std::string s = name ? name : "";
     const char *why = !is_ident(s)    ? ") is not a C identifier"
                       : reserved(s)   ? ") is a C keyword or a name of the public headers"
-                      : defined && declared(s) ? ") is a name the public headers declare"
-                                               : NULL;
+                      : use == Use::kDefines && declared(s) ? ") is a name the public headers declare"
+                      : use == Use::kCallback && callback_clash(s)
+                          ? ") is declared by the public headers, not as a function returning int"
+                          : NULL;
     if (!why)
         return true;
     df_source_refuse(obj.c_str(), s.c_str(), (std::string("(") + what + why).c_str());
@@ -200,7 +222,7 @@ std::string callback(const char *cb)
     s.erase(std::remove(s.begin(), s.end(), '"'), s.end());
     if (s.empty() || s == "NULL")
         return "NULL";
-    if (!c_name(s.c_str(), "callback"))
+    if (!c_name(s.c_str(), "callback", Use::kCallback))
         return "NULL";
     if (fp_top_file && callbacks.insert(s).second)
         fprintf(fp_top_file, "    extern  int %s();\n", s.c_str());
@@ -1254,7 +1276,7 @@ void df_csource(int code, const char *label)
         if (g.code != code)
             continue;
         obj = label ? label : "";
-        if (!c_name(obj.c_str(), code == BRVX_GROUP ? "group name" : "label", true))
+        if (!c_name(obj.c_str(), code == BRVX_GROUP ? "group name" : "label", Use::kDefines))
             return;
         if (g.tree && !(code == KONMENU && w.nmenu.mode == 2))
             tree_label_set(label);

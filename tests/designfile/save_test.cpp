@@ -432,6 +432,13 @@ TEST(SaveFailures, EarlierFilesStay)
         declared.push_back(corpus);
         declared.back().replace(declared.back().find("\"r1\""), 4, n);
     }
+    // callbacks the headers declare as a function of another type, a
+    // variable (on_exit, a function returning int, stays usable)
+    std::vector<std::string> clashing;
+    for (const char *n : {"\"exit\"", "\"stdin\""}) {
+        clashing.push_back(corpus);
+        clashing.back().replace(clashing.back().find("\"on_exit\""), 9, n);
+    }
     std::string infinite = corpus;
     infinite.replace(infinite.find("    :LimitMax           10.250000000"), 36,
                      "    :LimitMax           inf");
@@ -446,6 +453,8 @@ TEST(SaveFailures, EarlierFilesStay)
         {"label a header declares as a function", declared[0], "out/x", "", 2, true},
         {"label a header declares as a type", declared[1], "out/x", "", 2, true},
         {"label a header declares as a variable", declared[2], "out/x", "", 2, true},
+        {"callback a header declares as a void function", clashing[0], "out/x", "", 2, true},
+        {"callback a header declares as a variable", clashing[1], "out/x", "", 2, true},
         {"read-only directory", "", "out/x",
          root ? "chmod 755 out && chmod 777 . && setpriv --reuid=65534 --regid=65534 --clear-groups" : "chmod 555 out &&",
          1, false},
