@@ -540,11 +540,13 @@ Kttext *TKtbtit(Ktcore *core, Kttable *tabl, Ktcset *cset, int mode)
  * TKtbsbar --
  *      The scroll bars the data needs beside the body (vertical) and
  *      under it (horizontal), owned by the table, and their group at the
- *      table's position; nothing when the data fits the view.
+ *      table's position; nothing when the data fits the view.  A table
+ *      whose unit is narrower or lower than one pixel has no data units
+ *      to count (and is never drawn): it gets no bars.
  */
 void TKtbsbar(Kttable *tabl, Kttbinf *inf)
 {
-    if (!tabl || !inf)
+    if (!tabl || !inf || tabl->mw < 1 || tabl->mh < 1)
         return;
     View v = view_of(inf->bscore, tabl);
     int dw = inf->tw / tabl->mw - tabl->ltc, dh = inf->th / tabl->mh - tabl->ctc;

@@ -384,6 +384,40 @@ TEST_F(TableLimitsTest, CellsOfZeroWidthDoNotShow)
     TKdelete(core, 0, &g.t);
 }
 
+// The runtime record built directly (TKtbinf, as the table's own steps
+// and the builder call it) for a table whose unit is 0 or negative wide
+// or high, which the settings check never lets draw: the data has no
+// units to count, so no scroll bars are made and nothing divides by the
+// unit; the record is freed again.  A unit of one pixel still gets its
+// bars when the data does not fit.
+TEST_F(TableLimitsTest, RecordOfAUnitlessTableHasNoBars)
+{
+    struct Case {
+        int mw, mh;
+        bool bars;
+    } cases[] = {
+        {0, 20, false}, {10, 0, false}, {0, 0, false}, {-10, 20, false}, {10, -20, false},
+        {1, 1, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.mw) + " x " + std::to_string(c.mh));
+        Form1 f(40, 30, 2, 12, 20, 8);      // 80 x 30 units in a 20 x 8 view
+        f.t.mw = c.mw;
+        f.t.mh = c.mh;
+        TKtbinf(core, 0, &f.t);
+        Kttbinf *i = (Kttbinf *)f.t.inf;
+        ASSERT_NE(i, nullptr);
+        EXPECT_EQ(i->sbcomb != nullptr, c.bars);
+        EXPECT_EQ(i->vsbar != nullptr, c.bars);
+        if (!c.bars) {
+            TKtbsbar(&f.t, i);              // asked again on its own
+            EXPECT_EQ(i->sbcomb, nullptr);
+        }
+        TKtbinf(core, 1, &f.t);
+        EXPECT_EQ(f.t.inf, nullptr);
+    }
+}
+
 // The bars' callbacks keep a scroll position within the data the view
 // does not show, whatever the bar passes: INT_MAX goes to the last
 // position, a negative one to 0.
