@@ -506,6 +506,8 @@ bool write_all(int fd, const char *p, size_t n)
 void TKxerrlog(Display *dis, XErrorEvent *err)
 {
     (void)dis;
+    if (!err)
+        return;
     time_t now = time(NULL);
     struct tm tm;
     memset(&tm, 0, sizeof tm);
@@ -546,10 +548,13 @@ void TKxerrlog(Display *dis, XErrorEvent *err)
  *      vanished) are ignored.  Any other error is logged when KTXERLOG is
  *      "on" and passed to the application's handler, or else to the handler
  *      that was installed before the toolkit's; when that handler returns
- *      non-zero the program ends with a failure status.  Returns 0.
+ *      non-zero the program ends with a failure status.  Returns 0; a call
+ *      without a connection or an error does nothing.
  */
 int TKerrorhand(Display *dis, XErrorEvent *err)
 {
+    if (!dis || !err)
+        return 0;
     if (err->error_code == 0)
         return 0;
     if (err->error_code == BadWindow &&
@@ -634,10 +639,13 @@ Ktroot *TKinit(void)
  *      switches, vendor id, screen data, the shared GC, the colour cache,
  *      visual and colormap, stipples, the Japanese status control (opening
  *      the Wnn buffer now when KTWNNINI is "on"), the extension record on
- *      KTrootQ, fonts, key map and input method.  Never returns NULL.
+ *      KTrootQ, fonts, key map and input method.  NULL only without a
+ *      connection.
  */
 Ktroot *TKenv(Display *dis)
 {
+    if (!dis)
+        return NULL;
     kit::install_error_handler();
     KTerror = 0;
     Ktroot *root = (Ktroot *)TKmalloc(sizeof(Ktroot));
@@ -1373,10 +1381,12 @@ void TKtoff(Ktcore *core)
 /*
  * TKwmprotocol --
  *      Announce the protocols WM_DELETE_UNKNOWN, WM_DELETE_WINDOW and
- *      WM_SAVE_YOURSELF, in this order.
+ *      WM_SAVE_YOURSELF, in this order.  Nothing without a connection.
  */
 void TKwmprotocol(Display *dis, Window wid)
 {
+    if (!dis)
+        return;
     Atom a[3];
     a[0] = XInternAtom(dis, "WM_DELETE_UNKNOWN", False);
     a[1] = XInternAtom(dis, "WM_DELETE_WINDOW", False);
@@ -1390,10 +1400,12 @@ void TKwmprotocol(Display *dis, Window wid)
  *      hints when it has a toolkit icon, the initial state of a kind -2
  *      panel (iconic for imode 1), normal size hints with the program's
  *      position and size, the window and icon names from apl, and the
- *      protocols.
+ *      protocols.  Nothing without a panel and its description.
  */
 void TKwmhints(Ktcore *core, Ktpanel *panel, int imode)
 {
+    if (!core || !panel)
+        return;
     Display *dis = core->dis;
     XWMHints *h = XAllocWMHints();
     if (h) {

@@ -2165,14 +2165,14 @@ char *TKgetbuff(Ktcore *core)
  * TKGetGeometry --
  *      XGetGeometry with x and y in root coordinates also for a window that
  *      a window manager has reparented.  Nothing is stored when the window
- *      cannot be queried.
+ *      cannot be queried or there is no connection.
  */
 void TKGetGeometry(Display *dis, Window window, Window *root, int *x, int *y,
                    unsigned int *w, unsigned int *h, unsigned int *bw, unsigned int *depth)
 {
     Window r, parent, *kids = NULL;
     unsigned int n;
-    if (!XQueryTree(dis, window, &r, &parent, &kids, &n))
+    if (!dis || !XQueryTree(dis, window, &r, &parent, &kids, &n))
         return;
     if (kids)
         XFree(kids);

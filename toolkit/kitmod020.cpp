@@ -1534,10 +1534,12 @@ void drop_queue(Display *dis)
 /*
  * TKchkw --
  *      0 when the window exists, -1 otherwise (with the debug switch on,
- *      the failure is printed).
+ *      the failure is printed); -1 without a connection.
  */
 int TKchkw(Display *disp, Window wid)
 {
+    if (!disp)
+        return -1;
     error_handler_once();
     Window r, p, *ch = NULL;
     unsigned int n = 0;
@@ -1555,11 +1557,13 @@ int TKchkw(Display *disp, Window wid)
 
 /*
  * TKchkwind --
- *      1 when window cid lies below window wid at any depth, else 0.  The
- *      tree is walked depth first.
+ *      1 when window cid lies below window wid at any depth, else 0 (also
+ *      without a connection).  The tree is walked depth first.
  */
 int TKchkwind(Display *disp, Window wid, Window cid)
 {
+    if (!disp)
+        return 0;
     error_handler_once();
     return below(disp, wid, cid) ? 1 : 0;
 }

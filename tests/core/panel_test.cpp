@@ -969,4 +969,90 @@ TEST_F(Panels, SendingAndWindowChecks)
     testing::internal::GetCapturedStdout();
 }
 
+// The window-manager, window-check and X error calls given no connection,
+// no panel, no description or no error record: each does nothing and gives
+// its failure result, and leaves the windows as they were; the same calls
+// with the real connection and records still do their work afterwards.
+TEST_F(Panels, CallsWithoutAConnectionOrRecordDoNothing)
+{
+    Ktpanel d = describe(0, 0, 0, 30, 30, "#255255255", "named");
+    Ktcore *c = TKuopen(root, 0, &d);
+    ASSERT_NE(c, nullptr);
+    Window w = foreign(false);
+    XStoreName(root->dis, c->kit, "other");
+    XSync(root->dis, False);
+    XErrorEvent err;
+    memset(&err, 0, sizeof err);
+    err.type = 0;
+    err.display = root->dis;
+    err.error_code = BadValue;
+    err.request_code = 1;
+
+    unsigned int gw = 77;
+    struct Case {
+        const char *call;
+        std::function<long()> run;
+        long want;
+    } cases[] = {
+        {"TKenv(NULL)", [] { return (long)(TKenv(nullptr) != nullptr); }, 0},
+        {"TKchkw(NULL, w)", [&] { return (long)TKchkw(nullptr, w); }, -1},
+        {"TKchkwind(NULL, root, w)", [&] { return (long)TKchkwind(nullptr, root->root, w); }, 0},
+        {"TKGetGeometry(NULL, ...)", [&] {
+             TKGetGeometry(nullptr, c->kit, nullptr, nullptr, nullptr, &gw, nullptr, nullptr,
+                           nullptr);
+             return (long)gw;
+         }, 77},
+        {"TKwmprotocol(NULL, w)", [&] {
+             TKwmprotocol(nullptr, w);
+             Atom *a = nullptr;
+             int n = 0;
+             XGetWMProtocols(watch, w, &a, &n);
+             if (a)
+                 XFree(a);
+             return (long)n;
+         }, 0},
+        {"TKwmhints(NULL, desc)", [&] { TKwmhints(nullptr, &d, 0); return 0L; }, 0},
+        {"TKwmhints(panel, NULL)", [&] {
+             TKwmhints(c, nullptr, 0);
+             XSync(root->dis, False);
+             char *nm = nullptr;
+             XFetchName(watch, c->kit, &nm);
+             long same = nm && strcmp(nm, "other") == 0;
+             if (nm)
+                 XFree(nm);
+             return same;
+         }, 1},
+        {"TKerrorhand(NULL, error)", [&] { return (long)TKerrorhand(nullptr, &err); }, 0},
+        {"TKerrorhand(dis, NULL)", [&] { return (long)TKerrorhand(root->dis, nullptr); }, 0},
+        {"TKxerrlog(dis, NULL)", [&] {
+             testing::internal::CaptureStderr();
+             TKxerrlog(root->dis, nullptr);
+             return (long)testing::internal::GetCapturedStderr().size();
+         }, 0},
+    };
+    int before = KTrootQ.count;
+    for (const Case &k : cases)
+        EXPECT_EQ(k.run(), k.want) << k.call;
+    EXPECT_EQ(KTrootQ.count, before);
+
+    // with the connection and the records
+    EXPECT_EQ(TKchkw(root->dis, w), 0);
+    TKGetGeometry(root->dis, c->kit, nullptr, nullptr, nullptr, &gw, nullptr, nullptr, nullptr);
+    EXPECT_EQ(gw, (unsigned)c->ww);
+    TKwmprotocol(root->dis, w);
+    TKwmhints(c, &d, 0);
+    XSync(root->dis, False);
+    Atom *a = nullptr;
+    int n = 0;
+    XGetWMProtocols(watch, w, &a, &n);
+    if (a)
+        XFree(a);
+    EXPECT_EQ(n, 3);
+    char *nm = nullptr;
+    XFetchName(watch, c->kit, &nm);
+    ASSERT_NE(nm, nullptr);
+    EXPECT_STREQ(nm, "named");
+    XFree(nm);
+}
+
 }  // namespace
