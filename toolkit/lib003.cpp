@@ -30,11 +30,32 @@ static const signed char tb_chk[9][9] = {
  *      plus columns left (0), within (1) and right (2).  The border counts
  *      as inside, so 4 is the closed rectangle.
  */
-int pr_zone(int px, int py, int x, int y, int w, int h)
+namespace {
+
+/* The zone with the far edges in 64 bits, so that any int rectangle (and
+   the width 2^31 of a normalised INT_MIN) has them where they are. */
+int zone(long long px, long long py, long long x, long long y, long long w, long long h)
 {
     int row = py < y ? 0 : (py > y + h ? 6 : 3);
     int col = px < x ? 0 : (px > x + w ? 2 : 1);
     return row + col;
+}
+
+/* The crossings with every difference taken in floating point. */
+int cross(double px1, double py1, double px2, double py2, double y, double x1, double x2)
+{
+    double a = (y - py1) * (px2 - px1) / (py2 - py1) + px1;
+    float fa = (float)a;
+    if (!std::isfinite(fa))
+        return 0;
+    return (float)x1 <= fa && fa <= (float)x2;
+}
+
+}  // namespace
+
+int pr_zone(int px, int py, int x, int y, int w, int h)
+{
+    return zone(px, py, x, y, w, h);
 }
 
 /*
@@ -45,28 +66,21 @@ int pr_zone(int px, int py, int x, int y, int w, int h)
  */
 int pr_chkcross(int px1, int py1, int px2, int py2, int y, int x1, int x2)
 {
-    double a = (double)(y - py1) * (double)(px2 - px1) / (double)(py2 - py1) + px1;
-    float fa = (float)a;
-    if (!std::isfinite(fa))
-        return 0;
-    return (float)x1 <= fa && fa <= (float)x2;
+    return cross(px1, py1, px2, py2, y, x1, x2);
 }
 
 int pr_chkcross2(int px1, int py1, int px2, int py2, int x, int y1, int y2)
 {
-    double o = (double)(x - px1) * (double)(py2 - py1) / (double)(px2 - px1) + py1;
-    float fo = (float)o;
-    if (!std::isfinite(fo))
-        return 0;
-    return (float)y1 <= fo && fo <= (float)y2;
+    return cross(py1, px1, py2, px2, x, y1, y2);
 }
 
 /*
  * pr_chkzone --
  *      1 when the segment (px1,py1)-(px2,py2) touches the rectangle.
  */
-int pr_chkzone(int px1, int py1, int px2, int py2, int x, int y, int w, int h)
+int pr_chkzone(int px1, int py1, int px2, int py2, int ix, int iy, int iw, int ih)
 {
+    long long x = ix, y = iy, w = iw, h = ih;
     if (w < 0) {
         x += w;
         w = -w;
@@ -75,12 +89,12 @@ int pr_chkzone(int px1, int py1, int px2, int py2, int x, int y, int w, int h)
         y += h;
         h = -h;
     }
-    int z1 = pr_zone(px1, py1, x, y, w, h);
-    int z2 = pr_zone(px2, py2, x, y, w, h);
-    auto top = [&] { return pr_chkcross(px1, py1, px2, py2, y, x, x + w); };
-    auto bottom = [&] { return pr_chkcross(px1, py1, px2, py2, y + h, x, x + w); };
-    auto left = [&] { return pr_chkcross2(px1, py1, px2, py2, x, y, y + h); };
-    auto right = [&] { return pr_chkcross2(px1, py1, px2, py2, x + w, y, y + h); };
+    int z1 = zone(px1, py1, x, y, w, h);
+    int z2 = zone(px2, py2, x, y, w, h);
+    auto top = [&] { return cross(px1, py1, px2, py2, y, x, x + w); };
+    auto bottom = [&] { return cross(px1, py1, px2, py2, y + h, x, x + w); };
+    auto left = [&] { return cross(py1, px1, py2, px2, x, y, y + h); };
+    auto right = [&] { return cross(py1, px1, py2, px2, x + w, y, y + h); };
     switch (tb_chk[z1][z2]) {
     case 1: return 1;
     case 2: return top();
@@ -116,10 +130,20 @@ int pr_chkline(int x, int y, int x1, int y1, int x2, int y2)
         xl = x2; yl = y2; xr = x1; yr = y1;
     }
     long long ly;
-    if (xr == xl)
+    if (xr == xl) {
         ly = yl < yr ? yl : yr;
-    else
-        ly = yl + ((long long)(x - xl) * (yr - yl) * 10 + 5) / ((long long)(xr - xl) * 10);
+    } else {
+        /* differences of ints fit 33 bits; when their product with the
+           factor 10 does not fit 64, the ordinate is taken in long double,
+           which places it to within a unit on such a steep or long line */
+        long long dx = (long long)x - xl, dy = (long long)yr - yl, run = ((long long)xr - xl) * 10;
+        long long num;
+        if (!__builtin_mul_overflow(dx, dy, &num) && !__builtin_mul_overflow(num, 10LL, &num) &&
+            !__builtin_add_overflow(num, 5LL, &num))
+            ly = yl + num / run;
+        else
+            ly = yl + (long long)(((long double)dx * dy * 10 + 5) / run);
+    }
     if (y < ly)
         return -1;
     if (y > ly)

@@ -3,6 +3,7 @@
 
 #include "TK.h"
 
+#include <climits>
 #include <cstring>
 #include <string>
 #include <sys/wait.h>
@@ -215,6 +216,38 @@ TEST(HitGeometry, SideOfLine)
     // the ordinate is rounded: at x 1 the line 0,0-3,2 is at 0.67 -> 0 + (20+5)/30 = 0
     EXPECT_EQ(pr_chkline(1, 0, 0, 0, 3, 2), 0);
     EXPECT_EQ(pr_chkline(1, 1, 0, 0, 3, 2), 1);
+}
+
+// Coordinates anywhere in the int range: the far edges, differences and
+// products are taken where they fit, so each answer is the geometric one
+// (a rectangle ending at INT_MAX, a line across the whole plane, a
+// normalised width of 2^31).
+TEST(HitGeometry, CoordinatesAtTheEndsOfTheRange)
+{
+    const int lo = INT_MIN, hi = INT_MAX;
+    struct Case {
+        const char *what;
+        int got, want;
+    } cases[] = {
+        {"point inside a rectangle ending at INT_MAX",
+         pr_zone(hi, hi, hi - 10, hi - 10, 100, 100), 4},
+        {"point left of and level with it", pr_zone(0, hi - 5, hi - 10, hi - 10, 100, 100), 3},
+        {"diagonal across the plane crosses y 0 at x 0", pr_chkcross(lo, lo, hi, hi, 0, -10, 10), 1},
+        {"and not beside x 0", pr_chkcross(lo, lo, hi, hi, 0, 20, 30), 0},
+        {"diagonal crosses x 0 at y 0", pr_chkcross2(lo, lo, hi, hi, 0, -10, 10), 1},
+        {"segment through the top edge of width 2^31",
+         pr_chkzone(0, -5, 0, 5, hi, 0, lo, 10), 1},
+        {"segment through the left edge of height 2^31",
+         pr_chkzone(-5, 0, 5, 0, 0, hi, 10, lo), 1},
+        {"segment beside the rectangle", pr_chkzone(0, 50, 10, 60, hi, 0, lo, 10), 0},
+        {"point on a line across the plane", pr_chkline(0, 0, lo, -1, hi, 1), 0},
+        {"point above it", pr_chkline(0, -1, lo, -1, hi, 1), -1},
+        {"point below it", pr_chkline(0, 1, lo, -1, hi, 1), 1},
+        {"point below the far end of the steepest line", pr_chkline(hi, 0, lo, lo, hi, hi), -1},
+        {"point above its near end", pr_chkline(lo, 0, lo, lo, hi, hi), 1},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c.got, c.want) << c.what;
 }
 
 }  // namespace
