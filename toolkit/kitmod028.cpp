@@ -961,7 +961,8 @@ static void TKntmax(Ktntext *ntext, int nc, int nl, int *mc, int *ml)
  * TKntntw --
  *      A new, empty line table for c columns and l lines: one entry per
  *      line, each with a slice block of 2c + 6 bytes, and an end entry.
- *      Freed with free().
+ *      Freed with free().  A table larger than an allocation can ask for
+ *      is memory exhausted (TKmalloc's message and end of the program).
  */
 Ktntw *TKntntw(int c, int l)
 {
@@ -969,11 +970,14 @@ Ktntw *TKntntw(int c, int l)
         c = 1;
     if (l < 1)
         l = 1;
-    size_t head = sizeof(Ktntw) * (size_t)(l + 1);
-    char *block = TKmalloc((int)(head + (size_t)slice_block(c) * (size_t)l));
+    /* counted in 64 bits also where size_t has 32 */
+    unsigned long long slice = 2ULL * (unsigned)c + 6;
+    unsigned long long head = sizeof(Ktntw) * ((unsigned long long)l + 1);
+    unsigned long long total = head + slice * (unsigned)l;
+    char *block = TKmalloc(total > (unsigned long long)INT_MAX ? -1 : (int)total);
     Ktntw *ntw = (Ktntw *)block;
     for (int i = 0; i < l; i++)
-        ntw[i].pt = block + head + (size_t)slice_block(c) * (size_t)i;
+        ntw[i].pt = block + head + slice * (size_t)i;
     ntw[l].ct = -1;
     ntw[l].po = c;
     return ntw;

@@ -8,6 +8,9 @@
 #include <X11/XKBlib.h>
 #include <X11/keysym.h>
 
+#include <climits>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <deque>
 #include <memory>
 #include <string>
@@ -779,6 +782,60 @@ TEST_F(NtextTest, CallbackResultsHooksAndSelectionOwner)
     EXPECT_EQ(a.inf->scp, -1) << "the first text's selection cleared";
     scr->release(core, cx(b, 2), cy(b, 0));
     EXPECT_EQ(scr->root->aobj, (Ktobj *)&b);
+}
+
+// The line table for c columns and l lines: a table that fits has one
+// entry per line, each with its own writable slice block of 2c + 6 bytes,
+// and the end entry (ct -1, po c); counts below 1 count as 1.  A table
+// larger than an allocation can ask for ends the program as exhausted
+// memory does, with the allocator's message, and is never made smaller
+// than asked.
+TEST(NtextLineTable, SizesThatFitAndSizesThatCannot)
+{
+    struct Fits {
+        int c, l, want_c, want_l;
+    } fits[] = {{5, 3, 5, 3}, {0, 0, 1, 1}, {-5, -7, 1, 1}, {1, 200, 1, 200}, {4000, 2, 4000, 2}};
+    for (const Fits &f : fits) {
+        SCOPED_TRACE(std::to_string(f.c) + " x " + std::to_string(f.l));
+        Ktntw *t = TKntntw(f.c, f.l);
+        ASSERT_NE(t, nullptr);
+        for (int i = 0; i < f.want_l; i++) {
+            memset(t[i].pt, 'x', 2 * (size_t)f.want_c + 6);
+            if (i > 0)
+                EXPECT_EQ(t[i].pt - t[i - 1].pt, 2 * f.want_c + 6);
+        }
+        EXPECT_EQ(t[f.want_l].ct, -1);
+        EXPECT_EQ(t[f.want_l].po, f.want_c);
+        free(t);
+    }
+
+    const int too_big[][2] = {{INT_MAX, 1}, {1, INT_MAX}, {INT_MAX, INT_MAX}, {1 << 30, 4},
+                              {3, 1 << 28}};
+    for (const auto &b : too_big) {
+        SCOPED_TRACE(std::to_string(b[0]) + " x " + std::to_string(b[1]));
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            dup2(fds[1], 2);
+            Ktntw *t = TKntntw(b[0], b[1]);
+            _exit(t ? 3 : 4);
+        }
+        close(fds[1]);
+        std::string err;
+        char buf[256];
+        ssize_t n;
+        while ((n = read(fds[0], buf, sizeof buf)) > 0)
+            err.append(buf, (size_t)n);
+        close(fds[0]);
+        int st = 0;
+        ASSERT_EQ(waitpid(pid, &st, 0), pid);
+        ASSERT_TRUE(WIFEXITED(st)) << "ended by signal " << WTERMSIG(st) << "\n" << err;
+        EXPECT_NE(WEXITSTATUS(st), 0);
+        EXPECT_NE(WEXITSTATUS(st), 3) << "a table was made";
+        EXPECT_EQ(err, "### Memory empty error !! ###\n");
+    }
 }
 
 }  // namespace
