@@ -580,20 +580,23 @@ void TKntadpt(Ktntext *ntext, int *cp, int *lp, int len)
     int mc = wrap(ntext), ml = ntext->ml > 0 ? ntext->ml : 1;
     char *p = NULL;
     pr_GetPtrFromPos(ntext, *lp, *cp, &p);
+    /* the position may lie anywhere in the int range: the column and line
+       are compared with the wrap width and the line limit in 64 bits, and
+       len is counted down rather than added to the address */
     int c = *cp, l = *lp;
-    const char *end = p + len;
-    while (p < end && *p) {
+    for (long long left = len; left > 0 && *p;) {
         int b = char_bytes(p), w = char_cols(p);
-        if (*p == '\n' || c + w >= mc) {
-            if (l + 1 >= ml)
+        if (*p == '\n' || (long long)c + w >= mc) {
+            if ((long long)l + 1 >= ml)
                 break;
-            bool fits = *p == '\n' || c + w == mc;
+            bool fits = *p == '\n' || (long long)c + w == mc;
             l++;
             c = fits ? 0 : w;
         } else {
             c += w;
         }
         p += b;
+        left -= b;
     }
     *cp = c;
     *lp = l;

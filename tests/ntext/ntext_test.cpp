@@ -784,6 +784,40 @@ TEST_F(NtextTest, CallbackResultsHooksAndSelectionOwner)
     EXPECT_EQ(scr->root->aobj, (Ktobj *)&b);
 }
 
+// Advancing a position over inserted bytes from anywhere in the int
+// range: a column past the wrap width or a line past the limit is taken as
+// it is (the first character then starts a new line, or the walk stops at
+// the limit) and a length of INT_MAX walks to the end of the text; a
+// length of 0 or less leaves the position.
+TEST_F(NtextTest, AdvancingFromPositionsOutsideTheText)
+{
+    Ktntext &t = make("abc\ndef ghi\nxyz", 10, 4, 1, 200);
+    t.ml = 6;
+    TKentry(core, 0, &t);
+    ASSERT_NE(t.inf, nullptr);
+    struct Case {
+        int cp, lp, len;
+        int want_cp, want_lp;
+    } cases[] = {
+        {0, 0, 2, 2, 0},                    // within the first line
+        {0, 0, 4, 0, 1},                    // over its newline
+        {0, 0, INT_MAX, 3, 2},              // to the end of the text
+        {1, 0, 0, 1, 0},
+        {1, 0, -5, 1, 0},
+        {1, 0, INT_MIN, 1, 0},
+        {INT_MAX, 0, 1, 1, 1},              // d starts a new line
+        {INT_MAX, 1, INT_MAX, 3, 2},
+        {0, INT_MAX, 3, 0, INT_MAX},        // at the limit already
+    };
+    for (const Case &c : cases) {
+        int cp = c.cp, lp = c.lp;
+        TKntadpt(&t, &cp, &lp, c.len);
+        EXPECT_EQ(cp, c.want_cp) << c.cp << "," << c.lp << " + " << c.len;
+        EXPECT_EQ(lp, c.want_lp) << c.cp << "," << c.lp << " + " << c.len;
+    }
+    TKdelete(core, 0, &t);
+}
+
 // The line table for c columns and l lines: a table that fits has one
 // entry per line, each with its own writable slice block of 2c + 6 bytes,
 // and the end entry (ct -1, po c); counts below 1 count as 1.  A table
