@@ -38,16 +38,17 @@ typedef struct CQhed {
 extern "C" {
 #endif
 
-/* Makes q empty (count 0, no elements); returns 0. */
+/* Makes q empty (count 0, no elements); returns 0, or -1 when q is NULL. */
 int CQini(CQcnt *q);
 /* Inserts a new zero-filled element of size bytes (its CQhed included):
    point NULL at the head, CQTAIL at the tail, otherwise right after that
-   element of q.  Returns the element, or NULL when point is not in q. */
+   element of q.  Returns the element, or NULL when point is not in q or q
+   is NULL. */
 QID CQenq(CQcnt *q, QID point, int size);
 /* Takes an element out of q: point NULL the head, CQTAIL the tail,
    otherwise that element.  Returns it for the caller to free, or NULL
    when q is empty or point is not in q.  The element's own links are left
-   as they were, so a walk may go on from it. */
+   as they were, so a walk may go on from it.  NULL also when q is NULL. */
 QID CQdeq(CQcnt *q, QID point);
 
 #ifdef __cplusplus

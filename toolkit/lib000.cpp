@@ -56,8 +56,11 @@ char *TKjmalloc(int size)
     return (char *)p;
 }
 
+/* Makes q empty; -1 when there is no queue. */
 int CQini(CQcnt *q)
 {
+    if (!q)
+        return -1;
     q->count = 0;
     q->top = NULL;
     q->end = NULL;
@@ -102,10 +105,12 @@ QID kit::queue_link(CQcnt *q, QID point, QID e)
  *      Insert a new zero-filled element of size bytes: at the head when
  *      point is NULL, at the tail when point is CQTAIL, else right after
  *      point, which must belong to q.  Returns the new element, or NULL
- *      when point is an element of another queue.
+ *      when point is an element of another queue or there is no queue.
  */
 QID CQenq(CQcnt *q, QID point, int size)
 {
+    if (!q)
+        return NULL;
     if (point != NULL && point != CQTAIL && point->cont != q)
         return NULL;
     if (size < (int)sizeof(CQhed))
@@ -118,11 +123,11 @@ QID CQenq(CQcnt *q, QID point, int size)
  *      Unlink an element: the head for NULL, the tail for CQTAIL, else
  *      point itself, which must belong to q.  The element's own links are
  *      left as they were, so a walker may still read its fore; the caller
- *      frees it.
+ *      frees it.  NULL when there is nothing to take or no queue.
  */
 QID CQdeq(CQcnt *q, QID point)
 {
-    if (q->count <= 0)
+    if (!q || q->count <= 0)
         return NULL;
     QID e;
     if (point == NULL)

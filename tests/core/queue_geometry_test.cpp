@@ -131,6 +131,31 @@ TEST(Queue, ForeignElementsAreRefused)
     free(CQdeq(&q2, x));
 }
 
+// Without a queue every call is refused with its failure value and
+// allocates nothing; the element given stays in its own queue.
+TEST(Queue, NoQueueIsRefused)
+{
+    CQcnt q;
+    CQini(&q);
+    QID a = CQenq(&q, CQTAIL, 32);
+    struct Case {
+        const char *call;
+        long got, want;
+    } cases[] = {
+        {"CQini(NULL)", CQini(nullptr), -1},
+        {"CQenq(NULL, head)", (long)(CQenq(nullptr, nullptr, 32) != nullptr), 0},
+        {"CQenq(NULL, tail)", (long)(CQenq(nullptr, CQTAIL, 32) != nullptr), 0},
+        {"CQenq(NULL, element)", (long)(CQenq(nullptr, a, 32) != nullptr), 0},
+        {"CQdeq(NULL, head)", (long)(CQdeq(nullptr, nullptr) != nullptr), 0},
+        {"CQdeq(NULL, tail)", (long)(CQdeq(nullptr, CQTAIL) != nullptr), 0},
+        {"CQdeq(NULL, element)", (long)(CQdeq(nullptr, a) != nullptr), 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c.got, c.want) << c.call;
+    EXPECT_EQ(order(q), (std::vector<QID>{a}));
+    free(CQdeq(&q, a));
+}
+
 TEST(Queue, RemovalKeepsTheElementsOwnLinks)
 {
     CQcnt q;
