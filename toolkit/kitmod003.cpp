@@ -268,10 +268,13 @@ int TKgtext(char *text, int *type)
 
 /*
  * TKstrcopy --
- *      Copy src with its terminator to dst; returns dst.
+ *      Copy src with its terminator to dst; returns dst.  Nothing is copied
+ *      without a source or a destination.
  */
 char *TKstrcopy(char *dst, char *src)
 {
+    if (!dst || !src)
+        return dst;
     memmove(dst, src, strlen(src) + 1);
     return dst;
 }
@@ -280,9 +283,12 @@ char *TKstrcopy(char *dst, char *src)
  * strrcpy --
  *      Copy src with its terminator to dst from the last byte backwards, so
  *      that dst may overlap src at a higher address (opening a gap).
+ *      Nothing without a source or a destination.
  */
 void strrcpy(char *dst, char *src)
 {
+    if (!dst || !src)
+        return;
     size_t n = strlen(src);
     for (size_t i = n + 1; i-- > 0;)
         dst[i] = src[i];
@@ -356,9 +362,24 @@ static void stoij(const char *sjis, char *jis)
     jis[1] = (char)c;
 }
 
-void TK_etoj(char *euc, char *jis) { etoj(euc, jis); }
-void TK_stoj(char *sjis, char *jis) { stoj(sjis, jis); }
-void TK_stoe(char *sjis, char *euc) { stoe(sjis, euc); }
+/* One character each; nothing without a source or a destination. */
+void TK_etoj(char *euc, char *jis)
+{
+    if (euc && jis)
+        etoj(euc, jis);
+}
+
+void TK_stoj(char *sjis, char *jis)
+{
+    if (sjis && jis)
+        stoj(sjis, jis);
+}
+
+void TK_stoe(char *sjis, char *euc)
+{
+    if (sjis && euc)
+        stoe(sjis, euc);
+}
 
 /* ------------------------------------------------------------------ */
 /* Drawing                                                             */

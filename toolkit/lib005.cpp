@@ -106,7 +106,7 @@ char *TK_skip(char c, char *ptr)
  *      the rest of the text.  Leading blanks and tabs are skipped.  A word
  *      that starts with a single quote runs to the next one (dropped); any
  *      other runs to a blank, a tab or the end, a backslash taking the
- *      next character as it is.
+ *      next character as it is.  Without buff the word is skipped.
  */
 char *TK_getw(char *text, char *buff)
 {
@@ -116,13 +116,17 @@ char *TK_getw(char *text, char *buff)
             *buff = '\0';
         return text;
     }
+    auto put = [&](char c) {
+        if (o)
+            *o++ = c;
+    };
     char *p = text;
     while (*p == ' ' || *p == '\t')
         p++;
     if (*p == '\'') {
         p++;
         while (*p && *p != '\'')
-            *o++ = *p++;
+            put(*p++);
         if (*p == '\'')
             p++;
     } else {
@@ -132,10 +136,10 @@ char *TK_getw(char *text, char *buff)
                 if (!*p)
                     break;
             }
-            *o++ = *p++;
+            put(*p++);
         }
     }
-    *o = '\0';
+    put('\0');
     return p;
 }
 

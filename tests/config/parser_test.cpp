@@ -86,6 +86,10 @@ TEST(Parsers, SeparatorsWordsAndBlanks)
         char *rest = TK_getw(in, buf);
         EXPECT_STREQ(buf, w.word) << w.in;
         EXPECT_STREQ(rest, w.rest) << w.in;
+        // without a buffer the word is skipped all the same
+        strcpy(in, w.in);
+        EXPECT_STREQ(TK_getw(in, nullptr), w.rest) << w.in;
+        EXPECT_STREQ(in, w.in) << "the text itself is not changed";
     }
 
     struct C {

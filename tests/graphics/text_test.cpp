@@ -3,6 +3,7 @@
 #include "gfx.h"
 
 #include <cstring>
+#include <functional>
 #include <iconv.h>
 #include <string>
 
@@ -119,6 +120,33 @@ TEST(TextEncoding, Copies)
     char dst[8];
     EXPECT_EQ(TKstrcopy(dst, S("xyz")), dst);
     EXPECT_STREQ(dst, "xyz");
+}
+
+// The copies and the one-character conversions without a source or a
+// destination copy nothing and leave the other buffer as it was.
+TEST(TextEncoding, CopiesWithoutSourceOrDestination)
+{
+    char buf[8];
+    struct Case {
+        const char *call;
+        std::function<void(char *)> run;
+    } cases[] = {
+        {"TKstrcopy(NULL, src)", [](char *) { EXPECT_EQ(TKstrcopy(nullptr, S("xyz")), nullptr); }},
+        {"TKstrcopy(dst, NULL)", [](char *b) { EXPECT_EQ(TKstrcopy(b, nullptr), b); }},
+        {"strrcpy(NULL, src)", [](char *) { strrcpy(nullptr, S("xyz")); }},
+        {"strrcpy(dst, NULL)", [](char *b) { strrcpy(b, nullptr); }},
+        {"TK_etoj(NULL, jis)", [](char *b) { TK_etoj(nullptr, b); }},
+        {"TK_etoj(euc, NULL)", [](char *) { TK_etoj(S("\xb4\xc1"), nullptr); }},
+        {"TK_stoj(NULL, jis)", [](char *b) { TK_stoj(nullptr, b); }},
+        {"TK_stoj(sjis, NULL)", [](char *) { TK_stoj(S("\x8a\xbf"), nullptr); }},
+        {"TK_stoe(NULL, euc)", [](char *b) { TK_stoe(nullptr, b); }},
+        {"TK_stoe(sjis, NULL)", [](char *) { TK_stoe(S("\x8a\xbf"), nullptr); }},
+    };
+    for (const Case &c : cases) {
+        strcpy(buf, "keep");
+        c.run(buf);
+        EXPECT_STREQ(buf, "keep") << c.call;
+    }
 }
 
 TEST(TextEncoding, ConversionsAgreeWithGlibc)
