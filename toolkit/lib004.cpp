@@ -11,7 +11,9 @@
  *
  * A two-byte character that the input cuts off at its end (a Shift-JIS
  * or EUC-JP lead byte as the last byte, an odd byte of a 16-bit text) is
- * not converted: nothing past the given size is ever read.
+ * not converted: nothing past the given size is ever read.  Without an
+ * input or an output buffer a converter writes nothing and returns 0; the
+ * state it keeps between calls stays as it was.
  */
 #include "kitmod.h"
 
@@ -270,6 +272,8 @@ int jis_to_eujis_limited(unsigned char *out, const unsigned char *in, int size, 
  */
 int eujis_to_jis8(char *jis, char *eujis, int size)
 {
+    if (!jis || !eujis)
+        return 0;
     const unsigned char *in = (const unsigned char *)eujis;
     out_p = (unsigned char *)jis;
     int i = 0;
@@ -321,6 +325,8 @@ int eujis_to_jis8(char *jis, char *eujis, int size)
  */
 int iujis_to_jis8(char *jis, unsigned short *iujis, int size)
 {
+    if (!jis || !iujis)
+        return 0;
     out_p = (unsigned char *)jis;
     int n = size / 2;
     for (int i = 0; i < n; i++) {
@@ -348,6 +354,8 @@ int iujis_to_jis8(char *jis, unsigned short *iujis, int size)
  */
 int sjis_to_jis8(char *jis, char *sjis, int size)
 {
+    if (!jis || !sjis)
+        return 0;
     unsigned char bridge[kBridgeSize];
     int n = sjis_to_eujis_limited(bridge, (const unsigned char *)sjis, size, kBridgeSize);
     return eujis_to_jis8(jis, (char *)bridge, n);
@@ -364,6 +372,8 @@ int sjis_to_jis8(char *jis, char *sjis, int size)
  */
 int jis_to_eujis(char *eujis, char *jis, int size)
 {
+    if (!eujis || !jis)
+        return 0;
     if (size <= 0)
         return 0;
     return jis_to_eujis_limited((unsigned char *)eujis, (const unsigned char *)jis, size,
@@ -377,6 +387,8 @@ int jis_to_eujis(char *eujis, char *jis, int size)
  */
 int jis_flush(char *eujis)
 {
+    if (!eujis)
+        return 0;     /* what is pending stays for a call with a buffer */
     unsigned char *o = (unsigned char *)eujis;
     switch (jis_state) {
     case 2:
@@ -404,6 +416,8 @@ int jis_flush(char *eujis)
 
 int iujis_to_eujis(char *eujis, unsigned short *iujis, int size)
 {
+    if (!eujis || !iujis)
+        return 0;
     out_p = (unsigned char *)eujis;
     int n = size / 2;
     for (int i = 0; i < n; i++)
@@ -413,6 +427,8 @@ int iujis_to_eujis(char *eujis, unsigned short *iujis, int size)
 
 int sjis_to_eujis(char *eujis, char *sjis, int size)
 {
+    if (!eujis || !sjis)
+        return 0;
     if (size <= 0)
         return 0;
     return sjis_to_eujis_limited((unsigned char *)eujis, (const unsigned char *)sjis, size,
@@ -539,6 +555,8 @@ inline unsigned high_bits(uint64_t w)
  */
 int eujis_to_sjis(char *sjis, char *eujis, int size)
 {
+    if (!sjis || !eujis)
+        return 0;
     const unsigned char *in = (const unsigned char *)eujis;
     unsigned char *o = (unsigned char *)sjis;
     int i = 0;
@@ -576,6 +594,8 @@ int eujis_to_sjis(char *sjis, char *eujis, int size)
 
 int iujis_to_sjis(char *sjis, unsigned short *iujis, int size)
 {
+    if (!sjis || !iujis)
+        return 0;
     out_p = (unsigned char *)sjis;
     int n = size / 2;
     for (int i = 0; i < n; i++)
@@ -589,6 +609,8 @@ int iujis_to_sjis(char *sjis, unsigned short *iujis, int size)
  */
 int jis_to_sjis(char *sjis, char *jis, int size)
 {
+    if (!sjis || !jis)
+        return 0;
     unsigned char bridge[kBridgeSize];
     int n = jis_to_eujis_limited(bridge, (const unsigned char *)jis, size, kBridgeSize);
     return eujis_to_sjis(sjis, (char *)bridge, n);
@@ -600,6 +622,8 @@ int jis_to_sjis(char *sjis, char *jis, int size)
 
 int eujis_to_iujis(unsigned short *iujis, char *eujis, int size)
 {
+    if (!iujis || !eujis)
+        return 0;
     const unsigned char *in = (const unsigned char *)eujis;
     int n = 0;
     for (int i = 0; i < size;) {
@@ -622,6 +646,8 @@ int eujis_to_iujis(unsigned short *iujis, char *eujis, int size)
 
 int sjis_to_iujis(unsigned short *iujis, char *sjis, int size)
 {
+    if (!iujis || !sjis)
+        return 0;
     const unsigned char *in = (const unsigned char *)sjis;
     int n = 0;
     for (int i = 0; i < size;) {
@@ -645,6 +671,8 @@ int sjis_to_iujis(unsigned short *iujis, char *sjis, int size)
  */
 int jis_to_iujis(unsigned short *iujis, char *jis, int size)
 {
+    if (!iujis || !jis)
+        return 0;
     unsigned char bridge[kBridgeSize];
     int n = jis_to_eujis_limited(bridge, (const unsigned char *)jis, size, kBridgeSize);
     return eujis_to_iujis(iujis, (char *)bridge, n);

@@ -160,6 +160,68 @@ TEST(KanjiCode, UnfinishedEscapesAcrossCallsAndFlush)
 // escape and goes back to the base state of the mode the stream was in, so
 // the next JIS bytes decode as kanji after a flush in kanji mode and as
 // roman after one in roman mode.
+// Without an input or an output buffer each converter writes nothing and
+// returns 0, whatever size it is given; a JIS escape left unfinished and
+// an EUC-JP character split between calls stay pending for the next call
+// that has its buffers.
+TEST(KanjiCode, WithoutABufferNothingIsConverted)
+{
+    reset_streams();
+    char out[64];
+    unsigned short units[32];
+    Bytes text = B({0xB4, 0xC1, 'a', 0x8E, 0xB1});
+    unsigned short utext[] = {0xB4C1, 'a'};
+    struct Case {
+        const char *call;
+        int got;
+    } cases[] = {
+        {"eujis_to_jis8(out, NULL)", eujis_to_jis8(out, nullptr, 5)},
+        {"eujis_to_jis8(NULL, in)", eujis_to_jis8(nullptr, C(text), 5)},
+        {"iujis_to_jis8(out, NULL)", iujis_to_jis8(out, nullptr, 4)},
+        {"iujis_to_jis8(NULL, in)", iujis_to_jis8(nullptr, utext, 4)},
+        {"sjis_to_jis8(out, NULL)", sjis_to_jis8(out, nullptr, 5)},
+        {"sjis_to_jis8(NULL, in)", sjis_to_jis8(nullptr, C(text), 5)},
+        {"jis_to_eujis(out, NULL)", jis_to_eujis(out, nullptr, 5)},
+        {"jis_to_eujis(NULL, in)", jis_to_eujis(nullptr, C(text), 5)},
+        {"iujis_to_eujis(out, NULL)", iujis_to_eujis(out, nullptr, 4)},
+        {"iujis_to_eujis(NULL, in)", iujis_to_eujis(nullptr, utext, 4)},
+        {"sjis_to_eujis(out, NULL)", sjis_to_eujis(out, nullptr, 5)},
+        {"sjis_to_eujis(NULL, in)", sjis_to_eujis(nullptr, C(text), 5)},
+        {"eujis_to_sjis(out, NULL)", eujis_to_sjis(out, nullptr, 5)},
+        {"eujis_to_sjis(NULL, in)", eujis_to_sjis(nullptr, C(text), 5)},
+        {"iujis_to_sjis(out, NULL)", iujis_to_sjis(out, nullptr, 4)},
+        {"iujis_to_sjis(NULL, in)", iujis_to_sjis(nullptr, utext, 4)},
+        {"jis_to_sjis(out, NULL)", jis_to_sjis(out, nullptr, 5)},
+        {"jis_to_sjis(NULL, in)", jis_to_sjis(nullptr, C(text), 5)},
+        {"eujis_to_iujis(out, NULL)", eujis_to_iujis(units, nullptr, 5)},
+        {"eujis_to_iujis(NULL, in)", eujis_to_iujis(nullptr, C(text), 5)},
+        {"sjis_to_iujis(out, NULL)", sjis_to_iujis(units, nullptr, 5)},
+        {"sjis_to_iujis(NULL, in)", sjis_to_iujis(nullptr, C(text), 5)},
+        {"jis_to_iujis(out, NULL)", jis_to_iujis(units, nullptr, 5)},
+        {"jis_to_iujis(NULL, in)", jis_to_iujis(nullptr, C(text), 5)},
+        {"jis_flush(NULL)", jis_flush(nullptr)},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c.got, 0) << c.call;
+
+    // an escape cut off at the end stays for the flush with a buffer
+    Bytes esc = B({0x1B, '$'});
+    EXPECT_EQ(jis_to_eujis(out, C(esc), 2), 0);
+    EXPECT_EQ(jis_flush(nullptr), 0);
+    int n = jis_flush(out);
+    EXPECT_EQ(Bytes(out, out + n), B({0x1B, '$'}));
+
+    // a lead byte left pending is completed by the next call with buffers
+    Bytes lead = B({0xA4}), trail = B({0xA2});
+    n = eujis_to_jis8(out, C(lead), 1);
+    EXPECT_EQ(Bytes(out, out + n), B({0x1B, '$', 'B'}));
+    EXPECT_EQ(eujis_to_jis8(out, nullptr, 1), 0);
+    EXPECT_EQ(eujis_to_jis8(nullptr, C(trail), 1), 0);
+    n = eujis_to_jis8(out, C(trail), 1);
+    EXPECT_EQ(Bytes(out, out + n), B({0x24, 0x22, 0x1B, '(', 'J'}));
+    reset_streams();
+}
+
 TEST(KanjiCode, FlushInEveryState)
 {
     struct Case {
