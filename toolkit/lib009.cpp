@@ -231,10 +231,13 @@ int command(XID id, int type)
  *      0600, and put its id in *msfd.  A queue that already exists under
  *      a public key belongs to someone else: it is left alone and the
  *      result is EEXIST.  0 or the errno of the failing call; *msfd is
- *      negative on failure.
+ *      negative on failure.  A private queue whose id has nowhere to go
+ *      could never be reached or removed: it is not made (EINVAL).
  */
 int TKmsg_get(int id, int *msfd)
 {
+    if (!msfd && (key_t)id == IPC_PRIVATE)
+        return EINVAL;
     int q = msgget((key_t)id, IPC_CREAT | IPC_EXCL | 0600);
     int r = q < 0 ? errno : 0;
     if (msfd)
@@ -245,12 +248,16 @@ int TKmsg_get(int id, int *msfd)
 /*
  * TKmsg_at --
  *      The id of the existing queue under key id, in *msfd (negative when
- *      there is none).  0 or the errno of msgget.
+ *      there is none).  0 or the errno of msgget.  No existing queue goes
+ *      by the private key, for which msgget would make a new one: ENOENT.
  */
 int TKmsg_at(int id, int *msfd)
 {
-    int q = msgget((key_t)id, 0);
-    int r = q < 0 ? errno : 0;
+    int q = -1, r = ENOENT;
+    if ((key_t)id != IPC_PRIVATE) {
+        q = msgget((key_t)id, 0);
+        r = q < 0 ? errno : 0;
+    }
     if (msfd)
         *msfd = q;
     return r;

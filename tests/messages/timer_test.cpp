@@ -507,6 +507,26 @@ TEST(Queues, PublicKeys)
     EXPECT_EQ(TKmsg_del(q), 0);
 }
 
+// The private key names no existing queue: looking one up under it finds
+// none (msgget would make a new one, left to nobody); nor is a private
+// queue made whose id could not be given back.
+TEST(Queues, PrivateKeyIsNeverAnExistingQueue)
+{
+    int q = 12345;
+    int r = TKmsg_at(IPC_PRIVATE, &q);
+    if (q >= 0)
+        msgctl(q, IPC_RMID, nullptr);
+    EXPECT_EQ(r, ENOENT);
+    EXPECT_LT(q, 0);
+    EXPECT_EQ(TKmsg_at(IPC_PRIVATE, nullptr), ENOENT);
+    EXPECT_EQ(TKmsg_get(IPC_PRIVATE, nullptr), EINVAL);
+    // a private queue with its id given back is made as before
+    q = -1;
+    ASSERT_EQ(TKmsg_get(IPC_PRIVATE, &q), 0);
+    EXPECT_TRUE(mt::queue(q));
+    EXPECT_EQ(TKmsg_del(q), 0);
+}
+
 // ------------------------------------------------------------ child programs
 
 // A program that writes its arguments, one per line, to $BREVIX_ARGS.
