@@ -76,7 +76,7 @@ void mask_delete(Ktcore *core, Ktpoit *point, Ktmove *move)
 int margin(const char *name, int def)
 {
     const char *v = getenv(name);
-    return v ? atoi(v) : def;
+    return v ? pr_coord_clamp(strtol(v, NULL, 10)) : def;
 }
 
 }  // namespace
@@ -289,6 +289,17 @@ void pr_window_paint_clear(Ktcore *core)
         return;
     TKdelete(core, 0, &tb_window_paint);
     TKdisplay(core, 2, NULL);
+}
+
+/*
+ * pr_coord_clamp --
+ *      A screen coordinate or size from outside (an environment variable,
+ *      a program argument) brought into the range X can express, -32768
+ *      to 32767, so that placement sums of a few of them never overflow.
+ */
+int pr_coord_clamp(long v)
+{
+    return v < -32768 ? -32768 : v > 32767 ? 32767 : (int)v;
 }
 
 /*

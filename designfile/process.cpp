@@ -456,6 +456,8 @@ int df_startup(int argc, char **argv)
         fl_free_check = 1;
     pr_get_root_margine();
     CWgetarg(argc, argv, &main_wid, &menu_ww, &menu_wh, NULL, NULL, NULL);
+    menu_ww = pr_coord_clamp(menu_ww);
+    menu_wh = pr_coord_clamp(menu_wh);
     int sw = 0, sh = 0;
     pr_display_getinf(&sw, &sh);
     if (argc > 2) {
@@ -470,6 +472,13 @@ int df_startup(int argc, char **argv)
         root = TKinit();
     if (!root)
         return 1;
+    if (main_wid && TKchkw(root->dis, main_wid) != 0) {
+        printf("## No window %lu of designmain ##\n", (unsigned long)main_wid);
+        fflush(stdout);
+        TKexit(root);
+        root = NULL;
+        return 1;
+    }
     core_file = TKuopen(root, main_wid, &kinf);
     if (!core_file) {
         TKexit(root);

@@ -115,11 +115,10 @@ int pr_initial(int argc, char **argv)
     const char *log = getenv("BREVIXLOG");
     if (argc > 1 && argv[1] && log && strcmp(log, "on") == 0) {
         fl_debuglog = 1;
-        FILE *fp = fopen(argv[1], "w");
-        if (!fp || strlen(argv[1]) >= sizeof tb_log_file) {
+        /* a name too long to keep is refused before the file is emptied */
+        FILE *fp = strlen(argv[1]) < sizeof tb_log_file ? fopen(argv[1], "w") : NULL;
+        if (!fp) {
             printf("<< LOG FILE CEATE ERROR!! >>\n");
-            if (fp)
-                fclose(fp);
         } else {
             fputc('\n', fp);
             fclose(fp);

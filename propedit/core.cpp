@@ -483,6 +483,8 @@ int pe_startup(int argc, char **argv)
     bf_def_wx = kinf.wx;
     bf_def_wy = kinf.wy;
     CWgetarg(argc, argv, &main_wid, &menu_ww, &menu_wh, NULL, NULL, NULL);
+    menu_ww = pr_coord_clamp(menu_ww);
+    menu_wh = pr_coord_clamp(menu_wh);
     pr_display_getinf(&bf_clear_wx, &bf_clear_wy);
     if (argc > 2) {
         bf_on_wx = bf_clear_wx - kinf.ww - menu_ww - 6 - RootMarginRight;
@@ -496,6 +498,13 @@ int pe_startup(int argc, char **argv)
         root = TKinit();  /* tests open the display first, for their stand-ins */
     if (!root)
         return 1;
+    if (main_wid && TKchkw(root->dis, main_wid) != 0) {
+        printf("## No window %lu of designmain ##\n", (unsigned long)main_wid);
+        fflush(stdout);
+        TKexit(root);
+        root = NULL;
+        return 1;
+    }
     core = set_core = TKopen(root, main_wid, &kinf);
     if (!core) {
         TKexit(root);
@@ -509,11 +518,30 @@ int pe_startup(int argc, char **argv)
     return 0;
 }
 
+/*
+ * pe_main --
+ *      The program.  The loop ends when a handler returns 1, when the
+ *      last panel is gone, or when designmain's window is: a designmain
+ *      that ended without closing it (killed, crashed) leaves no propedit
+ *      behind.  Results: 0.
+ */
 int pe_main(int argc, char **argv)
 {
     if (pe_startup(argc, argv) != 0)
         return 0;
-    while (TKevent(root) != 1) {
+    for (;;) {
+        if (root->panel.count <= 0 || (main_wid && TKchkw(root->dis, main_wid) != 0))
+            break;
+        int r = 0;
+        while (r != 1 && root->panel.count > 0 && XPending(root->dis)) {
+            XEvent *e = TKevdata();
+            XNextEvent(root->dis, e);
+            r = TKevdispatch(root, e);
+        }
+        if (r == 1)
+            break;
+        struct pollfd pfd = {ConnectionNumber(root->dis), POLLIN, 0};
+        poll(&pfd, 1, 200);
     }
     pr_ending();
     TKexit(root);

@@ -253,7 +253,10 @@ public:
     // before start).
     void program(const std::string &name, const std::string &script) { programs_[name] = script; }
 
-    void start(const std::vector<std::pair<std::string, std::string>> &extra = {})
+    // designmain started with the environment's extra variables and
+    // with args after its name.
+    void start(const std::vector<std::pair<std::string, std::string>> &extra = {},
+               const std::vector<std::string> &args = {})
     {
         fflush(stdout);
         int out = open(logdir_.file("designmain.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -278,7 +281,11 @@ public:
             for (auto &e : extra)
                 setenv(e.first.c_str(), e.second.c_str(), 1);
             std::string prog = home_tree() + "/bin/designmain";
-            execl(prog.c_str(), prog.c_str(), (char *)nullptr);
+            std::vector<char *> argv{(char *)prog.c_str()};
+            for (const std::string &a : args)
+                argv.push_back((char *)a.c_str());
+            argv.push_back(nullptr);
+            execv(prog.c_str(), argv.data());
             _exit(127);
         }
         close(out);
