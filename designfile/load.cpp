@@ -435,7 +435,7 @@ int pr_system_color_check(FILE *fp)
 {
     const char *x = getenv("XCOLOR");
     std::string list = x ? x : "/usr/lib/X11/rgb.txt";
-    FILE *cf = fopen(list.c_str(), "r");
+    FILE *cf = df_open_regular(list.c_str(), NULL);
     if (!cf || !fp) {
         if (cf)
             fclose(cf);
@@ -518,9 +518,17 @@ int pr_designfile_load1(Ktcore *core)
     send(main_wid, BM_DF_CLOSED, &closed, sizeof closed);
     pr_user_color_load();
     load_filename[0] = '\0';
-    FILE *fp = gui_filename[0] ? fopen(gui_filename, "r") : NULL;
+    bool other = false;
+    FILE *fp = gui_filename[0] ? df_open_regular(gui_filename, &other) : NULL;
     int wtype = -2;
     std::string why;
+    if (other) {
+        /* a directory or a pipe is no design, nor a new one */
+        pr_user_color_free();
+        fl_mode = 0;
+        df_error(load_error(gui_filename, 0, "not a regular file").c_str());
+        return -1;
+    }
     if (fp) {
         pr_system_color_check(fp);
         snprintf(load_filename, sizeof load_filename, "%s", gui_filename);
@@ -659,7 +667,7 @@ int pr_deffile_load(Ktcore *core, char *filename)
 {
     (void)core;
     int result = -1;
-    FILE *fp = filename ? fopen(filename, "r") : NULL;
+    FILE *fp = filename ? df_open_regular(filename, NULL) : NULL;
     std::string why;
     if (fp) {
         pr_inf_begin(fp, filename);
@@ -747,7 +755,7 @@ int pr_deffile_load(Ktcore *core, char *filename)
 int pr_tnpfile_load(Ktcore *core, char *filename)
 {
     (void)core;
-    FILE *fp = filename ? fopen(filename, "r") : NULL;
+    FILE *fp = filename ? df_open_regular(filename, NULL) : NULL;
     if (!fp) {
         printf("%s OPEN ERROR.\n", filename ? filename : "");
         fflush(stdout);

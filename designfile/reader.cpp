@@ -17,7 +17,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <set>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -1320,13 +1323,43 @@ namespace {
 FILE *uc_fp;
 }
 
+/*
+ * df_open_regular --
+ *      Open path for reading when it is a regular file: the open itself
+ *      does not wait (a pipe would wait for a writer), and what it opened
+ *      is looked at before anything is read.  Results: the stream, or
+ *      NULL with errno set and *other true for a file of another kind.
+ */
+FILE *df_open_regular(const char *path, bool *other)
+{
+    if (other)
+        *other = false;
+    int fd = path ? open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC) : -1;
+    if (fd < 0)
+        return NULL;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        int e = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        close(fd);
+        if (other)
+            *other = true;
+        errno = e;
+        return NULL;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    FILE *fp = fdopen(fd, "r");
+    if (!fp)
+        close(fd);
+    return fp;
+}
+
 int pr_user_color_open(void)
 {
     const char *home = getenv("HOME");
     if (!home)
         return -1;
     std::string path = std::string(home) + "/BREVIX.RGB";
-    uc_fp = fopen(path.c_str(), "r");
+    uc_fp = df_open_regular(path.c_str(), NULL);
     return uc_fp ? 0 : -1;
 }
 

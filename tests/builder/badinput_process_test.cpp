@@ -159,6 +159,22 @@ TEST(HostileStart, DesignmainWithHugeMarginsAndAnOverlongLogName)
     }
 }
 
+// A defaults file in HOME that is a pipe: designmain offers it to the
+// real designfile, which refuses it as a file it cannot open instead of
+// waiting for a writer, and the builder goes on and ends as usual.
+TEST(HostileStart, ADefaultsFileThatIsAPipe)
+{
+    bt::Run run("", {"propedit"});
+    std::string def = run.home() + "/BREVIX.DEF";
+    ASSERT_EQ(mkfifo(def.c_str(), 0600), 0);
+    run.start();
+    EXPECT_TRUE(kt::wait_for([&] { return run.output().find(def + " OPEN ERROR.\n") != std::string::npos; },
+                             30000)) << run.output();
+    kill(run.pid(), SIGTERM);
+    EXPECT_EQ(run.wait_exit(), 0) << run.output();
+    run.expect_nothing_left();
+}
+
 // designmain killed: its panel is gone without the close-yourself message,
 // and the real designfile and propedit end by themselves.
 TEST(HostileStart, ChildrenEndWhenDesignmainDies)

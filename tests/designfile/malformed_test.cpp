@@ -127,3 +127,44 @@ TEST(Malformed, WindowBlockErrorsAndAnExistingWorkDirectory)
 }
 
 }  // namespace
+
+// Files that are not regular files where a design or the user colour
+// file is read: a pipe would make the load wait for a writer for ever, a
+// directory read as an empty design.  The design is refused with its
+// reason; a user colour file of another kind is passed over.  Each run is
+// bounded, so that a load that waits fails the case instead of the test.
+TEST(Malformed, FilesThatAreNotRegularFiles)
+{
+    const struct {
+        const char *name;
+        const char *make;       // shell commands in the directory
+        const char *design;     // the design the tool loads
+        int status;
+        const char *reason;     // in its message; "" when it loads
+    } cases[] = {
+        {"a design that is a pipe", "mkfifo d.inf", "d.inf", 1, "not a regular file"},
+        {"a design that is a directory", "mkdir d.inf", "d.inf", 1, "not a regular file"},
+        {"a design that is a device", "ln -s /dev/zero d.inf", "d.inf", 1, "not a regular file"},
+        {"a user colour file that is a pipe", "mkfifo BREVIX.RGB", "a.inf", 0, ""},
+        {"a user colour file that is a directory", "mkdir BREVIX.RGB", "a.inf", 0, ""},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        kt::TempDir tmp;
+        kt::write_file(tmp.file("a.inf"), kWin);
+        kt::run("cd '" + tmp.path() + "' && " + c.make);
+        std::string out = kt::run("cd '" + tmp.path() + "' && HOME='" + tmp.path() +
+                                  "' timeout 30 " DF_TOOL " load " + c.design +
+                                  " W 2>errors; echo $?");
+        std::string err = kt::read_file(tmp.file("errors"));
+        EXPECT_EQ(atoi(out.c_str()), c.status) << err;
+        if (c.status) {
+            EXPECT_NE(err.find(std::string(c.design) + ": cannot open the design: " + c.reason),
+                      std::string::npos) << err;
+            EXPECT_FALSE(dt::exists(tmp.file("W")));
+        } else {
+            EXPECT_EQ(err, "");
+            EXPECT_TRUE(dt::exists(tmp.file("W/LOAD2")));
+        }
+    }
+}
