@@ -7,8 +7,11 @@
 #include "srcmaker.h"
 #include "srcmaker_int.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -128,12 +131,35 @@ int pr_usr_read_dat(FILE *fp)
     return 0;
 }
 
+namespace {
+
+/* A stream reading path when it is a regular file, else NULL: a pipe
+   would have the open wait for a writer, a directory reads as empty. */
+FILE *open_flag_file(const char *path)
+{
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return NULL;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return NULL;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    FILE *fp = fdopen(fd, "r");
+    if (!fp)
+        close(fd);
+    return fp;
+}
+
+}  // namespace
+
 /*
  * pr_usr_read --
  *      Finds and reads the flag file: SGEN_USR alone when it is set, else
- *      ./SGEN.FLG, else SGEN.FLG in the kit's library directory.  Without
- *      one, section 4 is emptied and the others keep their texts.  0 or
- *      -113.
+ *      ./SGEN.FLG, else SGEN.FLG in the kit's library directory; only a
+ *      regular file counts.  Without one, section 4 is emptied and the
+ *      others keep their texts.  0 or -113.
  */
 int pr_usr_read(void)
 {
@@ -147,7 +173,7 @@ int pr_usr_read(void)
     }
     FILE *fp = NULL;
     for (const std::string &c : cand)
-        if ((fp = fopen(c.c_str(), "r")) != NULL)
+        if ((fp = open_flag_file(c.c_str())) != NULL)
             break;
     if (!fp) {
         clear_section(3);

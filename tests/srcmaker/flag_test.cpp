@@ -7,6 +7,7 @@
 #include "srcmaker.h"
 
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -142,6 +143,36 @@ TEST(SgenFlagFile, WhereItIsLookedFor)
         EXPECT_STREQ(bf_cflags4, "");
     }
     ASSERT_EQ(chdir(cwd), 0);
+}
+
+TEST(SgenFlagFile, OnlyARegularFileIsRead)
+{
+    // a pipe would have the read wait for a writer for ever, a directory
+    // read as an empty flag file: neither is one, as a missing file is not
+    // (SGEN_USR: nothing else is tried; ./SGEN.FLG: the library's is)
+    kt::TempDir t;
+    ASSERT_EQ(mkfifo(t.file("pipe.flg").c_str(), 0600), 0);
+    ASSERT_EQ(mkdir(t.file("dir.flg").c_str(), 0700), 0);
+    struct {
+        const char *what;
+        std::string usr;
+    } cases[] = {
+        {"a pipe", t.file("pipe.flg")},
+        {"a directory", t.file("dir.flg")},
+        {"a device", "/dev/zero"},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        kt::Watched w = kt::watchdog([&] {
+            strcpy(bf_name2, "kept");
+            strcpy(bf_name4, "stale");
+            kt::EnvVar usr("SGEN_USR", c.usr.c_str());
+            int st = pr_usr_read();
+            return std::to_string(st) + " " + bf_name2 + " [" + bf_name4 + "]";
+        }, 20000);
+        EXPECT_TRUE(w.finished);
+        EXPECT_EQ(w.out, "0 kept []");
+    }
 }
 
 }  // namespace
