@@ -150,18 +150,24 @@ Ktcore *pr_w_open(Ktroot *root)
  * pr_menu_event --
  *      Geometry callback of the main panel: a panel moved into the top
  *      margin comes back below it, one moved to the bottom edge comes back
- *      20 pixels above the bottom margin.
+ *      20 pixels above the bottom margin.  With margins that leave no room
+ *      between them the place it would come back to is in a margin too,
+ *      and the panel stays where it is (moving it would only bring the
+ *      next move back, for ever).
  */
 int pr_menu_event(Ktcore *core, int type, Ktconfig *info)
 {
     if (!core || !info || type != 0 || !root)
         return 0;
+    int low = root->rh - RootMarginBottom;
     int y = info->wy;
     if (y <= RootMarginTop)
         y = core->bw + RootMarginTop;
-    else if (y >= root->rh - RootMarginBottom)
-        y = root->rh - RootMarginBottom - 20;
+    else if (y >= low)
+        y = low - 20;
     else
+        return 0;
+    if (y <= RootMarginTop || y >= low)
         return 0;
     Ktpanel p = kinf;
     p.wx = info->wx;

@@ -124,7 +124,7 @@ TEST(HostileStart, ChildProgramsStartedByHand)
     }
 }
 
-// designmain with margins beyond the screen and a log file name of 256
+// designmain with margins beyond the screen or each other and a log file name of 256
 // bytes or more: the builder starts (both children register), ends at
 // SIGTERM with status 0 and leaves nothing; the file named for the log
 // keeps its contents.
@@ -143,6 +143,12 @@ TEST(HostileStart, DesignmainWithHugeMarginsAndAnOverlongLogName)
         const char *says;
     } cases[] = {
         {"huge margins", kHugeMargins, {}, ""},
+        // margins that leave no room between them: the main panel moved
+        // out of one is in the other (it went back and forth for ever)
+        {"a top margin below the screen",
+         {{"BREVIX_ROOT_MARGIN", "on"}, {"BREVIX_ROOT_MARGIN_TOP", "2000"}}, {}, ""},
+        {"a bottom margin above the screen",
+         {{"BREVIX_ROOT_MARGIN", "on"}, {"BREVIX_ROOT_MARGIN_BOTTOM", "2000"}}, {}, ""},
         {"an overlong log name", {{"BREVIXLOG", "on"}}, {log}, "<< LOG FILE CEATE ERROR!! >>\n"},
     };
     for (auto &c : cases) {
