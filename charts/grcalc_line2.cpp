@@ -218,6 +218,13 @@ void frame_xy(const Frame &g, const Mpt &p, int *x, int *y)
 
 namespace chart {
 
+/* A corner of a cross or square: coordinate c moved by d, kept in the
+   16 bits of a point as the line's own points are.  A circle's box keeps
+   its int corner, limited to the int range at its ends. */
+namespace {
+short corner(int c, int d) { return (short)((long long)c + d); }
+}  // namespace
+
 /*
  * set_arc, set_cross, set_square --
  *      The geometry, colours and shown state of a marker of size pixels
@@ -229,8 +236,8 @@ void set_arc(Ktarc *a, int cx, int cy, int size, char *col, int kind, int shown)
 {
     int s = size / 2;
     a->mode = kind == 1 ? 1 : 0;
-    a->x = cx - s;
-    a->y = cy - s;
+    a->x = clamp_int((long long)cx - s);
+    a->y = clamp_int((long long)cy - s);
     a->w = size;
     a->h = size;
     a->ae = shown ? 360 : 0;
@@ -242,14 +249,14 @@ void set_cross(Ktline *l, int cx, int cy, int size, char *col, int shown)
 {
     int s = size / 2;
     Ktptdt *p = l->pt;
-    p[0].x = (short)(cx - s);
-    p[0].y = (short)(cy - s);
-    p[1].x = (short)(cx + s);
-    p[1].y = (short)(cy + s);
-    p[2].x = (short)(cx + s);
-    p[2].y = (short)(cy - s);
-    p[3].x = (short)(cx - s);
-    p[3].y = (short)(cy + s);
+    p[0].x = corner(cx, -s);
+    p[0].y = corner(cy, -s);
+    p[1].x = corner(cx, s);
+    p[1].y = corner(cy, s);
+    p[2].x = corner(cx, s);
+    p[2].y = corner(cy, -s);
+    p[3].x = corner(cx, -s);
+    p[3].y = corner(cy, s);
     l->col = col;
     l->pc = shown ? 2 : 0;
 }
@@ -259,14 +266,14 @@ void set_square(Ktpoly *q, int cx, int cy, int size, char *col, int kind, int sh
     int s = size / 2;
     Ktptdt *p = q->pt;
     q->mode = kind == 4 ? 1 : 0;
-    p[0].x = (short)(cx - s);
-    p[0].y = (short)(cy - s);
-    p[1].x = (short)(cx - s);
-    p[1].y = (short)(cy + s);
-    p[2].x = (short)(cx + s);
-    p[2].y = (short)(cy + s);
-    p[3].x = (short)(cx + s);
-    p[3].y = (short)(cy - s);
+    p[0].x = corner(cx, -s);
+    p[0].y = corner(cy, -s);
+    p[1].x = corner(cx, -s);
+    p[1].y = corner(cy, s);
+    p[2].x = corner(cx, s);
+    p[2].y = corner(cy, s);
+    p[3].x = corner(cx, s);
+    p[3].y = corner(cy, -s);
     q->pc = shown ? 4 : 0;
     q->c1 = col;
     q->c2 = col;

@@ -4,6 +4,8 @@
 // draw, and displays that move, add and reshape markers in place.
 #include "charts.h"
 
+#include <algorithm>
+#include <climits>
 #include <sstream>
 #include <vector>
 
@@ -248,6 +250,83 @@ TEST(MarkerLines, Pixels)
         EXPECT_EQ(c.pixel(150 + i, 60 - i), G) << i;
     }
     EXPECT_EQ(c.grab(150, 24, 1, 33).count(R), 33);
+}
+
+// Markers on points at the ends of the int range: a cross's or a square's
+// corners are its point's 16-bit coordinates (as the line stores them)
+// plus or minus half the size, in 16 bits; a circle's box starts half the
+// size from the point, limited to the int range.  Entry and display give
+// the same records.
+TEST(MarkerLines, MarkersAtTheEndsOfTheIntRange)
+{
+    Chart c;
+    ASSERT_TRUE(c.ok());
+    struct Far {
+        const char *name;
+        int kind, x, y, w, h, mark, step;
+        std::vector<int> data;
+        std::vector<std::pair<long long, long long>> at;   // the points, unwrapped
+    };
+    const int M = INT_MAX, m = INT_MIN;
+    const std::vector<Far> cases = {
+        {"crosses up to the last column", 11, M - 2, 110, 10, 101, mark(3, 6), 1,
+         {0, 1, 50, 1, 100, 1}, {{M - 2LL, 110}, {M - 1LL, 60}, {M, 10}}},
+        {"squares of negative size on the last row", 11, 10, M, 100, 101, mark(5, -6), 20,
+         {0, 1, 100, 1}, {{10, M}, {30, M - 100LL}}},
+        // (min lands on column x + 1 here: x.5 truncates toward zero)
+        {"circles from the first column, on its side", 19, m + 1, 10, 101, 100, mark(1, 6), 20,
+         {0, 1, 50, 1}, {{m + 2LL, 10}, {m + 52LL, 30}}},
+        {"circles of the most negative size on the last column", 11, M - 2, 110, 10, 101,
+         mark(2, -32768), 1, {0, 1, 100, 1}, {{M - 2LL, 110}, {M - 1LL, 10}}},
+    };
+    for (const Far &k : cases) {
+        SCOPED_TRACE(k.name);
+        Ktgrline2 *d = ch::line2_desc(k.kind, k.x, k.y, k.w, k.h, 100, 0, k.mark, 1, k.step,
+                                      kRed, {});
+        d->n = (int)k.data.size() / 2;
+        d->data = (int *)ch::keep_block(sizeof(int) * k.data.size());
+        std::copy(k.data.begin(), k.data.end(), d->data);
+        int kind = k.mark & 0xFFFF, size = (short)(k.mark >> 16), s = size / 2;
+        for (int pass = 0; pass < 2; pass++) {
+            SCOPED_TRACE(pass ? "display" : "entry");
+            if (pass == 0)
+                TKgrentry(c.cnt, 0, d, 0);
+            else
+                TKgrdisplay(c.cnt, 0, d, 0);
+            Ktobj **res = d->hed.obj;
+            ASSERT_NE(res[0], nullptr);
+            auto pts = ch::points((Ktline *)res[0]);
+            ASSERT_EQ(pts.size(), k.at.size());
+            for (size_t j = 0; j < k.at.size(); j++) {
+                long long px = k.at[j].first, py = k.at[j].second;
+                EXPECT_EQ(std::get<0>(pts[j]), (short)px) << j;
+                EXPECT_EQ(std::get<1>(pts[j]), (short)py) << j;
+                const Ktobj *o = res[j + 1];
+                ASSERT_NE(o, nullptr);
+                if (kind <= 2) {
+                    const Ktarc *a = (const Ktarc *)o;
+                    auto lim = [](long long v) {
+                        return v > INT_MAX ? INT_MAX : v < -INT_MAX ? -INT_MAX : (int)v;
+                    };
+                    EXPECT_EQ(a->x, lim(px - s)) << j;
+                    EXPECT_EQ(a->y, lim(py - s)) << j;
+                    EXPECT_EQ(a->w, size);
+                    EXPECT_EQ(a->ae, 360) << j;
+                    continue;
+                }
+                const Ktptdt *q = kind == 3 ? ((const Ktline *)o)->pt : ((const Ktpoly *)o)->pt;
+                short x = (short)px, y = (short)py;
+                // cross: (-,-) (+,+) (+,-) (-,+); square: (-,-) (-,+) (+,+) (+,-)
+                const int cross[4][2] = {{-1, -1}, {1, 1}, {1, -1}, {-1, 1}};
+                const int square[4][2] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
+                for (int i = 0; i < 4; i++) {
+                    const int *sg = kind == 3 ? cross[i] : square[i];
+                    EXPECT_EQ(q[i].x, (short)(x + sg[0] * s)) << j << " corner " << i;
+                    EXPECT_EQ(q[i].y, (short)(y + sg[1] * s)) << j << " corner " << i;
+                }
+            }
+        }
+    }
 }
 
 // Display moves the line and markers in place and keeps nothing new; it
