@@ -44,18 +44,22 @@ void pull_out(int m, long long x, long long y, Slice *s)
 /*
  * pie_slices --
  *      The slices of cnt values: a value of 0 gives an empty slice (0,
- *      0); a total that is not positive (the sum taken as 32-bit signed
- *      numbers) gives only empty slices.  Each other slice is its share
- *      of 360 degrees, truncated; what the shares leave of 360 goes to the
- *      first of the largest ones.  The first slice ends at 12 o'clock,
- *      the others follow clockwise.  A pulled slice's box is moved 10
- *      pixels outward along its middle.
+ *      0); values whose sum is 0 or does not fit a 32-bit signed total
+ *      give only empty slices.  Each other slice is its share of 360
+ *      degrees, truncated; what the shares leave of 360 goes to the first
+ *      of the largest ones.  The first slice ends at 12 o'clock, the
+ *      others follow clockwise.  A pulled slice's box is moved 10 pixels
+ *      outward along its middle.
  */
 void pie_slices(int cnt, const unsigned *vals, const bool *pulls, int x, int y, Slice *o)
 {
-    int32_t total = 0;
+    /* a sum past INT32_MAX would wrap the total (to 0 or below, or to a
+       small positive one that some values exceed): no share of it is a
+       part of the circle */
+    uint64_t whole = 0;
     for (int i = 0; i < cnt; i++)
-        total = (int32_t)((uint32_t)total + vals[i]);
+        whole += vals[i];
+    int32_t total = whole <= (uint64_t)INT32_MAX ? (int32_t)whole : 0;
     int sum = 0, best = 0, most = 0;
     for (int i = 0; i < cnt; i++) {
         o[i].as = o[i].ae = 0;

@@ -271,7 +271,7 @@ void bar_flat(const BarIn &b, bool tate, bool styled, bool entry, BarShape *o)
     } else {
         g.Y = b.y + p;
         g.H = b.bw;
-        g.X = b.x + 1;
+        g.X = (long long)b.x + 1;
         if (g.Y + g.H > (long long)b.y + b.h) {
             g.X = g.Y = g.H = 0;
             *o = g;

@@ -154,16 +154,72 @@ TEST(ChartRanges, Stacks)
                 }
 }
 
-// Pies whose values wrap the total around, and indicators on scales as
-// long as an int allows.
+// Bars, cylinders and stacks whose area starts at either end of the int
+// range, standing and lying: the lying bar's first column (x + 1) and
+// every other position are counted past the int range, and the records
+// get boxes and faces within the 16 bits X carries.
+TEST(ChartRanges, AreasAtTheEndsOfTheIntRange)
+{
+    Chart c;
+    ASSERT_TRUE(c.ok());
+    Ktgrdt *parts = (Ktgrdt *)ch::keep_block(sizeof(Ktgrdt) * 2);
+    Ktgrndt *nparts = (Ktgrndt *)ch::keep_block(sizeof(Ktgrndt) * 2);
+    for (int i = 0; i < 2; i++) {
+        parts[i] = Ktgrdt{30, kRed};
+        nparts[i] = Ktgrndt{30, -1, kRed, kRed};
+    }
+    for (int x : {INT_MIN, INT_MAX})
+        for (int y : {INT_MIN, INT_MAX})
+            for (int sub = 0; sub <= 5; sub++) {
+                std::string at = " at " + std::to_string(x) + "," + std::to_string(y);
+                for (int kind : {6, 16, 12, 112, 24}) {
+                    Ktgrbar2 *d = ch::keep<Ktgrbar2>();
+                    *d = Ktgrbar2{{kind, nullptr, 0, nullptr}, sub, x, y, 200, 150, 100, 0,
+                                  10, 5, 10, 30.0, 1, 50, 3, kRed, kRed};
+                    if (kind == 6 || kind == 12 || kind == 112)
+                        ((Ktgrbar *)d)->col = kRed;
+                    run(c, &d->hed, name(kind, sub, 100, 0, 50) + at);
+                }
+                for (int kind : {7, 17, 21, 121, 25}) {
+                    Ktgrtumi2 *d = ch::keep<Ktgrtumi2>();
+                    *d = Ktgrtumi2{{kind, nullptr, 0, nullptr}, sub, x, y, 200, 150, 100, -50,
+                                   10, 5, 10, 30.0, 1, 2, nparts};
+                    if (kind != 17 && kind != 25)
+                        ((Ktgrtumi *)d)->data = parts;
+                    run(c, &d->hed, name(kind, sub, 100, -50, 30) + at);
+                }
+                if (sub > 1)
+                    continue;
+                for (int kind : {8, 22}) {
+                    Ktgrencyu1 *d = ch::keep<Ktgrencyu1>();
+                    *d = Ktgrencyu1{{kind, nullptr, 0, nullptr}, sub, x, y, 200, 150, 100, -50,
+                                    20, 5, 10, 1, 50, kRed};
+                    run(c, &d->hed, name(kind, sub, 100, -50, 50) + at);
+                }
+                for (int kind : {9, 23}) {
+                    Ktgrencyu2 *d = ch::keep<Ktgrencyu2>();
+                    *d = Ktgrencyu2{{kind, nullptr, 0, nullptr}, sub, x, y, 200, 150, 100, -50,
+                                    20, 5, 10, 1, 2, parts};
+                    run(c, &d->hed, name(kind, sub, 100, -50, 30) + at);
+                }
+            }
+}
+
+// Pies whose values (unsigned) add up past INT_MAX show nothing, whether
+// the 32-bit total wraps to 0 or below or to a small positive number that
+// some values exceed; a sum of exactly INT_MAX is a whole pie.  And
+// indicators on scales as long as an int allows.
 TEST(ChartRanges, PiesAndIndicators)
 {
     Chart c;
     ASSERT_TRUE(c.ok());
-    const std::vector<std::vector<int>> pies = {
-        {INT_MAX, INT_MAX}, {INT_MAX, 1}, {-1, 1}, {INT_MIN, 0}, {-1}};
+    const std::vector<std::pair<std::vector<int>, int>> pies = {
+        {{INT_MAX, INT_MAX}, 0}, {{INT_MAX, 1}, 0}, {{-1, 1}, 0}, {{INT_MIN, 0}, 0},
+        {{-1}, 0}, {{-1, 2}, 0}, {{INT_MIN, INT_MIN, 5}, 0}, {{-1, -1, 3, 7}, 0},
+        {{INT_MAX - 1, 1}, 360}};
     for (int kind : {5, 15})
-        for (const auto &v : pies) {
+        for (const auto &pv : pies) {
+            const std::vector<int> &v = pv.first;
             Ktgrarc1 *d = ch::keep<Ktgrarc1>();
             void *items;
             if (kind == 5) {
@@ -186,7 +242,7 @@ TEST(ChartRanges, PiesAndIndicators)
                 EXPECT_TRUE(ae >= 0 && ae <= 360) << ae;
                 sum += ae;
             }
-            EXPECT_TRUE(sum == 0 || sum == 360) << sum;
+            EXPECT_EQ(sum, pv.second);
         }
     for (int step : {0, 1 << 30, INT_MIN})
         for (int v : kVals) {
