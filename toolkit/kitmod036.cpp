@@ -577,8 +577,10 @@ Runtime *build(Ktcore *core, Kttable2 *t)
     rt->ndt = s.d;
     inf->cwd = (int *)TKmalloc((int)((N + 1) * sizeof(int)));
     inf->lhd = (int *)TKmalloc((int)((M + 1) * sizeof(int)));
-    memcpy(inf->cwd, t->cwd, (size_t)N * sizeof(int));
-    memcpy(inf->lhd, t->lhd, (size_t)M * sizeof(int));
+    if (N > 0)
+        memcpy(inf->cwd, t->cwd, (size_t)N * sizeof(int));
+    if (M > 0)
+        memcpy(inf->lhd, t->lhd, (size_t)M * sizeof(int));
     inf->cwd[N] = -1;
     inf->lhd[M] = -1;
     int CT = sum(inf->cwd, 0, t->ltc), CM = sum(inf->cwd, t->ltc, t->ltc + t->mltc);

@@ -418,6 +418,24 @@ TEST_F(TableLimitsTest, RecordOfAUnitlessTableHasNoBars)
     }
 }
 
+// The second form's runtime record built directly for a record with no
+// columns, lines or settings (all zero): an empty record that is freed
+// again, nothing read from the absent arrays.
+TEST_F(TableLimitsTest, RecordOfAnEmptySecondFormTable)
+{
+    Kttable2 t;
+    memset(&t, 0, sizeof t);
+    t.hed.type = KOTABLE2;
+    TKtb2inf(core, 0, &t);
+    Kttb2inf *i = (Kttb2inf *)t.inf;
+    ASSERT_NE(i, nullptr);
+    EXPECT_EQ(i->cct, 0);
+    EXPECT_EQ(i->lct, 0);
+    EXPECT_EQ(i->allidata[0], nullptr);
+    TKtb2inf(core, 1, &t);
+    EXPECT_EQ(t.inf, nullptr);
+}
+
 // The bars' callbacks keep a scroll position within the data the view
 // does not show, whatever the bar passes: INT_MAX goes to the last
 // position, a negative one to 0.

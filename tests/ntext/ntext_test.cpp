@@ -835,8 +835,9 @@ TEST(NtextLineTable, SizesThatFitAndSizesThatCannot)
         ASSERT_NE(t, nullptr);
         for (int i = 0; i < f.want_l; i++) {
             memset(t[i].pt, 'x', 2 * (size_t)f.want_c + 6);
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_EQ(t[i].pt - t[i - 1].pt, 2 * f.want_c + 6);
+            }
         }
         EXPECT_EQ(t[f.want_l].ct, -1);
         EXPECT_EQ(t[f.want_l].po, f.want_c);
