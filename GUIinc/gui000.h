@@ -272,6 +272,7 @@ void pr_ls_filename_get(char *file_name, Window id);
 int pr_fname_analyze(char *path, char *tpl, char *label);
 
 int pr_fopen(FILE **fp, char *pathname, char *mode);
+FILE *pr_fopen_regular(const char *path, int *other);
 int pr_make_dir(char *path);
 int pr_tmpfile_open(int mode, FILE **fp, char *filename);
 void pr_file_marge(char *master, char *dst);

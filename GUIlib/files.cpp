@@ -160,6 +160,42 @@ int pr_fopen(FILE **fp, char *pathname, char *mode)
 }
 
 /*
+ * pr_fopen_regular --
+ *      Open path for reading when it is a regular file.  The open itself
+ *      does not wait (a pipe would wait for a writer), and what it opened
+ *      is looked at before anything is read.  Results: the stream, or NULL
+ *      with errno set; *other (when given) is 1 for a file of another kind
+ *      (a directory, a pipe, a device), which is never read, else 0.
+ */
+FILE *pr_fopen_regular(const char *path, int *other)
+{
+    if (other)
+        *other = 0;
+    int fd = path ? open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC) : -1;
+    if (fd < 0)
+        return NULL;
+    struct stat st;
+    if (fstat(fd, &st) != 0) {
+        int e = errno;
+        close(fd);
+        errno = e;
+        return NULL;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        close(fd);
+        if (other)
+            *other = 1;
+        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        return NULL;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    FILE *fp = fdopen(fd, "r");
+    if (!fp)
+        close(fd);
+    return fp;
+}
+
+/*
  * pr_tmpfile_open --
  *      Create a new temporary list file in the work directory, "ZRNDEL%d"
  *      (mode 0) or "ZRNSAVE%d" (mode 1) with the first free number, open

@@ -262,11 +262,6 @@ typedef struct ST_USER_COLOR {
 } ST_USER_COLOR;
 extern ST_Q_HEAD bf_user_color;
 
-/* A stream reading the regular file path, else NULL; *other (when given)
-   tells that path is something else (a directory, a pipe, a device),
-   which is never read: opening a pipe would wait for a writer. */
-FILE *df_open_regular(const char *path, bool *other);
-
 int pr_user_color_open(void);
 int pr_user_color_read(int *r, int *g, int *b, char *name);
 void pr_user_color_close(void);

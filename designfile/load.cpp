@@ -435,7 +435,7 @@ int pr_system_color_check(FILE *fp)
 {
     const char *x = getenv("XCOLOR");
     std::string list = x ? x : "/usr/lib/X11/rgb.txt";
-    FILE *cf = df_open_regular(list.c_str(), NULL);
+    FILE *cf = pr_fopen_regular(list.c_str(), NULL);
     if (!cf || !fp) {
         if (cf)
             fclose(cf);
@@ -518,8 +518,8 @@ int pr_designfile_load1(Ktcore *core)
     send(main_wid, BM_DF_CLOSED, &closed, sizeof closed);
     pr_user_color_load();
     load_filename[0] = '\0';
-    bool other = false;
-    FILE *fp = gui_filename[0] ? df_open_regular(gui_filename, &other) : NULL;
+    int other = 0;
+    FILE *fp = gui_filename[0] ? pr_fopen_regular(gui_filename, &other) : NULL;
     int wtype = -2;
     std::string why;
     if (other) {
@@ -667,7 +667,7 @@ int pr_deffile_load(Ktcore *core, char *filename)
 {
     (void)core;
     int result = -1;
-    FILE *fp = filename ? df_open_regular(filename, NULL) : NULL;
+    FILE *fp = filename ? pr_fopen_regular(filename, NULL) : NULL;
     std::string why;
     if (fp) {
         pr_inf_begin(fp, filename);
@@ -755,7 +755,7 @@ int pr_deffile_load(Ktcore *core, char *filename)
 int pr_tnpfile_load(Ktcore *core, char *filename)
 {
     (void)core;
-    FILE *fp = filename ? df_open_regular(filename, NULL) : NULL;
+    FILE *fp = filename ? pr_fopen_regular(filename, NULL) : NULL;
     if (!fp) {
         printf("%s OPEN ERROR.\n", filename ? filename : "");
         fflush(stdout);

@@ -17,10 +17,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <set>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -1323,48 +1320,13 @@ namespace {
 FILE *uc_fp;
 }
 
-/*
- * df_open_regular --
- *      Open path for reading when it is a regular file: the open itself
- *      does not wait (a pipe would wait for a writer), and what it opened
- *      is looked at before anything is read.  Results: the stream, or
- *      NULL with errno set and *other true for a file of another kind.
- */
-FILE *df_open_regular(const char *path, bool *other)
-{
-    if (other)
-        *other = false;
-    int fd = path ? open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC) : -1;
-    if (fd < 0)
-        return NULL;
-    struct stat st;
-    if (fstat(fd, &st) != 0) {
-        int e = errno;
-        close(fd);
-        errno = e;
-        return NULL;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        close(fd);
-        if (other)
-            *other = true;
-        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-        return NULL;
-    }
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    FILE *fp = fdopen(fd, "r");
-    if (!fp)
-        close(fd);
-    return fp;
-}
-
 int pr_user_color_open(void)
 {
     const char *home = getenv("HOME");
     if (!home)
         return -1;
     std::string path = std::string(home) + "/BREVIX.RGB";
-    uc_fp = df_open_regular(path.c_str(), NULL);
+    uc_fp = pr_fopen_regular(path.c_str(), NULL);
     return uc_fp ? 0 : -1;
 }
 

@@ -415,8 +415,8 @@ int write_block(const char *path, int line, const std::string &dir, int type, ch
 int load(const char *path, const std::string &dir)
 {
     pr_user_color_load();
-    bool other = false;
-    FILE *fp = df_open_regular(path, &other);
+    int other = 0;
+    FILE *fp = pr_fopen_regular(path, &other);
     if (!fp) {
         set_err(path, 0, "cannot open the design: %s",
                 other ? "not a regular file" : strerror(errno));
