@@ -179,6 +179,7 @@ void pr_window_move(Ktcore *core, int *on_x, int *on_y, int *off_x, int *off_y, 
 void pr_window_paint(Ktcore *core, char *color);
 void pr_window_paint_clear(Ktcore *core);
 void pr_get_root_margine(void);
+int pr_main_window_missing(Ktroot *root, Window wid);
 int pr_coord_clamp(long v);
 
 /* ------------------------------------------------------------------ */

@@ -292,6 +292,21 @@ void pr_window_paint_clear(Ktcore *core)
 }
 
 /*
+ * pr_main_window_missing --
+ *      Whether a program started for designmain's window wid finds no such
+ *      window on root's display (it is gone, or the id was never one); it
+ *      then says so.  0 without an id.
+ */
+int pr_main_window_missing(Ktroot *root, Window wid)
+{
+    if (!root || !wid || TKchkw(root->dis, wid) == 0)
+        return 0;
+    printf("## No window %lu of designmain ##\n", (unsigned long)wid);
+    fflush(stdout);
+    return 1;
+}
+
+/*
  * pr_coord_clamp --
  *      A screen coordinate or size from outside (an environment variable,
  *      a program argument) brought into the range X can express, -32768

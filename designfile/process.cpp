@@ -472,9 +472,7 @@ int df_startup(int argc, char **argv)
         root = TKinit();
     if (!root)
         return 1;
-    if (main_wid && TKchkw(root->dis, main_wid) != 0) {
-        printf("## No window %lu of designmain ##\n", (unsigned long)main_wid);
-        fflush(stdout);
+    if (pr_main_window_missing(root, main_wid)) {
         TKexit(root);
         root = NULL;
         return 1;

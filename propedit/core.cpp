@@ -498,9 +498,7 @@ int pe_startup(int argc, char **argv)
         root = TKinit();  /* tests open the display first, for their stand-ins */
     if (!root)
         return 1;
-    if (main_wid && TKchkw(root->dis, main_wid) != 0) {
-        printf("## No window %lu of designmain ##\n", (unsigned long)main_wid);
-        fflush(stdout);
+    if (pr_main_window_missing(root, main_wid)) {
         TKexit(root);
         root = NULL;
         return 1;
