@@ -62,9 +62,13 @@ Xvfb::Xvfb(const std::string &screen, const std::vector<std::string> &extra)
         close(fds[0]);
         std::string fd = std::to_string(fds[1]);
         /* clients reach it through its abstract socket only: no socket
-           file, and no /tmp/.X11-unix left behind */
+           file, and no /tmp/.X11-unix left behind; no key repeats by
+           itself, as a test that stalls between a key's press and its
+           release for longer than the repeat delay (660 ms) on a loaded
+           machine would otherwise see the key again */
         std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-screen", "0", screen,
-                                         "-nolisten", "tcp", "-nolisten", "unix", "-noreset"};
+                                         "-nolisten", "tcp", "-nolisten", "unix", "-noreset",
+                                         "-r"};
         args.insert(args.end(), extra.begin(), extra.end());
         std::vector<char *> argv;
         for (auto &a : args)
