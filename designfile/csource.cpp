@@ -112,8 +112,8 @@ enum class Use { kRefers, kDefines, kCallback };
 
 /* A name that becomes a C name of the source: true when usable, else the
    source is refused.  The name of an object the source defines must not
-   be one the headers declare either, nor a callback's one they declare
-   otherwise than as a function returning int. */
+   be one the headers declare either, and a callback's name not one they
+   declare as anything but a function returning int. */
 bool c_name(const char *name, const char *what, Use use = Use::kRefers)
 {
     std::string s = name ? name : "";
