@@ -9,7 +9,9 @@
  * and label list.  Names that become C names (labels, callbacks, bitmap
  * stems, group names, symbols) must be usable as such; the first one that
  * is not refuses the source pair of the save, which still writes the
- * design file.
+ * design file.  So does a C name the source would give twice (a label
+ * equal to another object's companion data, to a callback, to a symbol),
+ * which the compiler would refuse.
  */
 #include "designfile.h"
 #include "dfsave.h"
@@ -20,9 +22,11 @@
 #include <cstring>
 #include <initializer_list>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 #include <cstdint>
+#include <unistd.h>
 
 namespace {
 
@@ -61,6 +65,9 @@ const char *const kKeywords[] = {
 std::unordered_set<std::string> callbacks, includes;
 std::string groups;             /* the group arrays, written after the objects */
 std::string obj;                /* the label of the object being written */
+std::string window, guard;      /* the window's label, the header's guard macro */
+/* where each object's pieces begin in .tmp, with its label */
+std::vector<std::pair<long, std::string>> starts, group_starts;
 
 /* The names of the NULL-ended lists, as one set. */
 std::unordered_set<std::string> name_set(std::initializer_list<const char *const *> lists)
@@ -322,8 +329,10 @@ void c_window(const char *l)
 {
     Ktpanel &p = w.window;
     /* the tree, the label list and the header start with the window */
+    window = l;
+    guard = "_" + window + "_h";
     if (fp_hed_file) {
-        fprintf(fp_hed_file, "#ifndef _%s_h\n#define _%s_h\n", l, l);
+        fprintf(fp_hed_file, "#ifndef %s\n#define %s\n", guard.c_str(), guard.c_str());
         fputs("#include    <KITWIN/TK.h>\n#include    <KITWIN/TKusr.h>\n", fp_hed_file);
     }
     std::string tree = std::string("*") + l + "_tree[]", labels = std::string(l) + "_labels[]";
@@ -675,6 +684,7 @@ void c_group(const char *l)
         fprintf(fp_hed_file, "    extern  %s *%s[];\n", s.c_str(), l);
     /* the group arrays follow every object, which they refer to */
     std::string &f = groups;
+    group_starts.emplace_back((long)f.size(), l);
     f += "    " + s + " *" + l + "[] =\n    {\n";
     for (int i = 0; i < g.cnt && g.label; i++) {
         c_name(g.label[i], "group member");
@@ -1251,14 +1261,157 @@ void df_csource_begin(void)
     callbacks.clear();
     includes.clear();
     groups.clear();
+    group_starts.clear();
+    window.clear();
+    guard.clear();
+    starts.clear();
 }
 
-/* df_csource_flush -- the group arrays, after every object of .tmp. */
+namespace {
+
+/* What a piece holds so far, its position left as it is. */
+std::string piece_text(FILE *fp)
+{
+    std::string s;
+    if (!fp || fflush(fp) != 0)
+        return s;
+    char buf[8192];
+    off_t at = 0;
+    ssize_t n;
+    while ((n = pread(fileno(fp), buf, sizeof buf, at)) > 0) {
+        s.append(buf, (size_t)n);
+        at += n;
+    }
+    return s;
+}
+
+/* A line of a piece that names something at file scope: every such line
+   is four blanks and the declaration ("    static  char    b1_sym[] =",
+   "    Ktobj   *w_tree[] =", "    extern  Ktmpane p1;"); the lines
+   inside a definition start with more blanks or a brace.  The name is
+   the last word before "[", "=", ";" or "(", the type the first word
+   after extern or static. */
+struct Decl {
+    std::string name, type;
+    bool external;
+};
+
+bool file_scope(const std::string &line, Decl *d)
+{
+    if (line.size() < 5 || line.compare(0, 4, "    ") != 0 ||
+        !(isalpha((unsigned char)line[4]) || line[4] == '_'))
+        return false;
+    std::vector<std::string> words;
+    for (size_t i = 4; i < line.size() && !strchr("[=;(", line[i]);) {
+        if (isalnum((unsigned char)line[i]) || line[i] == '_') {
+            size_t j = i;
+            while (j < line.size() && (isalnum((unsigned char)line[j]) || line[j] == '_'))
+                j++;
+            words.push_back(line.substr(i, j - i));
+            i = j;
+        } else {
+            i++;
+        }
+    }
+    if (words.size() < 2)
+        return false;
+    d->external = words[0] == "extern";
+    d->name = words.back();
+    d->type = words[d->external || words[0] == "static" ? 1 : 0];
+    return true;
+}
+
+/* The object whose pieces hold position at of .tmp. */
+std::string owner_at(long at)
+{
+    std::string o;
+    for (const auto &s : starts)
+        if (s.first <= at)
+            o = s.second;
+    return o;
+}
+
+/*
+ * check_names --
+ *      Refuse the source when it would give one C name twice: two
+ *      definitions of it, a callback or a menu pane declared under the
+ *      name of an object of another type, or a macro of the source (the
+ *      header's guard, a bitmap file's size) under the name of one.
+ *      Bitmap files with one stem in two directories both define its bits.
+ */
+void check_names()
+{
+    std::unordered_map<std::string, std::pair<std::string, std::string>> defs; /* type, owner */
+    std::unordered_map<std::string, std::string> macros, externs;  /* name: owner, type */
+    if (!guard.empty())
+        macros[guard] = window;
+    auto twice = [](const std::string &owner, const std::string &name, const char *why) {
+        df_source_refuse(owner.c_str(), name.c_str(), why);
+    };
+    for (const std::string &f : includes) {
+        std::string stem = f.substr(f.rfind('/') == std::string::npos ? 0 : f.rfind('/') + 1);
+        stem = stem.substr(0, stem.find('.'));
+        for (const char *m : {"_width", "_height", "_x_hot", "_y_hot"})
+            macros[stem + m] = stem;
+        if (!defs.emplace(stem + "_bits", std::make_pair("char", stem)).second)
+            twice(stem, stem + "_bits", "(bitmap file stem) names two bitmap files of the source");
+    }
+    for (FILE *fp : {fp_tmp_file, fp_label_file, fp_tree_file}) {
+        std::string text = piece_text(fp);
+        bool tmp = fp == fp_tmp_file;
+        for (size_t at = 0; at < text.size();) {
+            size_t end = text.find('\n', at);
+            end = end == std::string::npos ? text.size() : end;
+            Decl d;
+            if (file_scope(text.substr(at, end - at), &d)) {
+                std::string owner = tmp ? owner_at((long)at) : window;
+                auto had = defs.find(d.name);
+                if (d.external)
+                    externs.emplace(d.name, d.type);
+                else if (had == defs.end())
+                    defs.emplace(d.name, std::make_pair(d.type, owner));
+                else if (had->second.second == owner)
+                    twice(owner, d.name, "(C name) is given twice by its object");
+                else
+                    twice(owner, d.name,
+                          ("(C name) is given by \"" + had->second.second + "\" too").c_str());
+            }
+            at = end + 1;
+        }
+    }
+    for (const auto &d : defs) {
+        if (macros.count(d.first))
+            twice(d.second.second, d.first, "(C name) is also a macro of the source");
+        if (callbacks.count(d.first))
+            twice(d.second.second, d.first, "(C name) is also a callback of the source");
+        auto e = externs.find(d.first);
+        if (e != externs.end() && e->second != d.second.first)
+            twice(d.second.second, d.first,
+                  ("(C name) is declared as a " + e->second + " and defined as a " +
+                   d.second.first)
+                      .c_str());
+    }
+    for (const std::string &c : callbacks)
+        if (macros.count(c) || externs.count(c))
+            twice(c, c, "(callback) is also a name of the source");
+}
+
+}  // namespace
+
+/* df_csource_flush -- the group arrays, after every object of .tmp; then
+   the names the source gives, each of which must be given once. */
 void df_csource_flush(void)
 {
-    if (fp_tmp_file)
+    if (fp_tmp_file) {
+        long at = ftell(fp_tmp_file);
+        for (const auto &g : group_starts)
+            starts.emplace_back(at + g.first, g.second);
         fputs(groups.c_str(), fp_tmp_file);
+    }
     groups.clear();
+    group_starts.clear();
+    if (fp_tmp_file)
+        check_names();
 }
 
 void df_csource_end(void) { df_csource_begin(); }
@@ -1278,6 +1431,7 @@ void df_csource(int code, const char *label)
         obj = label ? label : "";
         if (!c_name(obj.c_str(), code == BRVX_GROUP ? "group name" : "label", Use::kDefines))
             return;
+        starts.emplace_back(ftell(fp_tmp_file), obj);
         if (g.tree && !(code == KONMENU && w.nmenu.mode == 2))
             tree_label_set(label);
         g.gen(label);

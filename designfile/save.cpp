@@ -373,8 +373,8 @@ bool backup_write(Out &o, std::string *why)
 bool commit()
 {
     std::string why;
-    bool source = refuse_reason.empty();
     df_csource_flush();
+    bool source = refuse_reason.empty();
     if (fp_tree_file)
         fputs("        NULL\n    };\n", fp_tree_file);
     if (fp_label_file)

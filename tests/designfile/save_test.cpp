@@ -418,6 +418,7 @@ TEST(SaveFailures, EarlierFilesStay)
         std::string prefix;     // before the tool
         int status;
         bool design_written;
+        const char *says = nullptr;     // in the error, when given
     };
     std::string corpus = kt::read_file(kData + "/corpus.inf");
     std::string bad_string = corpus;
@@ -439,6 +440,16 @@ TEST(SaveFailures, EarlierFilesStay)
         clashing.push_back(corpus);
         clashing.back().replace(clashing.back().find("\"on_exit\""), 9, n);
     }
+    // names the source would give twice, which the compiler refuses:
+    // button b1's text, a callback, a bitmap's size macro, the header's
+    // guard, a table's symbol
+    std::vector<std::string> twice;
+    for (const char *n : {"\"b1_sym\"", "\"on_cb\"", "\"star_width\"", "\"_win_h\"", "\"COL_B\""}) {
+        twice.push_back(corpus);
+        twice.back().replace(twice.back().find("\"r1\""), 4, n);
+    }
+    std::string group_twice = corpus;
+    group_twice.replace(group_twice.find(":Label              grp\n"), 24, ":Label              b1_sym\n");
     std::string infinite = corpus;
     infinite.replace(infinite.find("    :LimitMax           10.250000000"), 36,
                      "    :LimitMax           inf");
@@ -455,6 +466,18 @@ TEST(SaveFailures, EarlierFilesStay)
         {"label a header declares as a variable", declared[2], "out/x", "", 2, true},
         {"callback a header declares as a void function", clashing[0], "out/x", "", 2, true},
         {"callback a header declares as a variable", clashing[1], "out/x", "", 2, true},
+        {"label equal to another object's text array", twice[0], "out/x", "", 2, true,
+         "\"b1\": \"b1_sym\" (C name) is given by \"b1_sym\" too"},
+        {"label equal to a callback", twice[1], "out/x", "", 2, true,
+         "\"on_cb\" (C name) is also a callback"},
+        {"label equal to a bitmap's size", twice[2], "out/x", "", 2, true,
+         "\"star_width\" (C name) is also a macro"},
+        {"label equal to the header's guard", twice[3], "out/x", "", 2, true,
+         "\"_win_h\" (C name) is also a macro"},
+        {"label equal to a table's symbol", twice[4], "out/x", "", 2, true,
+         "\"t2\": \"COL_B\" (C name) is given by \"COL_B\" too"},
+        {"group named like another object's text array", group_twice, "out/x", "", 2, true,
+         "\"b1_sym\": \"b1_sym\" (C name) is given by \"b1\" too"},
         {"read-only directory", "", "out/x",
          root ? "chmod 755 out && chmod 777 . && setpriv --reuid=65534 --regid=65534 --clear-groups" : "chmod 555 out &&",
          1, false},
@@ -478,6 +501,9 @@ TEST(SaveFailures, EarlierFilesStay)
         }
         EXPECT_EQ(st, k.status) << err;
         EXPECT_NE(err, "");
+        if (k.says) {
+            EXPECT_NE(err.find(k.says), std::string::npos) << err;
+        }
         for (const char *e : earlier) {
             std::string got = kt::read_file(d.file(std::string("out/") + e));
             if (k.design_written && std::string(e) == "x.inf")
