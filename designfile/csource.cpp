@@ -68,6 +68,9 @@ std::string obj;                /* the label of the object being written */
 std::string window, guard;      /* the window's label, the header's guard macro */
 /* where each object's pieces begin in .tmp, with its label */
 std::vector<std::pair<long, std::string>> starts, group_starts;
+/* the labels of the objects a group may hold, and each group's members */
+std::unordered_set<std::string> objects;
+std::vector<std::pair<std::string, std::string>> members;
 
 /* The names of the NULL-ended lists, as one set. */
 std::unordered_set<std::string> name_set(std::initializer_list<const char *const *> lists)
@@ -687,7 +690,8 @@ void c_group(const char *l)
     group_starts.emplace_back((long)f.size(), l);
     f += "    " + s + " *" + l + "[] =\n    {\n";
     for (int i = 0; i < g.cnt && g.label; i++) {
-        c_name(g.label[i], "group member");
+        if (c_name(g.label[i], "group member"))
+            members.emplace_back(l, g.label[i]);
         if (g.struc != 0)
             f += "        (" + s + " *)&" + g.label[i] + ".hed,\n";
         else
@@ -1262,6 +1266,8 @@ void df_csource_begin(void)
     includes.clear();
     groups.clear();
     group_starts.clear();
+    objects.clear();
+    members.clear();
     window.clear();
     guard.clear();
     starts.clear();
@@ -1333,7 +1339,8 @@ std::string owner_at(long at)
 
 /*
  * check_names --
- *      Refuse the source when it would give one C name twice: two
+ *      Refuse the source when a group names no object it can hold, or
+ *      when it would give one C name twice: two
  *      definitions of it, a callback or a menu pane declared under the
  *      name of an object of another type, or a macro of the source (the
  *      header's guard, a bitmap file's size) under the name of one.
@@ -1394,6 +1401,10 @@ void check_names()
     for (const std::string &c : callbacks)
         if (macros.count(c) || externs.count(c))
             twice(c, c, "(callback) is also a name of the source");
+    for (const auto &m : members)
+        if (!objects.count(m.second))
+            df_source_refuse(m.first.c_str(), m.second.c_str(),
+                             "(group member) names no object a group can hold");
 }
 
 }  // namespace
@@ -1432,6 +1443,9 @@ void df_csource(int code, const char *label)
         if (!c_name(obj.c_str(), code == BRVX_GROUP ? "group name" : "label", Use::kDefines))
             return;
         starts.emplace_back(ftell(fp_tmp_file), obj);
+        /* the kinds with a record head a group can point at */
+        if (code != 0 && code != KOMPANE && code != BRVX_GROUP)
+            objects.insert(obj);
         if (g.tree && !(code == KONMENU && w.nmenu.mode == 2))
             tree_label_set(label);
         g.gen(label);

@@ -450,6 +450,10 @@ TEST(SaveFailures, EarlierFilesStay)
     }
     std::string group_twice = corpus;
     group_twice.replace(group_twice.find(":Label              grp\n"), 24, ":Label              b1_sym\n");
+    std::string lost_member = corpus;
+    lost_member.replace(lost_member.find(":LabelName          r1\n"), 23, ":LabelName          gone\n");
+    std::string window_member = corpus;
+    window_member.replace(window_member.find(":LabelName          r1\n"), 23, ":LabelName          win\n");
     std::string infinite = corpus;
     infinite.replace(infinite.find("    :LimitMax           10.250000000"), 36,
                      "    :LimitMax           inf");
@@ -478,6 +482,10 @@ TEST(SaveFailures, EarlierFilesStay)
          "\"t2\": \"COL_B\" (C name) is given by \"COL_B\" too"},
         {"group named like another object's text array", group_twice, "out/x", "", 2, true,
          "\"b1_sym\": \"b1_sym\" (C name) is given by \"b1\" too"},
+        {"group member naming no object", lost_member, "out/x", "", 2, true,
+         "\"grp\": \"gone\" (group member) names no object a group can hold"},
+        {"group member naming the window", window_member, "out/x", "", 2, true,
+         "\"grp\": \"win\" (group member) names no object a group can hold"},
         {"read-only directory", "", "out/x",
          root ? "chmod 755 out && chmod 777 . && setpriv --reuid=65534 --regid=65534 --clear-groups" : "chmod 555 out &&",
          1, false},
