@@ -15,6 +15,8 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <random>
+#include <regex>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -524,6 +526,86 @@ TEST(SaveFailures, EarlierFilesStay)
         EXPECT_FALSE(dt::exists(d.file("nodir")));
         kt::run("chmod -R u+w '" + d.tmp.path() + "'");
     }
+}
+
+// Names of the corpus changed at random (a fixed sequence) into other
+// labels, the C names the source makes beside objects, callbacks,
+// symbols and names of the headers: whenever the source pair is written,
+// it compiles, and whenever it is refused, the design is written and the
+// reason given.
+TEST(SaveSource, SourceWrittenWithAnyNamesCompiles)
+{
+    Dir d;
+    std::string corpus = kt::read_file(kData + "/corpus.inf");
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < corpus.size();) {
+        size_t end = corpus.find('\n', at);
+        end = end == std::string::npos ? corpus.size() : end;
+        lines.push_back(corpus.substr(at, end - at));
+        at = end + 1;
+    }
+    const std::regex slot_re("    :(Label|CallBack\\w*|Notify\\w+|Cell\\w*Symbol|LabelName)\\s.*");
+    const std::regex value_re("(    :\\S+\\s+(?:\\d+\\s+)?)(\"?)([^\"]*)(\"?)(.*)");
+    std::vector<size_t> slots;
+    std::vector<std::string> pool = {"_win_h", "star_bits", "star_width", "remove", "stdin", "Window",
+                                     "None", "exit", "y0", "main", "COL_B", "on_cb", "off_cb", "on_end",
+                                     "on_menu", "win", "pane1", "grp", "grp0", "leaf"};
+    const char *sufs[] = {"_sym", "_dat", "_path", "_chk", "_ttext", "_item", "_item_sym_0",
+                          "_mitem_sym_0", "_mpane_titl", "_title", "_apl", "_0", "_1", "_cset",
+                          "_lset", "_cell", "_cdat", "_ldat", "_tree", "_labels"};
+    for (size_t i = 0; i < lines.size(); i++) {
+        if (!std::regex_match(lines[i], slot_re))
+            continue;
+        slots.push_back(i);
+        std::smatch m;
+        if (lines[i].compare(0, 10, "    :Label") == 0 && lines[i].compare(0, 14, "    :LabelName") != 0 &&
+            std::regex_match(lines[i], m, value_re) && !m[3].str().empty())
+            for (const char *s : sufs)
+                pool.push_back(m[3].str() + s);
+    }
+    ASSERT_GT(slots.size(), 40u);
+    std::mt19937 rng(20261218);
+    int written = 0, refused = 0;
+    for (int trial = 0; trial < 60; trial++) {
+        std::vector<std::string> changed = lines;
+        std::string what;
+        for (int k = 0, n = 1 + (int)(rng() % 3); k < n; k++) {
+            size_t i = slots[rng() % slots.size()];
+            std::smatch m;
+            std::string line = changed[i];
+            ASSERT_TRUE(std::regex_match(line, m, value_re)) << line;
+            std::string name = pool[rng() % pool.size()];
+            changed[i] = m[1].str() + m[2].str() + name + m[4].str() + m[5].str();
+            what += lines[i] + " -> " + name + "; ";
+        }
+        SCOPED_TRACE(what);
+        std::string text;
+        for (const std::string &l : changed)
+            text += l + "\n";
+        text.pop_back();
+        kt::write_file(d.file("c.inf"), text);
+        kt::run("cd '" + d.tmp.path() + "' && rm -f o.c o.h o.inf");
+        std::string err;
+        int st = d.roundtrip("c.inf", "o", &err);
+        if (st == 1)
+            continue;   // a design the reader refuses (a label given twice)
+        ASSERT_TRUE(st == 0 || st == 2) << err;
+        EXPECT_TRUE(dt::exists(d.file("o.inf")));
+        if (st == 2) {
+            refused++;
+            EXPECT_NE(err.find("the C source and header are not written"), std::string::npos) << err;
+            EXPECT_FALSE(dt::exists(d.file("o.c")));
+            continue;
+        }
+        written++;
+        int status = -1;
+        std::string out = kt::run("cd '" + d.tmp.path() + "' && cc -std=gnu99 -fsyntax-only -DID_PT=7 -I '" DF_HOME
+                                  "/include' o.c 2>&1", &status);
+        EXPECT_EQ(status, 0) << out;
+    }
+    // the sequence reaches both outcomes
+    EXPECT_GT(written, 10);
+    EXPECT_GT(refused, 5);
 }
 
 // A save killed at 50 moments spread over its whole run leaves each of
