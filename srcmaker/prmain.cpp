@@ -4,6 +4,8 @@
  * that opens the main design's panel and runs the event loop, a stub for
  * every callback the designs name, and a panel-open routine per included
  * design.  The callback prototypes are one table walked by one writer.
+ * A name the source would give twice (its own, a header's, a stub's) is
+ * reported and nothing is written.
  */
 #include "srcmaker.h"
 #include "srcmaker_int.h"
@@ -12,6 +14,7 @@
 #include <sys/time.h>
 #include <time.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -393,6 +396,72 @@ int pr_sgen_chkname(const std::string &name, const std::vector<Design> &ds)
     return 0;
 }
 
+/* The names a design's header declares at file scope (each line
+   "    extern  TYPE NAME..."; the name is the last word before "[", ";"
+   or "("), none when it cannot be read. */
+std::vector<std::string> header_names(const Design &d)
+{
+    std::vector<std::string> names;
+    FILE *in = fopen(sm::join(d.rec->path, sm::symset(2, d.rec->name)).c_str(), "r");
+    if (!in)
+        return names;
+    char line[1024];
+    while (fgets(line, sizeof line, in)) {
+        if (strncmp(line, "    extern", 10) != 0)
+            continue;
+        std::string word, last;
+        for (const char *p = line + 10; *p && !strchr("[;(", *p); p++) {
+            bool w = (*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z') || (*p >= '0' && *p <= '9') ||
+                     *p == '_';
+            if (w)
+                word += *p;
+            else if (!word.empty())
+                last = word, word.clear();
+        }
+        if (!word.empty())
+            last = word;
+        if (!last.empty())
+            names.push_back(last);
+    }
+    fclose(in);
+    return names;
+}
+
+/*
+ * names_check --
+ *      The source includes every chosen design's header and gives its
+ *      own names (root, main, each design's panel pointer and panel-open
+ *      routine, the stubs): a name given twice would not compile or link.
+ *      Each such name is reported; -50 when there was one, else 0.
+ */
+int names_check(const std::vector<Design> &ds, int main, const std::set<std::string> &stubs)
+{
+    std::map<std::string, std::string> given;   /* name: by what */
+    int st = 0;
+    auto give = [&](const std::string &n, const std::string &by) {
+        auto r = given.emplace(n, by);
+        if (!r.second && r.first->second != by) {
+            sm::symerr(("NAME GIVEN TWICE (" + r.first->second + ", " + by + ")").c_str(), n.c_str());
+            st = -50;
+        }
+    };
+    if (main) {
+        give("root", "main source");
+        give("main", "main source");
+        for (const Design &d : ds) {
+            give(d.base + "_core", "main source");
+            if (d.rec->flag == 1)
+                give(d.base + "_m", "main source");
+        }
+    }
+    for (const Design &d : ds)
+        for (const std::string &n : header_names(d))
+            give(n, sm::symset(2, d.rec->name));
+    for (const std::string &n : stubs)
+        give(n, "callback");
+    return st;
+}
+
 /* Everything after the question: the whole text into out.  0 or a status. */
 int pr_sgen_body(FILE *fp, const std::string &path, const std::string &name, const std::vector<Design> &ds,
                  int main)
@@ -426,7 +495,7 @@ int pr_sgen_body(FILE *fp, const std::string &path, const std::string &name, con
         if ((st = pr_filedat_write(fp, d, s.list, main != 0, &done)) != 0)
             return st;
     }
-    return 0;
+    return names_check(ds, main, done);
 }
 
 int pr_sgen_run(const char *path, const char *name, Q_HEAD *list, int main)

@@ -122,13 +122,13 @@ struct SymList {
 const char *const tb_notify[] = {"    :NotifyKEXIT", "    :NotifyKMESG", "    :NotifyKEVNT",
                                  "    :NotifyKKEY",  "    :NotifyKXEV",  "    :NotifyKVABL"};
 
-void pr_symerr(const char *text, const char *sym)
+}  // namespace
+
+void sm::symerr(const char *text, const char *sym)
 {
     printf("\nBrevix Utility SYMBOL DUP ERROR\n");
     printf("%s  symbol==>%s \n", text, sym);
 }
-
-}  // namespace
 
 const TKU_type tb_type = {(int)(sizeof tb_typedat / sizeof tb_typedat[0]), tb_typedat};
 
@@ -302,12 +302,12 @@ int pr_save_datchk(TKU_save *list)
             if (strcmp(list[j].sym, list[k].sym) != 0)
                 continue;
             if (list[j].type != list[k].type) {
-                pr_symerr("TYPE MISMATCH", list[k].sym);
+                sm::symerr("TYPE MISMATCH", list[k].sym);
                 list[k].errfg = 3;
             } else if (list[j].mode == list[k].mode || list[k].flag == 1) {
                 list[k].errfg = 2;
             } else {
-                pr_symerr("Call Back Routine MISMATCH", list[k].sym);
+                sm::symerr("Call Back Routine MISMATCH", list[k].sym);
                 list[k].errfg = 3;
             }
             break;

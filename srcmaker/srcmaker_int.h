@@ -24,6 +24,9 @@ bool include_safe(const std::string &s);
    or shell or make metacharacter. */
 bool make_safe(const std::string &s);
 
+/* A name reported on standard output as given twice, with why. */
+void symerr(const char *text, const char *sym);
+
 /* "%s/%s" of a directory and a file name */
 std::string join(const std::string &dir, const std::string &name);
 bool exists(const std::string &path);

@@ -1,6 +1,7 @@
 // Saving designs: a corpus of every kind goes from text to records and
 // back byte for byte through brevix-design's roundtrip, and its generated
-// source compiles; the source's formats and edge cases as one table; the
+// source compiles, as does every source written after names of it changed
+// at random; the source's formats and edge cases as one table; the
 // failures that must leave the earlier files alone; a save killed at many
 // moments; the backup rule, the companion names and the list of a save
 // driven in process.

@@ -1,8 +1,9 @@
 // What srcmaker writes for a corpus of design files (every kind and
 // prototype, notify names, repeats and conflicts, designs beside the
 // output and in a subdirectory): main sources and makefiles equal their
-// golden files byte for byte, and what it writes builds with make, cc and
-// gcc against the kit as installed, and opens the main design's panel.
+// golden files byte for byte, a name the main source would give twice
+// writes nothing, and what it writes builds with make, cc and gcc against
+// the kit as installed, and opens the main design's panel.
 #include <gtest/gtest.h>
 
 #include "harness.h"
@@ -15,6 +16,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <regex>
 #include <string>
 
@@ -153,6 +155,50 @@ TEST(SgenGenerate, OverwriteIsAskedAndAnswered)
     mode_t mask = umask(0);
     umask(mask);
     EXPECT_EQ(sb.st_mode & 0777, 0666u & ~mask);
+}
+
+// A name the main source would give twice (its own names, the headers'
+// names, the stubs) is reported, the run ends with -50 and no output is
+// written: the source could not compile or link.  Without main, root and
+// the panel pointers are not the source's.
+TEST(SgenGenerate, ANameGivenTwiceWritesNothing)
+{
+    struct {
+        const char *what, *file, *from, *to, *main;
+        const char *report;     // nullptr: no clash
+    } cases[] = {
+        {"callback named like the kit's root", "kinds.inf", "\"ok_on\"", "\"root\"", "1",
+         "NAME GIVEN TWICE (main source, callback)  symbol==>root \n"},
+        {"callback named like a panel-open routine", "kinds.inf", "\"ok_on\"", "\"kinds_m\"", "1",
+         "NAME GIVEN TWICE (main source, callback)  symbol==>kinds_m \n"},
+        {"callback named like another design's window", "kinds.inf", "\"ok_on\"", "\"mainwin\"", "1",
+         "NAME GIVEN TWICE (mainwin.h, callback)  symbol==>mainwin \n"},
+        {"label in two designs", "kinds.h", "kface;", "face;", "1",
+         "NAME GIVEN TWICE (mainwin.h, kinds.h)  symbol==>face \n"},
+        {"label named like a panel pointer", "kinds.h", "kface;", "mainwin_core;", "1",
+         "NAME GIVEN TWICE (main source, kinds.h)  symbol==>mainwin_core \n"},
+        {"callback named root without main", "kinds.inf", "\"ok_on\"", "\"root\"", "0", nullptr},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Corpus cp;
+        std::string f = cp.dir() + "/" + c.file, text = kt::read_file(f);
+        size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        kt::write_file(f, text.replace(at, strlen(c.from), c.to));
+        int st;
+        std::string out = sgen(cp.dir(), std::string("main ") + q(cp.dir()) + " app.c " + c.main + " 1 1" + kAll, &st);
+        if (!c.report) {
+            EXPECT_EQ(st, 0) << out;
+            EXPECT_NE(kt::read_file(cp.dir() + "/app.c"), "");
+            continue;
+        }
+        EXPECT_NE(st, 0);
+        EXPECT_NE(out.find(std::string("\nBrevix Utility SYMBOL DUP ERROR\n") + c.report), std::string::npos) << out;
+        EXPECT_NE(out.find("BrevixUtility ERRNO==> -50 DATA SAVE SAME CHK ERR"), std::string::npos) << out;
+        EXPECT_EQ(kt::run("ls -A " + q(cp.dir()) + " | grep -v -e '\\.inf$' -e '\\.[ch]$' -e '^sub$' -e '^SGEN.FLG$'"), "");
+        EXPECT_FALSE(kt::run("ls " + q(cp.dir())).find("app.c") != std::string::npos);
+    }
 }
 
 TEST(SgenGenerate, BoxLinesPadTheirTexts)
