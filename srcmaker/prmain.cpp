@@ -431,8 +431,9 @@ std::vector<std::string> header_names(const Design &d)
  * names_check --
  *      The source includes every chosen design's header and gives its
  *      own names (root, main, each design's panel pointer and panel-open
- *      routine, the stubs): a name given twice would not compile or link.
- *      Each such name is reported; -50 when there was one, else 0.
+ *      routine, the stubs): a name given twice would not compile or link,
+ *      or two designs of one name would share a panel pointer.  Each
+ *      such name is reported; -50 when there was one, else 0.
  */
 int names_check(const std::vector<Design> &ds, int main, const std::set<std::string> &stubs)
 {
@@ -440,7 +441,7 @@ int names_check(const std::vector<Design> &ds, int main, const std::set<std::str
     int st = 0;
     auto give = [&](const std::string &n, const std::string &by) {
         auto r = given.emplace(n, by);
-        if (!r.second && r.first->second != by) {
+        if (!r.second) {
             sm::symerr(("NAME GIVEN TWICE (" + r.first->second + ", " + by + ")").c_str(), n.c_str());
             st = -50;
         }
