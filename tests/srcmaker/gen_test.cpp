@@ -199,6 +199,18 @@ TEST(SgenGenerate, ANameGivenTwiceWritesNothing)
         EXPECT_EQ(kt::run("ls -A " + q(cp.dir()) + " | grep -v -e '\\.inf$' -e '\\.[ch]$' -e '^sub$' -e '^SGEN.FLG$'"), "");
         EXPECT_FALSE(kt::run("ls " + q(cp.dir())).find("app.c") != std::string::npos);
     }
+    // two designs of one name in two directories would share a panel
+    // pointer and a panel-open routine, and their headers every name
+    Corpus cp;
+    kt::run("cd " + q(cp.dir()) + " && mkdir other && cp kinds.inf kinds.h kinds.c other/");
+    int st;
+    std::string out = sgen(cp.dir(), "main " + q(cp.dir()) + " app.c 1 1 1 2:mainwin.inf 1:kinds.inf 1:other/kinds.inf", &st);
+    EXPECT_NE(st, 0);
+    for (const char *r : {"(main source, main source)  symbol==>kinds_core \n",
+                          "(main source, main source)  symbol==>kinds_m \n",
+                          "(kinds.h, kinds.h)  symbol==>kb1 \n"})
+        EXPECT_NE(out.find(r), std::string::npos) << r << out;
+    EXPECT_FALSE(kt::run("ls " + q(cp.dir())).find("app.c") != std::string::npos);
 }
 
 TEST(SgenGenerate, BoxLinesPadTheirTexts)
