@@ -431,11 +431,12 @@ std::vector<std::string> header_names(const Design &d)
  * names_check --
  *      The source includes every chosen design's header and gives its
  *      own names (root, main, each design's panel pointer and panel-open
- *      routine, the stubs): a name given twice would not compile or link,
- *      or two designs of one name would share a panel pointer.  Each
- *      such name is reported; -50 when there was one, else 0.
+ *      routine, the stubs and the main design's notify functions): a
+ *      name given twice would not compile or link, or two designs of one
+ *      name would share a panel pointer.  Each such name is reported; -50
+ *      when there was one, else 0.
  */
-int names_check(const std::vector<Design> &ds, int main, const std::set<std::string> &stubs)
+int names_check(const std::vector<Design> &ds, int main, const std::set<std::string> &functions)
 {
     std::map<std::string, std::string> given;   /* name: by what */
     int st = 0;
@@ -458,7 +459,7 @@ int names_check(const std::vector<Design> &ds, int main, const std::set<std::str
     for (const Design &d : ds)
         for (const std::string &n : header_names(d))
             give(n, sm::symset(2, d.rec->name));
-    for (const std::string &n : stubs)
+    for (const std::string &n : functions)
         give(n, "callback");
     return st;
 }
@@ -467,7 +468,7 @@ int names_check(const std::vector<Design> &ds, int main, const std::set<std::str
 int pr_sgen_body(FILE *fp, const std::string &path, const std::string &name, const std::vector<Design> &ds,
                  int main)
 {
-    std::set<std::string> done;
+    std::set<std::string> done, notify;
     int st;
     if (main) {
         for (const Design &d : ds) {
@@ -478,6 +479,11 @@ int pr_sgen_body(FILE *fp, const std::string &path, const std::string &name, con
                 return st;
             if ((st = pr_flmain_write(fp, path, name, ds, d, s.list)) != 0)
                 return st;
+            /* its notify names are declared as functions whatever the
+               scanner marked */
+            for (const TKU_save *r = s.list; r->errfg != 0; r++)
+                if (r->type == 0 && r->mode >= 1 && r->mode <= 6)
+                    notify.insert(r->sym);
             if ((st = pr_filedat_write(fp, d, s.list, false, &done)) != 0)
                 return st;
             break;
@@ -496,6 +502,7 @@ int pr_sgen_body(FILE *fp, const std::string &path, const std::string &name, con
         if ((st = pr_filedat_write(fp, d, s.list, main != 0, &done)) != 0)
             return st;
     }
+    done.insert(notify.begin(), notify.end());
     return names_check(ds, main, done);
 }
 

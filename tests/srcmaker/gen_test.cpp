@@ -177,6 +177,8 @@ TEST(SgenGenerate, ANameGivenTwiceWritesNothing)
          "NAME GIVEN TWICE (mainwin.h, kinds.h)  symbol==>face \n"},
         {"label named like a panel pointer", "kinds.h", "kface;", "mainwin_core;", "1",
          "NAME GIVEN TWICE (main source, kinds.h)  symbol==>mainwin_core \n"},
+        {"notify named like its own window (the scanner's mismatch, still declared)", "mainwin.inf",
+         "\"win_exit\"", "\"mainwin\"", "1", "NAME GIVEN TWICE (mainwin.h, callback)  symbol==>mainwin \n"},
         {"callback named root without main", "kinds.inf", "\"ok_on\"", "\"root\"", "0", nullptr},
     };
     for (auto &c : cases) {
