@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <random>
 #include <regex>
 #include <string>
 
@@ -213,6 +214,74 @@ TEST(SgenGenerate, ANameGivenTwiceWritesNothing)
                           "(kinds.h, kinds.h)  symbol==>kb1 \n"})
         EXPECT_NE(out.find(r), std::string::npos) << r << out;
     EXPECT_FALSE(kt::run("ls " + q(cp.dir())).find("app.c") != std::string::npos);
+}
+
+// Callback and notify names of the corpus changed at random (a fixed
+// sequence) into names of the headers, of the main source and of other
+// callbacks: whenever a main source is written, it compiles.
+TEST(SgenGenerate, MainSourceWrittenWithAnyCallbackNamesCompiles)
+{
+    Kit kit;
+    ASSERT_TRUE(kit.ok) << kit.log;
+    const char *files[] = {"mainwin.inf", "kinds.inf", "sub/subpanel.inf"};
+    const std::regex slot_re("    :(CallBack\\w*|Notify\\w+)\\s.*");
+    const std::regex extern_re("    extern\\s.*?(\\w+)\\s*(\\[.*\\])?;");
+    std::vector<std::pair<int, size_t>> slots;
+    std::vector<std::vector<std::string>> lines(3);
+    for (int f = 0; f < 3; f++) {
+        std::string text = kt::read_file(kData + "/corpus/" + files[f]);
+        for (size_t at = 0; at <= text.size();) {
+            size_t end = text.find('\n', at);
+            end = end == std::string::npos ? text.size() : end;
+            lines[f].push_back(text.substr(at, end - at));
+            if (std::regex_match(lines[f].back(), slot_re))
+                slots.emplace_back(f, lines[f].size() - 1);
+            at = end + 1;
+        }
+    }
+    std::vector<std::string> pool = {"root", "main", "mainwin_core", "kinds_core", "subpanel_core",
+                                     "kinds_m", "subpanel_m", "mainwin_m", "x1", "win_key", "ok_on"};
+    for (const char *h : {"mainwin.h", "kinds.h", "sub/subpanel.h"}) {
+        std::string text = kt::read_file(kData + "/corpus/" + h);
+        for (std::sregex_iterator m(text.begin(), text.end(), extern_re), e; m != e; ++m)
+            pool.push_back((*m)[1]);
+    }
+    ASSERT_GT(slots.size(), 20u);
+    std::mt19937 rng(20261218);
+    int written = 0, refused = 0;
+    for (int trial = 0; trial < 40; trial++) {
+        std::vector<std::vector<std::string>> changed = lines;
+        std::string what;
+        for (int k = 0, n = 1 + (int)(rng() % 3); k < n; k++) {
+            auto slot = slots[rng() % slots.size()];
+            std::string &l = changed[slot.first][slot.second];
+            std::string name = pool[rng() % pool.size()];
+            what += l + " -> " + name + "; ";
+            l = std::regex_replace(l, std::regex("(\"[^\"]*\"|NULL)\\s*$"), "\"" + name + "\"");
+        }
+        SCOPED_TRACE(what);
+        Corpus cp;
+        for (int f = 0; f < 3; f++) {
+            std::string text;
+            for (const std::string &l : changed[f])
+                text += l + "\n";
+            text.pop_back();
+            kt::write_file(cp.dir() + "/" + files[f], text);
+        }
+        int st;
+        std::string out = sgen(cp.dir(), "main " + q(cp.dir()) + " app.c 1 1 1" + kAll, &st);
+        if (st != 0) {
+            refused++;
+            EXPECT_NE(out.find("-50 DATA SAVE SAME CHK ERR"), std::string::npos) << out;
+            continue;
+        }
+        written++;
+        out = kt::run("cd " + q(cp.dir()) + " && " + kit.env() + " cc -fsyntax-only app.c 2>&1", &st);
+        EXPECT_EQ(st, 0) << out;
+    }
+    // the sequence reaches both outcomes
+    EXPECT_GT(written, 3);
+    EXPECT_GT(refused, 10);
 }
 
 TEST(SgenGenerate, BoxLinesPadTheirTexts)
