@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -1327,24 +1328,23 @@ bool file_scope(const std::string &line, Decl *d)
     return true;
 }
 
-/* The object whose pieces hold position at of .tmp. */
+/* The object whose pieces hold position at of .tmp (starts are in the
+   order of the file). */
 std::string owner_at(long at)
 {
-    std::string o;
-    for (const auto &s : starts)
-        if (s.first <= at)
-            o = s.second;
-    return o;
+    auto it = std::upper_bound(starts.begin(), starts.end(), at,
+                               [](long a, const std::pair<long, std::string> &s) { return a < s.first; });
+    return it == starts.begin() ? std::string() : std::prev(it)->second;
 }
 
 /*
  * check_names --
  *      Refuse the source when a group names no object it can hold, or
- *      when it would give one C name twice: two
- *      definitions of it, a callback or a menu pane declared under the
- *      name of an object of another type, or a macro of the source (the
- *      header's guard, a bitmap file's size) under the name of one.
- *      Bitmap files with one stem in two directories both define its bits.
+ *      when it would give one C name twice: two definitions of it, a
+ *      callback or a menu pane declared under the name of an object of
+ *      another type, or a macro of the source (the header's guard, a
+ *      bitmap file's size) under the name of one.  Bitmap files with one
+ *      stem in two directories both define its bits.
  */
 void check_names()
 {
