@@ -514,8 +514,6 @@ int pr_designfile_load1(Ktcore *core)
     fl_mode = 1;
     fl_window_dat = 0;
     waiting = false;
-    int closed = 1;
-    send(main_wid, BM_DF_CLOSED, &closed, sizeof closed);
     pr_user_color_load();
     load_filename[0] = '\0';
     int other = 0;
@@ -543,6 +541,11 @@ int pr_designfile_load1(Ktcore *core)
         df_error(why.c_str());
         return -1;
     }
+    /* the load goes on and the file panel hides: designmain learns that
+       it is closed.  A load refused above leaves the panel shown (with
+       the error over it), so designmain is told nothing then. */
+    int closed = 1;
+    send(main_wid, BM_DF_CLOSED, &closed, sizeof closed);
     if (df_start_canvas) {
         const char *home = getenv("BREVIXHOME");
         char prog[BRVX_PATH_MAX];

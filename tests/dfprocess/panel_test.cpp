@@ -328,6 +328,15 @@ TEST(SaveDisplay, ChoicesNewNameInputAndRefusals)
 // Bad input typed into the LOAD input, run as another user so that
 // permissions count: each gives its message, changes no file, and the
 // panel goes on working.
+// designmain's stand-in for the load tests: a panel of designfile's
+// display whose messages are kept.
+std::vector<int> dm_got;
+int dm_received(Ktcore *, int id, Window, char *)
+{
+    dm_got.push_back(id);
+    return 0;
+}
+
 TEST(BadInput, EachRefusalHasItsMessageAndChangesNothing)
 {
     kt::display24();
@@ -339,6 +348,9 @@ TEST(BadInput, EachRefusalHasItsMessageAndChangesNothing)
     mkdir((d + "/d.inf").c_str(), 0777);
     kt::write_file(d + "/good.inf", "{\n}\n");
     chmod((d + "/good.inf").c_str(), 0666);
+    // a design that opens but does not read: its window names no mode
+    kt::write_file(d + "/bad.inf", "{\n:Type WINDOW\n:Label \"w\"\n:Mode NOSUCH\n}\n");
+    chmod((d + "/bad.inf").c_str(), 0666);
     mkdir((d + "/closed").c_str(), 0700);  // root's, unreadable to others
     mkdir((d + "/ro").c_str(), 0555);
     chmod((d + "/ro").c_str(), 0555);
@@ -357,6 +369,21 @@ TEST(BadInput, EachRefusalHasItsMessageAndChangesNothing)
         dp::Panel p;
         if (!p.ok())
             return "panel\n";
+        // designmain, which must not hear that the panel closed while it
+        // stays shown with the refusal over it
+        Ktpanel desc;
+        memset(&desc, 0, sizeof desc);
+        desc.type = KWORK;
+        desc.ww = 40;
+        desc.wh = 30;
+        desc.bg = (char *)"#255255255";
+        desc.bd = desc.tl = (char *)"#000000000";
+        Ktcore *dm = TKopen(root, 0, &desc);
+        if (!dm)
+            return "stand-in\n";
+        TKnotify(dm, KMESG, (KTfunc)dm_received);
+        main_wid = dm->kit;
+        dm_got.clear();
         const struct {
             const char *name;
             std::string dir, typed, message;
@@ -369,6 +396,8 @@ TEST(BadInput, EachRefusalHasItsMessageAndChangesNothing)
             {"path of 256 bytes or more", deep, "abcdefghijklmnopqrstuvwxyz0123456789abcde.inf",
              kTooLong},
             {"read-only directory", d + "/ro", "new.inf", kRefused},
+            {"design that does not read", d, "bad.inf",
+             "The design was not loaded: " + d + "/bad.inf:4: unknown name 'NOSUCH' for :Mode"},
         };
         for (auto &c : cases) {
             snprintf(bf_pathname, sizeof bf_pathname, "%s/", c.dir.c_str());
@@ -381,7 +410,18 @@ TEST(BadInput, EachRefusalHasItsMessageAndChangesNothing)
             p.close_error();
             if (fl_file_mode != 1 || !tinput.hed.id)
                 out += std::string(c.name) + ": the browser is gone\n";
+            XWindowAttributes a;
+            if (!XGetWindowAttributes(root->dis, core_file->kit, &a) ||
+                a.map_state != IsViewable)
+                out += std::string(c.name) + ": the panel hid\n";
+            if (std::count(dm_got.begin(), dm_got.end(), BM_DF_CLOSED))
+                out += std::string(c.name) + ": designmain was told the panel closed\n";
+            if (fl_mode != 0 || df_ld_first())
+                out += std::string(c.name) + ": a load is left behind\n";
+            dm_got.clear();
         }
+        TKclose(dm);
+        main_wid = 0;
         // an unreadable directory names itself
         snprintf(bf_pathname, sizeof bf_pathname, "%s/closed/", d.c_str());
         pr_file();
@@ -412,15 +452,6 @@ TEST(BadInput, EachRefusalHasItsMessageAndChangesNothing)
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(kt::run("cd '" + d + "' && find . -printf '%p %y %m %s %T@\\n' | sort"), before)
         << "no file changed";
-}
-
-// designmain's stand-in for the load tests: a panel of designfile's
-// display whose messages are kept.
-std::vector<int> dm_got;
-int dm_received(Ktcore *, int id, Window, char *)
-{
-    dm_got.push_back(id);
-    return 0;
 }
 
 // canvasedit cannot be started (no process may be made: user nobody with
