@@ -577,6 +577,11 @@ int pr_delobj_delete(void)
             ST_Q_RECORD *next = q->next;
             if (((ST_FIL *)q->dat)->flag == 0) {
                 char *d;
+                /* the visible rows may begin after this record (a deleted
+                   first row, or a scroll position counting deleted
+                   records): they now begin after the one before it */
+                if (bf_label.list == q)
+                    bf_label.list = q->back;
                 h->look = q;
                 pr_deq(h, &d);
                 forget_label(((ST_FIL *)d)->label);

@@ -106,6 +106,58 @@ TEST_F(Store, DeleteListThenUndoOnlyOnEventTwo)
     EXPECT_EQ(stored(KORECT, "R03"), nullptr);
 }
 
+// Deleting the selected object selects the next live one (or, at the end,
+// the one before it), tells the canvas editor and shows it; a deleted
+// first visible row makes the rows begin with the new selection.  The
+// purge before the next delete releases that deleted record, which the
+// visible rows began after.
+TEST_F(Store, DeletingTheSelectedObjectSelectsANeighbour)
+{
+    load20();
+    pr_label_sbar(core, 5, &tb_label_sbar);
+    pr_label_point(core, 510, 100 + 5, 4, nullptr);
+    settle();
+    ASSERT_EQ(std::string(bf_label.str), "R06");
+    ASSERT_EQ(bf_label.id, 0);
+
+    const struct {
+        const char *del, *list;
+        int row;         // the row pressed first, -1 none
+        const char *sel;
+        int id, cnt;
+        const char *first, *last;
+    } cases[] = {
+        {"R06", "ZRNDEL0", -1, "R07", 0, 14, "R07", "R20"},
+        {"R20", "ZRNDEL1", 13, "R19", 12, 13, "R07", "R19"},
+        {"R07", "ZRNDEL2", 0, "R08", 0, 12, "R08", "R19"},
+        {"R19", "ZRNDEL3", 11, "R18", 10, 11, "R08", "R18"},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(std::string("delete ") + c.del);
+        if (c.row >= 0) {
+            pr_label_point(core, 510, 100 + 16 * c.row + 5, 4, nullptr);
+            settle();
+            ASSERT_EQ(std::string(bf_label.str), c.del);
+        }
+        clear();
+        send(ce, BM_DELETE, pt::text_payload(write_list(c.list, {c.del})));
+        EXPECT_EQ(std::string(bf_label.str), c.sel);
+        EXPECT_EQ(bf_label.id, c.id);
+        EXPECT_EQ(tb_label_csr.y, 100 + 16 * c.id);
+        ASSERT_EQ(bf_label.cnt, c.cnt);
+        EXPECT_EQ(rows().front(), c.first);
+        EXPECT_EQ(rows().back(), c.last);
+        ASSERT_EQ(ce.of(BM_SELECT).size(), 1u);
+        EXPECT_EQ(pt::text_of(ce.of(BM_SELECT)[0]), c.sel);
+    }
+    // a record arriving purges the last deleted one; the rows stay
+    send(ce, BM_RECORD, pt::text_payload(write_rect("R08", 99)));
+    EXPECT_EQ(rows().front(), "R08");
+    EXPECT_EQ(rows().back(), "R18");
+    EXPECT_EQ(std::string(bf_label.str), "R18");
+    EXPECT_EQ(((ST_FIL_RECT *)stored(KORECT, "R08"))->rect.x, 99);
+}
+
 TEST_F(Store, ReplaceKeepsTheRecordAndAWindow9999TakesTheDefaultLabel)
 {
     send(ce, BM_RECORD, pt::text_payload(write_rect("A", 1)));
