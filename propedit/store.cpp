@@ -473,15 +473,19 @@ int pr_label_delete(char *label)
     ST_SET_LABEL *s = name_of(label, true);
     if (s)
         s->flag = 0;
+    bool removed = false;
     for (ST_Q_RECORD *q = tb_label_head.top; q; q = q->next)
         if (strcmp(q->dat, label) == 0) {
             tb_label_head.look = q;
             char *d;
             pr_deq(&tb_label_head, &d);
+            removed = true;
             break;
         }
     pr_label_sbar_size();
-    if (tb_label_head.cnt == 0 && fl_edit_mode >= 0)
+    /* the shown type's last label gone: nothing left to show.  A default
+       object's panel is not the list's: it keeps its fields */
+    if (removed && tb_label_head.cnt == 0 && fl_edit_mode >= 0 && !fl_default)
         pr_object_cls(fl_edit_mode);
     return 0;
 }
@@ -502,7 +506,9 @@ int pr_object_delete(char *label)
             ST_FIL *dat = (ST_FIL *)q->dat;
             pr_label_delete(lab);
             dat->flag = 0;
-            if (shown_type(type) && strcmp(bf_label.str, lab) == 0) {
+            /* a default being edited is not among the listed objects */
+            bool listed = shown_type(type) && !fl_default;
+            if (listed && strcmp(bf_label.str, lab) == 0) {
                 pr_object_cls(type);
                 bf_label.str[0] = '\0';
                 ST_Q_RECORD *n = q->next;
@@ -519,7 +525,7 @@ int pr_object_delete(char *label)
                         bf_label.list = n->back;
                 }
             }
-            if (shown_type(type)) {
+            if (listed) {
                 pr_label_disp(type);
                 if (bf_label.id >= bf_label.cnt)
                     bf_label.id = bf_label.cnt - 1;
@@ -538,7 +544,7 @@ int pr_object_delete(char *label)
             }
         }
     }
-    if (bf_label.cnt == 0 && fl_edit_mode >= 0) {
+    if (bf_label.cnt == 0 && fl_edit_mode >= 0 && !fl_default) {
         const PE_PANEL *p = pe_panel(fl_edit_mode);
         if (core && p && p->built) {
             TKdelete(core, 1, p->built->tree1);

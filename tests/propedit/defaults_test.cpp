@@ -282,6 +282,47 @@ TEST_F(Defaults, ATakenDefaultReplacesItsVariantAndGoesRound)
     pr_fil_free(back, 0);
 }
 
+// Objects the canvas editor deletes while a default is edited are marked
+// deleted as ever, but the default's panel is not the label list's: it
+// keeps its fields and what was typed into them, and no object is
+// selected in its place.
+TEST_F(Defaults, ObjectsDeletedMeanwhileLeaveTheEditedDefaultAlone)
+{
+    send(ce, BM_RECORD, pt::text_payload(write_rect("A")));
+    send(ce, BM_RECORD, pt::text_payload(write_rect("B")));
+    send(ce, BM_RECORD, pt::text_payload(write_arc("C")));
+    send(ce, BM_SELECT, pt::text_payload("A"));  // a rectangle was being edited
+    ASSERT_EQ(fl_edit_mode, KORECT);
+    edit(KORECT, 3);
+    ASSERT_EQ(fl_default, 1);
+    const PE_PANEL *p = pe_panel(KORECT);
+    ASSERT_TRUE(p->built);
+    snprintf(bf_label_name, sizeof bf_label_name, "%s", "Typed");
+    std::vector<std::string> texts;
+    for (int i = 0; i < p->nrows; i++)
+        texts.push_back(pe_text(p, i) ? pe_text(p, i) : "");
+    ASSERT_NE(std::find(texts.begin(), texts.end(), "Typed"), texts.end());
+    int keyin = 0;
+    while (keyin < p->nrows && p->rows[keyin].form != PE_F_KEYIN)
+        keyin++;
+    ASSERT_LT(keyin, p->nrows);
+
+    int n = 0;
+    for (const char *label : {"C", "A", "B"}) {
+        SCOPED_TRACE(std::string("delete ") + label);
+        clear();
+        send(ce, BM_DELETE, pt::text_payload(write_list("ZRNDEL" + std::to_string(n++), {label})));
+        EXPECT_EQ(pr_label_search(str(label), nullptr), 1) << "deleted";
+        EXPECT_EQ(fl_default, 1);
+        EXPECT_EQ(fl_edit_mode, KORECT);
+        EXPECT_TRUE(p->built->tree1[0]->id) << "the property buttons stay";
+        EXPECT_TRUE(p->built->keyin_list[keyin]->id) << "the fields stay";
+        for (int i = 0; i < p->nrows; i++)
+            EXPECT_EQ(pe_text(p, i) ? pe_text(p, i) : "", texts[(size_t)i]) << "row " << i;
+        EXPECT_TRUE(ce.of(BM_SELECT).empty()) << "nothing selected in its place";
+    }
+}
+
 class DefaultEdit : public Defaults {
 protected:
     void SetUp() override
