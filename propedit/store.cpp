@@ -258,7 +258,7 @@ int pr_object_recv(char *path)
             return r;
         dat = old;
     }
-    if (shown_type(type) && bf_label.id >= 0) {
+    if (shown_type(type) && !fl_default && bf_label.id >= 0) {
         if (strcmp(bf_label.str, dat->label) == 0)
             pr_object_disp(type, dat->label);
         else
@@ -616,7 +616,7 @@ int pr_undo(Ktcore *c, int *event)
         return 0;
     int r = 0;
     for (int t = 0; t < PE_TYPES; t++) {
-        bool shown = shown_type(t);
+        bool shown = shown_type(t) && !fl_default;
         if (shown) {
             char *d;
             tb_label_head.look = tb_label_head.top;
@@ -633,7 +633,7 @@ int pr_undo(Ktcore *c, int *event)
     }
     for (ST_Q_RECORD *q = tb_name_head.top; q; q = q->next)
         ((ST_SET_LABEL *)q->dat)->flag = 1;
-    if (fl_edit_mode >= 0 && bf_label.str[0])
+    if (fl_edit_mode >= 0 && !fl_default && bf_label.str[0])
         r = pr_select_label_disp(bf_label.str);
     return r;
 }

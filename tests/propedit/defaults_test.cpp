@@ -282,11 +282,11 @@ TEST_F(Defaults, ATakenDefaultReplacesItsVariantAndGoesRound)
     pr_fil_free(back, 0);
 }
 
-// Objects the canvas editor deletes while a default is edited are marked
-// deleted as ever, but the default's panel is not the label list's: it
-// keeps its fields and what was typed into them, and no object is
-// selected in its place.
-TEST_F(Defaults, ObjectsDeletedMeanwhileLeaveTheEditedDefaultAlone)
+// Objects the canvas editor changes, deletes or brings back while a
+// default is edited are stored as ever, but the default's panel is not the
+// label list's: it keeps its fields and what was typed into them, and no
+// object is selected in its place.
+TEST_F(Defaults, ObjectsChangedMeanwhileLeaveTheEditedDefaultAlone)
 {
     send(ce, BM_RECORD, pt::text_payload(write_rect("A")));
     send(ce, BM_RECORD, pt::text_payload(write_rect("B")));
@@ -308,11 +308,25 @@ TEST_F(Defaults, ObjectsDeletedMeanwhileLeaveTheEditedDefaultAlone)
     ASSERT_LT(keyin, p->nrows);
 
     int n = 0;
-    for (const char *label : {"C", "A", "B"}) {
-        SCOPED_TRACE(std::string("delete ") + label);
+    for (const char *op : {"changed A", "delete C", "delete A", "undo", "delete A", "delete B"}) {
+        SCOPED_TRACE(op);
         clear();
-        send(ce, BM_DELETE, pt::text_payload(write_list("ZRNDEL" + std::to_string(n++), {label})));
-        EXPECT_EQ(pr_label_search(str(label), nullptr), 1) << "deleted";
+        std::string label = op + strlen(op) - 1;
+        if (op[0] == 'c') {
+            send(ce, BM_RECORD, pt::text_payload(write_rect(label, 55)));
+            ST_FIL *a = nullptr;  // the queue's own record: a search finds the default now
+            for (ST_Q_RECORD *q = tb_obj_head[KORECT].top; q; q = q->next)
+                if (label == ((ST_FIL *)q->dat)->label)
+                    a = (ST_FIL *)q->dat;
+            ASSERT_TRUE(a);
+            EXPECT_EQ(((ST_FIL_RECT *)a)->rect.x, 55) << "replaced";
+        } else if (op[0] == 'u') {
+            send(ce, BM_UNDO, pt::int_payload(2));
+            EXPECT_EQ(pr_label_search(str("A"), nullptr), 0) << "revived";
+        } else {
+            send(ce, BM_DELETE, pt::text_payload(write_list("ZRNDEL" + std::to_string(n++), {label})));
+            EXPECT_EQ(pr_label_search(str(label.c_str()), nullptr), 1) << "deleted";
+        }
         EXPECT_EQ(fl_default, 1);
         EXPECT_EQ(fl_edit_mode, KORECT);
         EXPECT_TRUE(p->built->tree1[0]->id) << "the property buttons stay";
