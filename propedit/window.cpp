@@ -280,10 +280,13 @@ int window_choice(const PE_PANEL *p, int menu, int value)
 {
     (void)p;
     if (menu == 0) {
+        /* a sub-panel shows no parts and writes no flags, but the parts
+           chosen (the title-bar display still names them) come back with
+           any other kind */
+        int parts = tb_window_title_no;
         tb_window_paneltype = value;
-        parts_taken(value == 3 ? 0 : tb_window_title_no);
-        if (value == 3)
-            tb_window_title_no = 0;
+        parts_taken(value == 3 ? 0 : parts);
+        tb_window_title_no = parts;
     } else {
         parts_taken(value);
     }

@@ -734,6 +734,40 @@ TEST_F(Panels, WindowPreviewCrossAndDimensionLines)
         EXPECT_EQ(pixel(p.x, p.y), p.without) << p.what << ", without the close box";
 }
 
+// A window kind chosen keeps the title-bar parts chosen before: a
+// sub-panel hides them, a later panel or dialog shows them again as the
+// title-bar display still names them, and the register writes them.
+TEST_F(Panels, WindowKindKeepsTheTitleBarParts)
+{
+    std::string path = load("W", [](FILE *fp) { return write_window(fp, "W"); });
+    std::string parts = built()->choices[1].display->text;
+    ASSERT_EQ(parts, tb_window_tiflg_mode_str[0].str) << "all three parts";
+    const struct {
+        int item;               // of the kind menu
+        bool close, icon;       // in the preview
+        int fle, flt, fli;      // written
+    } steps[] = {
+        {1, false, false, 0, 0, 0},     // sub-panel: no parts, no flags
+        {0, true, true, 1, 1, 1},       // panel: the three parts again
+        {1, false, false, 0, 0, 0},
+        {3, true, false, 1, 1, 1},      // system dialog: no icon box, its flag kept
+    };
+    for (auto &s : steps) {
+        choose(0, s.item);
+        EXPECT_EQ(std::string(built()->choices[1].display->text), parts) << "kind " << s.item;
+        EXPECT_EQ(tb_window_close.hed.id != 0, s.close) << "kind " << s.item;
+        EXPECT_EQ(tb_window_icon.hed.id != 0, s.icon) << "kind " << s.item;
+        clear();
+        do_register();
+        ASSERT_EQ(ce.of(BM_RECORD_CHANGED).size(), 1u) << "kind " << s.item;
+        auto r = read_back<ST_FIL_WINDOW>(path, pr_window_read);
+        EXPECT_EQ(r.win.type, tb_window_panel_mode_str[s.item].def);
+        EXPECT_EQ(r.win.fle, s.fle) << "kind " << s.item;
+        EXPECT_EQ(r.win.flt, s.flt) << "kind " << s.item;
+        EXPECT_EQ(r.win.fli, s.fli) << "kind " << s.item;
+    }
+}
+
 // The live sample's slider dragged with the pointer: register stores the
 // position the bar shows, not the record's.
 TEST_F(Panels, ScrollBarDraggedPositionIsRegistered)
