@@ -180,6 +180,15 @@ void live_preview(const PE_PANEL *p, Ktobj *preview)
     if (!p || !preview || (p->colour_preview && p->colour_masters) || !p->colour_fields ||
         !p->extra || !p->extra[0] || p->ncolours <= 0)
         return;
+    /* a scroll bar's colours are edited on a horizontal bar, with arrow
+       buttons when the edited bar has them */
+    if ((p->extra[0]->type & 0xffff) == KOSBAR && p->obj_size == (int)sizeof(Ktsbar)) {
+        Ktsbar *bar = (Ktsbar *)preview;
+        bar->mode = 1 | (((const Ktsbar *)p->extra[0])->mode & 16);
+        bar->w = 200;
+        bar->h = 25;
+        return;
+    }
     size_t end = live_part(p->extra[0]->type);
     if (end <= sizeof(Ktobj) || end > (size_t)p->obj_size)
         return;

@@ -807,6 +807,45 @@ TEST_F(Panels, ScrollBarDraggedPositionIsRegistered)
     EXPECT_EQ(r.sbar.bl, 30);
 }
 
+// Colour editing of a scroll bar previews a horizontal bar, whatever the
+// edited orientation, with arrow buttons exactly when the edited bar has
+// them; the overlay shows it so.
+TEST_F(Panels, ScrollBarColourPreviewIsHorizontal)
+{
+    const struct {
+        int mode;
+        bool buttons;
+    } cases[] = {{18, true}, {2, false}, {19, true}, {1, false}};
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.mode);
+        Ktsbar s = sbar_fixture(c.mode);
+        s.pc = str("#000200000");
+        s.bc = str("#200000000");
+        std::string label = "CP" + std::to_string(c.mode);
+        load(label, [&](FILE *fp) { return pr_sbar_write(fp, &s, str(label.c_str()), str("")); });
+        press(5);
+        ASSERT_EQ(fl_color, 1) << "colour editing runs";
+        ASSERT_TRUE(core2 && pt_color_redraw && pt_color_redraw[0]);
+        ASSERT_EQ(pt_color_redraw[0]->type & 0xffff, KOSBAR);
+        auto *v = (Ktsbar *)pt_color_redraw[0];
+        EXPECT_EQ(v->mode & 1, 1) << "horizontal";
+        EXPECT_EQ((v->mode & 16) != 0, c.buttons) << "arrow buttons";
+        EXPECT_GT(v->w, v->h);
+        // the thumb covers one end at most: the back plate shows at an end
+        // exactly when the bar has no arrow buttons
+        unsigned long plate = colour("#000200000");
+        int mid = v->y + v->h / 2;
+        ASSERT_TRUE(until([&] { return pixel(v->x + v->w / 2, mid, core2) != colour("#192192192"); }))
+            << "the preview is drawn";
+        bool ends = pixel(v->x + v->h / 2, mid, core2) != plate &&
+                    pixel(v->x + v->w - v->h / 2, mid, core2) != plate;
+        EXPECT_EQ(ends, c.buttons) << "arrow buttons at both ends";
+        pr_color_end(core);
+        settle();
+        ASSERT_EQ(fl_color, 0);
+    }
+}
+
 TEST_F(Panels, MaskMenuTexts)
 {
     Ktpoit p = poit_fixture();
