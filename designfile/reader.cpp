@@ -1332,9 +1332,10 @@ int pr_user_color_open(void)
 
 /*
  * pr_user_color_read --
- *      The next line of the user colour file: red, green, blue and the
- *      name (the rest of the line from its first word, without its last
- *      character).  0, or -1 at the end.
+ *      The next line of the user colour file (at most 63 bytes): red,
+ *      green, blue and the name (the rest of the line from its first
+ *      word, without the newline that ends it, or without the last byte
+ *      kept of a longer line).  0, or -1 at the end.
  */
 int pr_user_color_read(int *r, int *g, int *b, char *name)
 {
@@ -1345,18 +1346,26 @@ int pr_user_color_read(int *r, int *g, int *b, char *name)
         if (!fgets(buf, sizeof buf, uc_fp))
             return -1;
         size_t len = strlen(buf);
-        if (len && buf[len - 1] != '\n') {
+        /* the last character is the newline, or the last one kept of an
+           over-long line; a last line without a newline keeps its name
+           whole */
+        bool cut = len && buf[len - 1] != '\n';
+        if (cut) {
             /* the rest of an over-long line belongs to it */
-            int c;
-            while ((c = getc(uc_fp)) != EOF && c != '\n')
-                ;
+            int c = getc(uc_fp);
+            if (c == EOF) {
+                cut = false;
+            } else {
+                while (c != EOF && c != '\n')
+                    c = getc(uc_fp);
+            }
         }
         int n = 0;
         if (sscanf(buf, "%d %d %d %n", r, g, b, &n) < 3 || n <= 0)
             continue;
         const char *s = buf + n;
         size_t l = strlen(s);
-        if (l)
+        if (l && (cut || s[l - 1] == '\n'))
             l--;
         memcpy(name, s, l);
         name[l] = '\0';

@@ -910,6 +910,31 @@ TEST(Records, UserColoursBeforeAndAfterTheirEntry)
     EXPECT_STREQ(a.c2, "#200100050");   // no entry recorded it
 }
 
+// The name on the last line of a user colour file is whole also when the
+// file does not end with a newline: only a newline is cut from a name.
+TEST(Records, UserColourOnALastLineWithoutNewline)
+{
+    dt::Release release;
+    kt::TempDir tmp;
+    kt::write_file(tmp.file("BREVIX.RGB"), "1 2 3 sky blue\n200 100 50 rust");
+    std::string d =
+        dt::block("WINDOW", kv(":Label", "\"w\"")) +
+        dt::block("CONFIG", kv(":ScaleX", "1") +
+                                kv(":UserColor", "\"#007008009\"\t\"rust\"") +
+                                kv(":UserColor", "\"#010020030\"\t\"sky blue\"")) +
+        dt::block("KORECT", kv(":Label", "\"r\"") + kv(":Color1", "\"#007008009\"") +
+                                kv(":Color2", "\"#010020030\""));
+    dt::Run r = dt::load(tmp.path(), d);
+    ASSERT_EQ(r.status, 0) << r.err;
+    ST_FIL_RECT a = {};
+    FILE *fp = fopen(tmp.file("W/OBJ/r").c_str(), "r");
+    ASSERT_NE(fp, nullptr);
+    ASSERT_EQ(pr_rect_read(fp, &a), 0);
+    fclose(fp);
+    EXPECT_STREQ(a.c1, "#200100050");
+    EXPECT_STREQ(a.c2, "#001002003");
+}
+
 // A template file: each block's :Template line names its template, the
 // records go under TPL/<name>/, and the definition reader's variants.
 TEST(Records, TemplateFilesAndVariants)
