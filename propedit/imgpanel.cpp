@@ -226,6 +226,15 @@ int sample_ready(const PE_PANEL *p)
     return 0;
 }
 
+/* The background square takes the background colour colour editing
+   gave the sample (which now points at a new text). */
+int boxc_colour_done(const PE_PANEL *p)
+{
+    (void)p;
+    tb_boxc_back.c1 = tb_boxc_back.c2 = tb_boxc_back.c3 = tb_boxc_sample.bak;
+    return 0;
+}
+
 /* The box cursor's background square goes in just before its sample,
    so that the sample is drawn over it (the sample stays the colour
    editing's first extra object). */
@@ -244,6 +253,7 @@ int boxc_ready(const PE_PANEL *p)
         t[i] = t[i - 1];
     t[at] = &tb_boxc_back.hed;
     t[n + 1] = NULL;
+    pe_boxc_panel.colour_done = boxc_colour_done;
     return 0;
 }
 

@@ -223,11 +223,26 @@ int pr_text_on1(void)
 
 static int text_check(const PE_PANEL *p) { return size_check(p); }
 
+/* The box's fill follows the colours colour editing gave the sample
+   text (which now points at new texts). */
+static int text_colour_done(const PE_PANEL *p)
+{
+    (void)p;
+    sample_look(tb_text_text.mode);
+    return 0;
+}
+
+static int text_ready(const PE_PANEL *p)
+{
+    pe_text_panel.colour_done = text_colour_done;
+    return pe_ppanels_ready(p);
+}
+
 PE_PANEL pe_text_panel = {KOTEXT, "text", text_rows, (int)(sizeof text_rows / sizeof text_rows[0]),
                           text_menus, 2, text_colours, (int)sizeof(Kttext),
                           (int)offsetof(ST_FIL_TEXT, text), (int)offsetof(ST_FIL_TEXT, fc), 2,
                           &bf_text, text_extra, text_write, text_show, text_press, text_choice,
-                          text_check, NULL, text_store, pe_ppanels_ready, text_colour_fields,
+                          text_check, NULL, text_store, text_ready, text_colour_fields,
                           NULL};
 
 int pr_text_inf_disp(char *label) { return pe_inf_disp(&pe_text_panel, label); }

@@ -4,6 +4,8 @@
 // registering.
 #include "shapes_rig.h"
 
+#include <functional>
+
 namespace {
 
 using pp::Panels;
@@ -216,6 +218,54 @@ TEST_F(Images, BoxCursorRoundTrip)
     EXPECT_EQ(r.boxc.h, 34);
     EXPECT_STREQ(r.col, "#000000255");
     EXPECT_STREQ(r.bak, "#255255255");
+}
+
+// A colour set through colour editing reaches the samples' fills that
+// follow it: the box cursor's background square takes the background
+// colour, the text's box the background colour (overwrite) or the text
+// colour (reverse), as soon as editing ends.
+TEST_F(Images, ColourEditingRecoloursTheSampleFills)
+{
+    Ktboxc b = tb_boxc_def[0];
+    b.col = str("#000000000");
+    b.bak = str("#255255255");
+    Kttext t = tb_text_def[0];
+    t.c = 8;
+    t.l = 1;
+    t.text = str("x");
+    t.fc = str("#000000000");
+    t.bc = str("#255255255");
+    const struct {
+        const char *what;
+        std::function<void(Images *)> load;
+        int colour_row, target;
+        int x, y;               // a point of the fill, off the sample
+    } cases[] = {
+        {"box cursor's background square",
+         [&](Images *i) { i->load("B", [&](FILE *fp) { return pr_boxc_write(fp, &b, str("B")); }); },
+         5, 1, 205, 126},
+        {"overwriting text's box",
+         [&](Images *i) {
+             t.mode = 1;
+             i->load("T1", [&](FILE *fp) { return pr_text_write(fp, &t, str("T1")); });
+         },
+         7, 1, 205, 150},
+        {"reversed text's box",
+         [&](Images *i) {
+             t.mode = 2;
+             i->load("T2", [&](FILE *fp) { return pr_text_write(fp, &t, str("T2")); });
+         },
+         7, 1, 205, 150},
+    };
+    const char *red = "#255000000";
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.load(this);
+        ASSERT_NE(pixel(c.x, c.y), colour(red));
+        press(c.colour_row);
+        set_colour(this, c.target, red);
+        EXPECT_TRUE(until([&] { return pixel(c.x, c.y) == colour(red); })) << "the fill";
+    }
 }
 
 // The own-buffer labels are checked when registering; a default box
