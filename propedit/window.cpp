@@ -324,19 +324,27 @@ int window_store(const PE_PANEL *p, ST_FIL *rec, FILE *fp)
                : 999;
 }
 
-int window_press(const PE_PANEL *p, int row)
+/* "Notify登録": a press ends key entry and releases the other buttons,
+   the release opens the sub-panel. */
+int notify_button(Ktcore *c, Ktbutn *button, int type, int mask, int x, int y)
 {
-    if (row != W_NOTIFY)
-        return -2;
-    p->built->buttons[row].flg = 0;
-    redraw(&p->built->buttons[row]);
-    pr_notify_open();
+    (void)c;
+    (void)button;
+    (void)mask;
+    (void)x;
+    (void)y;
+    PE_BUILT *b = pe_window_panel.built;
+    if (type == 4 && b)
+        pr_keyin_chg(b->button_list, NULL);
+    else if (type == 5)
+        pr_notify_open();
     return 0;
 }
 
 int window_ready(const PE_PANEL *p)
 {
     PE_BUILT *b = p->built;
+    b->buttons[W_NOTIFY].subon = notify_button;
     b->fields[W_CURSOR].sube = pr_window_cur_check;
     b->choices[W_PARTS].before = parts_before;
     return pe_ppanels_ready(p);
@@ -641,7 +649,7 @@ PE_PANEL pe_window_panel = {0, "window", window_rows,
                             (int)(sizeof window_rows / sizeof window_rows[0]), window_menus, 2,
                             window_colours, (int)sizeof(Ktpanel),
                             (int)offsetof(ST_FIL_WINDOW, win), (int)offsetof(ST_FIL_WINDOW, panel),
-                            3, &bf_window, window_extra, window_write, window_show, window_press,
+                            3, &bf_window, window_extra, window_write, window_show, NULL,
                             window_choice, window_check, NULL, window_store, window_ready,
                             window_colour_fields, window_colour_variant, window_preview,
                             window_masters, NULL, window_defaults};

@@ -734,6 +734,30 @@ TEST_F(Panels, WindowPreviewCrossAndDimensionLines)
         EXPECT_EQ(pixel(p.x, p.y), p.without) << p.what << ", without the close box";
 }
 
+// "Notify登録" opens its sub-panel when the button is released: the
+// press only ends the key entry.
+TEST_F(Panels, NotifySubPanelOpensOnRelease)
+{
+    load("W", [](FILE *fp) { return write_window(fp, "W"); });
+    press(2);
+    ASSERT_EQ(pt_keyin, field(2));
+    Ktbutn *b = button(13);
+    int x, y;
+    at(b->x + b->w / 2, b->y + 10, &x, &y);
+    kt::move_to(root->dis, x, y);
+    settle();
+    XTestFakeButtonEvent(root->dis, 1, True, 0);
+    XSync(root->dis, False);
+    settle();
+    EXPECT_FALSE(pe_notify_core) << "not on the press";
+    EXPECT_EQ(pt_keyin, nullptr) << "the press ends the key entry";
+    EXPECT_TRUE(dm.of(BM_SUB_OPENED).empty());
+    XTestFakeButtonEvent(root->dis, 1, False, 0);
+    XSync(root->dis, False);
+    ASSERT_TRUE(until([] { return pe_notify_core != nullptr; })) << "on the release";
+    EXPECT_EQ(dm.of(BM_SUB_OPENED).size(), 1u);
+}
+
 // A window kind chosen keeps the title-bar parts chosen before: a
 // sub-panel hides them, a later panel or dialog shows them again as the
 // title-bar display still names them, and the register writes them.
