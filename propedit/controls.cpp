@@ -520,8 +520,10 @@ char *canv_masters[4] = {canv_colour[0], canv_colour[1], canv_colour[2], canv_co
 const char *const canv_defaults[4] = {kWhite, kGray, kWhite, kBlack};
 const int canv_colour_fields[4] = {(int)offsetof(Ktcanv, cc), (int)offsetof(Ktcanv, pc),
                                    (int)offsetof(Ktcanv, hc), (int)offsetof(Ktcanv, bc)};
-Ktrect canv_frame = {{KORECT, 0, 1}, 5, 290, 150, 120, 80, 8, canv_colour[0], canv_colour[3],
-                     canv_colour[2]};
+/* sunken as the canvas draws its frame: c2 the light edge (bottom and
+   right), c3 the dark one (top and left) */
+Ktrect canv_frame = {{KORECT, 0, 1}, 5, 290, 150, 120, 80, 8, canv_colour[0], canv_colour[2],
+                     canv_colour[3]};
 
 const ST_COLOR_INF canv_colours[] = {
     {0, 4, {kColCanvas, kPanelColour, kLightEdge, kDarkEdge}, {0, 1, 2, 3},
@@ -578,8 +580,8 @@ Ktobj **canv_preview(const PE_PANEL *p, int v, char **work)
     canv_frame_preview.x = 60;
     canv_frame_preview.y = 100;
     canv_frame_preview.c1 = work[0];
-    canv_frame_preview.c2 = work[3];
-    canv_frame_preview.c3 = work[2];
+    canv_frame_preview.c2 = work[2];
+    canv_frame_preview.c3 = work[3];
     canv_vbar_preview = tb_canv_vbar;
     canv_vbar_preview.x = 180;
     canv_vbar_preview.y = 100;

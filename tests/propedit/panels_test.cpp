@@ -351,6 +351,34 @@ TEST_F(Panels, CanvasRoundTrip)
     EXPECT_EQ(r.canv.wh, 3);
 }
 
+// The canvas sample's display frame is sunken as the toolkit's canvas
+// draws it: the dark highlight along its top and left edges, the light
+// one along its bottom and right edges, the canvas background inside;
+// colour editing's preview the same.
+TEST_F(Panels, CanvasSampleFrameIsSunken)
+{
+    Ktcanv c = canv_fixture();
+    c.cc = str("#000200000");
+    c.hc = str("#255000000");
+    c.bc = str("#000000255");
+    load("C", [&](FILE *fp) { return pr_canv_write(fp, &c, str("C")); });
+    const unsigned long light = colour("#255000000"), dark = colour("#000000255");
+    EXPECT_TRUE(until([&] { return pixel(350, 190) == colour("#000200000"); })) << "the fill";
+    EXPECT_EQ(pixel(292, 190), dark) << "left edge";
+    EXPECT_EQ(pixel(350, 152), dark) << "top edge";
+    EXPECT_EQ(pixel(407, 190), light) << "right edge";
+    EXPECT_EQ(pixel(350, 227), light) << "bottom edge";
+    press(9);
+    ASSERT_EQ(fl_color, 1);
+    ASSERT_TRUE(pt_color_redraw && pt_color_redraw[0]);
+    auto *f = (Ktrect *)pt_color_redraw[0];
+    ASSERT_EQ(f->hed.type & 0xffff, KORECT);
+    EXPECT_TRUE(until([&] { return pixel(f->x + 2, f->y + f->h / 2, core2) == dark; })) << "preview's left edge";
+    EXPECT_EQ(pixel(f->x + f->w - 3, f->y + f->h / 2, core2), light) << "preview's right edge";
+    pr_color_end(core);
+    settle();
+}
+
 // The engine's clear (the shown canvas deleted by the canvas editor's
 // list) takes the sample's scroll bars off the panel with the fields; the
 // canvas shown again puts them back.
