@@ -369,6 +369,15 @@ int count_end(Ktcore *c, Ktitext *field, int key)
     return 0;
 }
 
+/* The rows moved (scroll bar or Return in the last row): the buttons of
+   the shown set are released, as the count field has lost the keys; a
+   count button left pressed would take its next press as the release. */
+void rows_moved(PE_LIST *l)
+{
+    (void)l;
+    buttons_off(NULL);
+}
+
 /* A row begins: a pending count or bitmap entry is applied first; a row
    beyond a count that just shrank is refused. */
 int row_begin(PE_LIST *l, int row, int col)
@@ -747,6 +756,7 @@ static struct MenuInit {
         memcpy(l->row_y, ys, sizeof ys);
         pe_list_frame(l, 418, 99, 357, 260, PE_MENU_ITEMS);
         l->begin = row_begin;
+        l->moved = rows_moved;
         pe_list_build(l);
     }
 } menu_init;

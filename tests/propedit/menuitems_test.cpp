@@ -1,6 +1,10 @@
-// The pop-up menu panel's item list opened a second time starts as the
-// first did, whatever the last one was left with.
+// The pop-up menu panel's item list: opened a second time it starts as
+// the first did, whatever the last one was left with; its buttons after
+// a scroll.
 #include "panels_rig.h"
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -45,6 +49,45 @@ TEST_F(MenuItemList, OpensAgainWithItsButtonsReleased)
     press(10);
     count("2");
     EXPECT_EQ(now_item_cnt, 2);
+}
+
+// Scrolling the rows while the count button is pressed releases it, so
+// the next press on it gives the count field the keys again instead of
+// being taken as the release.
+TEST_F(MenuItemList, ScrollingReleasesTheCountButton)
+{
+    std::vector<std::string> texts;
+    std::vector<char *> items;
+    for (int i = 0; i < 20; i++)
+        texts.push_back("i" + std::to_string(i));
+    for (auto &t : texts)
+        items.push_back(&t[0]);
+    items.push_back(nullptr);
+    Ktmenu m = tb_menu_def[0];
+    m.mask = 256;
+    m.w = 50;
+    m.h = 40;
+    m.mw = 100;
+    m.mh = 80;
+    m.itext = items.data();
+    load("N", [&](FILE *fp) { return pr_menu_write(fp, &m, str("N"), str("")); });
+    press(10);
+    ASSERT_EQ(pe_menu_item_open, 1);
+    ASSERT_EQ(tb_menu_item_list.count, 20);
+    click(60 + 65, 160);          // "項目数" pressed
+    ASSERT_EQ(tb_menu_item_count_button.flg, 1);
+    ASSERT_EQ(pt_keyin, &tb_menu_item_count.hed);
+    pe_list_sbar_cb(core, 25, &tb_menu_item_list.sbar);
+    settle();
+    EXPECT_EQ(tb_menu_item_list.first, 5);
+    EXPECT_EQ(tb_menu_item_count_button.flg, 0) << "the scroll released the count button";
+    click(60 + 65, 160);
+    EXPECT_EQ(tb_menu_item_count_button.flg, 1);
+    EXPECT_EQ(pt_keyin, &tb_menu_item_count.hed) << "the press gave the count field the keys";
+    kt::tap(root->dis, XK_Delete);
+    kt::tap(root->dis, XK_Delete);
+    keys("3");
+    EXPECT_EQ(now_item_cnt, 3);
 }
 
 }  // namespace
