@@ -939,8 +939,9 @@ int chooser_message(Ktcore *c, int id, Window wid, char *data)
 int chooser_close(Ktcore *c)
 {
     (void)c;
+    /* the 17 characters alone: the close text goes without terminator */
     static char text[] = "color_panel close";
-    send_parent(ch.close_id, text, (int)sizeof text);
+    send_parent(ch.close_id, text, (int)sizeof text - 1);
     close_dialog(&dlg_dup);
     close_dialog(&dlg_reg);
     close_dialog(&dlg_name);

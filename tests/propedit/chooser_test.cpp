@@ -177,6 +177,28 @@ TEST_F(Chooser, AMissingFileIsCreatedEmptyAndTheThumbsFollowTheCounts)
     EXPECT_EQ(obj<Ktsbar>("matrix_bar")->bl, 83) << "31 colours, 6 rows";
 }
 
+// Closing the chooser by its close box tells the parent with the close
+// id and the 17 characters "color_panel close", no terminator after them.
+TEST_F(Chooser, ClosingSendsTheCloseTextToTheParent)
+{
+    open(nullptr);
+    ASSERT_NE(cc()->titl.clos, nullptr) << "the chooser has a close box";
+    int x = 0, y = 0, w = 0, h = 0, px = 0, py = 0;
+    TKgeometry(cc(), cc()->titl.clos, &x, &y, &w, &h);
+    kt::root_position(root->dis, cc()->kit, &px, &py);
+    clear();
+    kt::move_to(root->dis, px + x + w / 2, py + y + h / 2);
+    settle();
+    kt::click(root->dis, px + x + w / 2, py + y + h / 2, 1);
+    XSync(root->dis, False);
+    ASSERT_TRUE(until([&] { return !dm.of(16).empty(); }));
+    settle();
+    auto closed = dm.of(16);
+    ASSERT_EQ(closed.size(), 1u);
+    EXPECT_EQ(closed[0].data, std::string("color_panel close"));
+    EXPECT_EQ(closed[0].data.size(), 17u);
+}
+
 TEST_F(Chooser, CustomViewBarsAndInputs)
 {
     open(nullptr);
