@@ -1374,7 +1374,10 @@ int keyin_check(Ktcore *c, Ktitext *f, int key)
     if (code != 0) {
         char *why = pe_error_text(code);
         pr_err_message(c, NULL, why ? why : bf_error_msg1);
+        /* the toolkit has ended the entry before asking: start it again */
         pt_t2_keyin = &f->hed;
+        if (c && f->hed.id)
+            TKkeysw(c, &f->hed, 1, 0, 0);
         return -1;
     }
     redraw(c, &f->hed);

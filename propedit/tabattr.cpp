@@ -1014,7 +1014,10 @@ int pr_keyin_end_tbl(Ktcore *c, Ktitext *f, int key)
         char *msg = pe_error_text(code);
         if (msg)
             pr_err_message(c, NULL, msg);
+        /* the toolkit has ended the entry before asking: start it again */
         pt_keyin_tbl = &f->hed;
+        if (c && f->hed.id)
+            TKkeysw(c, &f->hed, 1, 0, 0);
         return -1;
     }
     redraw(&f->hed);

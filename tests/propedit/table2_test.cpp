@@ -512,6 +512,39 @@ TEST_F(Tab2, RegisterWithoutRecordOrMemoryWritesNothing)
 
 // A refused symbol puts the row's and column's old symbols back into the
 // name list, so that they stay taken.
+// A field of the cell settings refused at the end of its entry keeps the
+// keys: the next keys typed, with nothing pressed in between, go into it.
+TEST_F(Tab2, RefusedCellFieldKeepsTheKeys)
+{
+    std::string path = write_t2("T");
+    send(ce, BM_RECORD, pt::text_payload(path));
+    select("T");
+    open_window();
+    press_in(core_table2, pe_table2_area_button(T2B_ATTR));
+    click_cell(2, 2);
+    struct Field {
+        int pos;
+        std::string bad, why;
+    } fields[] = {{T2B_COLW, "0", kErr0005}, {T2B_MTOP, "256", kErr1f01},
+                  {T2B_LINES, "x", bf_error_msg1}};
+    for (const Field &f : fields) {
+        SCOPED_TRACE(f.bad);
+        key_area(f.pos, f.bad);
+        EXPECT_EQ(error_text(), f.why);
+        dismiss_error();
+        settle();
+        EXPECT_EQ(pe_table2_area_button(f.pos)->flg, 1);
+        // the caret stands at the start of the refused text
+        for (size_t i = f.bad.size(); i > 0; i--)
+            kt::tap(root->dis, XK_Delete);
+        keys("3");
+        EXPECT_EQ(std::string(pe_table2_area_text(f.pos)), "3");
+        EXPECT_EQ(error_text(), "");
+        EXPECT_EQ(pe_table2_area_button(f.pos)->flg, 0);
+    }
+    close_window();
+}
+
 TEST_F(Tab2, RefusedSymbolKeepsTheOldOnesTaken)
 {
     std::string path = write_t2("T");

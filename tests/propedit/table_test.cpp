@@ -401,6 +401,44 @@ TEST_F(Trip, EverythingThroughThePointerAndKeys)
 // columns that fit with these cells (the form error when not one column
 // fits), the keys in the column count, the file untouched; the count
 // named is taken and its cells read back.
+// A sub-panel field refused at the end of its entry keeps the keys: the
+// next keys typed, with nothing pressed in between, go into that field.
+TEST_F(Trip, RefusedSubPanelFieldKeepsTheKeys)
+{
+    show("T");
+    open_window();
+    struct Case {
+        int kind, row;
+        int x, y;  // where the preview is clicked
+        const char *bad;
+        std::string why;
+    } cases[] = {
+        {1, H_SPAN, col_x(1) + 2, 12, "0", kErr0005},
+        {2, H_SPAN, 12, row_y(1) + 2, "x", kBadForm},
+        {3, C_CHARS, col_x(0) + 2, row_y(0) + 2, "-1", kErr0004},
+    };
+    for (Case &k : cases) {
+        SCOPED_TRACE(k.bad);
+        pick(k.x, k.y);
+        ASSERT_EQ(fl_set_type_new, k.kind);
+        size_t n = dm.got.size();
+        keys(core_tbl, sub_button(k.kind, k.row), pe_table_sub_text(k.kind, k.row), k.bad);
+        EXPECT_TRUE(refused_with(k.why, n));
+        EXPECT_EQ(sub_button(k.kind, k.row)->flg, 1);
+        // the caret stands at the start of the refused text
+        for (size_t i = strlen(k.bad); i > 0; i--)
+            kt::tap(root->dis, XK_Delete);
+        kt::tap(root->dis, XK_5);
+        kt::tap(root->dis, XK_Return);
+        XSync(root->dis, False);
+        settle();
+        EXPECT_STREQ(pe_table_sub_text(k.kind, k.row), "5");
+        EXPECT_FALSE(error_shown());
+        EXPECT_EQ(sub_button(k.kind, k.row)->flg, 0);
+    }
+    close_window();
+}
+
 TEST_F(Trip, TextCellsPastTheRecordAreRefused)
 {
     std::string path = show("T");
