@@ -38,7 +38,7 @@ BM_MSG_DEF tb_bm_msg[] = {
     {BM_COLOR, PE, CP, BM_PF_TEXT},
     {BM_COLOR, CP, PE, BM_PF_TEXT},
     {BM_COLOR_CANCEL, PE, PE, BM_PF_NONE},
-    {BM_COLOR_CLOSE, CP, PE, BM_PF_TEXT},
+    {BM_COLOR_CLOSE, CP, PE, BM_PF_ANY},   /* the 17 characters "color_panel close", not read */
     {BM_ACCEPTED, BM_P_ALL, DM, BM_PF_ANY},
     {BM_PANE_RENAME, PE, CE, BM_PF_TEXT},
     {BM_TOOL_RESET, DM, CE, BM_PF_EDIT},

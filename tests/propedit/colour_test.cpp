@@ -531,6 +531,28 @@ TEST_F(Colour8, ChannelsOfALoadedCell)
         EXPECT_EQ(pr_chg_rgb_value(v[0]), v[1]) << v[0];
 }
 
+// The chooser closed by its close box tells propedit with its 17
+// characters, and the colour editing ends: the overlay goes, the
+// screen change is over.
+TEST_P(ColourEdit, ClosingTheChooserByItsCloseBoxEndsTheEditing)
+{
+    open_editing();
+    Ktcore *chooser = pe_chooser_core();
+    ASSERT_NE(chooser->titl.clos, nullptr);
+    int x = 0, y = 0, w = 0, h = 0, px = 0, py = 0;
+    TKgeometry(chooser, chooser->titl.clos, &x, &y, &w, &h);
+    kt::root_position(root->dis, chooser->kit, &px, &py);
+    clear();
+    kt::move_to(root->dis, px + x + w / 2, py + y + h / 2);
+    settle();
+    kt::click(root->dis, px + x + w / 2, py + y + h / 2, 1);
+    XSync(root->dis, False);
+    EXPECT_TRUE(until([] { return fl_color == 0; })) << "the editing ended";
+    settle();
+    EXPECT_EQ(pe_chooser_core(), nullptr);
+    EXPECT_EQ(count(BM_SUB_CLOSED), 1);
+}
+
 // The chooser's messages to propedit, one table: what is refused is
 // neither forwarded to the canvas editor nor recoloured.
 TEST_P(ColourEdit, ChooserMessagesAreCheckedBeforeTheyAreUsed)
