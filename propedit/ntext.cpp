@@ -261,20 +261,47 @@ int ntext_press(const PE_PANEL *p, int row)
         redraw(&b->buttons[row]);
         return 0;
     }
-    if (row != NT_CONTENT)
-        return -2;
-    open_content();
+    return -2;
+}
+
+/* "表示内容": the press ends key entry like any property button, the
+   release opens the text entry sub-window. */
+int content_button(Ktcore *c, Ktbutn *button, int type, int mask, int x, int y)
+{
+    (void)c;
+    (void)button;
+    (void)mask;
+    (void)x;
+    (void)y;
+    PE_BUILT *b = pe_ntext_panel.built;
+    if (!b)
+        return 0;
+    if (type == 4)
+        pr_keyin_chg(b->button_list, NULL);
+    else if (type == 5)
+        open_content();
     return 0;
 }
 
+/* The content display: the press is taken so that its release comes
+   here; on the release "表示内容" flashes, then the text entry sub-window
+   opens as from the button. */
 int content_point(Ktcore *c, int x, int y, int type, Ktpoit *poit)
 {
-    (void)c;
     (void)x;
     (void)y;
     (void)poit;
-    if (type != 4 || fl_edit_mode != KONTEXT)
+    PE_BUILT *b = pe_ntext_panel.built;
+    if (fl_edit_mode != KONTEXT || !b)
         return -1;
+    if (type != 5)
+        return 0;
+    Ktbutn *button = &b->buttons[NT_CONTENT];
+    if (c && button->hed.id) {
+        button->flg = 1;
+        TKdisplay(c, 0, button);
+        XFlush(c->dis);
+    }
     open_content();
     return 0;
 }
@@ -325,7 +352,7 @@ int ntext_setter(const PE_PANEL *p, int slot, const char *text)
 
 int ntext_ready(const PE_PANEL *p)
 {
-    (void)p;
+    p->built->buttons[NT_CONTENT].subon = content_button;
     return 0;
 }
 

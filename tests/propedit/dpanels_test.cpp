@@ -943,6 +943,38 @@ TEST_F(DPanels, MultiLineTextRoundTrip)
     EXPECT_TRUE(r.ntext.sube == nullptr);
 }
 
+// "表示内容" and the content display open the text entry sub-window when
+// the mouse button is released, not on the press.
+TEST_F(DPanels, MultiLineTextContentOpensOnRelease)
+{
+    load("NR", [](FILE *fp) { return write_ntext(fp, "NR", ntext_fixture()); });
+    Ktbutn *b = button(NT_CONTENT);
+    const int at_x[2] = {b->x + b->w / 2, 220 + 20};
+    for (int k = 0; k < 2; k++) {
+        SCOPED_TRACE(k == 0 ? "the button" : "the content display");
+        ASSERT_EQ(fl_text_set, 0);
+        press(NT_X);
+        ASSERT_EQ(pt_keyin, field(NT_X));
+        int x, y;
+        at(at_x[k], b->y + 10, &x, &y);
+        kt::move_to(root->dis, x, y);
+        settle();
+        XTestFakeButtonEvent(root->dis, 1, True, 0);
+        XSync(root->dis, False);
+        settle();
+        EXPECT_EQ(fl_text_set, 0) << "not on the press";
+        EXPECT_FALSE(core3);
+        XTestFakeButtonEvent(root->dis, 1, False, 0);
+        XSync(root->dis, False);
+        ASSERT_TRUE(until([] { return fl_text_set == 1 && core3 != nullptr; }))
+            << "on the release";
+        EXPECT_EQ(b->flg, 0) << "the button is released";
+        ASSERT_TRUE(kt::wait_viewable(root->dis, core3->kit));
+        click3(60 + 20, 20 + 10);     // 確定
+        ASSERT_TRUE(until([] { return fl_text_set == 0; }));
+    }
+}
+
 // On a default object the scroll toggles work (the frame and rules are
 // refused, see Refusals).
 TEST_F(DPanels, DefaultMultiLineTextScrollToggles)
