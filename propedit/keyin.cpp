@@ -310,8 +310,13 @@ int pr_keyin_end(int index, int code)
     PE_BUILT *b = built();
     if (code != 0) {
         pr_error_msg(core, code);
-        if (b && index >= 0)
+        if (b && index >= 0) {
             pt_keyin = b->keyin_list[index];
+            /* the toolkit ends an item text's entry before asking its end
+               callback: the entry starts again in the field */
+            if (core && pt_keyin && pt_keyin->id && pt_keyin->type == KOITEXT)
+                TKkeysw(core, pt_keyin, 1, 0, 0);
+        }
         return -1;
     }
     if (b && index >= 0)

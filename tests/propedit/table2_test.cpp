@@ -510,23 +510,33 @@ TEST_F(Tab2, RegisterWithoutRecordOrMemoryWritesNothing)
     EXPECT_EQ(r.lcnt, 4);
 }
 
-// A refused symbol puts the row's and column's old symbols back into the
-// name list, so that they stay taken.
-// A field of the cell settings refused at the end of its entry keeps the
-// keys: the next keys typed, with nothing pressed in between, go into it.
+// A field of the main panel or of the cell settings refused at the end of
+// its entry keeps the keys: the next keys typed, with nothing pressed in
+// between, go into it.
 TEST_F(Tab2, RefusedCellFieldKeepsTheKeys)
 {
     std::string path = write_t2("T");
     send(ce, BM_RECORD, pt::text_payload(path));
     select("T");
-    open_window();
-    press_in(core_table2, pe_table2_area_button(T2B_ATTR));
-    click_cell(2, 2);
     struct Field {
         int pos;
         std::string bad, why;
     } fields[] = {{T2B_COLW, "0", kErr0005}, {T2B_MTOP, "256", kErr1f01},
                   {T2B_LINES, "x", bf_error_msg1}};
+    // a field of the main panel likewise
+    type_into(T2_WH, "-1");
+    EXPECT_EQ(error_text(), kErr0004);
+    dismiss_error();
+    settle();
+    kt::tap(root->dis, XK_Delete);
+    kt::tap(root->dis, XK_Delete);
+    keys("4");
+    EXPECT_EQ(text(T2_WH), "4");
+    EXPECT_EQ(error_text(), "");
+
+    open_window();
+    press_in(core_table2, pe_table2_area_button(T2B_ATTR));
+    click_cell(2, 2);
     for (const Field &f : fields) {
         SCOPED_TRACE(f.bad);
         key_area(f.pos, f.bad);
@@ -545,6 +555,8 @@ TEST_F(Tab2, RefusedCellFieldKeepsTheKeys)
     close_window();
 }
 
+// A refused symbol puts the row's and column's old symbols back into the
+// name list, so that they stay taken.
 TEST_F(Tab2, RefusedSymbolKeepsTheOldOnesTaken)
 {
     std::string path = write_t2("T");
