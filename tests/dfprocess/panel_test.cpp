@@ -325,11 +325,8 @@ TEST(SaveDisplay, ChoicesNewNameInputAndRefusals)
     EXPECT_EQ(dp::listing()[0], "../");
 }
 
-// Bad input typed into the LOAD input, run as another user so that
-// permissions count: each gives its message, changes no file, and the
-// panel goes on working.
 // designmain's stand-in for the load tests: a panel of designfile's
-// display whose messages are kept.
+// display whose messages are kept, made designfile's main window.
 std::vector<int> dm_got;
 int dm_received(Ktcore *, int id, Window, char *)
 {
@@ -337,6 +334,27 @@ int dm_received(Ktcore *, int id, Window, char *)
     return 0;
 }
 
+Ktcore *open_dm_stand_in()
+{
+    Ktpanel desc;
+    memset(&desc, 0, sizeof desc);
+    desc.type = KWORK;
+    desc.ww = 40;
+    desc.wh = 30;
+    desc.bg = (char *)"#255255255";
+    desc.bd = desc.tl = (char *)"#000000000";
+    Ktcore *dm = TKopen(root, 0, &desc);
+    if (!dm)
+        return nullptr;
+    TKnotify(dm, KMESG, (KTfunc)dm_received);
+    main_wid = dm->kit;
+    dm_got.clear();
+    return dm;
+}
+
+// Bad input typed into the LOAD input, run as another user so that
+// permissions count: each gives its message, changes no file, and the
+// panel goes on working.
 TEST(BadInput, EachRefusalHasItsMessageAndChangesNothing)
 {
     kt::display24();
@@ -371,19 +389,9 @@ TEST(BadInput, EachRefusalHasItsMessageAndChangesNothing)
             return "panel\n";
         // designmain, which must not hear that the panel closed while it
         // stays shown with the refusal over it
-        Ktpanel desc;
-        memset(&desc, 0, sizeof desc);
-        desc.type = KWORK;
-        desc.ww = 40;
-        desc.wh = 30;
-        desc.bg = (char *)"#255255255";
-        desc.bd = desc.tl = (char *)"#000000000";
-        Ktcore *dm = TKopen(root, 0, &desc);
+        Ktcore *dm = open_dm_stand_in();
         if (!dm)
             return "stand-in\n";
-        TKnotify(dm, KMESG, (KTfunc)dm_received);
-        main_wid = dm->kit;
-        dm_got.clear();
         const struct {
             const char *name;
             std::string dir, typed, message;
@@ -482,18 +490,8 @@ TEST(LoadStart, AFailedForkEndsTheLoadAsCanvaseditsDeath)
         dp::Panel p;
         if (!p.ok())
             return "panel\n";
-        Ktpanel desc;
-        memset(&desc, 0, sizeof desc);
-        desc.type = KWORK;
-        desc.ww = 40;
-        desc.wh = 30;
-        desc.bg = (char *)"#255255255";
-        desc.bd = desc.tl = (char *)"#000000000";
-        Ktcore *dm = TKopen(root, 0, &desc);
-        if (!dm)
+        if (!open_dm_stand_in())
             return "stand-in\n";
-        TKnotify(dm, KMESG, (KTfunc)dm_received);
-        main_wid = dm->kit;
         if (pr_work_dir_make(main_wid) != 0)
             return "work directory\n";
         std::string obj = std::string(pr_work_dir()) + "/OBJ";
