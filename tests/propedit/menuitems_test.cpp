@@ -10,7 +10,22 @@ namespace {
 
 using pt::str;
 
-class MenuItemList : public pp::Panels {};
+class MenuItemList : public pp::Panels {
+protected:
+    // A pop-up menu "N" of these items (NULL-ended) and title, loaded.
+    void load_menu(char **items, char *title)
+    {
+        Ktmenu m = tb_menu_def[0];
+        m.mask = 256;
+        m.w = 50;
+        m.h = 40;
+        m.mw = 100;
+        m.mh = 80;
+        m.ttext = title;
+        m.itext = items;
+        load("N", [&](FILE *fp) { return pr_menu_write(fp, &m, str("N"), str("")); });
+    }
+};
 
 // A count refused at its field leaves the count button pressed; the list
 // committed so and opened again has it released, and a press on it gives
@@ -18,15 +33,7 @@ class MenuItemList : public pp::Panels {};
 TEST_F(MenuItemList, OpensAgainWithItsButtonsReleased)
 {
     char *items[] = {str("a"), str("b"), str("c"), str("d"), str("e"), nullptr};
-    Ktmenu m = tb_menu_def[0];
-    m.mask = 256;
-    m.w = 50;
-    m.h = 40;
-    m.mw = 100;
-    m.mh = 80;
-    m.ttext = str("Title");
-    m.itext = items;
-    load("N", [&](FILE *fp) { return pr_menu_write(fp, &m, str("N"), str("")); });
+    load_menu(items, str("Title"));
     auto count = [&](const std::string &n) {
         click(60 + 65, 160);
         kt::tap(root->dis, XK_Delete);
@@ -63,14 +70,7 @@ TEST_F(MenuItemList, ScrollingReleasesTheCountButton)
     for (auto &t : texts)
         items.push_back(&t[0]);
     items.push_back(nullptr);
-    Ktmenu m = tb_menu_def[0];
-    m.mask = 256;
-    m.w = 50;
-    m.h = 40;
-    m.mw = 100;
-    m.mh = 80;
-    m.itext = items.data();
-    load("N", [&](FILE *fp) { return pr_menu_write(fp, &m, str("N"), str("")); });
+    load_menu(items.data(), tb_menu_def[0].ttext);
     press(10);
     ASSERT_EQ(pe_menu_item_open, 1);
     ASSERT_EQ(tb_menu_item_list.count, 20);
