@@ -30,12 +30,7 @@ public:
             setenv("XCOLOR", "/etc/X11/rgb.txt", 1);
             for (auto &e : env)
                 setenv(e.first.c_str(), e.second.c_str(), 1);
-            std::vector<char *> argv{(char *)prog.c_str()};
-            for (const std::string &a : args)
-                argv.push_back((char *)a.c_str());
-            argv.push_back(nullptr);
-            execv(prog.c_str(), argv.data());
-            _exit(127);
+            bt::exec_program(prog, args);
         }
     }
     ~Program()

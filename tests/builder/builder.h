@@ -130,6 +130,17 @@ private:
 
 // Whether a process exists and is not a zombie; reaps what this process
 // may reap (it is the subreaper of the run's orphans).
+// In a forked child: run prog with args, or end with status 127.
+[[noreturn]] inline void exec_program(const std::string &prog, const std::vector<std::string> &args)
+{
+    std::vector<char *> argv{(char *)prog.c_str()};
+    for (const std::string &a : args)
+        argv.push_back((char *)a.c_str());
+    argv.push_back(nullptr);
+    execv(prog.c_str(), argv.data());
+    _exit(127);
+}
+
 inline bool alive(long pid)
 {
     while (waitpid(-1, nullptr, WNOHANG) > 0) {
@@ -280,13 +291,7 @@ public:
                 setenv("BREVIX_PEER_SCRIPT", logdir_.file("script").c_str(), 1);
             for (auto &e : extra)
                 setenv(e.first.c_str(), e.second.c_str(), 1);
-            std::string prog = home_tree() + "/bin/designmain";
-            std::vector<char *> argv{(char *)prog.c_str()};
-            for (const std::string &a : args)
-                argv.push_back((char *)a.c_str());
-            argv.push_back(nullptr);
-            execv(prog.c_str(), argv.data());
-            _exit(127);
+            exec_program(home_tree() + "/bin/designmain", args);
         }
         close(out);
         dm_pid_ = pid_;
